@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "platform/LineEnding.h"
+
+namespace hushline {
+
+// The stretch of the hosts file that Hushline owns, between two marker lines. Everything
+// outside it belongs to the user and is carried over on every rewrite.
+class HostsSection {
+public:
+    static constexpr const char* kStartMarker = "# ***** Tessaly Hushline Start (DO NOT REMOVE) ***** #";
+    static constexpr const char* kEndMarker = "# ***** Tessaly Hushline End (DO NOT REMOVE) ***** #";
+    // Lines are read in pieces of at most this many bytes; each piece counts as a line.
+    static constexpr std::size_t kReadPiece = 4999;
+
+    // Puts hostsPath into `path` and tells whether anything exists there.
+    static bool LocateHostsFile(const std::string& hostsPath, std::string& path);
+    // Copies the hosts file to target without any section: every section is removed, an
+    // end marker outside a section is kept, and a start marker without an end marker
+    // drops the rest of the file. False, with the target closed, when the target cannot
+    // be created or written, or the hosts file cannot be opened or read to its end.
+    static bool CopyHostsWithoutSection(const std::string& hostsPath, const std::string& targetPath,
+                                        LineEnding ending = kNativeLineEnding);
+};
+
+}  // namespace hushline

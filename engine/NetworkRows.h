@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace hushline {
+
+// The columns of a network list row.
+enum RowColumn : int {
+    kColumnName = 0,     // one space and the network's name
+    kColumnStatus = 1,   // "Blocked" or "Not Blocked"
+    kColumnPending = 2,  // pending status while a change is on its way, else empty
+    kColumnKey = 3,      // catalogue index of a built-in network, website list of a custom one
+};
+
+inline constexpr const char* kStatusBlocked = "Blocked";
+inline constexpr const char* kStatusNotBlocked = "Not Blocked";
+
+// Colour values are 0x00BBGGRR, red in the low byte.
+inline constexpr std::uint32_t kColorBlack = 0;
+inline constexpr std::uint32_t kColorRed = 255;
+inline constexpr std::uint32_t kColorWhite = 16777215;
+
+// The working table between the model and the hosts file: the network list on the
+// screen, or an in-memory table for the command line and the tests.
+class NetworkRows {
+public:
+    virtual ~NetworkRows() = default;
+
+    virtual int RowCount() const = 0;
+    virtual std::string Cell(int row, int column) const = 0;
+    virtual void SetCell(int row, int column, const std::string& text) = 0;
+
+    virtual void DeleteAllRows() = 0;
+    // Inserts a row at `row` (or appends when row >= RowCount()) with the column 0 text
+    // and image 0, the other cells empty. `custom` tells whether the row stands for a
+    // custom network; the mark travels with the row when it is sorted. Returns the index.
+    virtual int InsertRow(int row, const std::string& nameText, bool custom) = 0;
+    virtual bool IsCustomRow(int row) const = 0;
+
+    virtual void SetRowColors(int row, std::uint32_t textColor, std::uint32_t backColor) = 0;
+    virtual bool SortByFirstColumn() = 0;
+    virtual int RenumberRows() = 0;
+    virtual void ShowSortMark(int column, bool ascending) = 0;
+
+    // Lowest index among the selected rows, or -1.
+    virtual int FirstSelectedRow() const = 0;
+    // Clears the row's selected and focused states.
+    virtual void ClearSelection(int row) = 0;
+    // Repaints the list at once (nothing for a table that is not shown).
+    virtual void RepaintNow() = 0;
+};
+
+}  // namespace hushline

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace hushline {
+
+// The longest website list a custom network holds, in bytes.
+inline constexpr std::size_t kMaxWebsiteList = 999;
+
+// Checks a typed website list and turns it into its normalised form: lower-case host
+// names joined by single commas. False, with `output` empty, when it is not valid.
+// `input` and `output` may be the same string.
+bool ParseWebsiteList(const std::string& input, std::string& output);
+
+// Removes leading and trailing blanks in place; texts over 10000 bytes stay as they are.
+void TrimBlanks(std::string& text);
+
+}  // namespace hushline

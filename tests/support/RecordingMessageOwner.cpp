@@ -1,0 +1,14 @@
+#include "tests/support/RecordingMessageOwner.h"
+
+namespace hushline::test {
+
+MessageAnswer RecordingMessageOwner::ShowMessage(const std::string& text, MessageIcon icon, MessageButtons buttons) {
+    messages.push_back({text, icon, buttons});
+    if (buttons == MessageButtons::Ok) return MessageAnswer::Ok;
+    if (answers.empty()) return MessageAnswer::Yes;
+    MessageAnswer answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+}  // namespace hushline::test

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "engine/MessageOwner.h"
+
+namespace hushline::test {
+
+// Keeps every message it is shown and answers Yes/No questions from a queue (Yes when the
+// queue is empty).
+class RecordingMessageOwner final : public MessageOwner {
+public:
+    struct Message {
+        std::string text;
+        MessageIcon icon;
+        MessageButtons buttons;
+    };
+
+    MessageAnswer ShowMessage(const std::string& text, MessageIcon icon, MessageButtons buttons) override;
+
+    std::vector<Message> messages;
+    std::deque<MessageAnswer> answers;
+};
+
+}  // namespace hushline::test
