@@ -3,16 +3,15 @@
 #include <sqlite3.h>
 
 #include <climits>
-#include <cstdio>
-#include <cstring>
+#include <cstdint>
 #include <string_view>
-#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
 #include "engine/MessageOwner.h"
 #include "engine/NetworkModel.h"
 #include "engine/TextUtil.h"
+#include "platform/FileSystem.h"
 #include "store/PasswordCipher.h"
 
 namespace hushline {
@@ -76,12 +75,8 @@ constexpr const char kPasswordOpen[] =
 
 void Warn(MessageOwner& owner, const char* text) { owner.ShowMessage(text, MessageIcon::Warning); }
 
-bool FileExists(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0;
-}
-
-void DeleteFile(const std::string& path) { std::remove(path.c_str()); }
+// "Exists" means the file has attributes, whatever kind of file it is.
+bool FileExists(const std::string& path) { return FileSystem::Attributes(path).valid; }
 
 // A text as an SQL string literal. Only catalogue names and constants are ever written
 // into statement text; doubling the quotes keeps even those from ending the literal.
@@ -260,7 +255,7 @@ bool SettingsStore::CreateSettingsFile(const std::string& path, const NetworkMod
                   db.Exec(kCreateCustomSites);
     }
     // A half-made file would be opened as it is at the next start; take it away instead.
-    if (!created) DeleteFile(path);
+    if (!created) FileSystem::Remove(path);
     return created;
 }
 
