@@ -9,6 +9,13 @@
 
 #include "ui/controls/PaletteDib.h"
 
+#include <ostream>
+
+// Readable colours in test failure messages.
+inline void PrintTo(const QColor& colour, std::ostream* out) {
+    *out << "rgb(" << colour.red() << "," << colour.green() << "," << colour.blue() << ")";
+}
+
 namespace hushline::test {
 
 // Generator draws with known grain: 0 gives -8, 16376 (8 × 2047) gives 0, 32767 gives +8.
