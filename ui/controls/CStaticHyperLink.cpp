@@ -1,8 +1,11 @@
 #include "ui/controls/CStaticHyperLink.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QStyle>
+#include <QToolTip>
 
 #include "ui/controls/LinkNotifyEvent.h"
 #include "ui/controls/PaletteDibImage.h"
@@ -26,7 +29,16 @@ void CStaticHyperLink::Bind() {
     setAttribute(Qt::WA_AlwaysShowToolTips);
     // Mouse moves arrive without a button held, which is what the hover look follows.
     setMouseTracking(true);
+    m_tipTimer.setSingleShot(true);
+    m_tipTimer.setInterval(style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, this));
+    connect(&m_tipTimer, &QTimer::timeout, this, &CStaticHyperLink::ShowTipWhileInactive);
     ApplyTextColour();
+}
+
+void CStaticHyperLink::ShowTipWhileInactive() {
+    if (m_bHover && !m_strTip.isEmpty() && !isActiveWindow()) {
+        QToolTip::showText(QCursor::pos(), m_strTip, this, rect());
+    }
 }
 
 void CStaticHyperLink::SetLinkTip(const QString& text) {
@@ -64,9 +76,11 @@ void CStaticHyperLink::StartHover() {
     repaint();
     // Holding the mouse lets the label see the first move outside it and end the look.
     grabMouse();
+    if (!isActiveWindow() && !m_strTip.isEmpty()) m_tipTimer.start();
 }
 
 void CStaticHyperLink::EndHover() {
+    m_tipTimer.stop();
     if (mouseGrabber() == this) releaseMouse();
     if (!m_bHover) return;
     m_bHover = false;

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <string>
@@ -67,6 +68,7 @@ private:
     void EndHover();
     void ApplyTextColour();
     void OnClicked();
+    void ShowTipWhileInactive();
 
     bool m_bHover = false;
     bool m_bPressed = false;
@@ -74,6 +76,9 @@ private:
     QString m_strTip;
     Opener m_opener;
     int m_nControlId = -1;
+    // Qt shows tips only in the active window (it reads the always-show attribute from the
+    // top-level window, not from the label), so the label shows its own tip otherwise.
+    QTimer m_tipTimer;
 };
 
 }  // namespace hushline::ui
