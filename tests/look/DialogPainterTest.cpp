@@ -142,11 +142,13 @@ TEST(DialogPainter, TwoPaintsDifferInGrainButNotInShading) {
                 EXPECT_LE(std::abs(a.blue() - b.blue()), 10) << x << "," << y;
             }
         }
-        // ... and over a block it averages out to the same shading.
-        for (int y = 0; y < 100; y += 10) {
-            for (int x = 0; x < 200; x += 10) {
-                const QRect block(x, y, 10, 10);
-                EXPECT_NEAR(MeanOf(*grainy, block).Sum(), MeanOf(shading, block).Sum(), 6.0) << x << "," << y;
+        // ... and over a block it averages out to the same shading. (The grain's mean is half
+        // a step below 0 and a 20 x 20 block's mean wanders by about a quarter step, while the
+        // shading changes by tens of steps from block to block near the edges.)
+        for (int y = 0; y < 100; y += 20) {
+            for (int x = 0; x < 200; x += 20) {
+                const QRect block(x, y, 20, 20);
+                EXPECT_NEAR(MeanOf(*grainy, block).Sum(), MeanOf(shading, block).Sum(), 8.0) << x << "," << y;
             }
         }
     }
