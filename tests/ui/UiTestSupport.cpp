@@ -1,0 +1,134 @@
+#include "tests/ui/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QTest>
+
+#include <sstream>
+
+#include "engine/HostsSection.h"
+#include "store/SettingsStore.h"
+#include "ui/controls/CEnhancedListCtrl.h"
+
+namespace hushline::ui::test {
+
+bool RecordingLauncher::ShellOpen(const std::string& target) {
+    opened.push_back(target);
+    return shellAccepts;
+}
+
+bool RecordingLauncher::StartProcess(const std::string& commandLine) {
+    started.push_back(commandLine);
+    return true;
+}
+
+MessageAnswer HookedMessageOwner::ShowMessage(const std::string& text, MessageIcon icon, MessageButtons buttons) {
+    const MessageAnswer answer = recorder.ShowMessage(text, icon, buttons);
+    if (onMessage) onMessage(text);
+    return answer;
+}
+
+void PrepareSettings(const SystemPaths& paths, const std::vector<std::string>& blocked,
+                     const std::vector<std::pair<std::string, std::string>>& custom) {
+    auto model = std::make_unique<NetworkModel>();
+    model->InitCatalogue();
+    RecordingMessageOwner owner;
+    SettingsStore store(paths.settingsFile);
+    store.LoadSettings(*model, owner);
+    for (const auto& [name, sites] : custom) ASSERT_TRUE(store.InsertCustomNetwork(*model, owner, name, sites)) << name;
+    for (const std::string& name : blocked) {
+        const int index = model->FindBuiltin(name.c_str());
+        ASSERT_GE(index, 0) << name;
+        model->builtinStatus[index] = 1;
+    }
+    ASSERT_TRUE(store.SaveNetworkStatuses(*model));
+    ASSERT_TRUE(owner.messages.empty());
+}
+
+int StoredStatus(const std::string& settingsFile, const std::string& name) {
+    sqlite3* db = nullptr;
+    int status = -1;
+    if (sqlite3_open_v2(settingsFile.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT ValueInt FROM Settings WHERE Name = ?", -1, &statement, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_bind_text(statement, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(statement) == SQLITE_ROW) status = sqlite3_column_int(statement, 0);
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return status;
+}
+
+std::unique_ptr<CRavelinDlg> StartMainWindow(const SystemPaths& paths, MessageOwner* messages, Launcher* launcher) {
+    auto dialog = std::make_unique<CRavelinDlg>(paths, messages, launcher);
+    if (!dialog->OnInitDialog()) return nullptr;
+    dialog->show();
+    if (!QTest::qWaitForWindowExposed(dialog.get())) return nullptr;
+    return dialog;
+}
+
+bool WaitForWorker(CRavelinDlg& dialog) {
+    return QTest::qWaitFor([&dialog] { return !dialog.IsWorkerRunning(); }, 30000);
+}
+
+int RowNamed(const CEnhancedListCtrl& list, const std::string& name) {
+    const std::vector<std::string> names = RowNames(list);
+    for (std::size_t row = 0; row < names.size(); ++row)
+        if (names[row] == name) return static_cast<int>(row);
+    return -1;
+}
+
+std::vector<std::string> RowNames(const CEnhancedListCtrl& list) {
+    std::vector<std::string> names;
+    for (int row = 0; row < list.RowCount(); ++row) {
+        const std::string text = list.Cell(row, 0);
+        names.push_back(text.empty() ? text : text.substr(1));
+    }
+    return names;
+}
+
+void SelectRows(CEnhancedListCtrl& list, const std::vector<std::string>& names) {
+    list.clearSelection();
+    for (const std::string& name : names) {
+        const int row = RowNamed(list, name);
+        ASSERT_GE(row, 0) << name;
+        list.topLevelItem(row)->setSelected(true);
+    }
+}
+
+std::string ColorsOf(const CEnhancedListCtrl& list, int row) {
+    std::uint32_t text = 0;
+    std::uint32_t back = 0;
+    if (!list.RowColors(row, text, back)) return "none";
+    auto name = [](std::uint32_t color) -> std::string {
+        switch (color) {
+            case 0: return "black";
+            case 255: return "red";
+            case 16777215: return "white";
+            default: return std::to_string(color);
+        }
+    };
+    return name(text) + " on " + name(back);
+}
+
+std::vector<std::string> SectionLines(const std::string& hostsBytes) {
+    std::vector<std::string> lines;
+    std::istringstream stream(hostsBytes);
+    std::string line;
+    bool inside = false;
+    while (std::getline(stream, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line == HostsSection::kStartMarker) {
+            inside = true;
+            continue;
+        }
+        if (line == HostsSection::kEndMarker) break;
+        if (inside && !line.empty()) lines.push_back(line);
+    }
+    return lines;
+}
+
+}  // namespace hushline::ui::test
