@@ -1,1 +1,210 @@
 #include "engine/HostsRewrite.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "engine/Catalogue.h"
+#include "engine/HostsSection.h"
+#include "engine/MessageOwner.h"
+#include "engine/NetworkModel.h"
+#include "engine/NetworkRows.h"
+#include "engine/NetworkStatusStore.h"
+#include "engine/StatusRefresh.h"
+#include "engine/TextUtil.h"
+#include "platform/FileSystem.h"
+#include "platform/Random.h"
+#include "platform/TextFileWriter.h"
+
+namespace hushline {
+
+namespace {
+
+// Cells are read as into the list's 1000-byte buffers.
+constexpr std::size_t kCellBytes = 999;
+// Tries at a free temporary name before giving up.
+constexpr int kTempNameAttempts = 100;
+
+std::string ReadCell(const NetworkRows& rows, int row, int column) {
+    return std::string(CutToBytes(rows.Cell(row, column), kCellBytes));
+}
+
+std::string_view Trim(std::string_view text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && IsBlank(text[begin])) ++begin;
+    while (end > begin && IsBlank(text[end - 1])) --end;
+    return text.substr(begin, end - begin);
+}
+
+// Tokens at commas; runs of commas give no empty token, and a token of blanks ends the list.
+std::vector<std::string> SplitHosts(const std::string& list) {
+    std::vector<std::string> tokens;
+    std::size_t pos = 0;
+    while (pos < list.size()) {
+        while (pos < list.size() && list[pos] == ',') ++pos;
+        if (pos >= list.size()) break;
+        const std::size_t comma = list.find(',', pos);
+        const std::size_t end = comma == std::string::npos ? list.size() : comma;
+        const std::string_view token = Trim(std::string_view(list).substr(pos, end - pos));
+        if (token.empty()) break;
+        tokens.emplace_back(token);
+        pos = end;
+    }
+    return tokens;
+}
+
+}  // namespace
+
+HostsRewrite::HostsRewrite(NetworkRows& rows, NetworkModel& model, NetworkStatusStore& store, MessageOwner& owner,
+                           SystemPaths paths, LineEnding ending)
+    : m_rows(rows), m_model(model), m_store(store), m_owner(owner), m_paths(std::move(paths)), m_ending(ending) {}
+
+bool HostsRewrite::RowIsBlocked(const std::string& status, const std::string& pending) {
+    if (!pending.empty()) return EqualsNoCase(pending, kStatusBlocked);
+    return EqualsNoCase(status, kStatusBlocked);
+}
+
+std::string HostsRewrite::CustomHostLines(const std::string& key) {
+    const std::string lower = ToLowerAscii(key);
+    const std::vector<std::string> tokens = SplitHosts(lower);
+
+    // A site is blocked with and without its "www." prefix: only the first site (or the
+    // first "www." site) gets its counterpart.
+    std::string extra;
+    if (lower.find("www.") == std::string::npos) {
+        if (!tokens.empty()) {
+            const std::string& first = tokens.front();
+            int dots = 0;
+            for (const char c : first) dots += c == '.' ? 1 : 0;
+            if (dots < 2) extra = "www." + first;
+        }
+    } else {
+        for (const std::string& token : tokens) {
+            if (token.find("www.") == std::string::npos) continue;
+            const std::string bare = token.substr(4);
+            // "www." alone would leave a line with no host name on it.
+            if (!bare.empty() && lower.find("," + bare + ",") == std::string::npos) extra = bare;
+            break;
+        }
+    }
+
+    std::string lines;
+    for (const std::string& token : tokens) lines += "\n0.0.0.0 " + token;
+    if (!extra.empty()) lines += "\n0.0.0.0 " + extra;
+    return lines;
+}
+
+bool HostsRewrite::Fail(const char* message, const std::string& tempPath) {
+    if (!tempPath.empty()) FileSystem::Remove(tempPath);
+    m_owner.ShowMessage(message, MessageIcon::Error, MessageButtons::Ok);
+    return false;
+}
+
+bool HostsRewrite::CreateTempFile(std::string& tempPath) {
+    // The name keeps its traditional form, but the file is always a new one of our own:
+    // a name that is taken (by a file or a planted link) is never opened, another is tried.
+    for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
+        const std::string candidate =
+            m_paths.tempDir + kTempPrefix + "_" + std::to_string(Random::Next());
+        if (FileSystem::CreateExclusive(candidate)) {
+            tempPath = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool HostsRewrite::WriteSection(const std::string& tempPath) {
+    TextFileWriter out(m_ending);
+    if (!out.Open(tempPath, TextFileWriter::Mode::Append)) return false;
+    out.Write("\n");
+    out.Write(HostsSection::kStartMarker);
+    out.Write("\n");
+    for (int row = 0; row < m_rows.RowCount(); ++row) {
+        const std::string name = ReadCell(m_rows, row, kColumnName);
+        const std::string status = ReadCell(m_rows, row, kColumnStatus);
+        const std::string pending = ReadCell(m_rows, row, kColumnPending);
+        const std::string key = ReadCell(m_rows, row, kColumnKey);
+        if (!RowIsBlocked(status, pending)) continue;
+
+        std::string rowText;
+        // A custom network named like a built-in one blocks that network's hosts as well.
+        const HostTable table = Catalogue::TableFor(name.size() > 1 ? name.c_str() + 1 : "");
+        for (int e = 0; e < table.count; ++e) {
+            rowText += '\n';
+            rowText += table.entries[e];
+        }
+        if (m_rows.IsCustomRow(row)) rowText += CustomHostLines(key);
+        out.Write(rowText);
+    }
+    out.Write("\n\n");
+    out.Write(HostsSection::kEndMarker);
+    return out.Close();
+}
+
+void HostsRewrite::SettleRows() {
+    for (int row = 0; row < m_rows.RowCount(); ++row) {
+        const std::string pending = ReadCell(m_rows, row, kColumnPending);
+        if (!pending.empty()) {
+            m_rows.SetCell(row, kColumnStatus, pending);
+            m_rows.SetCell(row, kColumnPending, "");
+            SetSettledColors(m_rows, row);
+        }
+        const std::int32_t status = EqualsNoCase(ReadCell(m_rows, row, kColumnStatus), kStatusBlocked) ? 1 : 0;
+        if (m_rows.IsCustomRow(row)) {
+            const std::string name = ReadCell(m_rows, row, kColumnName);
+            m_model.SetCustomStatus(name.size() > 1 ? name.c_str() + 1 : "", status);
+        } else {
+            const long index = std::strtol(ReadCell(m_rows, row, kColumnKey).c_str(), nullptr, 10);
+            if (index >= 0 && index < static_cast<long>(m_model.builtinCount)) m_model.builtinStatus[index] = status;
+        }
+    }
+}
+
+bool HostsRewrite::ApplyBlocking(int mode) {
+    if (m_rows.RowCount() == 0) return true;
+
+    std::string hostsPath;
+    if (!HostsSection::LocateHostsFile(m_paths.hostsFile, hostsPath)) return Fail(kMessageNotFound, "");
+
+    std::string tempPath;
+    if (!CreateTempFile(tempPath)) return Fail(kMessageCopyFailed, "");
+    if (!HostsSection::CopyHostsWithoutSection(hostsPath, tempPath, m_ending)) return Fail(kMessageCopyFailed, tempPath);
+    if (!WriteSection(tempPath)) return Fail(kMessageOpenFailed, tempPath);
+
+    bool clearedReadOnly = false;
+    const FileAttributes attributes = FileSystem::Attributes(hostsPath);
+    if (attributes.valid && !attributes.directory && attributes.readOnly) {
+        const FileAttributes again = FileSystem::Attributes(hostsPath);
+        if (again.valid && !again.directory) clearedReadOnly = FileSystem::SetReadOnly(hostsPath, false);
+    }
+    const auto restoreReadOnly = [&] {
+        if (!clearedReadOnly) return;
+        const FileAttributes now = FileSystem::Attributes(hostsPath);
+        if (now.valid && !now.directory) FileSystem::SetReadOnly(hostsPath, true);
+    };
+
+    if (!FileSystem::ReplaceContent(tempPath, hostsPath)) {
+        FileSystem::Remove(tempPath);
+        restoreReadOnly();
+        m_owner.ShowMessage(kMessageReplaceFailed, MessageIcon::Error, MessageButtons::Ok);
+        return false;
+    }
+    FileSystem::Remove(tempPath);
+    restoreReadOnly();
+
+    SettleRows();
+    const int selected = m_rows.FirstSelectedRow();
+    if (selected >= 0) {
+        m_rows.ClearSelection(selected);
+        m_rows.RepaintNow();
+    }
+
+    if (mode != kModeNoSave && !m_store.SaveNetworkStatuses(m_model)) {
+        m_owner.ShowMessage(kMessageNotStored, MessageIcon::Warning, MessageButtons::Ok);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace hushline

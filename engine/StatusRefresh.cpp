@@ -1,1 +1,40 @@
 #include "engine/StatusRefresh.h"
+
+#include <string>
+
+#include "engine/NetworkModel.h"
+#include "engine/NetworkRows.h"
+#include "engine/TextUtil.h"
+
+namespace hushline {
+
+namespace {
+const char* StatusText(std::int32_t status) { return status == 1 ? kStatusBlocked : kStatusNotBlocked; }
+}  // namespace
+
+void SetSettledColors(NetworkRows& rows, int row) {
+    const bool blocked = EqualsNoCase(rows.Cell(row, kColumnStatus), kStatusBlocked);
+    rows.SetRowColors(row, blocked ? kColorRed : kColorBlack, kColorWhite);
+}
+
+void RefreshStatusList(NetworkRows& rows, const NetworkModel& model) {
+    rows.DeleteAllRows();
+    for (std::uint32_t i = 0; i < model.builtinCount; ++i) {
+        const int row = rows.InsertRow(static_cast<int>(i), std::string(" ") + model.builtinNames[i], false);
+        rows.SetCell(row, kColumnStatus, StatusText(model.builtinStatus[i]));
+        rows.SetCell(row, kColumnKey, std::to_string(i));
+    }
+    rows.RenumberRows();
+    rows.SortByFirstColumn();
+    rows.ShowSortMark(kColumnName, true);
+    rows.RenumberRows();
+    // Custom networks always follow the built-in ones, in model order.
+    for (std::uint32_t j = 0; j < model.customCount; ++j) {
+        const int row = rows.InsertRow(rows.RowCount(), std::string(" ") + model.customNames[j], true);
+        rows.SetCell(row, kColumnKey, model.customSiteLists[j]);
+        rows.SetCell(row, kColumnStatus, StatusText(model.customStatus[j]));
+    }
+    for (int row = 0; row < rows.RowCount(); ++row) SetSettledColors(rows, row);
+}
+
+}  // namespace hushline

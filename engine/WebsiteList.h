@@ -8,7 +8,8 @@ namespace hushline {
 inline constexpr std::size_t kMaxWebsiteList = 999;
 
 // Checks a typed website list and turns it into its normalised form: lower-case host
-// names joined by single commas. False, with `output` empty, when it is not valid.
+// names joined by single commas. False, with `output` empty, when it is not valid or its
+// normalised form is longer than kMaxWebsiteList.
 // `input` and `output` may be the same string.
 bool ParseWebsiteList(const std::string& input, std::string& output);
 

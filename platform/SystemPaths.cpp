@@ -1,1 +1,74 @@
 #include "platform/SystemPaths.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <climits>
+#include <cstdlib>
+#include <unistd.h>
+#endif
+
+#include <vector>
+
+namespace hushline {
+
+SystemPaths SystemPaths::Production() {
+    SystemPaths paths;
+    paths.hostsFile = HostsFilePath();
+    paths.tempDir = TempDirectory();
+    paths.settingsFile = SettingsFilePath();
+    return paths;
+}
+
+#ifdef _WIN32
+
+std::string SystemPaths::HostsFilePath() {
+    char windows[256] = {0};
+    const UINT n = GetWindowsDirectoryA(windows, sizeof windows);
+    if (n == 0 || n >= sizeof windows) windows[0] = '\0';
+    return std::string(windows) + "\\system32\\drivers\\etc\\hosts";
+}
+
+std::string SystemPaths::TempDirectory() {
+    char temp[1000] = {0};
+    const DWORD n = GetTempPathA(sizeof temp, temp);
+    if (n == 0 || n >= sizeof temp) return std::string();
+    return std::string(temp, n);
+}
+
+std::string SystemPaths::ExecutablePath() {
+    char path[1000] = {0};
+    const DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+    if (n == 0 || n >= sizeof path) return std::string();
+    return std::string(path, n);
+}
+
+#else
+
+std::string SystemPaths::HostsFilePath() { return "/etc/hosts"; }
+
+std::string SystemPaths::TempDirectory() {
+    // The same place the C library and every shell tool use.
+    const char* env = std::getenv("TMPDIR");
+    std::string dir = (env != nullptr && env[0] == '/') ? env : "/tmp";
+    if (dir.back() != '/') dir += '/';
+    return dir;
+}
+
+std::string SystemPaths::ExecutablePath() {
+    std::vector<char> buffer(PATH_MAX + 1);
+    const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    if (n <= 0) return std::string();
+    return std::string(buffer.data(), static_cast<std::size_t>(n));
+}
+
+#endif
+
+std::string SystemPaths::SettingsFilePath() {
+    const std::string exe = ExecutablePath();
+    const std::size_t cut = exe.find_last_of(kPathSeparator);
+    const std::string dir = cut == std::string::npos ? std::string(".") : exe.substr(0, cut);
+    return dir + kPathSeparator + "settings.db";
+}
+
+}  // namespace hushline

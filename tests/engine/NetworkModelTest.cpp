@@ -17,7 +17,7 @@ std::unique_ptr<NetworkModel> FreshModel() {
 TEST(NetworkModel, InitCatalogueClearsEverything) {
     auto model = FreshModel();
     model->builtinStatus[3] = 1;
-    std::strcpy(model->loginPassword, "x");  // NOLINT: test set-up of a plain field
+    model->loginPassword[0] = 'x';
     model->AddCustom("A", "a.b", 1);
     model->InitCatalogue();
     EXPECT_EQ(model->builtinCount, 30u);

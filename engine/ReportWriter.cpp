@@ -1,0 +1,227 @@
+#include "engine/ReportWriter.h"
+
+#include "engine/MessageOwner.h"
+#include "engine/NetworkRows.h"
+#include "engine/TextUtil.h"
+#include "engine/WebsiteList.h"
+#include "platform/TextFileWriter.h"
+
+namespace hushline {
+
+namespace {
+
+constexpr std::size_t kCellBytes = 999;
+
+std::string ReadCell(const NetworkRows& rows, int row, int column, std::size_t limit = kCellBytes) {
+    return std::string(CutToBytes(rows.Cell(row, column), limit));
+}
+
+std::string Trimmed(std::string text) {
+    TrimBlanks(text);
+    return text;
+}
+
+// A custom network's name is the user's text: in the HTML report it must stay text.
+std::string EscapeHtml(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string EscapeXml(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::string EscapeJson(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+// A value with a comma, a quote or a line break is quoted, so that it stays one field.
+std::string CsvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+// Opens the report or shows the writer's message.
+bool Begin(TextFileWriter& out, const std::string& path, MessageOwner& owner, const char* message) {
+    if (out.Open(path, TextFileWriter::Mode::Truncate)) return true;
+    owner.ShowMessage(message, MessageIcon::Error, MessageButtons::Ok);
+    return false;
+}
+
+// A report that could not be written to its end is reported like one that could not be
+// created: an incomplete file must not be opened as if it were the report.
+bool Finish(TextFileWriter& out, MessageOwner& owner, const char* message) {
+    if (out.Close()) return true;
+    owner.ShowMessage(message, MessageIcon::Error, MessageButtons::Ok);
+    return false;
+}
+
+constexpr const char* kHtmlHead[] = {
+    "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+    "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">",
+    "<html xmlns=\"http://www.w3.org/1999/xhtml\">",
+    "<head> <meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" />",
+    "<title>Social Network Status Report</title>",
+    "<style> table { border-collapse:collapse; table-layout:auto; font-family:Verdana;}",
+    "th { font-size:15px;color:white;background-color:#444; border:1px solid #666; }",
+    "td { font-size:13px;font-weight:600; height:30px; border:1px solid  #eee; }",
+    "tr.firstrow { background-color:#F8F8F8; color:black}",
+    "tr.secondrow { background-color:#FEFEFE; color:black}",
+    "tr.normalrow { background-color:#FAFAFF; }",
+    "tr.redrow { background-color:#FEFEFE; color:red; }",
+    "tr { color:black; }",
+    ".footer { font-family:verdana; font-size:14px; color:black; }",
+    "a:visited, a:link { border-width:0px;color:#0044ff;font-weight:bold;text-decoration:none;}",
+    "a:active, a:hover { border-width: 0px 0px 1px 0px;font-weight:bold; border-bottom-style: dotted; "
+    "border-bottom-color: #585858; }",
+    "</style>",
+    "<body style=\"width:100%\">",
+    "<br><center><h1 style='color:black;text-shadow: 1px 1px 2px #C0C0C0;font-family: Arial;color:#0d77d5'> Social "
+    "Network Status Report  </h1></center> <br><br>",
+    "<p class=\"footer\" style=\"color:#6C6CFF\"> <b> ",
+    "<table width=95% cellspacing=5 cellpadding=5 style=\"padding-left:5px;margin-top:30px;margin-left:5px;\"> <tr "
+    "style=\"height:45px\">",
+    "<th style=\"width:120px\">Index</th>  <th style=\"width:40%\">Social Network Name</th> <th "
+    "style=\"width:30%\">Current Status</th>  </tr>",
+};
+
+}  // namespace
+
+const char* ReportWriter::Extension(int format) {
+    switch (format) {
+        case Html: return ".html";
+        case Csv: return ".csv";
+        case Xml: return ".xml";
+        case Json: return ".json";
+        default: return nullptr;
+    }
+}
+
+int ReportWriter::FormatOfPath(const std::string& path) {
+    const std::size_t dot = path.find_last_of('.');
+    const std::size_t slash = path.find_last_of("/\\");
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return 0;
+    const std::string extension = path.substr(dot);
+    for (int format = Html; format <= Json; ++format)
+        if (EqualsNoCase(extension, Extension(format))) return format;
+    return 0;
+}
+
+bool ReportWriter::BuildReportPath(const std::string& chosenPath, int format, std::string& reportPath) {
+    const char* extension = Extension(format);
+    if (extension == nullptr) return false;
+    const std::size_t slash = chosenPath.find_last_of("/\\");
+    const std::string folder = slash == std::string::npos ? std::string() : chosenPath.substr(0, slash + 1);
+    std::string title = slash == std::string::npos ? chosenPath : chosenPath.substr(slash + 1);
+    const std::size_t dot = title.find_last_of('.');
+    if (dot != std::string::npos) title.erase(dot);
+    reportPath = folder + title + extension;
+    return true;
+}
+
+bool ReportWriter::WriteHtmlReport(const NetworkRows& rows, const std::string& path, MessageOwner& owner) {
+    TextFileWriter out(LineEnding::CrLf);
+    if (!Begin(out, path, owner, kHtmlFailed)) return false;
+    for (const char* piece : kHtmlHead) out.Write(piece);
+    for (int i = 0; i < rows.RowCount(); ++i) {
+        const std::string name = ReadCell(rows, i, kColumnName);
+        const std::string status = ReadCell(rows, i, kColumnStatus);
+        if (EqualsNoCase(status, kStatusBlocked))
+            out.Write("<tr class=\"redrow\">");
+        else
+            out.Write(i % 2 == 0 ? "<tr class=\"firstrow\">" : "<tr class=\"secondrow\">");
+        out.Write("<td>" + std::to_string(i + 1) + "</td>");
+        out.Write("<td>" + EscapeHtml(name) + "</td>");
+        out.Write("<td>" + EscapeHtml(status) + "</td>");
+        out.Write("</tr>");
+    }
+    out.Write("</table>");
+    out.Write("<br><br><hr/><div class=\"footer\"> Report generated by <strong>'Tessaly Hushline'</strong> from ");
+    out.Write(std::string("<a href=\"") + HUSHLINE_PRODUCT_PAGE + "\">" + HUSHLINE_MAKER_SITE_NAME + "</a> </div> ");
+    out.Write(" <br/> </body> </html> ");
+    return Finish(out, owner, kHtmlFailed);
+}
+
+bool ReportWriter::WriteCsvReport(const NetworkRows& rows, const std::string& path, MessageOwner& owner) {
+    TextFileWriter out(LineEnding::CrLf);
+    if (!Begin(out, path, owner, kCsvFailed)) return false;
+    out.Write("Social Network,Current Status\n");
+    for (int i = 0; i < rows.RowCount(); ++i) {
+        out.Write(CsvField(Trimmed(ReadCell(rows, i, kColumnName))) + ",");
+        out.Write(CsvField(Trimmed(ReadCell(rows, i, kColumnStatus))) + "\n");
+    }
+    return Finish(out, owner, kCsvFailed);
+}
+
+bool ReportWriter::WriteXmlReport(const NetworkRows& rows, const std::string& path, MessageOwner& owner) {
+    TextFileWriter out(LineEnding::CrLf);
+    if (!Begin(out, path, owner, kXmlFailed)) return false;
+    out.Write("<?xml version='1.0' encoding='UTF-8'?>\n<root>\n<social_network_list>");
+    for (int i = 0; i < rows.RowCount(); ++i) {
+        out.Write("\n<social_network>\n    <name>" + EscapeXml(Trimmed(ReadCell(rows, i, kColumnName, 9999))) +
+                  "</name>");
+        out.Write("\n    <status>" + EscapeXml(ReadCell(rows, i, kColumnStatus)) + "</status>\n</social_network>");
+    }
+    out.Write("\n</social_network_list>\n</root>");
+    return Finish(out, owner, kXmlFailed);
+}
+
+bool ReportWriter::WriteJsonReport(const NetworkRows& rows, const std::string& path, MessageOwner& owner) {
+    TextFileWriter out(LineEnding::CrLf);
+    if (!Begin(out, path, owner, kJsonFailed)) return false;
+    out.Write("{\n\t\"social_network_list\": {");
+    out.Write("\n\t\t\"social_network\": [");
+    for (int i = 0; i < rows.RowCount(); ++i) {
+        if (i > 0) out.Write(",");
+        out.Write("\n\t\t\t{");
+        out.Write("\n\t\t\t\t\"name\": \"" + EscapeJson(Trimmed(ReadCell(rows, i, kColumnName))) + "\",");
+        out.Write("\n\t\t\t\t\"status\": \"" + EscapeJson(Trimmed(ReadCell(rows, i, kColumnStatus))) + "\"");
+        out.Write("\n\t\t\t}");
+    }
+    out.Write("\n\t\t]\n\t}\n}");
+    return Finish(out, owner, kJsonFailed);
+}
+
+bool ReportWriter::WriteReport(int format, const NetworkRows& rows, const std::string& path, MessageOwner& owner) {
+    switch (format) {
+        case Html: return WriteHtmlReport(rows, path, owner);
+        case Csv: return WriteCsvReport(rows, path, owner);
+        case Xml: return WriteXmlReport(rows, path, owner);
+        case Json: return WriteJsonReport(rows, path, owner);
+        default: return false;
+    }
+}
+
+}  // namespace hushline

@@ -1,0 +1,355 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <sys/stat.h>
+
+#include "engine/Catalogue.h"
+#include "engine/HostsRewrite.h"
+#include "engine/HostsSection.h"
+#include "engine/MemoryNetworkRows.h"
+#include "engine/NetworkModel.h"
+#include "engine/NetworkStatusStore.h"
+#include "engine/StatusRefresh.h"
+#include "platform/Random.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/RecordingMessageOwner.h"
+#include "tests/support/TempDir.h"
+
+namespace hushline {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Fixture;
+using test::ReadBytes;
+using test::WriteBytes;
+
+const std::string kStart = HostsSection::kStartMarker;
+const std::string kEnd = HostsSection::kEndMarker;
+
+// Stands in for the settings file: counts the saves and can refuse them.
+class FakeStatusStore final : public NetworkStatusStore {
+public:
+    bool SaveNetworkStatuses(const NetworkModel&) override {
+        ++saves;
+        return succeed;
+    }
+    int saves = 0;
+    bool succeed = true;
+};
+
+// The section the rewrite appends, for the given host lines (already with their "\n").
+std::string Section(const std::string& lines) { return "\n" + kStart + "\n" + lines + "\n\n" + kEnd; }
+
+std::string TableLines(const char* network) {
+    std::string lines;
+    const HostTable table = Catalogue::TableFor(network);
+    for (int i = 0; i < table.count; ++i) lines += std::string("\n") + table.entries[i];
+    return lines;
+}
+
+class HostsRewriteTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        model->InitCatalogue();
+        WriteBytes(paths.hostsFile, Fixture("plain.hosts"));
+    }
+
+    void Refresh() { RefreshStatusList(rows, *model); }
+
+    int RowOf(const std::string& name) const {
+        for (int row = 0; row < rows.RowCount(); ++row)
+            if (rows.Cell(row, kColumnName) == " " + name) return row;
+        ADD_FAILURE() << "no row " << name;
+        return -1;
+    }
+
+    void Mark(const std::string& name, const char* pending) { rows.SetCell(RowOf(name), kColumnPending, pending); }
+
+    bool Apply(int mode = 0, LineEnding ending = LineEnding::Lf) {
+        HostsRewrite rewrite(rows, *model, store, owner, paths, ending);
+        return rewrite.ApplyBlocking(mode);
+    }
+
+    bool TempDirIsEmpty() const { return fs::is_empty(paths.tempDir); }
+
+    test::TempDir dir;
+    SystemPaths paths = dir.Paths();
+    std::unique_ptr<NetworkModel> model = std::make_unique<NetworkModel>();
+    MemoryNetworkRows rows;
+    FakeStatusStore store;
+    test::RecordingMessageOwner owner;
+};
+
+TEST_F(HostsRewriteTest, NothingBlockedWritesAnEmptySection) {
+    Refresh();
+    ASSERT_TRUE(Apply());
+    EXPECT_EQ(ReadBytes(paths.hostsFile), Fixture("plain.hosts") + Section(""));
+    EXPECT_TRUE(owner.messages.empty());
+    EXPECT_EQ(store.saves, 1);
+    EXPECT_TRUE(TempDirIsEmpty());
+}
+
+TEST_F(HostsRewriteTest, BlockingFacebookWritesItsTableInOrderAndCarriesTheStatusBack) {
+    Refresh();
+    const int row = RowOf("Facebook");
+    rows.Select(row);
+    Mark("Facebook", "Blocked");
+    ASSERT_TRUE(Apply());
+
+    ASSERT_EQ(Catalogue::TableFor("Facebook").count, 67);
+    EXPECT_EQ(ReadBytes(paths.hostsFile), Fixture("plain.hosts") + Section(TableLines("Facebook")));
+    EXPECT_EQ(rows.Cell(row, kColumnStatus), "Blocked");
+    EXPECT_EQ(rows.Cell(row, kColumnPending), "");
+    EXPECT_EQ(rows.Cell(row, MemoryNetworkRows::kTextColorColumn), "255");
+    EXPECT_EQ(rows.Cell(row, MemoryNetworkRows::kBackColorColumn), "16777215");
+    EXPECT_FALSE(rows.IsSelected(row));
+    EXPECT_EQ(model->builtinStatus[0], 1);
+    for (int i = 1; i < 30; ++i) EXPECT_EQ(model->builtinStatus[i], 0) << i;
+    EXPECT_EQ(store.saves, 1);
+}
+
+TEST_F(HostsRewriteTest, RowsAreWrittenInDisplayOrderAndAPendingUnblockDropsABlockedNetwork) {
+    model->builtinStatus[1] = 1;  // Twitter, blocked before
+    model->builtinStatus[7] = 1;  // Reddit, stays blocked
+    Refresh();
+    Mark("Twitter", "Not Blocked");
+    Mark("Badoo", "Blocked");
+    ASSERT_TRUE(Apply());
+    // Badoo's row comes first in the list, so its lines come first.
+    EXPECT_EQ(ReadBytes(paths.hostsFile), Fixture("plain.hosts") + Section(TableLines("Badoo") + TableLines("Reddit")));
+    const int twitter = RowOf("Twitter");
+    EXPECT_EQ(rows.Cell(twitter, kColumnStatus), "Not Blocked");
+    EXPECT_EQ(rows.Cell(twitter, MemoryNetworkRows::kTextColorColumn), "0");
+    EXPECT_EQ(model->builtinStatus[1], 0);
+    EXPECT_EQ(model->builtinStatus[11], 1);
+    EXPECT_EQ(model->builtinStatus[7], 1);
+}
+
+TEST_F(HostsRewriteTest, PendingAndStatusCompareIgnoringCase) {
+    Refresh();
+    rows.SetCell(RowOf("Mix"), kColumnStatus, "BLOCKED");
+    Mark("VK", "blocked");
+    ASSERT_TRUE(Apply());
+    EXPECT_EQ(ReadBytes(paths.hostsFile), Fixture("plain.hosts") + Section(TableLines("Mix") + TableLines("VK")));
+    EXPECT_EQ(model->builtinStatus[20], 1);
+    EXPECT_EQ(model->builtinStatus[13], 1);
+}
+
+struct CustomCase {
+    const char* key;
+    const char* lines;
+};
+
+class CustomHostLinesCases : public ::testing::TestWithParam<CustomCase> {};
+
+TEST_P(CustomHostLinesCases, EveryTokenThenTheWwwCounterpart) {
+    EXPECT_EQ(HostsRewrite::CustomHostLines(GetParam().key), GetParam().lines) << GetParam().key;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CustomHostLinesCases,
+    ::testing::Values(
+        // "www." form of h, another host k, then h itself: h is last, not enclosed in commas.
+        CustomCase{"www.h.com,k.com,h.com", "\n0.0.0.0 www.h.com\n0.0.0.0 k.com\n0.0.0.0 h.com\n0.0.0.0 h.com"},
+        // h enclosed in commas: no counterpart.
+        CustomCase{"www.h.com,h.com,k.com", "\n0.0.0.0 www.h.com\n0.0.0.0 h.com\n0.0.0.0 k.com"},
+        // No counterpart for a first token without "www." when a later one has it.
+        CustomCase{"a.com,www.b.com", "\n0.0.0.0 a.com\n0.0.0.0 www.b.com\n0.0.0.0 b.com"},
+        // Only the first "www." token is examined.
+        CustomCase{"www.a.com,www.b.com", "\n0.0.0.0 www.a.com\n0.0.0.0 www.b.com\n0.0.0.0 a.com"},
+        // No "www." anywhere: the first site with one dot gets its "www." form.
+        CustomCase{"h.com,sub.h.com", "\n0.0.0.0 h.com\n0.0.0.0 sub.h.com\n0.0.0.0 www.h.com"},
+        CustomCase{"a.b.com,c.com", "\n0.0.0.0 a.b.com\n0.0.0.0 c.com"},
+        CustomCase{"Upper.COM,CDN.Upper.com", "\n0.0.0.0 upper.com\n0.0.0.0 cdn.upper.com\n0.0.0.0 www.upper.com"},
+        CustomCase{"2,a.b", "\n0.0.0.0 2\n0.0.0.0 a.b\n0.0.0.0 www.2"},
+        // Runs of commas give no empty token; a blank token ends the list.
+        CustomCase{",,x.org,, ,y.org", "\n0.0.0.0 x.org\n0.0.0.0 www.x.org"},
+        // "www." alone leaves no bare host, so no line without a host name is written.
+        CustomCase{"www.", "\n0.0.0.0 www."}, CustomCase{"", ""}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(HostsRewriteTest, CustomRowsWriteTheirLinesAndTheirStatusReachesTheCustomEntry) {
+    model->AddCustom("Forum", "www.forum.example,forum.example", 0);
+    model->AddCustom("Tiny", "a.b", 0);   // shorter than a catalogue key could be
+    model->AddCustom("Two", "2", 0);      // the same text as YouTube's catalogue index
+    model->AddCustom("Facebook", "fb.example", 0);  // shares a built-in name
+    Refresh();
+    for (int row = 30; row < 34; ++row) rows.SetCell(row, kColumnPending, "Blocked");
+    ASSERT_TRUE(Apply());
+
+    // forum.example is the last token, not enclosed in commas, so it is written twice.
+    const std::string expected = "\n0.0.0.0 www.forum.example\n0.0.0.0 forum.example\n0.0.0.0 forum.example" +
+                                 std::string("\n0.0.0.0 a.b\n0.0.0.0 www.a.b") + "\n0.0.0.0 2\n0.0.0.0 www.2" +
+                                 TableLines("Facebook") + "\n0.0.0.0 fb.example\n0.0.0.0 www.fb.example";
+    EXPECT_EQ(ReadBytes(paths.hostsFile), Fixture("plain.hosts") + Section(expected));
+    for (int j = 0; j < 4; ++j) EXPECT_EQ(model->customStatus[j], 1) << j;
+    // No built-in slot was touched: not YouTube (index 2) for "2", not Facebook's own.
+    for (int i = 0; i < 30; ++i) EXPECT_EQ(model->builtinStatus[i], 0) << i;
+}
+
+TEST_F(HostsRewriteTest, RepeatedRewritesKeepOneSectionAndAddOneEmptyLineEachTime) {
+    Refresh();
+    Mark("Tinder", "Blocked");
+    ASSERT_TRUE(Apply());
+    Mark("Tinder", "Not Blocked");
+    ASSERT_TRUE(Apply());
+    Mark("Mix", "Blocked");
+    ASSERT_TRUE(Apply());
+    EXPECT_EQ(ReadBytes(paths.hostsFile), Fixture("plain.hosts") + "\n\n" + Section(TableLines("Mix")));
+}
+
+TEST_F(HostsRewriteTest, LineEndingsFollowThePlatformConvention) {
+    WriteBytes(paths.hostsFile, Fixture("crlf.hosts") + "10.0.0.3 lf-only\n" + Section("\n0.0.0.0 old.example"));
+    Refresh();
+    Mark("Mix", "Blocked");
+    ASSERT_TRUE(Apply(0, LineEnding::Lf));
+    // Preserved lines keep their bytes (the empty line before the old section included);
+    // new lines end in LF.
+    const std::string preserved = Fixture("crlf.hosts") + "10.0.0.3 lf-only\n\n";
+    EXPECT_EQ(ReadBytes(paths.hostsFile), preserved + Section(TableLines("Mix")));
+
+    Mark("Mix", "Blocked");
+    ASSERT_TRUE(Apply(0, LineEnding::CrLf));
+    // Windows text mode: every line break becomes CR LF, the bare LF included.
+    std::string expected = "127.0.0.1 localhost\r\n# kept with its CR LF\r\n192.168.1.10 nas.local\r\n"
+                           "10.0.0.3 lf-only\r\n\r\n\r\n\r\n" + kStart + "\r\n";
+    const HostTable mix = Catalogue::TableFor("Mix");
+    for (int i = 0; i < mix.count; ++i) expected += std::string("\r\n") + mix.entries[i];
+    expected += "\r\n\r\n" + kEnd;
+    EXPECT_EQ(ReadBytes(paths.hostsFile), expected);
+}
+
+TEST_F(HostsRewriteTest, ALineOf6000CharactersSurvivesTheRewrite) {
+    const std::string longLine = "# " + std::string(5998, 'z') + "\n";
+    WriteBytes(paths.hostsFile, "127.0.0.1 localhost\n" + longLine);
+    Refresh();
+    ASSERT_TRUE(Apply());
+    EXPECT_EQ(ReadBytes(paths.hostsFile), "127.0.0.1 localhost\n" + longLine + Section(""));
+}
+
+TEST_F(HostsRewriteTest, AReadOnlyHostsFileIsRewrittenAndStaysReadOnly) {
+    fs::permissions(paths.hostsFile, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    Refresh();
+    Mark("Tinder", "Blocked");
+    ASSERT_TRUE(Apply());
+    EXPECT_EQ(ReadBytes(paths.hostsFile), Fixture("plain.hosts") + Section(TableLines("Tinder")));
+    EXPECT_EQ(fs::status(paths.hostsFile).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
+TEST_F(HostsRewriteTest, TheHostsFileKeepsItsModeAndALinkToItStaysALink) {
+    const std::string real = dir.File("real-hosts");
+    fs::rename(paths.hostsFile, real);
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink(real, paths.hostsFile);
+    Refresh();
+    Mark("Mix", "Blocked");
+    ASSERT_TRUE(Apply());
+    EXPECT_TRUE(fs::is_symlink(paths.hostsFile));
+    EXPECT_EQ(ReadBytes(real), Fixture("plain.hosts") + Section(TableLines("Mix")));
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    // No staging file is left beside it.
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.Path())) ++entries;
+    EXPECT_EQ(entries, 3);  // hosts link, real-hosts, tmp/
+}
+
+TEST_F(HostsRewriteTest, APlantedLinkAtTheTemporaryNameIsNeverFollowed) {
+    // The generator is seeded, so the names the rewrite will try are known: plant a link
+    // at the first few of them.
+    const std::string victim = dir.File("victim");
+    WriteBytes(victim, "precious\n");
+    Random::Seed(4242);
+    for (int i = 0; i < 3; ++i)
+        fs::create_symlink(victim, paths.tempDir + HostsRewrite::kTempPrefix + "_" + std::to_string(Random::Next()));
+    Random::Seed(4242);
+    Refresh();
+    Mark("Mix", "Blocked");
+    ASSERT_TRUE(Apply());
+    EXPECT_EQ(ReadBytes(victim), "precious\n");
+    EXPECT_EQ(ReadBytes(paths.hostsFile), Fixture("plain.hosts") + Section(TableLines("Mix")));
+    int links = 0;
+    for (const auto& entry : fs::directory_iterator(paths.tempDir)) links += fs::is_symlink(entry.symlink_status());
+    EXPECT_EQ(links, 3);
+}
+
+struct FailureCase {
+    const char* name;
+    void (*prepare)(const SystemPaths&);
+    const char* message;
+};
+
+class HostsRewriteFailure : public HostsRewriteTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(HostsRewriteFailure, ShowsItsMessageAndChangesNothing) {
+    GetParam().prepare(paths);
+    const bool hostsWasFile = fs::is_regular_file(paths.hostsFile);
+    const std::string before = hostsWasFile ? ReadBytes(paths.hostsFile) : "";
+    Refresh();
+    Mark("Facebook", "Blocked");
+    EXPECT_FALSE(Apply());
+
+    ASSERT_EQ(owner.messages.size(), 1u);
+    EXPECT_EQ(owner.messages[0].text, GetParam().message);
+    EXPECT_EQ(owner.messages[0].icon, MessageIcon::Error);
+    if (hostsWasFile) {
+        EXPECT_EQ(ReadBytes(paths.hostsFile), before);
+    }
+    // The rows keep their pending marks (the worker clears them); the model is untouched.
+    EXPECT_EQ(rows.Cell(RowOf("Facebook"), kColumnStatus), "Not Blocked");
+    EXPECT_EQ(rows.Cell(RowOf("Facebook"), kColumnPending), "Blocked");
+    EXPECT_EQ(model->builtinStatus[0], 0);
+    EXPECT_EQ(store.saves, 0);
+    if (fs::exists(paths.tempDir)) {
+        EXPECT_TRUE(TempDirIsEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostsRewriteFailure,
+    ::testing::Values(
+        FailureCase{"HostsMissing", [](const SystemPaths& p) { fs::remove(p.hostsFile); },
+                    HostsRewrite::kMessageNotFound},
+        FailureCase{"HostsIsADirectory",
+                    [](const SystemPaths& p) {
+                        fs::remove(p.hostsFile);
+                        fs::create_directory(p.hostsFile);
+                    },
+                    HostsRewrite::kMessageCopyFailed},
+        FailureCase{"NoTemporaryDirectory", [](const SystemPaths& p) { fs::remove_all(p.tempDir); },
+                    HostsRewrite::kMessageCopyFailed}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HostsRewriteTest, AnEmptyListSucceedsWithoutTouchingAnything) {
+    fs::remove(paths.hostsFile);
+    EXPECT_TRUE(Apply());
+    EXPECT_FALSE(fs::exists(paths.hostsFile));
+    EXPECT_TRUE(owner.messages.empty());
+    EXPECT_EQ(store.saves, 0);
+}
+
+TEST_F(HostsRewriteTest, TheNoSaveModeNeverStoresStatuses) {
+    Refresh();
+    Mark("Mix", "Blocked");
+    ASSERT_TRUE(Apply(HostsRewrite::kModeNoSave));
+    EXPECT_EQ(store.saves, 0);
+    EXPECT_EQ(model->builtinStatus[20], 1);
+}
+
+TEST_F(HostsRewriteTest, AStoreFailureWarnsButKeepsTheNewHostsFileRowsAndModel) {
+    store.succeed = false;
+    Refresh();
+    Mark("Mix", "Blocked");
+    EXPECT_FALSE(Apply());
+    ASSERT_EQ(owner.messages.size(), 1u);
+    EXPECT_EQ(owner.messages[0].text, HostsRewrite::kMessageNotStored);
+    EXPECT_EQ(owner.messages[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(ReadBytes(paths.hostsFile), Fixture("plain.hosts") + Section(TableLines("Mix")));
+    EXPECT_EQ(rows.Cell(RowOf("Mix"), kColumnStatus), "Blocked");
+    EXPECT_EQ(model->builtinStatus[20], 1);
+}
+
+}  // namespace
+}  // namespace hushline

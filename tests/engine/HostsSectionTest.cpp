@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/HostsSection.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempDir.h"
+
+namespace hushline {
+namespace {
+
+using test::Fixture;
+using test::ReadBytes;
+using test::TempDir;
+using test::WriteBytes;
+
+struct CopyCase {
+    const char* fixture;
+    const char* expected;  // bytes of the copy
+};
+
+class CopyWithoutSection : public ::testing::TestWithParam<CopyCase> {};
+
+TEST_P(CopyWithoutSection, KeepsEverythingOutsideSections) {
+    TempDir dir;
+    const std::string hosts = dir.File("hosts");
+    WriteBytes(hosts, Fixture(GetParam().fixture));
+    ASSERT_TRUE(HostsSection::CopyHostsWithoutSection(hosts, dir.File("copy"), LineEnding::Lf));
+    EXPECT_EQ(ReadBytes(dir.File("copy")), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, CopyWithoutSection,
+    ::testing::Values(
+        CopyCase{"plain.hosts",
+                 "127.0.0.1\tlocalhost\n::1\tlocalhost ip6-localhost\n\n# The following lines are desirable for "
+                 "IPv6 capable hosts\nff02::1 ip6-allnodes\n"},
+        // CR LF files are copied byte for byte where the platform writes LF.
+        CopyCase{"crlf.hosts", "127.0.0.1 localhost\r\n# kept with its CR LF\r\n192.168.1.10 nas.local\r\n"},
+        // Both sections go, the lines between and after them stay.
+        CopyCase{"two_sections.hosts", "127.0.0.1 localhost\n\n10.0.0.1 printer\n# tail\n"},
+        // A start marker without an end drops the rest of the file.
+        CopyCase{"unmatched_start.hosts", "127.0.0.1 localhost\n"},
+        // An end marker outside a section is an ordinary line.
+        CopyCase{"lone_end.hosts",
+                 "127.0.0.1 localhost\n# ***** Tessaly Hushline End (DO NOT REMOVE) ***** #\n10.1.1.1 keep.me\n"},
+        // A line that merely contains a marker counts as that marker.
+        CopyCase{"marker_substrings.hosts", "127.0.0.1 localhost\n10.2.2.2 after\n"},
+        CopyCase{"no_final_newline.hosts", "127.0.0.1 localhost\n10.0.0.9 last-line-without-break"}),
+    [](const auto& info) {
+        std::string name = info.param.fixture;
+        name = name.substr(0, name.find('.'));
+        return name;
+    });
+
+TEST(CopyWithoutSectionWindows, TextModeTurnsEveryLineBreakIntoCrLf) {
+    TempDir dir;
+    WriteBytes(dir.File("hosts"), "a 1\nb 2\r\n\r\nc 3\rd 4");
+    ASSERT_TRUE(HostsSection::CopyHostsWithoutSection(dir.File("hosts"), dir.File("copy"), LineEnding::CrLf));
+    // A bare LF gains its CR; a lone CR stays as it is.
+    EXPECT_EQ(ReadBytes(dir.File("copy")), "a 1\r\nb 2\r\n\r\nc 3\rd 4");
+}
+
+TEST(CopyWithoutSectionLongLines, A6000CharacterLineArrivesInTwoPiecesWithTheSameBytes) {
+    TempDir dir;
+    const std::string longLine = "0.0.0.0 " + std::string(5992, 'x') + "\n";
+    ASSERT_EQ(longLine.size(), 6001u);
+    const std::string content = "127.0.0.1 localhost\n" + longLine + "10.0.0.1 after\n";
+    WriteBytes(dir.File("hosts"), content);
+    ASSERT_TRUE(HostsSection::CopyHostsWithoutSection(dir.File("hosts"), dir.File("copy"), LineEnding::Lf));
+    EXPECT_EQ(ReadBytes(dir.File("copy")), content);
+}
+
+TEST(CopyWithoutSectionLongLines, AMarkerInTheSecondPieceOfALongLineStillStartsASection) {
+    TempDir dir;
+    const std::string content = std::string(4999, 'y') + HostsSection::kStartMarker + "\ndropped\n" +
+                                HostsSection::kEndMarker + "\nkept\n";
+    WriteBytes(dir.File("hosts"), content);
+    ASSERT_TRUE(HostsSection::CopyHostsWithoutSection(dir.File("hosts"), dir.File("copy"), LineEnding::Lf));
+    // The first piece is copied; the piece holding the marker starts the section.
+    EXPECT_EQ(ReadBytes(dir.File("copy")), std::string(4999, 'y') + "kept\n");
+}
+
+TEST(CopyWithoutSectionFailures, ReportFalseWithoutLosingAnything) {
+    TempDir dir;
+    // The hosts path is a directory: found, but it cannot be read.
+    std::filesystem::create_directory(dir.File("hostsdir"));
+    EXPECT_FALSE(HostsSection::CopyHostsWithoutSection(dir.File("hostsdir"), dir.File("copy1"), LineEnding::Lf));
+    // The hosts file is missing.
+    EXPECT_FALSE(HostsSection::CopyHostsWithoutSection(dir.File("missing"), dir.File("copy2"), LineEnding::Lf));
+    // The target cannot be created.
+    WriteBytes(dir.File("hosts"), "127.0.0.1 localhost\n");
+    EXPECT_FALSE(HostsSection::CopyHostsWithoutSection(dir.File("hosts"), dir.File("nodir/copy"), LineEnding::Lf));
+    EXPECT_EQ(ReadBytes(dir.File("hosts")), "127.0.0.1 localhost\n");
+}
+
+TEST(LocateHostsFile, ReportsWhetherAnythingIsThereAndAlwaysGivesThePath) {
+    TempDir dir;
+    std::string path;
+    EXPECT_FALSE(HostsSection::LocateHostsFile(dir.File("hosts"), path));
+    EXPECT_EQ(path, dir.File("hosts"));
+    WriteBytes(dir.File("hosts"), "");
+    EXPECT_TRUE(HostsSection::LocateHostsFile(dir.File("hosts"), path));
+    EXPECT_TRUE(HostsSection::LocateHostsFile(dir.Path(), path));  // a directory counts as found
+}
+
+}  // namespace
+}  // namespace hushline

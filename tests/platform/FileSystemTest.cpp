@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/FileSystem.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempDir.h"
+
+namespace hushline {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadBytes;
+using test::TempDir;
+using test::WriteBytes;
+
+TEST(FileAttributes, TellExistenceDirectoryAndReadOnly) {
+    TempDir dir;
+    EXPECT_FALSE(FileSystem::Attributes(dir.File("none")).valid);
+    const FileAttributes folder = FileSystem::Attributes(dir.Path());
+    EXPECT_TRUE(folder.valid);
+    EXPECT_TRUE(folder.directory);
+
+    WriteBytes(dir.File("f"), "x");
+    EXPECT_FALSE(FileSystem::Attributes(dir.File("f")).readOnly);
+    ASSERT_TRUE(FileSystem::SetReadOnly(dir.File("f"), true));
+    EXPECT_TRUE(FileSystem::Attributes(dir.File("f")).readOnly);
+    EXPECT_EQ(fs::status(dir.File("f")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    ASSERT_TRUE(FileSystem::SetReadOnly(dir.File("f"), false));
+    EXPECT_FALSE(FileSystem::Attributes(dir.File("f")).readOnly);
+    EXPECT_FALSE(FileSystem::SetReadOnly(dir.File("none"), true));
+}
+
+TEST(CreateExclusive, MakesAPrivateNewFileAndNeverOpensWhatIsThere) {
+    TempDir dir;
+    ASSERT_TRUE(FileSystem::CreateExclusive(dir.File("new")));
+    EXPECT_EQ(fs::status(dir.File("new")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_FALSE(FileSystem::CreateExclusive(dir.File("new")));
+
+    WriteBytes(dir.File("victim"), "keep");
+    fs::create_symlink(dir.File("victim"), dir.File("link"));
+    fs::create_symlink(dir.File("absent"), dir.File("dangling"));
+    EXPECT_FALSE(FileSystem::CreateExclusive(dir.File("link")));
+    EXPECT_FALSE(FileSystem::CreateExclusive(dir.File("dangling")));
+    EXPECT_EQ(ReadBytes(dir.File("victim")), "keep");
+    EXPECT_FALSE(fs::exists(dir.File("absent")));
+}
+
+TEST(ReplaceContent, RenamesANewFileOverTheTargetKeepingItsModeAndLinks) {
+    TempDir dir;
+    WriteBytes(dir.File("source"), "new content\n");
+    WriteBytes(dir.File("real"), "old content\n");
+    fs::permissions(dir.File("real"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    struct stat before {};
+    ASSERT_EQ(::stat(dir.File("real").c_str(), &before), 0);
+    fs::create_symlink("real", dir.File("hosts"));
+
+    ASSERT_TRUE(FileSystem::ReplaceContent(dir.File("source"), dir.File("hosts")));
+    EXPECT_TRUE(fs::is_symlink(dir.File("hosts")));
+    EXPECT_EQ(ReadBytes(dir.File("real")), "new content\n");
+    EXPECT_EQ(fs::status(dir.File("real")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    struct stat after {};
+    ::stat(dir.File("real").c_str(), &after);
+    EXPECT_NE(after.st_ino, before.st_ino) << "the file should have been replaced by a rename";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 4);
+}
+
+TEST(ReplaceContent, FailsWithoutTouchingTheTargetWhenTheSourceIsMissingOrTheTargetIsADirectory) {
+    TempDir dir;
+    WriteBytes(dir.File("hosts"), "old\n");
+    EXPECT_FALSE(FileSystem::ReplaceContent(dir.File("missing"), dir.File("hosts")));
+    EXPECT_EQ(ReadBytes(dir.File("hosts")), "old\n");
+    WriteBytes(dir.File("source"), "new\n");
+    fs::create_directory(dir.File("folder"));
+    EXPECT_FALSE(FileSystem::ReplaceContent(dir.File("source"), dir.File("folder")));
+    EXPECT_TRUE(fs::is_directory(dir.File("folder")));
+}
+
+// A bind-mounted hosts file (as containers have) cannot be renamed over: the content is
+// copied in place instead. Needs a private mount namespace, so it runs in a child.
+TEST(ReplaceContent, CopiesInPlaceOverABindMountedFile) {
+    TempDir dir;
+    WriteBytes(dir.File("source"), "replacement line\n");
+    WriteBytes(dir.File("outside"), "original hosts content, somewhat longer\n");
+    WriteBytes(dir.File("hosts"), "");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) _exit(77);
+        if (mount(dir.File("outside").c_str(), dir.File("hosts").c_str(), nullptr, MS_BIND, nullptr) != 0) _exit(77);
+        const bool ok = FileSystem::ReplaceContent(dir.File("source"), dir.File("hosts"));
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private mount namespace here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // The mounted file itself holds the new content, cut to its new length.
+    EXPECT_EQ(ReadBytes(dir.File("outside")), "replacement line\n");
+}
+
+}  // namespace
+}  // namespace hushline
