@@ -90,6 +90,9 @@ CEnhancedListCtrl::CEnhancedListCtrl(QWidget* parent) : QTreeWidget(parent), m_w
     setSortingEnabled(false);
     setEditTriggers(NoEditTriggers);
     setSelectionMode(ExtendedSelection);
+    // A click on the rows gives the list the focus (mousePressEvent); a click on the
+    // header must not, so the list does not ask for the focus on every click.
+    setFocusPolicy(Qt::TabFocus);
     setItemDelegate(new RowColorDelegate(this));
 
     m_wndHeader->setStretchLastSection(false);
@@ -409,6 +412,11 @@ void CEnhancedListCtrl::RepaintNow() {
 void CEnhancedListCtrl::focusInEvent(QFocusEvent*) {
     // The view's own focus handling (which would pick a current row) is left out on
     // purpose: taking the focus changes nothing in the list.
+}
+
+void CEnhancedListCtrl::mousePressEvent(QMouseEvent* event) {
+    setFocus(Qt::MouseFocusReason);
+    QTreeWidget::mousePressEvent(event);
 }
 
 void CEnhancedListCtrl::showEvent(QShowEvent* event) {

@@ -86,7 +86,10 @@ void DialogBuilder::Build(QWidget& window) const {
             rect.setSize(pixmap.size());
         }
         widget->setGeometry(rect);
-        widget->setFocusPolicy((control.style & res::style::kTabStop) != 0 ? Qt::StrongFocus : Qt::NoFocus);
+        const bool tabStop = (control.style & res::style::kTabStop) != 0;
+        // The list keeps its own policy: it takes the focus from clicks on its rows only.
+        if (!tabStop) widget->setFocusPolicy(Qt::NoFocus);
+        else if (control.kind != res::ControlKind::ListView) widget->setFocusPolicy(Qt::StrongFocus);
         widget->setVisible((control.style & res::style::kVisible) != 0);
     }
 }
