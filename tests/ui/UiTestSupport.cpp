@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 
 #include <sstream>
 
@@ -71,7 +73,17 @@ std::unique_ptr<CRavelinDlg> StartMainWindow(const SystemPaths& paths, MessageOw
 }
 
 bool WaitForWorker(CRavelinDlg& dialog) {
-    return QTest::qWaitFor([&dialog] { return !dialog.IsWorkerRunning(); }, 30000);
+    // A real event loop, so that each call the worker hands to this thread is served at
+    // once; the timer only notices the end.
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (!dialog.IsWorkerRunning()) loop.quit();
+    });
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    check.start(5);
+    loop.exec();
+    return !dialog.IsWorkerRunning();
 }
 
 int RowNamed(const CEnhancedListCtrl& list, const std::string& name) {

@@ -476,7 +476,7 @@ void CRavelinDlg::WaitForWorkers() {
     // while it waits.
     while (IsWorkerRunning()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ReapWorkers();
 }
