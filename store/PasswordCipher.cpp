@@ -1,1 +1,69 @@
 #include "store/PasswordCipher.h"
+
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace hushline {
+
+namespace {
+
+// The key comes from the build (the PasswordKey cache variable); it is used byte for byte,
+// without its terminating zero.
+constexpr const char kKey[] = HUSHLINE_PASSWORD_KEY;
+static_assert(sizeof kKey == 32 + 1, "PasswordKey must be exactly 32 characters");
+constexpr int kBlock = 16;
+
+struct ContextFree {
+    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
+};
+using Context = std::unique_ptr<EVP_CIPHER_CTX, ContextFree>;
+
+const unsigned char* KeyBytes() { return reinterpret_cast<const unsigned char*>(kKey); }
+
+}  // namespace
+
+bool PasswordCipher::EncryptPassword(const std::string& password, std::vector<std::uint8_t>& blob) {
+    blob.clear();
+    if (password.size() > kMaxPassword) return false;
+    Context context(EVP_CIPHER_CTX_new());
+    if (!context || EVP_EncryptInit_ex(context.get(), EVP_aes_256_ecb(), nullptr, KeyBytes(), nullptr) != 1)
+        return false;
+    // PKCS#7 padding is on by default; the padded length is always the next whole block.
+    std::vector<std::uint8_t> out(password.size() + kBlock);
+    int written = 0;
+    int finalWritten = 0;
+    if (EVP_EncryptUpdate(context.get(), out.data(), &written,
+                          reinterpret_cast<const unsigned char*>(password.data()),
+                          static_cast<int>(password.size())) != 1)
+        return false;
+    if (EVP_EncryptFinal_ex(context.get(), out.data() + written, &finalWritten) != 1) return false;
+    out.resize(static_cast<std::size_t>(written + finalWritten));
+    blob = std::move(out);
+    return true;
+}
+
+bool PasswordCipher::DecryptPassword(const std::uint8_t* blob, std::size_t length, std::string& password) {
+    password.clear();
+    if (blob == nullptr || length == 0 || length % kBlock != 0) return false;
+    // Anything longer could only decrypt to more than the password may hold.
+    if (length > (kMaxDecrypted / kBlock + 1) * kBlock) return false;
+    Context context(EVP_CIPHER_CTX_new());
+    if (!context || EVP_DecryptInit_ex(context.get(), EVP_aes_256_ecb(), nullptr, KeyBytes(), nullptr) != 1)
+        return false;
+    std::vector<std::uint8_t> out(length + kBlock);
+    int written = 0;
+    int finalWritten = 0;
+    if (EVP_DecryptUpdate(context.get(), out.data(), &written, blob, static_cast<int>(length)) != 1) return false;
+    // The final step checks and strips the padding.
+    if (EVP_DecryptFinal_ex(context.get(), out.data() + written, &finalWritten) != 1) return false;
+    const auto plainLength = static_cast<std::size_t>(written + finalWritten);
+    if (plainLength > kMaxDecrypted) return false;
+    // The password is text: it ends at its first zero byte, as it does in the model.
+    const char* text = reinterpret_cast<const char*>(out.data());
+    password.assign(text, std::find(text, text + plainLength, '\0'));
+    return true;
+}
+
+}  // namespace hushline

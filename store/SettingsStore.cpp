@@ -1,1 +1,367 @@
 #include "store/SettingsStore.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/MessageOwner.h"
+#include "engine/NetworkModel.h"
+#include "engine/TextUtil.h"
+#include "platform/FileSystem.h"
+#include "store/PasswordCipher.h"
+
+namespace hushline {
+
+namespace {
+
+// The two statements are kept byte for byte, blanks and tabs included: SQLite stores their
+// text in the file, and every copy of the program shares that file format. Each run of
+// whitespace before a column is two (or one) blanks followed by eight tabs.
+#define HUSHLINE_EIGHT_TABS "\t\t\t\t\t\t\t\t"
+constexpr const char kCreateSettings[] =
+    "CREATE TABLE Settings (  "         HUSHLINE_EIGHT_TABS
+    "Name TEXT PRIMARY KEY NOT NULL,  " HUSHLINE_EIGHT_TABS
+    "ValueType INT NOT NULL, "          HUSHLINE_EIGHT_TABS
+    "ValueInt INT, "                    HUSHLINE_EIGHT_TABS
+    "ValueString TEXT, "                HUSHLINE_EIGHT_TABS
+    "ValueBinary BLOB "                 HUSHLINE_EIGHT_TABS
+    ")";
+constexpr const char kCreateCustomSites[] =
+    "CREATE TABLE CustomSites (  "      HUSHLINE_EIGHT_TABS
+    "Name TEXT PRIMARY KEY NOT NULL,  " HUSHLINE_EIGHT_TABS
+    "Status INT NOT NULL, "             HUSHLINE_EIGHT_TABS
+    "SiteList TEXT "                    HUSHLINE_EIGHT_TABS
+    ")";
+#undef HUSHLINE_EIGHT_TABS
+
+// The Settings row that holds the password blob.
+constexpr const char kProtectionName[] = "bSocialProtection";
+constexpr int kValueTypeInt = 1;
+constexpr int kValueTypeBinary = 3;
+// The creation INSERT must fit a statement of this many bytes, its terminating zero included.
+constexpr std::size_t kInsertLimit = 10000;
+
+constexpr const char kCreateFailed[] =
+    "Unable to create new Settings.db file for saving Settings. Please make sure the current application folder "
+    "is writable and you have necessary permissions. \n\nIf nothing works, please try running this application "
+    "as Administrator";
+constexpr const char kOpenAtStart[] =
+    "Unable to open Settings.db file to read saved settings. Please make sure the file is not open or used by "
+    "another application\n\nIf nothing works, please delete the Settings.db file and launch the application again";
+constexpr const char kNotFound[] =
+    "Settings.db file not found. Please check again or relaunch this application to create new Settings file.";
+constexpr const char kOpenForChange[] =
+    "Unable to open Settings.db file for saving new changes. Please make sure the file is not opened by another "
+    "application\n\nIf nothing works, please delete the Settings.db file and relaunch this application.";
+constexpr const char kAddFailed[] =
+    "Failed to add new website list to Settings file. Please make sure the file is not open or used by another "
+    "application";
+constexpr const char kUpdateFailed[] =
+    "Failed to save new website list in Settings file. Please make sure the file is not open or used by another "
+    "application";
+constexpr const char kDeleteFailed[] =
+    "Failed to delete selected Social Network from Settings file. Please make sure you have proper permissions for "
+    "editing Settings file";
+constexpr const char kPasswordNotFound[] =
+    "Settings.db file not found for saving new changes. Please check again or relaunch this application to create "
+    "new Settings file.";
+constexpr const char kPasswordOpen[] =
+    "Unable to open Settings.db file for saving new changes. Please make sure the file is not used by another "
+    "application\n\nIf nothing works, please delete the Settings.db file and relaunch this application.";
+
+void Warn(MessageOwner& owner, const char* text) { owner.ShowMessage(text, MessageIcon::Warning); }
+
+// "Exists" means the file has attributes, whatever kind of file it is.
+bool FileExists(const std::string& path) { return FileSystem::Attributes(path).valid; }
+
+// A text as an SQL string literal. Only catalogue names and constants are ever written
+// into statement text; doubling the quotes keeps even those from ending the literal.
+std::string Literal(std::string_view text) {
+    std::string out = "'";
+    for (char c : text) {
+        out += c;
+        if (c == '\'') out += '\'';
+    }
+    return out + "'";
+}
+
+// One connection per operation, closed when the holder goes (or earlier, by Close).
+class Connection {
+public:
+    Connection(const std::string& path, int flags) {
+        m_opened = sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr) == SQLITE_OK;
+    }
+    ~Connection() { Close(); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    bool Opened() const { return m_opened; }
+    sqlite3* Handle() const { return m_db; }
+    bool Exec(const std::string& sql) {
+        return sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    // Every statement of the connection must be finalized before this.
+    void Close() {
+        // A failed open may still leave a handle that needs closing; closing nothing is harmless.
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        m_opened = false;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    bool m_opened = false;
+};
+
+// A prepared statement, finalized when the holder goes. Declare it after its connection.
+class Statement {
+public:
+    Statement(Connection& db, const std::string& sql) {
+        if (sql.size() > INT_MAX) return;
+        if (sqlite3_prepare_v2(db.Handle(), sql.c_str(), static_cast<int>(sql.size()), &m_stmt, nullptr) !=
+            SQLITE_OK) {
+            sqlite3_finalize(m_stmt);
+            m_stmt = nullptr;
+        }
+    }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // False also when the text held no statement at all.
+    bool Prepared() const { return m_stmt != nullptr; }
+
+    // The bound values are only read by Step, while the caller's strings are still alive.
+    bool BindText(int index, const std::string& text) {
+        return text.size() <= INT_MAX &&
+               sqlite3_bind_text(m_stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC) ==
+                   SQLITE_OK;
+    }
+    bool BindInt(int index, int value) { return sqlite3_bind_int(m_stmt, index, value) == SQLITE_OK; }
+    bool BindBlob(int index, const std::vector<std::uint8_t>& bytes) {
+        return bytes.size() <= INT_MAX &&
+               sqlite3_bind_blob(m_stmt, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC) ==
+                   SQLITE_OK;
+    }
+    int Step() { return sqlite3_step(m_stmt); }
+
+    // NULL reads as the empty text; the text ends at its first zero byte, as in the model.
+    std::string Text(int column) {
+        const unsigned char* text = sqlite3_column_text(m_stmt, column);
+        return text != nullptr ? std::string(reinterpret_cast<const char*>(text)) : std::string();
+    }
+    // NULL reads as 0.
+    int Int(int column) { return sqlite3_column_int(m_stmt, column); }
+    const std::uint8_t* Blob(int column, std::size_t& length) {
+        const void* bytes = sqlite3_column_blob(m_stmt, column);
+        length = static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column));
+        return static_cast<const std::uint8_t*>(bytes);
+    }
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+// Runs a statement that returns no rows; only SQLITE_DONE counts as success.
+bool RunToDone(Statement& statement) { return statement.Prepared() && statement.Step() == SQLITE_DONE; }
+
+// Whether a custom network row fits the model's slots. Longer rows can only come from a
+// hand-edited file; they are left out of the model and left alone in the file.
+bool FitsModel(const std::string& name, const std::string& siteList) {
+    return name.size() < static_cast<std::size_t>(NetworkModel::kNameSize) &&
+           siteList.size() < static_cast<std::size_t>(NetworkModel::kSiteListSize);
+}
+
+std::uint32_t BuiltinCount(const NetworkModel& model) {
+    return model.builtinCount < static_cast<std::uint32_t>(NetworkModel::kBuiltinSlots)
+               ? model.builtinCount
+               : static_cast<std::uint32_t>(NetworkModel::kBuiltinSlots);
+}
+
+// One INSERT for every built-in network, all with status 0. False when it does not fit
+// its statement limit or fails.
+bool InsertBuiltinRows(Connection& db, const NetworkModel& model) {
+    std::string sql = "INSERT INTO Settings(Name, ValueType, ValueInt) VALUES";
+    for (std::uint32_t i = 0; i < BuiltinCount(model); ++i)
+        sql += " (" + Literal(model.builtinNames[i]) + ", " + std::to_string(kValueTypeInt) + ", 0),";
+    // The final comma becomes the statement's end.
+    sql.back() = ';';
+    if (sql.size() >= kInsertLimit) return false;
+    return db.Exec(sql);
+}
+
+void ShowOpenFailure(MessageOwner& owner, const std::string& path, const char* notFound, const char* cannotOpen) {
+    Warn(owner, FileExists(path) ? cannotOpen : notFound);
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore(std::string path) : m_path(std::move(path)) {}
+
+void SettingsStore::LoadSettings(NetworkModel& model, MessageOwner& owner) {
+    Connection db(m_path, SQLITE_OPEN_READWRITE);
+    if (!db.Opened()) {
+        db.Close();
+        if (FileExists(m_path)) {
+            Warn(owner, kOpenAtStart);
+        } else if (!CreateSettingsFile(m_path, model)) {
+            Warn(owner, kCreateFailed);
+        }
+        return;
+    }
+
+    {
+        Statement select(db, "SELECT * FROM Settings");
+        if (!select.Prepared()) return;
+        while (select.Step() == SQLITE_ROW) {
+            const std::string name = select.Text(0);
+            if (EqualsNoCase(name, kProtectionName)) {
+                std::size_t length = 0;
+                const std::uint8_t* blob = select.Blob(4, length);
+                std::string password;
+                PasswordCipher::DecryptPassword(blob, length, password);
+                CopyToSlot(model.loginPassword, NetworkModel::kPasswordSize, password);
+                continue;
+            }
+            const int index = model.FindBuiltin(name.c_str());
+            if (index >= 0) model.builtinStatus[index] = select.Int(2);
+        }
+    }
+
+    Statement select(db, "SELECT * FROM CustomSites");
+    if (!select.Prepared()) return;
+    while (select.Step() == SQLITE_ROW) {
+        const std::string name = select.Text(0);
+        const int status = select.Int(1);
+        const std::string siteList = select.Text(2);
+        if (siteList.size() < 2 || !FitsModel(name, siteList)) continue;
+        if (model.customCount >= static_cast<std::uint32_t>(NetworkModel::kMaxCustom)) continue;
+        model.AddCustom(name.c_str(), siteList.c_str(), status);
+    }
+}
+
+bool SettingsStore::CreateSettingsFile(const std::string& path, const NetworkModel& model) {
+    bool created = false;
+    {
+        Connection db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        if (!db.Opened()) return false;
+        created = db.Exec(kCreateSettings) && InsertBuiltinRows(db, model) &&
+                  db.Exec("INSERT INTO Settings(Name, ValueType) VALUES (" + Literal(kProtectionName) + ", " +
+                          std::to_string(kValueTypeBinary) + ");") &&
+                  db.Exec(kCreateCustomSites);
+    }
+    // A half-made file would be opened as it is at the next start; take it away instead.
+    if (!created) FileSystem::Remove(path);
+    return created;
+}
+
+bool SettingsStore::SaveNetworkStatuses(const NetworkModel& model) {
+    Connection db(m_path, SQLITE_OPEN_READWRITE);
+    if (!db.Opened()) return false;
+    for (std::uint32_t i = 0; i < BuiltinCount(model); ++i) {
+        if (!db.Exec("Update Settings SET ValueInt=" + std::to_string(model.builtinStatus[i]) +
+                     " WHERE Name LIKE " + Literal(model.builtinNames[i])))
+            return false;
+    }
+    for (std::uint32_t j = 0; j < model.customCount && j < static_cast<std::uint32_t>(NetworkModel::kMaxCustom); ++j) {
+        Statement update(db, "UPDATE CustomSites SET Status=? WHERE Name=?");
+        if (!update.Prepared() || !update.BindInt(1, model.customStatus[j]) ||
+            !update.BindText(2, model.customNames[j]) || !RunToDone(update))
+            return false;
+    }
+    return true;
+}
+
+bool SettingsStore::InsertCustomNetwork(NetworkModel& model, MessageOwner& owner, const std::string& name,
+                                        const std::string& siteList) {
+    if (model.customCount >= static_cast<std::uint32_t>(NetworkModel::kMaxCustom)) return false;
+    Connection db(m_path, SQLITE_OPEN_READWRITE);
+    if (!db.Opened()) {
+        db.Close();
+        ShowOpenFailure(owner, m_path, kNotFound, kOpenForChange);
+        return false;
+    }
+    bool inserted = false;
+    {
+        Statement insert(db, "INSERT INTO CustomSites(Name, Status, SiteList) VALUES (?, ?, ?)");
+        inserted = insert.Prepared() && insert.BindText(1, name) && insert.BindInt(2, 0) &&
+                   insert.BindText(3, siteList) && RunToDone(insert);
+    }
+    db.Close();
+    if (!inserted) {
+        Warn(owner, kAddFailed);
+        return false;
+    }
+    model.AddCustom(name.c_str(), siteList.c_str(), 0);
+    return true;
+}
+
+bool SettingsStore::UpdateCustomNetwork(NetworkModel& model, MessageOwner& owner, const std::string& newName,
+                                        const std::string& newSiteList, const std::string& oldName) {
+    Connection db(m_path, SQLITE_OPEN_READWRITE);
+    if (!db.Opened()) {
+        db.Close();
+        ShowOpenFailure(owner, m_path, kNotFound, kOpenForChange);
+        return false;
+    }
+    bool updated = false;
+    {
+        Statement update(db, "UPDATE CustomSites SET Name=?, SiteList=? WHERE Name=?");
+        updated = update.Prepared() && update.BindText(1, newName) && update.BindText(2, newSiteList) &&
+                  update.BindText(3, oldName) && RunToDone(update);
+    }
+    db.Close();
+    if (!updated) {
+        Warn(owner, kUpdateFailed);
+        return false;
+    }
+    model.RenameCustom(newName.c_str(), newSiteList.c_str(), oldName.c_str());
+    return true;
+}
+
+bool SettingsStore::DeleteCustomNetwork(MessageOwner& owner, const std::string& name) {
+    Connection db(m_path, SQLITE_OPEN_READWRITE);
+    if (!db.Opened()) {
+        db.Close();
+        ShowOpenFailure(owner, m_path, kNotFound, kOpenForChange);
+        return false;
+    }
+    bool deleted = false;
+    {
+        Statement remove(db, "DELETE FROM CustomSites WHERE Name=?");
+        deleted = remove.Prepared() && remove.BindText(1, name) && RunToDone(remove);
+    }
+    db.Close();
+    if (!deleted) {
+        Warn(owner, kDeleteFailed);
+        return false;
+    }
+    return true;
+}
+
+StoreOutcome SettingsStore::SaveLoginPassword(NetworkModel& model, MessageOwner& owner,
+                                              const std::string& newPassword) {
+    Connection db(m_path, SQLITE_OPEN_READWRITE);
+    if (!db.Opened()) {
+        db.Close();
+        ShowOpenFailure(owner, m_path, kPasswordNotFound, kPasswordOpen);
+        return StoreOutcome::NotOpened;
+    }
+    if (newPassword == model.loginPassword) return StoreOutcome::Saved;
+
+    std::vector<std::uint8_t> blob;
+    if (!PasswordCipher::EncryptPassword(newPassword, blob)) return StoreOutcome::Failed;
+    Statement update(db, std::string("UPDATE Settings SET ValueBinary=? WHERE Name LIKE ") + Literal(kProtectionName) +
+                             ";");
+    // Without its row the password would be lost at the next start: that is no save.
+    if (!update.Prepared() || !update.BindBlob(1, blob) || !RunToDone(update) || sqlite3_changes(db.Handle()) == 0)
+        return StoreOutcome::Failed;
+    CopyToSlot(model.loginPassword, NetworkModel::kPasswordSize, newPassword);
+    return StoreOutcome::Saved;
+}
+
+}  // namespace hushline

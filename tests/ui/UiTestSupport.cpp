@@ -1,7 +1,6 @@
 #include "tests/ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <QEventLoop>
 #include <QTest>
@@ -11,6 +10,7 @@
 
 #include "engine/HostsSection.h"
 #include "store/SettingsStore.h"
+#include "tests/support/SqlQuery.h"
 #include "ui/controls/CEnhancedListCtrl.h"
 
 namespace hushline::ui::test {
@@ -49,19 +49,9 @@ void PrepareSettings(const SystemPaths& paths, const std::vector<std::string>& b
 }
 
 int StoredStatus(const std::string& settingsFile, const std::string& name) {
-    sqlite3* db = nullptr;
-    int status = -1;
-    if (sqlite3_open_v2(settingsFile.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT ValueInt FROM Settings WHERE Name = ?", -1, &statement, nullptr) ==
-            SQLITE_OK) {
-            sqlite3_bind_text(statement, 1, name.c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(statement) == SQLITE_ROW) status = sqlite3_column_int(statement, 0);
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return status;
+    const hushline::test::Rows rows =
+        hushline::test::Query(settingsFile, "SELECT ValueInt FROM Settings WHERE Name = '" + name + "'");
+    return rows.empty() || rows[0].empty() ? -1 : std::stoi(rows[0][0]);
 }
 
 std::unique_ptr<CRavelinDlg> StartMainWindow(const SystemPaths& paths, MessageOwner* messages, Launcher* launcher) {

@@ -1,29 +1,16 @@
 #include "ui/controls/Pictures.h"
 
 #include <QImage>
-#include <QString>
 
-#include <array>
+#include "res/Pictures.h"
 
 namespace hushline::ui {
 
-QPixmap Pictures::Bitmap(int id) {
-    return QPixmap(QStringLiteral(":/pictures/bitmap_%1.png").arg(id));
-}
+QPixmap Pictures::Bitmap(int id) { return QPixmap(pictures::BitmapPath(id)); }
 
-QPixmap Pictures::Icon(int id, int size) {
-    return QPixmap(QStringLiteral(":/pictures/icon_%1_%2.png").arg(id).arg(size));
-}
+QPixmap Pictures::Icon(int id, int size) { return QPixmap(pictures::IconPath(id, size)); }
 
-QIcon Pictures::IconFamily(int id) {
-    static constexpr std::array kSizes = {16, 20, 24, 32, 40, 48, 64, 96, 128, 256};
-    QIcon icon;
-    for (int size : kSizes) {
-        const QPixmap pixmap = Icon(id, size);
-        if (!pixmap.isNull()) icon.addPixmap(pixmap);
-    }
-    return icon;
-}
+QIcon Pictures::IconFamily(int id) { return pictures::Icon(id); }
 
 QPixmap Pictures::Map3DColors(const QPixmap& bitmap, const QPalette& palette) {
     if (bitmap.isNull()) return bitmap;

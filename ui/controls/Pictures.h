@@ -6,9 +6,8 @@
 
 namespace hushline::ui {
 
-// The compiled-in pictures: bitmaps as ":/pictures/bitmap_<id>.png", icons as
-// ":/pictures/icon_<id>_<size>.png". A picture that is missing gives a null pixmap (or an
-// empty icon); the window still works without it.
+// The compiled-in pictures as the controls draw them. A picture that is missing gives a
+// null pixmap (or an empty icon); the window still works without it.
 class Pictures {
 public:
     static QPixmap Bitmap(int id);

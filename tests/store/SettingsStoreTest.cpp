@@ -1,0 +1,647 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Catalogue.h"
+#include "engine/NetworkModel.h"
+#include "engine/TextUtil.h"
+#include "store/PasswordCipher.h"
+#include "store/SettingsStore.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/RecordingMessageOwner.h"
+#include "tests/support/SqlQuery.h"
+#include "tests/support/TempDir.h"
+
+namespace hushline {
+namespace {
+
+using test::Exec;
+using test::One;
+using test::Query;
+using test::Row;
+using test::Rows;
+
+const char kCreateFailed[] =
+    "Unable to create new Settings.db file for saving Settings. Please make sure the current application folder is "
+    "writable and you have necessary permissions. \n\nIf nothing works, please try running this application as "
+    "Administrator";
+const char kOpenAtStart[] =
+    "Unable to open Settings.db file to read saved settings. Please make sure the file is not open or used by "
+    "another application\n\nIf nothing works, please delete the Settings.db file and launch the application again";
+const char kNotFound[] =
+    "Settings.db file not found. Please check again or relaunch this application to create new Settings file.";
+const char kOpenForChange[] =
+    "Unable to open Settings.db file for saving new changes. Please make sure the file is not opened by another "
+    "application\n\nIf nothing works, please delete the Settings.db file and relaunch this application.";
+const char kAddFailed[] =
+    "Failed to add new website list to Settings file. Please make sure the file is not open or used by another "
+    "application";
+const char kUpdateFailed[] =
+    "Failed to save new website list in Settings file. Please make sure the file is not open or used by another "
+    "application";
+const char kDeleteFailed[] =
+    "Failed to delete selected Social Network from Settings file. Please make sure you have proper permissions for "
+    "editing Settings file";
+const char kPasswordNotFound[] =
+    "Settings.db file not found for saving new changes. Please check again or relaunch this application to create "
+    "new Settings file.";
+const char kPasswordOpen[] =
+    "Unable to open Settings.db file for saving new changes. Please make sure the file is not used by another "
+    "application\n\nIf nothing works, please delete the Settings.db file and relaunch this application.";
+
+
+// Another program in the middle of a write: it holds the file's write lock until it goes.
+class WriteLock {
+public:
+    explicit WriteLock(const std::string& path) {
+        if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+            sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            ADD_FAILURE() << "cannot take the write lock: " << sqlite3_errmsg(m_db);
+    }
+    ~WriteLock() {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(m_db);
+    }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+// Handles of this process still open on the file or its journal. Where the system has no
+// /proc, nothing is counted.
+int OpenHandlesTo(const std::string& path) {
+    std::error_code ec;
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+        const std::string target = std::filesystem::read_symlink(entry.path(), ec).string();
+        if (!ec && target.rfind(path, 0) == 0) ++count;
+    }
+    return count;
+}
+
+std::string Hex(const std::vector<std::uint8_t>& bytes) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (std::uint8_t b : bytes) {
+        hex += digits[b >> 4];
+        hex += digits[b & 15];
+    }
+    return hex;
+}
+
+std::unique_ptr<NetworkModel> FreshModel() {
+    auto model = std::make_unique<NetworkModel>();
+    model->InitCatalogue();
+    return model;
+}
+
+std::vector<std::int32_t> BuiltinStatuses(const NetworkModel& model) {
+    return {model.builtinStatus, model.builtinStatus + model.builtinCount};
+}
+
+Rows CustomEntries(const NetworkModel& model) {
+    Rows entries;
+    for (std::uint32_t j = 0; j < model.customCount; ++j)
+        entries.push_back({model.customNames[j], std::to_string(model.customStatus[j]), model.customSiteLists[j]});
+    return entries;
+}
+
+void ExpectDefaults(const NetworkModel& model) {
+    EXPECT_EQ(BuiltinStatuses(model), std::vector<std::int32_t>(30, 0));
+    EXPECT_EQ(model.customCount, 0u);
+    EXPECT_STREQ(model.loginPassword, "");
+}
+
+// Everything the store may change in the model.
+void ExpectSameModel(const NetworkModel& actual, const NetworkModel& expected) {
+    EXPECT_EQ(BuiltinStatuses(actual), BuiltinStatuses(expected));
+    EXPECT_EQ(CustomEntries(actual), CustomEntries(expected));
+    EXPECT_STREQ(actual.loginPassword, expected.loginPassword);
+}
+
+class StoreSettings : public ::testing::Test {
+protected:
+    void TearDown() override {
+        // Every operation closes its connection, whatever path it took.
+        EXPECT_EQ(OpenHandlesTo(path), 0);
+    }
+
+    // The first start: creates the file.
+    void Start() {
+        store.LoadSettings(*model, owner);
+        ASSERT_TRUE(std::filesystem::is_regular_file(path));
+        ASSERT_TRUE(TakeMessages().empty());
+    }
+
+    // The texts shown so far, each checked for its icon and buttons; the record is emptied.
+    std::vector<std::string> TakeMessages() {
+        std::vector<std::string> texts;
+        for (const auto& message : owner.messages) {
+            EXPECT_EQ(message.icon, MessageIcon::Warning) << message.text;
+            EXPECT_EQ(message.buttons, MessageButtons::Ok) << message.text;
+            texts.push_back(message.text);
+        }
+        owner.messages.clear();
+        return texts;
+    }
+
+    Rows CustomRows() { return Query(path, "SELECT Name, Status, SiteList FROM CustomSites ORDER BY rowid"); }
+    Rows AllRows() {
+        Rows rows = Query(path, "SELECT Name, ValueType, quote(ValueInt), quote(ValueBinary) FROM Settings");
+        for (Row& row : CustomRows()) rows.push_back(std::move(row));
+        return rows;
+    }
+
+    struct WriteFailure {
+        const char* insertMessage;
+        const char* updateMessage;
+        const char* deleteMessage;
+        const char* passwordMessage;  // nullptr: none
+        StoreOutcome passwordOutcome;
+    };
+    // Every writing operation fails with its message and leaves the model as it was. The
+    // update and delete address the custom network `existing`.
+    void ExpectEveryWriteFails(const WriteFailure& expected, const std::string& existing = "Site") {
+        const auto before = std::make_unique<NetworkModel>(*model);
+        using Messages = std::vector<std::string>;
+
+        EXPECT_FALSE(store.InsertCustomNetwork(*model, owner, "New", "new.com"));
+        EXPECT_EQ(TakeMessages(), Messages{expected.insertMessage});
+        EXPECT_FALSE(store.UpdateCustomNetwork(*model, owner, "Renamed", "renamed.com", existing));
+        EXPECT_EQ(TakeMessages(), Messages{expected.updateMessage});
+        EXPECT_FALSE(store.DeleteCustomNetwork(owner, existing));
+        EXPECT_EQ(TakeMessages(), Messages{expected.deleteMessage});
+        EXPECT_EQ(store.SaveLoginPassword(*model, owner, "new password"), expected.passwordOutcome);
+        EXPECT_EQ(TakeMessages(),
+                  expected.passwordMessage ? Messages{expected.passwordMessage} : Messages{});
+        model->builtinStatus[0] = 1;
+        EXPECT_FALSE(store.SaveNetworkStatuses(*model));
+        EXPECT_TRUE(TakeMessages().empty());
+        model->builtinStatus[0] = before->builtinStatus[0];
+
+        ExpectSameModel(*model, *before);
+    }
+
+    test::TempDir dir;
+    std::string path = dir.File("settings.db");
+    SettingsStore store{path};
+    test::RecordingMessageOwner owner;
+    std::unique_ptr<NetworkModel> model = FreshModel();
+};
+
+// ---------------------------------------------------------------------------------------
+// Creation
+
+TEST_F(StoreSettings, FirstStartCreatesTheSchemaAndTheDefaultRows) {
+    ASSERT_FALSE(std::filesystem::exists(path));
+    store.LoadSettings(*model, owner);
+    EXPECT_TRUE(TakeMessages().empty());
+    ExpectDefaults(*model);
+
+    // Other copies of the program read this text: it must match byte for byte.
+    const std::string tabs(8, '\t');
+    const Rows expectedTables = {
+        {"Settings", "CREATE TABLE Settings (  " + tabs + "Name TEXT PRIMARY KEY NOT NULL,  " + tabs +
+                         "ValueType INT NOT NULL, " + tabs + "ValueInt INT, " + tabs + "ValueString TEXT, " + tabs +
+                         "ValueBinary BLOB " + tabs + ")"},
+        {"CustomSites", "CREATE TABLE CustomSites (  " + tabs + "Name TEXT PRIMARY KEY NOT NULL,  " + tabs +
+                            "Status INT NOT NULL, " + tabs + "SiteList TEXT " + tabs + ")"},
+    };
+    EXPECT_EQ(Query(path, "SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY rowid"), expectedTables);
+
+    const Rows settings = Query(path,
+                                "SELECT Name, quote(ValueType), quote(ValueInt), quote(ValueString), "
+                                "quote(ValueBinary) FROM Settings ORDER BY rowid");
+    ASSERT_EQ(settings.size(), 31u);
+    for (int i = 0; i < Catalogue::kCount; ++i)
+        EXPECT_EQ(settings[static_cast<std::size_t>(i)], (Row{Catalogue::Name(i), "1", "0", "NULL", "NULL"}));
+    EXPECT_EQ(settings[30], (Row{"bSocialProtection", "3", "NULL", "NULL", "NULL"}));
+    EXPECT_EQ(One(path, "SELECT count(*) FROM CustomSites"), "0");
+
+    // The next start reads the new file: defaults, no password, no message.
+    auto again = FreshModel();
+    store.LoadSettings(*again, owner);
+    EXPECT_TRUE(TakeMessages().empty());
+    ExpectDefaults(*again);
+}
+
+TEST_F(StoreSettings, CreationTakesTheBuiltinNamesOfTheModel) {
+    const struct {
+        const char* what;
+        std::vector<std::string> names;  // replace the catalogue
+    } cases[] = {
+        {"a quote in a name", {"Rock 'n' Roll", "Plain"}},
+        {"fifty names of 99 bytes", [] {
+             std::vector<std::string> names;
+             for (int i = 10; i < 60; ++i) names.push_back(std::string(97, 'n') + std::to_string(i));
+             return names;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir other;
+        auto names = FreshModel();
+        names->builtinCount = static_cast<std::uint32_t>(c.names.size());
+        for (std::size_t i = 0; i < c.names.size(); ++i)
+            CopyToSlot(names->builtinNames[i], NetworkModel::kNameSize, c.names[i]);
+        ASSERT_TRUE(store.CreateSettingsFile(other.File("settings.db"), *names));
+
+        Rows expected;
+        for (const std::string& name : c.names) expected.push_back({name, "0"});
+        expected.push_back({"bSocialProtection", "NULL"});
+        EXPECT_EQ(Query(other.File("settings.db"), "SELECT Name, ValueInt FROM Settings ORDER BY rowid"), expected);
+        EXPECT_EQ(OpenHandlesTo(other.File("settings.db")), 0);
+    }
+}
+
+TEST_F(StoreSettings, FailedCreationShowsItsMessageAndLeavesNoFile) {
+    const struct {
+        const char* what;
+        std::string file;
+        std::vector<std::string> names;  // empty: the catalogue
+    } cases[] = {
+        {"folder missing", dir.File("missing/settings.db"), {}},
+        {"two rows of one name", path, {"Facebook", "Twitter", "Facebook"}},
+        // Fifty names of 99 bytes, mostly quotes, each doubled in the statement: over 10000 bytes.
+        {"insert over its size", path, [] {
+             std::vector<std::string> names;
+             for (int i = 10; i < 60; ++i) names.push_back(std::string(97, '\'') + std::to_string(i));
+             return names;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SettingsStore creator(c.file);
+        auto start = FreshModel();
+        if (!c.names.empty()) {
+            start->builtinCount = static_cast<std::uint32_t>(c.names.size());
+            for (std::size_t i = 0; i < c.names.size(); ++i)
+                CopyToSlot(start->builtinNames[i], NetworkModel::kNameSize, c.names[i]);
+        }
+        creator.LoadSettings(*start, owner);
+        EXPECT_EQ(TakeMessages(), std::vector<std::string>{kCreateFailed});
+        EXPECT_FALSE(std::filesystem::exists(c.file));
+        EXPECT_EQ(start->customCount, 0u);
+        EXPECT_STREQ(start->loginPassword, "");
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Loading
+
+TEST_F(StoreSettings, LoadTakesStatusesByNameIgnoringCase) {
+    Start();
+    Exec(path,
+         "UPDATE Settings SET ValueInt = 1 WHERE Name = 'Twitter';"
+         "UPDATE Settings SET Name = 'YOUTUBE', ValueInt = 1 WHERE Name = 'YouTube';"
+         "UPDATE Settings SET Name = 'sina weibo', ValueInt = 1 WHERE Name = 'Sina Weibo';"
+         "UPDATE Settings SET ValueInt = 7 WHERE Name = 'Reddit';"
+         "UPDATE Settings SET ValueInt = -1 WHERE Name = 'LINE';"
+         "UPDATE Settings SET ValueInt = NULL WHERE Name = 'VK';"
+         "INSERT INTO Settings(Name, ValueType, ValueInt) VALUES ('Friendster', 1, 1), ('Facebook ', 1, 1);");
+    auto loaded = FreshModel();
+    loaded->builtinStatus[13] = 1;  // VK: its NULL reads as 0
+    store.LoadSettings(*loaded, owner);
+    EXPECT_TRUE(TakeMessages().empty());
+
+    std::vector<std::int32_t> expected(30, 0);
+    expected[1] = 1;    // Twitter
+    expected[2] = 1;    // YouTube
+    expected[29] = 1;   // Sina Weibo
+    expected[7] = 7;    // Reddit: kept as read, shown as not blocked
+    expected[9] = -1;   // LINE
+    EXPECT_EQ(BuiltinStatuses(*loaded), expected);
+    EXPECT_EQ(loaded->customCount, 0u);
+}
+
+TEST_F(StoreSettings, LoadKeepsWhatItReadBeforeAQueryFails) {
+    Start();
+    Exec(path, "UPDATE Settings SET ValueInt = 1 WHERE Name = 'Tumblr'; DROP TABLE CustomSites;");
+    auto loaded = FreshModel();
+    store.LoadSettings(*loaded, owner);
+    EXPECT_TRUE(TakeMessages().empty());
+    EXPECT_EQ(loaded->builtinStatus[12], 1);
+    EXPECT_EQ(loaded->customCount, 0u);
+}
+
+TEST_F(StoreSettings, BuiltinWithoutRowStaysNotBlockedAndGetsNoRow) {
+    Start();
+    Exec(path, "DELETE FROM Settings WHERE Name = 'Tinder'");
+    auto loaded = FreshModel();
+    store.LoadSettings(*loaded, owner);
+    EXPECT_EQ(loaded->builtinStatus[17], 0);
+
+    loaded->builtinStatus[17] = 1;
+    loaded->builtinStatus[18] = 1;
+    EXPECT_TRUE(store.SaveNetworkStatuses(*loaded));
+    EXPECT_EQ(One(path, "SELECT count(*) FROM Settings WHERE Name LIKE 'Tinder'"), "0");
+    EXPECT_EQ(One(path, "SELECT ValueInt FROM Settings WHERE Name = 'Snapchat'"), "1");
+    EXPECT_EQ(One(path, "SELECT count(*) FROM Settings"), "30");
+    EXPECT_TRUE(TakeMessages().empty());
+}
+
+TEST_F(StoreSettings, LoadSkipsUnusableCustomRowsAndStopsAtAHundred) {
+    Start();
+    const std::string name99(99, 'n');
+    const std::string name100(100, 'n');
+    const std::string list999 = std::string(995, 'l') + ".com";
+    const std::string list1000 = std::string(996, 'l') + ".com";
+    Exec(path, "INSERT INTO CustomSites VALUES ('Empty', 1, ''), ('Null', 1, NULL), ('One', 1, 'a'), "
+               "('Two', 1, 'ab'), ('Five', 5, 'five.com'), "
+               "('" + name100 + "', 1, 'long.name'), ('Long list', 1, '" + list1000 + "'), "
+               "('" + name99 + "', 0, 'ok.com'), ('Full list', 1, '" + list999 + "')");
+    for (int i = 0; i < 100; ++i)
+        Exec(path, "INSERT INTO CustomSites VALUES ('Site " + std::to_string(i) + "', " + std::to_string(i % 2) +
+                       ", 's" + std::to_string(i) + ".com')");
+
+    auto loaded = FreshModel();
+    store.LoadSettings(*loaded, owner);
+    EXPECT_TRUE(TakeMessages().empty());
+
+    Rows expected = {{"Two", "1", "ab"}, {"Five", "5", "five.com"}, {name99, "0", "ok.com"}, {"Full list", "1", list999}};
+    for (int i = 0; expected.size() < 100; ++i)
+        expected.push_back({"Site " + std::to_string(i), std::to_string(i % 2), "s" + std::to_string(i) + ".com"});
+    EXPECT_EQ(CustomEntries(*loaded), expected);
+
+    // The rows left out stay in the file as they were.
+    EXPECT_EQ(One(path, "SELECT count(*) FROM CustomSites"), "109");
+    EXPECT_EQ(One(path, "SELECT length(SiteList) FROM CustomSites WHERE Name = 'Long list'"), "1000");
+    EXPECT_EQ(One(path, "SELECT count(*) FROM CustomSites WHERE length(Name) = 100"), "1");
+}
+
+TEST_F(StoreSettings, EmptyFileLoadsDefaultsSilentlyAndRefusesWrites) {
+    test::WriteBytes(path, "");
+    model->AddCustom("Site", "site.com", 0);
+    auto loaded = FreshModel();
+    store.LoadSettings(*loaded, owner);
+    EXPECT_TRUE(TakeMessages().empty());
+    ExpectDefaults(*loaded);
+
+    ExpectEveryWriteFails({kAddFailed, kUpdateFailed, kDeleteFailed, nullptr, StoreOutcome::Failed});
+    // Not repaired.
+    EXPECT_EQ(test::ReadBytes(path), "");
+}
+
+// ---------------------------------------------------------------------------------------
+// Custom networks
+
+TEST_F(StoreSettings, CustomNamesAreStoredUnalteredAndMatchedExactly) {
+    Start();
+    // Rows that a name pasted into the SQL, or matched with LIKE, would hit.
+    const Rows bystanders = {{"X", "1", "x.com"}, {"100x", "1", "hundred.com"}, {"myXsite", "1", "my.com"},
+                             {"O", "1", "o.com"}};
+    for (const Row& row : bystanders) ASSERT_TRUE(store.InsertCustomNetwork(*model, owner, row[0], row[2]));
+    Exec(path, "UPDATE CustomSites SET Status = 1");
+    for (std::uint32_t j = 0; j < model->customCount; ++j) model->customStatus[j] = 1;
+
+    const char* const tricky[] = {"_", "%", "100%", "my_site", "O'Brien", "x' OR '1'='1", "'; DROP TABLE CustomSites; --"};
+    for (const char* name : tricky) {
+        SCOPED_TRACE(name);
+        Rows expected = bystanders;
+
+        ASSERT_TRUE(store.InsertCustomNetwork(*model, owner, name, "t.com"));
+        expected.push_back({name, "0", "t.com"});
+        EXPECT_EQ(CustomRows(), expected);
+        EXPECT_EQ(CustomEntries(*model), expected);
+
+        const std::string renamed = std::string(name) + "2";
+        ASSERT_TRUE(store.UpdateCustomNetwork(*model, owner, renamed, "u.com,v.com", name));
+        expected.back() = {renamed, "0", "u.com,v.com"};
+        EXPECT_EQ(CustomRows(), expected);
+        EXPECT_EQ(CustomEntries(*model), expected);
+
+        ASSERT_TRUE(store.UpdateCustomNetwork(*model, owner, name, "w.com", renamed));
+        expected.back() = {name, "0", "w.com"};
+        EXPECT_EQ(CustomRows(), expected);
+        EXPECT_EQ(CustomEntries(*model), expected);
+
+        ASSERT_TRUE(store.DeleteCustomNetwork(owner, name));
+        expected.pop_back();
+        EXPECT_EQ(CustomRows(), expected);
+        // The caller takes the network out of the model.
+        EXPECT_EQ(model->customCount, bystanders.size() + 1);
+        model->RemoveCustom(name);
+    }
+    EXPECT_TRUE(TakeMessages().empty());
+}
+
+TEST_F(StoreSettings, UpdateKeepsStatusAndPosition) {
+    Start();
+    ASSERT_TRUE(store.InsertCustomNetwork(*model, owner, "First", "first.com"));
+    ASSERT_TRUE(store.InsertCustomNetwork(*model, owner, "Second", "second.com"));
+    model->SetCustomStatus("Second", 1);
+    ASSERT_TRUE(store.SaveNetworkStatuses(*model));
+
+    ASSERT_TRUE(store.UpdateCustomNetwork(*model, owner, "Later", "later.com,later.net", "Second"));
+    const Rows expected = {{"First", "0", "first.com"}, {"Later", "1", "later.com,later.net"}};
+    EXPECT_EQ(CustomRows(), expected);
+    EXPECT_EQ(CustomEntries(*model), expected);
+}
+
+TEST_F(StoreSettings, ByteIdenticalNameIsRefusedWithItsMessage) {
+    Start();
+    ASSERT_TRUE(store.InsertCustomNetwork(*model, owner, "Forum", "forum.com"));
+    ASSERT_TRUE(store.InsertCustomNetwork(*model, owner, "Other", "other.com"));
+    const Rows rows = CustomRows();
+    const auto before = std::make_unique<NetworkModel>(*model);
+
+    EXPECT_FALSE(store.InsertCustomNetwork(*model, owner, "Forum", "else.com"));
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{kAddFailed});
+    EXPECT_FALSE(store.UpdateCustomNetwork(*model, owner, "Forum", "else.com", "Other"));
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{kUpdateFailed});
+    EXPECT_EQ(CustomRows(), rows);
+    ExpectSameModel(*model, *before);
+}
+
+TEST_F(StoreSettings, NoInsertBeyondAHundredCustomNetworks) {
+    Start();
+    for (int i = 0; i < NetworkModel::kMaxCustom; ++i)
+        ASSERT_TRUE(model->AddCustom(("Site " + std::to_string(i)).c_str(), "s.com", 0));
+    EXPECT_FALSE(store.InsertCustomNetwork(*model, owner, "Extra", "extra.com"));
+    EXPECT_TRUE(TakeMessages().empty());
+    EXPECT_EQ(One(path, "SELECT count(*) FROM CustomSites"), "0");
+    EXPECT_EQ(model->customCount, 100u);
+
+    // It does not even look for the file.
+    std::filesystem::remove(path);
+    EXPECT_FALSE(store.InsertCustomNetwork(*model, owner, "Extra", "extra.com"));
+    EXPECT_TRUE(TakeMessages().empty());
+}
+
+// ---------------------------------------------------------------------------------------
+// Statuses
+
+TEST_F(StoreSettings, SaveNetworkStatusesWritesEveryStatusOfTheModel) {
+    Start();
+    ASSERT_TRUE(store.InsertCustomNetwork(*model, owner, "A", "a.com"));
+    ASSERT_TRUE(store.InsertCustomNetwork(*model, owner, "B", "b.com"));
+    // A name that would match the other rows if it were a pattern.
+    ASSERT_TRUE(store.InsertCustomNetwork(*model, owner, "_", "u.com"));
+    // A built-in row whose name differs in case is still its network's row.
+    Exec(path, "UPDATE Settings SET Name = 'FACEBOOK' WHERE Name = 'Facebook'");
+    // A network the file does not know gets no row.
+    model->AddCustom("Ghost", "ghost.com", 1);
+
+    const struct {
+        const char* what;
+        std::int32_t value;
+    } passes[] = {{"blocked", 1}, {"unblocked again", 0}};
+    for (const auto& pass : passes) {
+        SCOPED_TRACE(pass.what);
+        model->builtinStatus[0] = pass.value;
+        model->builtinStatus[29] = pass.value;
+        model->SetCustomStatus("A", pass.value);
+        model->SetCustomStatus("_", pass.value);
+        ASSERT_TRUE(store.SaveNetworkStatuses(*model));
+
+        const std::string v = std::to_string(pass.value);
+        EXPECT_EQ(One(path, "SELECT ValueInt FROM Settings WHERE Name = 'FACEBOOK'"), v);
+        EXPECT_EQ(One(path, "SELECT ValueInt FROM Settings WHERE Name = 'Sina Weibo'"), v);
+        EXPECT_EQ(One(path, "SELECT sum(ValueInt) FROM Settings"), std::to_string(2 * pass.value));
+        EXPECT_EQ(One(path, "SELECT quote(ValueInt) FROM Settings WHERE Name = 'bSocialProtection'"), "NULL");
+        EXPECT_EQ(CustomRows(), (Rows{{"A", v, "a.com"}, {"B", "0", "b.com"}, {"_", v, "u.com"}}));
+    }
+    EXPECT_TRUE(TakeMessages().empty());
+}
+
+// ---------------------------------------------------------------------------------------
+// Password
+
+TEST_F(StoreSettings, PasswordIsStoredEncryptedAndReadBack) {
+    Start();
+    const struct {
+        const char* password;
+        const char* blobLength;
+    } cases[] = {{"hunter2", "16"}, {"a password of more than sixteen bytes", "48"}, {"", "16"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.password);
+        ASSERT_EQ(store.SaveLoginPassword(*model, owner, c.password), StoreOutcome::Saved);
+        EXPECT_STREQ(model->loginPassword, c.password);
+
+        std::vector<std::uint8_t> blob;
+        ASSERT_TRUE(PasswordCipher::EncryptPassword(c.password, blob));
+        EXPECT_EQ(One(path, "SELECT hex(ValueBinary) FROM Settings WHERE Name = 'bSocialProtection'"), Hex(blob));
+        EXPECT_EQ(One(path, "SELECT length(ValueBinary) FROM Settings WHERE Name = 'bSocialProtection'"), c.blobLength);
+
+        auto loaded = FreshModel();
+        store.LoadSettings(*loaded, owner);
+        EXPECT_STREQ(loaded->loginPassword, c.password);
+    }
+    EXPECT_TRUE(TakeMessages().empty());
+}
+
+TEST_F(StoreSettings, UnchangedPasswordWritesNothing) {
+    Start();
+    // No password yet, none given: the row keeps its NULL.
+    EXPECT_EQ(store.SaveLoginPassword(*model, owner, ""), StoreOutcome::Saved);
+    EXPECT_EQ(One(path, "SELECT typeof(ValueBinary) FROM Settings WHERE Name = 'bSocialProtection'"), "null");
+
+    ASSERT_EQ(store.SaveLoginPassword(*model, owner, "hunter2"), StoreOutcome::Saved);
+    Exec(path, "UPDATE Settings SET ValueBinary = X'00' WHERE Name = 'bSocialProtection'");
+    EXPECT_EQ(store.SaveLoginPassword(*model, owner, "hunter2"), StoreOutcome::Saved);
+    EXPECT_EQ(One(path, "SELECT hex(ValueBinary) FROM Settings WHERE Name = 'bSocialProtection'"), "00");
+    EXPECT_TRUE(TakeMessages().empty());
+}
+
+TEST_F(StoreSettings, PasswordRowIsFoundIgnoringCase) {
+    Start();
+    Exec(path, "UPDATE Settings SET Name = 'BSOCIALPROTECTION' WHERE Name = 'bSocialProtection'");
+    ASSERT_EQ(store.SaveLoginPassword(*model, owner, "hunter2"), StoreOutcome::Saved);
+    auto loaded = FreshModel();
+    store.LoadSettings(*loaded, owner);
+    EXPECT_STREQ(loaded->loginPassword, "hunter2");
+}
+
+TEST_F(StoreSettings, UndecryptableBlobLoadsAsNoPassword) {
+    Start();
+    const struct {
+        const char* what;
+        const char* value;
+    } cases[] = {
+        {"NULL", "NULL"},
+        {"empty blob", "X''"},
+        {"17 bytes", "X'7cba68624009de99ac62a8fa37b8182b00'"},
+        // "secret" under another key: its last block is no valid padding under ours.
+        {"another key", "X'5dcb1ced39727de22df1f8c0b4f180b2'"},
+        {"plain text", "'hunter2'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec(path, std::string("UPDATE Settings SET ValueBinary = ") + c.value + " WHERE Name = 'bSocialProtection'");
+        auto loaded = FreshModel();
+        store.LoadSettings(*loaded, owner);
+        EXPECT_STREQ(loaded->loginPassword, "");
+    }
+    EXPECT_TRUE(TakeMessages().empty());
+}
+
+TEST_F(StoreSettings, FailedPasswordSaveKeepsTheOldPassword) {
+    Start();
+    ASSERT_EQ(store.SaveLoginPassword(*model, owner, "old"), StoreOutcome::Saved);
+    const std::string blobQuery = "SELECT hex(ValueBinary) FROM Settings WHERE Name = 'bSocialProtection'";
+    const std::string stored = One(path, blobQuery);
+
+    // Too long to encrypt.
+    EXPECT_EQ(store.SaveLoginPassword(*model, owner, std::string(4992, 'p')), StoreOutcome::Failed);
+    EXPECT_STREQ(model->loginPassword, "old");
+    EXPECT_EQ(One(path, blobQuery), stored);
+
+    // No row to hold it: the password would be gone at the next start, so it is no save.
+    Exec(path, "DELETE FROM Settings WHERE Name = 'bSocialProtection'");
+    EXPECT_EQ(store.SaveLoginPassword(*model, owner, "new"), StoreOutcome::Failed);
+    EXPECT_STREQ(model->loginPassword, "old");
+    EXPECT_EQ(One(path, "SELECT count(*) FROM Settings"), "30");
+    EXPECT_TRUE(TakeMessages().empty());
+}
+
+// ---------------------------------------------------------------------------------------
+// A file that cannot be used
+
+TEST_F(StoreSettings, MissingFileGivesTheNotFoundMessages) {
+    model->AddCustom("Site", "site.com", 0);
+    ExpectEveryWriteFails({kNotFound, kNotFound, kNotFound, kPasswordNotFound, StoreOutcome::NotOpened});
+    // None of them creates the file.
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(StoreSettings, FileThatExistsButDoesNotOpenGivesTheOpenMessages) {
+    std::filesystem::create_directory(path);
+    auto loaded = FreshModel();
+    store.LoadSettings(*loaded, owner);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{kOpenAtStart});
+    ExpectDefaults(*loaded);
+
+    model->AddCustom("Site", "site.com", 0);
+    ExpectEveryWriteFails({kOpenForChange, kOpenForChange, kOpenForChange, kPasswordOpen, StoreOutcome::NotOpened});
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
+TEST_F(StoreSettings, WriteLockOfAnotherProgramFailsEveryWrite) {
+    Start();
+    ASSERT_TRUE(store.InsertCustomNetwork(*model, owner, "Site", "site.com"));
+    ASSERT_EQ(store.SaveLoginPassword(*model, owner, "old"), StoreOutcome::Saved);
+    const Rows before = AllRows();
+    {
+        WriteLock lock(path);
+        ExpectEveryWriteFails({kAddFailed, kUpdateFailed, kDeleteFailed, nullptr, StoreOutcome::Failed});
+
+        // Reading goes on under the lock.
+        auto loaded = FreshModel();
+        store.LoadSettings(*loaded, owner);
+        EXPECT_TRUE(TakeMessages().empty());
+        EXPECT_EQ(CustomEntries(*loaded), (Rows{{"Site", "0", "site.com"}}));
+        EXPECT_STREQ(loaded->loginPassword, "old");
+    }
+    EXPECT_EQ(AllRows(), before);
+}
+
+}  // namespace
+}  // namespace hushline

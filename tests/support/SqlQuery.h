@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace hushline::test {
+
+using Row = std::vector<std::string>;
+using Rows = std::vector<Row>;
+
+// The test's own view of a settings file: plain SQL on a connection of its own, closed
+// again before the call returns. NULL reads as the text "NULL"; use quote() or typeof()
+// where that matters.
+Rows Query(const std::string& path, const std::string& sql);
+// The first column of the first row, or "<no row>".
+std::string One(const std::string& path, const std::string& sql);
+void Exec(const std::string& path, const std::string& sql);
+
+}  // namespace hushline::test
