@@ -189,7 +189,7 @@ struct MenuSeen {
     std::map<int, bool> enabled;
 };
 
-MenuSeen RightClick(CRavelinDlg& dialog) {
+MenuSeen RightClick(CRavelinDlg& dialog, QContextMenuEvent::Reason reason = QContextMenuEvent::Mouse) {
     auto seen = std::make_shared<MenuSeen>();
     QTimer::singleShot(0, [seen, &dialog] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -202,7 +202,7 @@ MenuSeen RightClick(CRavelinDlg& dialog) {
     });
     CEnhancedListCtrl& list = dialog.List();
     const QPoint pos(20, 5);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, list.viewport()->mapToGlobal(pos));
+    QContextMenuEvent event(reason, pos, list.viewport()->mapToGlobal(pos));
     QCoreApplication::sendEvent(list.viewport(), &event);
     QCoreApplication::processEvents();
     return *seen;
@@ -234,6 +234,7 @@ TEST_F(BlockCommands, TheMenuFollowsTheTopmostSelectedRow) {
         EXPECT_TRUE(seen.enabled.at(res::kMenuBlockAll));
         EXPECT_TRUE(seen.enabled.at(res::kMenuUnblockAll));
         EXPECT_TRUE(seen.enabled.at(res::kMenuVisitWebsite));
+        EXPECT_FALSE(RightClick(*dialog, QContextMenuEvent::Keyboard).shown) << "only the mouse opens it";
         // The buttons follow the same row.
         EXPECT_EQ(dialog->Control(res::kIdBlock)->isEnabled(), c.blockEnabled);
         EXPECT_EQ(dialog->Control(res::kIdUnblock)->isEnabled(), !c.blockEnabled);

@@ -1,5 +1,6 @@
 #include "ui/controls/CEnhancedListCtrl.h"
 
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QStyle>
@@ -408,6 +409,11 @@ void CEnhancedListCtrl::RepaintNow() {
 
 // ---------------------------------------------------------------------------------------
 // Events
+
+void CEnhancedListCtrl::contextMenuEvent(QContextMenuEvent* event) {
+    if (event->reason() == QContextMenuEvent::Mouse) emit rightClick();
+    event->accept();
+}
 
 void CEnhancedListCtrl::focusInEvent(QFocusEvent*) {
     // The view's own focus handling (which would pick a current row) is left out on

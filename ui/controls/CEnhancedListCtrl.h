@@ -128,7 +128,12 @@ public:
     void ClearSelection(int row) override;
     void RepaintNow() override;
 
+signals:
+    // A click of the right mouse button on the list (not the keyboard's menu key).
+    void rightClick();
+
 protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;

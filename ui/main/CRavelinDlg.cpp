@@ -120,8 +120,7 @@ void CRavelinDlg::ConnectCommands() {
     connect(m_btnUnblock, &QPushButton::clicked, this, &CRavelinDlg::OnUnblock);
     connect(m_btnBlockAll, &QPushButton::clicked, this, &CRavelinDlg::OnBlockAll);
     connect(m_btnUnblockAll, &QPushButton::clicked, this, &CRavelinDlg::OnUnblockAll);
-    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint&) { OnListRightClick(); });
+    connect(m_list, &CEnhancedListCtrl::rightClick, this, &CRavelinDlg::OnListRightClick);
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, &CRavelinDlg::OnListItemChanged);
 }
 
