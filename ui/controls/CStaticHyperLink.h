@@ -19,8 +19,9 @@ class CStaticHyperLink : public QLabel {
     Q_OBJECT
 
 public:
-    // Opens an address the way the rest of the program does (the browser launcher). The
-    // owner sets it; without one a click opens nothing.
+    // Opens an address the way the rest of the program does; a dialog passes
+    //   [this](const std::string& address) { OpenInBrowser(address, *m_pLauncher); }
+    // Without one a click opens nothing.
     using Opener = std::function<void(const std::string& address)>;
 
     static constexpr int kTipToolId = 1001;

@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+#include "engine/Catalogue.h"
+#include "engine/HostsRewrite.h"
+#include "engine/NetworkRows.h"
+#include "res/ResourceIds.h"
+#include "tests/support/FileBytes.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/controls/CEnhancedListCtrl.h"
+#include "ui/main/BlockingBusy.h"
+
+namespace hushline::ui {
+namespace {
+
+using namespace test;
+using hushline::test::ReadBytes;
+using hushline::test::WriteBytes;
+
+constexpr const char* kUserHosts = "127.0.0.1 localhost\n::1 localhost\n";
+
+std::vector<std::string> HostLinesOf(const char* network) {
+    const HostTable table = Catalogue::TableFor(network);
+    std::vector<std::string> lines;
+    for (int i = 0; i < table.count; ++i) lines.emplace_back(table.entries[i]);
+    return lines;
+}
+
+class BlockCommands : public ::testing::Test {
+protected:
+    void Start(const std::vector<std::string>& blocked = {}, bool withHostsFile = true,
+               const std::vector<std::pair<std::string, std::string>>& custom = {}) {
+        if (withHostsFile) WriteBytes(dir.Paths().hostsFile, kUserHosts);
+        PrepareSettings(dir.Paths(), blocked, custom);
+        dialog = StartMainWindow(dir.Paths(), &messages, &launcher);
+        ASSERT_NE(dialog, nullptr);
+        list = &dialog->List();
+    }
+    void Click(int id) { QTest::mouseClick(dialog->Control(id), Qt::LeftButton); }
+    std::vector<std::pair<int, bool>> ButtonStates() const {
+        std::vector<std::pair<int, bool>> states;
+        for (int id : {res::kIdRefreshStatus, res::kIdRefresh, res::kIdReport, res::kIdSettings, res::kIdBlock,
+                       res::kIdUnblock, res::kIdBlockAll, res::kIdUnblockAll})
+            states.emplace_back(id, dialog->Control(id)->isEnabled());
+        return states;
+    }
+    std::vector<std::string> MessageTexts() const {
+        std::vector<std::string> texts;
+        for (const auto& message : messages.recorder.messages) texts.push_back(message.text);
+        return texts;
+    }
+
+    TempDir dir;
+    HookedMessageOwner messages;
+    RecordingLauncher launcher;
+    std::unique_ptr<CRavelinDlg> dialog;
+    CEnhancedListCtrl* list = nullptr;
+};
+
+// After a change: Refresh, Block and Unblock wait for a new selection; the rest is back.
+const std::vector<std::pair<int, bool>> kStatesAfterChange = {
+    {res::kIdRefreshStatus, true}, {res::kIdRefresh, false}, {res::kIdReport, true},    {res::kIdSettings, true},
+    {res::kIdBlock, false},        {res::kIdUnblock, false}, {res::kIdBlockAll, true}, {res::kIdUnblockAll, true}};
+
+TEST_F(BlockCommands, BlockingOneNetworkTravelsFromTheClickToHostsFileListAndSettings) {
+    Start();
+    const int facebook = RowNamed(*list, "Facebook");
+    SelectRows(*list, {"Facebook"});
+    Click(res::kIdBlock);
+
+    // Marked and waiting for the worker, which needs this thread to go on.
+    EXPECT_EQ(list->Cell(facebook, kColumnPending), "Blocked");
+    EXPECT_EQ(list->Cell(facebook, kColumnStatus), "Not Blocked");
+    EXPECT_EQ(ColorsOf(*list, facebook), "black on red");
+    EXPECT_EQ(list->FirstSelectedRow(), -1);
+    EXPECT_TRUE(dialog->IsWorkerRunning());
+
+    ASSERT_TRUE(WaitForWorker(*dialog));
+    const std::string hosts = ReadBytes(dir.Paths().hostsFile);
+    EXPECT_EQ(hosts.rfind(kUserHosts, 0), 0u) << "the user's lines stay first";
+    const std::vector<std::string> facebookLines = HostLinesOf("Facebook");
+    EXPECT_EQ(facebookLines.size(), 67u);
+    EXPECT_EQ(SectionLines(hosts), facebookLines);
+
+    EXPECT_EQ(list->Cell(facebook, kColumnStatus), "Blocked");
+    EXPECT_EQ(list->Cell(facebook, kColumnPending), "");
+    EXPECT_EQ(ColorsOf(*list, facebook), "red on white");
+    EXPECT_EQ(StoredStatus(dir.Paths().settingsFile, "Facebook"), 1);
+    EXPECT_EQ(StoredStatus(dir.Paths().settingsFile, "Twitter"), 0);
+    EXPECT_EQ(dialog->Model().builtinStatus[dialog->Model().FindBuiltin("Facebook")], 1);
+    ASSERT_EQ(messages.recorder.messages.size(), 1u);
+    EXPECT_EQ(messages.recorder.messages[0].text, CRavelinDlg::kMessageSuccess);
+    EXPECT_EQ(messages.recorder.messages[0].icon, MessageIcon::Information);
+    EXPECT_EQ(ButtonStates(), kStatesAfterChange);
+    EXPECT_EQ(g_bBlockingBusy.load(), 0);
+
+    SelectRows(*list, {"Facebook"});
+    EXPECT_FALSE(dialog->Control(res::kIdBlock)->isEnabled());
+    EXPECT_TRUE(dialog->Control(res::kIdUnblock)->isEnabled()) << "a new selection brings Unblock back";
+
+    Click(res::kIdUnblockAll);
+    for (int row = 0; row < list->RowCount(); ++row) EXPECT_EQ(ColorsOf(*list, row), "black on red") << row;
+    EXPECT_TRUE(list->topLevelItem(facebook)->isSelected()) << "Unblock All keeps the selection";
+    ASSERT_TRUE(WaitForWorker(*dialog));
+    EXPECT_TRUE(SectionLines(ReadBytes(dir.Paths().hostsFile)).empty());
+    for (int row = 0; row < list->RowCount(); ++row) {
+        EXPECT_EQ(list->Cell(row, kColumnStatus), "Not Blocked") << row;
+        EXPECT_EQ(list->Cell(row, kColumnPending), "") << row;
+        EXPECT_EQ(ColorsOf(*list, row), "black on white") << row;
+    }
+    EXPECT_EQ(StoredStatus(dir.Paths().settingsFile, "Facebook"), 0);
+    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{CRavelinDlg::kMessageSuccess, CRavelinDlg::kMessageSuccess}));
+}
+
+TEST_F(BlockCommands, BlockAllFromTheMenuBlocksEveryNetwork) {
+    Start();
+    dialog->MenuAction(res::kMenuBlockAll)->trigger();
+    ASSERT_TRUE(WaitForWorker(*dialog));
+    const std::vector<std::string> section = SectionLines(ReadBytes(dir.Paths().hostsFile));
+    std::size_t expected = 0;
+    for (int i = 0; i < Catalogue::kCount; ++i) expected += HostLinesOf(Catalogue::Name(i)).size();
+    EXPECT_EQ(section.size(), expected);
+    for (int row = 0; row < list->RowCount(); ++row) EXPECT_EQ(ColorsOf(*list, row), "red on white") << row;
+    EXPECT_EQ(StoredStatus(dir.Paths().settingsFile, "Sina Weibo"), 1);
+}
+
+TEST_F(BlockCommands, BlockWithoutSelectionDoesNothing) {
+    Start();
+    for (int id : {res::kIdBlock, res::kIdUnblock}) {
+        Click(id);
+        EXPECT_FALSE(dialog->IsWorkerRunning());
+    }
+    for (int row = 0; row < list->RowCount(); ++row) {
+        EXPECT_EQ(list->Cell(row, kColumnPending), "") << row;
+        EXPECT_EQ(ColorsOf(*list, row), "black on white") << row;
+    }
+    EXPECT_EQ(ReadBytes(dir.Paths().hostsFile), kUserHosts);
+    EXPECT_TRUE(messages.recorder.messages.empty());
+}
+
+TEST_F(BlockCommands, AFailedRewriteLeavesEveryRowAsItWas) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> selected;
+        int command;
+    };
+    const Case cases[] = {
+        {"Block Twitter", {"Twitter"}, res::kIdBlock},
+        {"Unblock Facebook", {"Facebook"}, res::kIdUnblock},
+        {"Unblock All", {}, res::kIdUnblockAll},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir caseDir;
+        PrepareSettings(caseDir.Paths(), {"Facebook"});
+        HookedMessageOwner caseMessages;
+        auto window = StartMainWindow(caseDir.Paths(), &caseMessages, &launcher);  // no hosts file
+        ASSERT_NE(window, nullptr);
+        CEnhancedListCtrl& rows = window->List();
+        SelectRows(rows, c.selected);
+        QTest::mouseClick(window->Control(c.command), Qt::LeftButton);
+        ASSERT_TRUE(WaitForWorker(*window));
+
+        ASSERT_EQ(caseMessages.recorder.messages.size(), 1u);
+        EXPECT_EQ(caseMessages.recorder.messages[0].text, HostsRewrite::kMessageNotFound);
+        EXPECT_EQ(caseMessages.recorder.messages[0].icon, MessageIcon::Error);
+        for (int row = 0; row < rows.RowCount(); ++row) {
+            const bool blocked = rows.Cell(row, kColumnName) == " Facebook";
+            EXPECT_EQ(rows.Cell(row, kColumnStatus), blocked ? "Blocked" : "Not Blocked") << row;
+            EXPECT_EQ(rows.Cell(row, kColumnPending), "") << row;
+            EXPECT_EQ(ColorsOf(rows, row), blocked ? "red on white" : "black on white") << row;
+        }
+        EXPECT_EQ(StoredStatus(caseDir.Paths().settingsFile, "Facebook"), 1);
+        EXPECT_EQ(StoredStatus(caseDir.Paths().settingsFile, "Twitter"), 0);
+        EXPECT_TRUE(window->Control(res::kIdSettings)->isEnabled());
+        EXPECT_TRUE(window->Control(res::kIdBlockAll)->isEnabled());
+    }
+}
+
+// What a right click on the list showed: nothing, or the menu with its items' states.
+struct MenuSeen {
+    bool shown = false;
+    std::map<int, bool> enabled;
+};
+
+MenuSeen RightClick(CRavelinDlg& dialog, QContextMenuEvent::Reason reason = QContextMenuEvent::Mouse) {
+    auto seen = std::make_shared<MenuSeen>();
+    QTimer::singleShot(0, [seen, &dialog] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) return;
+        seen->shown = true;
+        for (int command : {res::kMenuBlock, res::kMenuUnblock, res::kMenuBlockAll, res::kMenuUnblockAll,
+                            res::kMenuVisitWebsite})
+            seen->enabled[command] = dialog.MenuAction(command)->isEnabled();
+        menu->close();
+    });
+    CEnhancedListCtrl& list = dialog.List();
+    const QPoint pos(20, 5);
+    QContextMenuEvent event(reason, pos, list.viewport()->mapToGlobal(pos));
+    QCoreApplication::sendEvent(list.viewport(), &event);
+    QCoreApplication::processEvents();
+    return *seen;
+}
+
+TEST_F(BlockCommands, TheMenuFollowsTheTopmostSelectedRow) {
+    Start({"Facebook", "Tumblr"});
+    struct Case {
+        std::vector<std::string> selected;
+        bool shown;
+        bool blockEnabled;
+    };
+    const Case cases[] = {
+        {{}, false, false},
+        {{"Facebook"}, true, false},
+        {{"Twitter"}, true, true},
+        {{"Twitter", "Facebook"}, true, false},  // Facebook is higher up
+        {{"Tumblr", "Badoo"}, true, true},       // Badoo is the first row
+        {{"YY", "Tumblr"}, true, false},
+    };
+    for (const Case& c : cases) {
+        SelectRows(*list, c.selected);
+        const MenuSeen seen = RightClick(*dialog);
+        SCOPED_TRACE(c.selected.empty() ? std::string("no selection") : c.selected.front());
+        ASSERT_EQ(seen.shown, c.shown);
+        if (!c.shown) continue;
+        EXPECT_EQ(seen.enabled.at(res::kMenuBlock), c.blockEnabled);
+        EXPECT_EQ(seen.enabled.at(res::kMenuUnblock), !c.blockEnabled);
+        EXPECT_TRUE(seen.enabled.at(res::kMenuBlockAll));
+        EXPECT_TRUE(seen.enabled.at(res::kMenuUnblockAll));
+        EXPECT_TRUE(seen.enabled.at(res::kMenuVisitWebsite));
+        EXPECT_FALSE(RightClick(*dialog, QContextMenuEvent::Keyboard).shown) << "only the mouse opens it";
+        // The buttons follow the same row.
+        EXPECT_EQ(dialog->Control(res::kIdBlock)->isEnabled(), c.blockEnabled);
+        EXPECT_EQ(dialog->Control(res::kIdUnblock)->isEnabled(), !c.blockEnabled);
+    }
+}
+
+TEST_F(BlockCommands, WhileAChangeRunsTheWindowRefusesToCloseAndToReact) {
+    Start({}, /*withHostsFile=*/false);  // the rewrite fails and shows its message while busy
+    struct Seen {
+        bool busy = false;
+        bool visibleAfterEscape = false;
+        bool visibleAfterCloseBox = false;
+        bool menuShown = true;
+        bool unblockEnabled = true;
+        bool blockEnabled = true;
+    } seen;
+    messages.onMessage = [&](const std::string& text) {
+        if (text != HostsRewrite::kMessageNotFound) return;
+        messages.onMessage = nullptr;
+        seen.busy = g_bBlockingBusy.load() == 1;
+        QTest::keyClick(dialog.get(), Qt::Key_Escape);
+        seen.visibleAfterEscape = dialog->isVisible();
+        dialog->close();
+        seen.visibleAfterCloseBox = dialog->isVisible();
+        SelectRows(*list, {"Twitter"});
+        seen.menuShown = RightClick(*dialog).shown;
+        seen.blockEnabled = dialog->Control(res::kIdBlock)->isEnabled();
+        seen.unblockEnabled = dialog->Control(res::kIdUnblock)->isEnabled();
+    };
+    SelectRows(*list, {"Facebook"});
+    Click(res::kIdBlock);
+    ASSERT_TRUE(WaitForWorker(*dialog));
+
+    EXPECT_TRUE(seen.busy);
+    EXPECT_TRUE(seen.visibleAfterEscape);
+    EXPECT_TRUE(seen.visibleAfterCloseBox);
+    EXPECT_FALSE(seen.menuShown);
+    EXPECT_FALSE(seen.blockEnabled) << "the worker disabled the buttons and the selection does not enable them";
+    EXPECT_FALSE(seen.unblockEnabled);
+    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{HostsRewrite::kMessageNotFound, CRavelinDlg::kMessageBusy,
+                                                        CRavelinDlg::kMessageBusy}));
+    EXPECT_EQ(messages.recorder.messages[1].icon, MessageIcon::Warning);
+
+    dialog->close();
+    EXPECT_FALSE(dialog->isVisible()) << "once the change is over the window closes";
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+}
+
+TEST_F(BlockCommands, VisitWebsiteOpensTheNetworksMainSite) {
+    Start({}, true, {{"Example", "example.com,sub.example.com"}, {"Ab", "a.b"}});
+    struct Case {
+        const char* network;
+        std::vector<std::string> opened;
+    };
+    const std::string facebookMain = HostLinesOf("Facebook").front();
+    const Case cases[] = {
+        {"Facebook", {"http://" + facebookMain.substr(8)}},
+        {"Example", {"http://example.com"}},
+        {"Ab", {}},  // a website list under 4 characters is not told from a catalogue key
+    };
+    for (const Case& c : cases) {
+        launcher.opened.clear();
+        SelectRows(*list, {c.network});
+        dialog->MenuAction(res::kMenuVisitWebsite)->trigger();
+        EXPECT_EQ(launcher.opened, c.opened) << c.network;
+        EXPECT_TRUE(launcher.started.empty());
+    }
+    list->clearSelection();
+    dialog->MenuAction(res::kMenuVisitWebsite)->trigger();
+    EXPECT_EQ(launcher.opened, std::vector<std::string>{}) << "without a selection nothing opens";
+}
+
+}  // namespace
+}  // namespace hushline::ui
+
+namespace hushline::ui {
+namespace {
+
+TEST_F(BlockCommands, DestroyingTheWindowWaitsForTheRunningChange) {
+    Start();
+    SelectRows(*list, {"Facebook"});
+    Click(res::kIdBlock);
+    ASSERT_TRUE(dialog->IsWorkerRunning());
+    dialog.reset();  // the worker still needs the window: the destructor serves it to the end
+    EXPECT_EQ(SectionLines(ReadBytes(dir.Paths().hostsFile)), HostLinesOf("Facebook"));
+    EXPECT_EQ(StoredStatus(dir.Paths().settingsFile, "Facebook"), 1);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{CRavelinDlg::kMessageSuccess});
+}
+
+}  // namespace
+}  // namespace hushline::ui

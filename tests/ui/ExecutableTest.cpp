@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
+
+#include <filesystem>
+
+#include "engine/NetworkModel.h"
+#include "store/SettingsStore.h"
+#include "tests/support/RecordingMessageOwner.h"
+#include "tests/support/TempDir.h"
+
+namespace hushline {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The built program copied into a temporary folder, started there on the offscreen
+// platform.
+class Executable : public ::testing::Test {
+protected:
+    void SetUp() override {
+        program = dir.File("hushline");
+        fs::copy_file(HUSHLINE_EXECUTABLE, program);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(QString::fromStdString(dir.Path()));
+    }
+    void TearDown() override {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(10000);
+        }
+    }
+
+    test::TempDir dir;
+    std::string program;
+    QProcess process;
+};
+
+TEST_F(Executable, StartsAndCreatesSettingsBesideItself) {
+    process.start(QString::fromStdString(program), {});
+    ASSERT_TRUE(process.waitForStarted(10000));
+    const std::string settings = dir.File("settings.db");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fs::exists(settings); }, 30000));
+    EXPECT_EQ(process.state(), QProcess::Running);
+    EXPECT_FALSE(process.waitForFinished(1000)) << "the window stays open until it is closed";
+}
+
+TEST_F(Executable, AStoredPasswordEndsTheRunWithExitCodeZero) {
+    {
+        auto model = std::make_unique<NetworkModel>();
+        model->InitCatalogue();
+        test::RecordingMessageOwner owner;
+        SettingsStore store(dir.File("settings.db"));
+        store.LoadSettings(*model, owner);
+        ASSERT_EQ(store.SaveLoginPassword(*model, owner, "secret"), StoreOutcome::Saved);
+    }
+    process.start(QString::fromStdString(program), {});
+    ASSERT_TRUE(process.waitForStarted(10000));
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+}
+
+}  // namespace
+}  // namespace hushline

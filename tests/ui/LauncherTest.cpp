@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "tests/ui/UiTestSupport.h"
+#include "ui/main/Launcher.h"
+
+namespace hushline::ui {
+namespace {
+
+using test::RecordingLauncher;
+
+TEST(OpenInBrowser, BuildsTheTargetAndFallsBackToTheBrowserCommand) {
+    struct Case {
+        const char* text;
+        bool shellAccepts;
+        std::vector<std::string> opened;
+        std::vector<std::string> started;
+    };
+    const std::string browser = FallbackBrowserPath();
+    const Case cases[] = {
+        {"0.0.0.0 www.facebook.com", true, {"http://www.facebook.com"}, {}},
+        {"https://example.com/guide", true, {"https://example.com/guide"}, {}},
+        {"/tmp/report.html", true, {"/tmp/report.html"}, {}},
+        // Anything holding "0.0.0.0" counts as a hosts-file line: from the ninth character on.
+        {"see 0.0.0.0 twice", true, {"http://0.0 twice"}, {}},
+        {"0.0.0.0", true, {"http://"}, {}},
+        {"0.0.0.0 vk.com", false, {"http://vk.com"}, {browser + " \"http://vk.com\""}},
+        {"/tmp/report.html", false, {"/tmp/report.html"}, {browser + " \"/tmp/report.html\""}},
+    };
+    for (const Case& c : cases) {
+        RecordingLauncher launcher;
+        launcher.shellAccepts = c.shellAccepts;
+        OpenInBrowser(c.text, launcher);
+        EXPECT_EQ(launcher.opened, c.opened) << c.text;
+        EXPECT_EQ(launcher.started, c.started) << c.text;
+    }
+}
+
+TEST(OpenInBrowser, TheTargetIsHeldIn1000Bytes) {
+    RecordingLauncher launcher;
+    OpenInBrowser("0.0.0.0 " + std::string(1200, 'h'), launcher);
+    ASSERT_EQ(launcher.opened.size(), 1u);
+    EXPECT_EQ(launcher.opened[0], "http://" + std::string(999 - 7, 'h'));
+}
+
+TEST(OpenInBrowser, TheFallbackIsTheSystemsDefaultBrowserCommand) {
+#ifdef _WIN32
+    EXPECT_NE(FallbackBrowserPath().find(":\\Program Files\\Internet Explorer\\iexplore.exe"), std::string::npos);
+#else
+    EXPECT_EQ(FallbackBrowserPath(), "xdg-open");
+#endif
+}
+
+TEST(LaunchCommandLine, HandsTheCommandLineOverWhole) {
+    RecordingLauncher launcher;
+    EXPECT_TRUE(LaunchCommandLine("notepad \"C:\\report.csv\"", launcher));
+    EXPECT_EQ(launcher.started, std::vector<std::string>{"notepad \"C:\\report.csv\""});
+    EXPECT_TRUE(launcher.opened.empty());
+}
+
+}  // namespace
+}  // namespace hushline::ui

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "engine/NetworkRows.h"
+#include "res/DialogTemplate.h"
+#include "res/ResourceIds.h"
+#include "store/SettingsStore.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/controls/CEnhancedListCtrl.h"
+#include "ui/controls/DialogBuilder.h"
+
+namespace hushline::ui {
+namespace {
+
+using namespace test;
+
+TEST(MainWindowStart, FirstStartCreatesTheSettingsFileAndShowsTheWindow) {
+    TempDir dir;
+    RecordingMessageOwner messages;
+    RecordingLauncher launcher;
+    CRavelinDlg dialog(dir.Paths(), &messages, &launcher);
+    EXPECT_FALSE(dialog.IsInitialized());
+    EXPECT_EQ(dialog.minimumSize(), QSize(0, 0)) << "no minimum before the initialisation";
+
+    ASSERT_TRUE(dialog.OnInitDialog());
+    EXPECT_TRUE(dialog.IsInitialized());
+    EXPECT_EQ(StoredStatus(dir.Paths().settingsFile, "Facebook"), 0);
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Tessaly Hushline Enterprise Edition");
+    EXPECT_EQ(dialog.minimumSize(), QSize(760, 580));
+    EXPECT_EQ(dialog.List().RowCount(), 30);
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST(MainWindowStart, AStoredPasswordKeepsTheWindowClosed) {
+    TempDir dir;
+    RecordingMessageOwner owner;
+    {
+        auto model = std::make_unique<NetworkModel>();
+        model->InitCatalogue();
+        SettingsStore store(dir.Paths().settingsFile);
+        store.LoadSettings(*model, owner);
+        ASSERT_EQ(store.SaveLoginPassword(*model, owner, "secret"), StoreOutcome::Saved);
+    }
+    RecordingMessageOwner messages;
+    RecordingLauncher launcher;
+    CRavelinDlg dialog(dir.Paths(), &messages, &launcher);
+    EXPECT_EQ(dialog.DoModal(), CRavelinDlg::kEndProcess);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(dialog.IsInitialized());
+    EXPECT_EQ(dialog.List().RowCount(), 0) << "the list is never filled";
+}
+
+TEST(MainWindowTemplate, ControlsAreBuiltFromTheTemplateInDialogUnits) {
+    TempDir dir;
+    RecordingMessageOwner messages;
+    RecordingLauncher launcher;
+    CRavelinDlg dialog(dir.Paths(), &messages, &launcher);
+    const res::DialogTemplate* dialogTemplate = res::FindDialogTemplate(res::kDialogMain);
+    ASSERT_NE(dialogTemplate, nullptr);
+    const DialogBuilder builder(*dialogTemplate);
+    ASSERT_GT(builder.BaseUnitX(), 0);
+    ASSERT_GT(builder.BaseUnitY(), 0);
+
+    struct Expected {
+        int id;
+        const char* text;
+        bool visible;
+    };
+    const Expected controls[] = {
+        {res::kIdRefreshStatus, "Refresh Status", false}, {res::kIdReport, "Report", true},
+        {res::kIdSettings, "Settings", true},             {res::kIdRefresh, "Refresh", false},
+        {res::kIdBlock, "Block", true},                   {res::kIdBlockAll, "Block All", true},
+        {res::kIdUnblockAll, "Unblock All", true},        {res::kIdUnblock, "Unblock", true},
+    };
+    for (const Expected& e : controls) {
+        auto* button = qobject_cast<QPushButton*>(dialog.Control(e.id));
+        ASSERT_NE(button, nullptr) << e.id;
+        EXPECT_EQ(button->objectName(), QStringLiteral("id%1").arg(e.id));
+        EXPECT_EQ(button->text().toStdString(), e.text);
+        EXPECT_EQ(button->isVisibleTo(&dialog), e.visible) << e.text;
+        const res::DialogControl* control = dialogTemplate->Control(e.id);
+        EXPECT_EQ(button->width(), (control->width * builder.BaseUnitX() + 2) / 4) << e.text;
+        EXPECT_EQ(button->height(), (control->height * builder.BaseUnitY() + 4) / 8) << e.text;
+    }
+    EXPECT_TRUE(qobject_cast<QPushButton*>(dialog.Control(res::kIdRefreshStatus))->isDefault());
+    EXPECT_NE(qobject_cast<CEnhancedListCtrl*>(dialog.Control(res::kIdNetworkList)), nullptr);
+    EXPECT_EQ(qobject_cast<QLabel*>(dialog.Control(res::kIdHelpLink))->text().toStdString(), "Help");
+    EXPECT_EQ(qobject_cast<QLabel*>(dialog.Control(res::kIdAboutLink))->text().toStdString(), "About");
+    EXPECT_NE(qobject_cast<QFrame*>(dialog.Control(res::kIdSeparator)), nullptr);
+    EXPECT_EQ(dialog.size(), builder.ClientSize());
+}
+
+class MainWindowLayout : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dialog = StartMainWindow(dir.Paths(), &messages, &launcher);
+        ASSERT_NE(dialog, nullptr);
+    }
+    QRect Rect(int id) const { return dialog->Control(id)->geometry(); }
+
+    TempDir dir;
+    RecordingMessageOwner messages;
+    RecordingLauncher launcher;
+    std::unique_ptr<CRavelinDlg> dialog;
+};
+
+TEST_F(MainWindowLayout, ControlsFollowTheWindowSize) {
+    const int bw = dialog->MeasuredBlockSize().width();
+    const int rw = dialog->MeasuredReportSize().width();
+    const int bh = dialog->MeasuredBannerSize().height();
+    ASSERT_GT(bw, 0);
+    ASSERT_GT(rw, 0);
+    const QSize block = dialog->MeasuredBlockSize();
+    const QSize report = dialog->MeasuredReportSize();
+
+    for (const QSize size : {QSize(760, 580), QSize(1000, 700), QSize(1237, 901)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        dialog->resize(size);
+        ASSERT_EQ(dialog->size(), size);
+        const int w = size.width();
+        const int h = size.height();
+        const int x0 = (w - 25) / 2 - (2 * bw + 30);
+        struct Placement {
+            int id;
+            QRect rect;
+        };
+        const Placement placements[] = {
+            {res::kIdReport, QRect(QPoint(w - rw - 20, h - 55), report)},
+            {res::kIdSettings, QRect(QPoint(w - 2 * rw - 50, h - 55), report)},
+            {res::kIdNetworkList, QRect(13, bh + 20, w - 25, h - bh - 160)},
+            {res::kIdSeparator, QRect(13, h - 75, w - 25, 1)},
+            {res::kIdBlock, QRect(QPoint(x0, h - 120), block)},
+            {res::kIdUnblock, QRect(QPoint(x0 + bw + 20, h - 120), block)},
+            {res::kIdBlockAll, QRect(QPoint(x0 + 2 * (bw + 20), h - 120), block)},
+            {res::kIdUnblockAll, QRect(QPoint(x0 + 3 * (bw + 20), h - 120), block)},
+        };
+        for (const Placement& p : placements) EXPECT_EQ(Rect(p.id), p.rect) << p.id;
+        EXPECT_EQ(Rect(res::kIdHelpLink).topLeft(), QPoint(w - 45, bh - 20));
+        EXPECT_EQ(Rect(res::kIdAboutLink).topLeft(), QPoint(w - 100, bh - 20));
+        // What the formulas mean: 20 pixels from the right edge, gaps of 20 between the
+        // block buttons, which sit centred on the list's width.
+        EXPECT_EQ(w - Rect(res::kIdReport).right() - 1, 20);
+        EXPECT_EQ(Rect(res::kIdUnblock).left() - Rect(res::kIdBlock).right() - 1, 20);
+        EXPECT_LE(std::abs((Rect(res::kIdBlock).left() + Rect(res::kIdUnblockAll).right() + 1) - (w - 25)), 1);
+    }
+}
+
+TEST_F(MainWindowLayout, TheWindowCannotShrinkBelowItsMinimum) {
+    dialog->resize(500, 400);
+    EXPECT_EQ(dialog->size(), QSize(760, 580));
+}
+
+TEST_F(MainWindowLayout, AMinimizedWindowMovesNothing) {
+    dialog->resize(1000, 700);
+    const QRect list = Rect(res::kIdNetworkList);
+    dialog->setWindowState(Qt::WindowMinimized);
+    ASSERT_TRUE(dialog->isMinimized());
+    dialog->resize(900, 650);
+    EXPECT_EQ(Rect(res::kIdNetworkList), list);
+}
+
+TEST_F(MainWindowLayout, EnterRefreshesAndEscapeCloses) {
+    CEnhancedListCtrl& list = dialog->List();
+    list.SetCell(0, kColumnPending, "Blocked");
+    list.SetRowColors(0, kColorBlack, kColorRed);
+    QTest::keyClick(dialog.get(), Qt::Key_Enter);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(list.Cell(0, kColumnPending), "") << "the refresh drops the mark";
+    EXPECT_EQ(ColorsOf(list, 0), "black on white");
+
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+}  // namespace
+}  // namespace hushline::ui

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "engine/NetworkRows.h"
+#include "res/ResourceIds.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/controls/CEnhancedListCtrl.h"
+#include "ui/controls/CHeaderCtrlEx.h"
+
+namespace hushline::ui {
+namespace {
+
+using namespace test;
+
+class NetworkList : public ::testing::Test {
+protected:
+    void Start(const std::vector<std::string>& blocked = {},
+               const std::vector<std::pair<std::string, std::string>>& custom = {}) {
+        PrepareSettings(dir.Paths(), blocked, custom);
+        dialog = StartMainWindow(dir.Paths(), &messages, &launcher);
+        ASSERT_NE(dialog, nullptr);
+        list = &dialog->List();
+    }
+    void ClickHeader(int column) {
+        CHeaderCtrlEx& header = *list->m_wndHeader;
+        const QPoint center(header.sectionViewportPosition(column) + header.sectionSize(column) / 2,
+                            header.height() / 2);
+        QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, center);
+    }
+
+    TempDir dir;
+    RecordingMessageOwner messages;
+    RecordingLauncher launcher;
+    std::unique_ptr<CRavelinDlg> dialog;
+    CEnhancedListCtrl* list = nullptr;
+};
+
+TEST_F(NetworkList, ShowsTheThirtyNetworksInNameOrderWithTheirStatus) {
+    Start({"Facebook", "YY"});
+    const std::vector<std::string> names = RowNames(*list);
+    ASSERT_EQ(names.size(), 30u);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 3),
+              (std::vector<std::string>{"Badoo", "Crunchyroll", "Facebook"}));
+    EXPECT_EQ(names.back(), "YY");
+    EXPECT_EQ(names[28], "YouTube");
+    for (int row = 0; row < list->RowCount(); ++row) {
+        const bool blocked = names[row] == "Facebook" || names[row] == "YY";
+        SCOPED_TRACE(names[row]);
+        EXPECT_EQ(list->Cell(row, kColumnName), " " + names[row]);
+        EXPECT_EQ(list->Cell(row, kColumnStatus), blocked ? "Blocked" : "Not Blocked");
+        EXPECT_EQ(list->Cell(row, kColumnPending), "");
+        EXPECT_EQ(ColorsOf(*list, row), blocked ? "red on white" : "black on white");
+        EXPECT_EQ(list->ItemData(row), row);
+        EXPECT_EQ(list->RowImage(row).cacheKey(), list->RowImage(0).cacheKey()) << "the same image on every row";
+    }
+    EXPECT_EQ(list->Cell(RowNamed(*list, "Mix"), kColumnKey), "20") << "the key is the catalogue index";
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(NetworkList, CustomNetworksFollowTheBuiltInOnesInStoredOrder) {
+    Start({}, {{"Zebra", "zebra.example"}, {"Aardvark", "aardvark.example,www.aardvark.example"}});
+    const std::vector<std::string> names = RowNames(*list);
+    ASSERT_EQ(names.size(), 32u);
+    EXPECT_EQ(names[29], "YY");
+    EXPECT_EQ(names[30], "Zebra");
+    EXPECT_EQ(names[31], "Aardvark");
+    EXPECT_EQ(list->Cell(31, kColumnKey), "aardvark.example,www.aardvark.example");
+    EXPECT_TRUE(list->IsCustomRow(31));
+    EXPECT_FALSE(list->IsCustomRow(29));
+}
+
+TEST_F(NetworkList, ColumnsHeaderAndTooltipAreSetUp) {
+    Start();
+    struct Column {
+        const char* title;
+        int width;
+        int sortKind;
+        bool userMayResize;
+    };
+    const Column columns[] = {
+        {"Social Network", 370, CEnhancedListCtrl::kSortText, true},
+        {"Current Status", 345, CEnhancedListCtrl::kSortText, true},  // 30 rows: more than 11
+        {"", 0, CEnhancedListCtrl::kSortNone, false},
+        {"", 0, CEnhancedListCtrl::kSortNone, false},
+        {"Back Color Code", 0, CEnhancedListCtrl::kSortNone, false},
+        {"Text Color Code", 0, CEnhancedListCtrl::kSortNone, false},
+    };
+    ASSERT_EQ(list->ColumnCount(), 6);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(list->headerItem()->text(i).toStdString(), columns[i].title);
+        EXPECT_EQ(list->ColumnWidth(i), columns[i].width);
+        EXPECT_EQ(list->m_nSortKinds[i], columns[i].sortKind);
+        EXPECT_EQ(list->IsTrackRefused(i), !columns[i].userMayResize);
+    }
+    EXPECT_EQ(list->m_nBackColorColumn, 4);
+    EXPECT_EQ(list->m_nTextColorColumn, 5);
+    EXPECT_EQ(list->ExtendedStyle(), 0x430u);
+    EXPECT_TRUE(list->m_wndHeader->sectionsMovable()) << "the user may reorder the columns";
+    EXPECT_EQ(list->selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_EQ(list->m_wndHeader->height(), 30);
+    EXPECT_EQ(list->m_wndHeader->font().pixelSize(), 12);
+    EXPECT_EQ(list->m_wndHeader->font().weight(), 600);
+    EXPECT_EQ(list->m_strTip, "Right click here for more options...");
+    EXPECT_EQ(list->iconSize(), QSize(24, 24));
+    EXPECT_EQ(list->m_wndHeader->sortIndicatorSection(), 0);
+    EXPECT_EQ(list->m_wndHeader->sortIndicatorOrder(), Qt::AscendingOrder);
+}
+
+TEST_F(NetworkList, TheFirstHeaderClickAfterARefreshSortsDescendingAndRefreshRestoresTheOrder) {
+    Start({}, {{"Alpha", "alpha.example"}});
+    ClickHeader(kColumnName);
+    std::vector<std::string> names = RowNames(*list);
+    ASSERT_EQ(names.size(), 31u);
+    EXPECT_EQ(names.front(), "YY");
+    EXPECT_EQ(names.back(), "Alpha") << "a header click sorts the custom rows too";
+    EXPECT_EQ(list->m_wndHeader->sortIndicatorOrder(), Qt::DescendingOrder);
+
+    ClickHeader(kColumnStatus);
+    EXPECT_EQ(list->m_wndHeader->sortIndicatorSection(), kColumnStatus);
+    EXPECT_EQ(list->m_wndHeader->sortIndicatorOrder(), Qt::AscendingOrder);
+
+    QTest::keyClick(dialog.get(), Qt::Key_Return);  // Enter refreshes
+    names = RowNames(*list);
+    EXPECT_EQ(names.front(), "Badoo");
+    EXPECT_EQ(names.back(), "Alpha");
+    EXPECT_EQ(list->m_wndHeader->sortIndicatorSection(), kColumnName);
+    EXPECT_EQ(list->m_wndHeader->sortIndicatorOrder(), Qt::AscendingOrder);
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+}  // namespace
+}  // namespace hushline::ui

@@ -1,0 +1,136 @@
+#include "tests/ui/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QTest>
+#include <QTimer>
+
+#include <sstream>
+
+#include "engine/HostsSection.h"
+#include "store/SettingsStore.h"
+#include "tests/support/SqlQuery.h"
+#include "ui/controls/CEnhancedListCtrl.h"
+
+namespace hushline::ui::test {
+
+bool RecordingLauncher::ShellOpen(const std::string& target) {
+    opened.push_back(target);
+    return shellAccepts;
+}
+
+bool RecordingLauncher::StartProcess(const std::string& commandLine) {
+    started.push_back(commandLine);
+    return true;
+}
+
+MessageAnswer HookedMessageOwner::ShowMessage(const std::string& text, MessageIcon icon, MessageButtons buttons) {
+    const MessageAnswer answer = recorder.ShowMessage(text, icon, buttons);
+    if (onMessage) onMessage(text);
+    return answer;
+}
+
+void PrepareSettings(const SystemPaths& paths, const std::vector<std::string>& blocked,
+                     const std::vector<std::pair<std::string, std::string>>& custom) {
+    auto model = std::make_unique<NetworkModel>();
+    model->InitCatalogue();
+    RecordingMessageOwner owner;
+    SettingsStore store(paths.settingsFile);
+    store.LoadSettings(*model, owner);
+    for (const auto& [name, sites] : custom) ASSERT_TRUE(store.InsertCustomNetwork(*model, owner, name, sites)) << name;
+    for (const std::string& name : blocked) {
+        const int index = model->FindBuiltin(name.c_str());
+        ASSERT_GE(index, 0) << name;
+        model->builtinStatus[index] = 1;
+    }
+    ASSERT_TRUE(store.SaveNetworkStatuses(*model));
+    ASSERT_TRUE(owner.messages.empty());
+}
+
+int StoredStatus(const std::string& settingsFile, const std::string& name) {
+    const hushline::test::Rows rows =
+        hushline::test::Query(settingsFile, "SELECT ValueInt FROM Settings WHERE Name = '" + name + "'");
+    return rows.empty() || rows[0].empty() ? -1 : std::stoi(rows[0][0]);
+}
+
+std::unique_ptr<CRavelinDlg> StartMainWindow(const SystemPaths& paths, MessageOwner* messages, Launcher* launcher) {
+    auto dialog = std::make_unique<CRavelinDlg>(paths, messages, launcher);
+    if (!dialog->OnInitDialog()) return nullptr;
+    dialog->show();
+    if (!QTest::qWaitForWindowExposed(dialog.get())) return nullptr;
+    return dialog;
+}
+
+bool WaitForWorker(CRavelinDlg& dialog) {
+    // A real event loop, so that each call the worker hands to this thread is served at
+    // once; the timer only notices the end.
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (!dialog.IsWorkerRunning()) loop.quit();
+    });
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    check.start(5);
+    loop.exec();
+    return !dialog.IsWorkerRunning();
+}
+
+int RowNamed(const CEnhancedListCtrl& list, const std::string& name) {
+    const std::vector<std::string> names = RowNames(list);
+    for (std::size_t row = 0; row < names.size(); ++row)
+        if (names[row] == name) return static_cast<int>(row);
+    return -1;
+}
+
+std::vector<std::string> RowNames(const CEnhancedListCtrl& list) {
+    std::vector<std::string> names;
+    for (int row = 0; row < list.RowCount(); ++row) {
+        const std::string text = list.Cell(row, 0);
+        names.push_back(text.empty() ? text : text.substr(1));
+    }
+    return names;
+}
+
+void SelectRows(CEnhancedListCtrl& list, const std::vector<std::string>& names) {
+    list.clearSelection();
+    for (const std::string& name : names) {
+        const int row = RowNamed(list, name);
+        ASSERT_GE(row, 0) << name;
+        list.topLevelItem(row)->setSelected(true);
+    }
+}
+
+std::string ColorsOf(const CEnhancedListCtrl& list, int row) {
+    std::uint32_t text = 0;
+    std::uint32_t back = 0;
+    if (!list.RowColors(row, text, back)) return "none";
+    auto name = [](std::uint32_t color) -> std::string {
+        switch (color) {
+            case 0: return "black";
+            case 255: return "red";
+            case 16777215: return "white";
+            default: return std::to_string(color);
+        }
+    };
+    return name(text) + " on " + name(back);
+}
+
+std::vector<std::string> SectionLines(const std::string& hostsBytes) {
+    std::vector<std::string> lines;
+    std::istringstream stream(hostsBytes);
+    std::string line;
+    bool inside = false;
+    while (std::getline(stream, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line == HostsSection::kStartMarker) {
+            inside = true;
+            continue;
+        }
+        if (line == HostsSection::kEndMarker) break;
+        if (inside && !line.empty()) lines.push_back(line);
+    }
+    return lines;
+}
+
+}  // namespace hushline::ui::test

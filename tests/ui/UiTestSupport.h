@@ -1,0 +1,67 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/NetworkModel.h"
+#include "tests/support/RecordingMessageOwner.h"
+#include "tests/support/TempDir.h"
+#include "ui/main/CRavelinDlg.h"
+#include "ui/main/Launcher.h"
+
+namespace hushline::ui::test {
+
+using hushline::test::RecordingMessageOwner;
+using hushline::test::TempDir;
+
+// Keeps every launch; the desktop accepts or refuses as told.
+class RecordingLauncher final : public Launcher {
+public:
+    bool ShellOpen(const std::string& target) override;
+    bool StartProcess(const std::string& commandLine) override;
+
+    bool shellAccepts = true;
+    std::vector<std::string> opened;
+    std::vector<std::string> started;
+};
+
+// A message recorder that can act while a message is shown (on the user-interface
+// thread, as the window shows its messages).
+class HookedMessageOwner final : public MessageOwner {
+public:
+    MessageAnswer ShowMessage(const std::string& text, MessageIcon icon, MessageButtons buttons) override;
+
+    RecordingMessageOwner recorder;
+    // Runs once for every message, after it has been recorded.
+    std::function<void(const std::string& text)> onMessage;
+};
+
+// The settings file a first start would create, with these networks blocked and these
+// custom networks (name, website list) added.
+void PrepareSettings(const SystemPaths& paths, const std::vector<std::string>& blocked,
+                     const std::vector<std::pair<std::string, std::string>>& custom = {});
+// The stored status of a built-in network, read with SQL; -1 when there is no row.
+int StoredStatus(const std::string& settingsFile, const std::string& name);
+
+// The main window on injected paths, initialised and shown.
+std::unique_ptr<CRavelinDlg> StartMainWindow(const SystemPaths& paths, MessageOwner* messages, Launcher* launcher);
+// Waits (serving the window) until no worker runs; false when one is still running after
+// a generous time.
+bool WaitForWorker(CRavelinDlg& dialog);
+
+// The index of the row showing that network, or -1.
+int RowNamed(const CEnhancedListCtrl& list, const std::string& name);
+// The network names of all rows, in row order.
+std::vector<std::string> RowNames(const CEnhancedListCtrl& list);
+// Selects exactly the rows of these names.
+void SelectRows(CEnhancedListCtrl& list, const std::vector<std::string>& names);
+
+// Row colours as text on background, e.g. "red on white"; "none" without own colours.
+std::string ColorsOf(const CEnhancedListCtrl& list, int row);
+
+// The non-empty lines between Hushline's markers in a hosts file.
+std::vector<std::string> SectionLines(const std::string& hostsBytes);
+
+}  // namespace hushline::ui::test

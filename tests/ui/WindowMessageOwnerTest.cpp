@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <atomic>
+#include <thread>
+
+#include "ui/main/WindowMessageOwner.h"
+
+namespace hushline::ui {
+namespace {
+
+TEST(WindowMessageOwner, AWorkersMessageIsABoxOwnedByTheWindowOnItsThread) {
+    QWidget window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    WindowMessageOwner owner(&window);
+
+    struct Seen {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QWidget* parent = nullptr;
+        bool onWindowThread = false;
+    } seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        seen = {box->windowTitle(), box->text(), box->icon(), box->parentWidget(),
+                box->thread() == window.thread()};
+        box->button(QMessageBox::Yes)->click();
+    });
+    poll.start(5);
+
+    std::atomic<bool> done{false};
+    MessageAnswer answer = MessageAnswer::No;
+    std::thread worker([&] {
+        answer = owner.ShowMessage("Replace it?", MessageIcon::Warning, MessageButtons::YesNo);
+        done = true;
+    });
+    const bool finished = QTest::qWaitFor([&] { return done.load(); }, 20000);
+    worker.join();
+    ASSERT_TRUE(finished);
+
+    EXPECT_EQ(answer, MessageAnswer::Yes);
+    EXPECT_EQ(seen.title.toStdString(), "Tessaly Hushline");
+    EXPECT_EQ(seen.text.toStdString(), "Replace it?");
+    EXPECT_EQ(seen.icon, QMessageBox::Warning);
+    EXPECT_EQ(seen.parent, &window);
+    EXPECT_TRUE(seen.onWindowThread);
+}
+
+}  // namespace
+}  // namespace hushline::ui

@@ -1,0 +1,154 @@
+#pragma once
+
+#include <QList>
+#include <QPixmap>
+#include <QTreeWidget>
+
+#include <cstdint>
+#include <string>
+
+#include "engine/NetworkRows.h"
+
+namespace hushline::ui {
+
+class CHeaderCtrlEx;
+
+// The report list of Hushline's windows. On top of the view it keeps a text and a
+// background colour per row in two hidden cells of the row (so they travel with it when
+// it is sorted), sorts on a header click by the column's sort kind, protects columns from
+// being dragged wider, shows one tooltip text for the whole list and has a header whose
+// height the owner sets. It knows nothing of what its rows mean.
+//
+// It is also the network list's row table for the engine; those calls may come from the
+// background worker and are then carried out on the user-interface thread.
+class CEnhancedListCtrl : public QTreeWidget, public NetworkRows {
+    Q_OBJECT
+
+public:
+    static constexpr int kSortKindSlots = 50;
+    static constexpr int kFixedColumnSlots = 10;
+
+    static constexpr int kSortNone = 0;
+    static constexpr int kSortText = 1;
+    static constexpr int kSortInteger = 2;
+    static constexpr int kSortLeadingDigits = 3;
+    static constexpr int kSortDate = 4;
+
+    // Extended styles.
+    static constexpr std::uint32_t kStyleHeaderDragDrop = 0x010;
+    static constexpr std::uint32_t kStyleFullRowSelect = 0x020;
+    static constexpr std::uint32_t kStyleInfoTip = 0x400;
+
+    static constexpr const char* kBackColorTitle = "Back Color Code";
+    static constexpr const char* kTextColorTitle = "Text Color Code";
+    // A tooltip shows at most this many bytes of m_strTip.
+    static constexpr std::size_t kTipLimit = 79;
+    // The cells compared by a sort are read up to this many bytes.
+    static constexpr std::size_t kSortTextLimit = 4999;
+
+    // The one sort state of the process, shared by every list.
+    struct SortState {
+        int column = 0;
+        int kind = kSortNone;
+        bool ascending = true;
+        std::string text1;
+        std::string text2;
+    };
+    static SortState s_sortState;
+
+    explicit CEnhancedListCtrl(QWidget* parent = nullptr);
+    ~CEnhancedListCtrl() override;
+
+    // The owner configures these directly.
+    CHeaderCtrlEx* m_wndHeader;
+    bool m_bColorColumns = false;
+    int m_nBackColorColumn = -1;
+    int m_nTextColorColumn = -1;
+    int m_nSortKinds[kSortKindSlots] = {};
+    int m_nFixedColumns[kFixedColumnSlots] = {};
+    int m_nFixedColumnCount = 0;
+    std::string m_strTip;
+
+    // --- list operations ---
+    // Appends the two hidden colour columns (width 0) after the existing ones; once.
+    void EnableColorColumns();
+    bool SortByFirstColumn() override;
+    int RenumberRows() override;
+    void ShowSortMark(int column, bool ascending) override;
+    void SetRowColors(int row, std::uint32_t textColor, std::uint32_t backColor) override;
+    // Whether the style stands for the themed look (the sort mark is then the view's own
+    // sort indicator); Qt's classic "Windows" style is the unthemed one. Asked anew each
+    // time.
+    bool IsVisualThemeActive() const;
+
+    // --- what the platform list offers its owner ---
+    // Binds the list's header window to m_wndHeader; true when it is bound.
+    bool SubclassHeader();
+    // Appends a left-aligned column and returns its index.
+    int AppendColumn(const std::string& heading, int width);
+    int ColumnCount() const;
+    // Refused (false, nothing changed) for a colour column; any other column takes it.
+    bool SetColumnWidth(int column, int width);
+    int ColumnWidth(int column) const;
+    void SetExtendedStyle(std::uint32_t style);
+    std::uint32_t ExtendedStyle() const { return m_nExtendedStyle; }
+    // The small image list: row images are indexes into it.
+    void SetSmallImageList(const QList<QPixmap>& images);
+    bool HasSmallImageList() const { return !m_smallImages.isEmpty(); }
+    int ItemData(int row) const;
+    void SetItemData(int row, int data);
+    // Inserts a row with its column 0 text and image 0; the item data is its index.
+    int InsertItem(int row, const std::string& text);
+    // The text a tooltip of the list shows, or empty when the list has no text of its own.
+    std::string TooltipText() const;
+    // Whether the user may not drag the column's divider.
+    bool IsTrackRefused(int column) const;
+
+    // What the row delegate draws.
+    QPixmap RowImage(int row) const;
+    // The row's own colours; false when it has none (either cell empty).
+    bool RowColors(int row, std::uint32_t& textColor, std::uint32_t& backColor) const;
+
+    // The header click.
+    void OnColumnClick(int column);
+
+    // Sort comparison of two rows by the shared sort state.
+    static int CompareRows(const QTreeWidgetItem& a, const QTreeWidgetItem& b);
+    // The comparison of two cell texts by a sort kind, before the direction is applied.
+    static int CompareByKind(int kind, const std::string& a, const std::string& b);
+
+    // --- the row table of the engine ---
+    int RowCount() const override;
+    std::string Cell(int row, int column) const override;
+    void SetCell(int row, int column, const std::string& text) override;
+    void DeleteAllRows() override;
+    int InsertRow(int row, const std::string& nameText, bool custom) override;
+    bool IsCustomRow(int row) const override;
+    int FirstSelectedRow() const override;
+    void ClearSelection(int row) override;
+    void RepaintNow() override;
+
+signals:
+    // A click of the right mouse button on the list (not the keyboard's menu key).
+    void rightClick();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    bool SortRows();
+    QTreeWidgetItem* Row(int row) const;
+    bool IsColorColumn(int column) const;
+    std::string CellText(int row, int column) const;
+    void SetCellText(int row, int column, const std::string& text);
+    int AddRow(int row, const std::string& text);
+
+    std::uint32_t m_nExtendedStyle = 0;
+    QList<QPixmap> m_smallImages;
+};
+
+}  // namespace hushline::ui

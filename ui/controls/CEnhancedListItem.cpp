@@ -1,0 +1,15 @@
+#include "ui/controls/CEnhancedListItem.h"
+
+#include "ui/controls/CEnhancedListCtrl.h"
+
+namespace hushline::ui {
+
+CEnhancedListItem::CEnhancedListItem() : QTreeWidgetItem(UserType) {}
+
+CEnhancedListItem::~CEnhancedListItem() = default;
+
+bool CEnhancedListItem::operator<(const QTreeWidgetItem& other) const {
+    return CEnhancedListCtrl::CompareRows(*this, other) < 0;
+}
+
+}  // namespace hushline::ui

@@ -1,0 +1,97 @@
+#include "ui/controls/DialogBuilder.h"
+
+#include <QFontMetrics>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+
+#include "ui/controls/CEnhancedListCtrl.h"
+#include "ui/controls/Pictures.h"
+
+namespace hushline::ui {
+
+namespace {
+
+// a * b / c rounded to the nearest integer, halves away from zero.
+int MulDiv(int a, int b, int c) {
+    const long long product = static_cast<long long>(a) * b;
+    const long long half = c / 2;
+    return static_cast<int>(product >= 0 ? (product + half) / c : (product - half) / c);
+}
+
+QWidget* CreateControl(const res::DialogControl& control, QWidget& parent) {
+    using res::ControlKind;
+    switch (control.kind) {
+        case ControlKind::PushButton: {
+            auto* button = new QPushButton(QString::fromUtf8(control.text), &parent);
+            button->setDefault((control.style & res::style::kDefaultButton) != 0);
+            return button;
+        }
+        case ControlKind::StaticText: return new QLabel(QString::fromUtf8(control.text), &parent);
+        case ControlKind::StaticBitmap: {
+            auto* label = new QLabel(&parent);
+            label->setPixmap(Pictures::Bitmap(control.imageId));
+            return label;
+        }
+        case ControlKind::StaticLine: {
+            auto* line = new QFrame(&parent);
+            line->setFrameShape(QFrame::HLine);
+            line->setFrameShadow(QFrame::Sunken);
+            return line;
+        }
+        case ControlKind::ListView: {
+            auto* list = new CEnhancedListCtrl(&parent);
+            if ((control.style & res::style::kListSingleSelection) != 0)
+                list->setSelectionMode(QAbstractItemView::SingleSelection);
+            if ((control.style & res::style::kBorder) == 0) list->setFrameShape(QFrame::NoFrame);
+            return list;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+DialogBuilder::DialogBuilder(const res::DialogTemplate& dialog)
+    : m_dialog(dialog), m_font(QString::fromUtf8(dialog.fontName), dialog.fontPointSize) {
+    const QFontMetrics metrics(m_font);
+    // The average width over the alphabet in both cases, as the template's units expect.
+    const int alphabet = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    m_nBaseX = (alphabet / 26 + 1) / 2;
+    m_nBaseY = metrics.height();
+}
+
+QRect DialogBuilder::ToPixels(int x, int y, int width, int height) const {
+    return QRect(MulDiv(x, m_nBaseX, 4), MulDiv(y, m_nBaseY, 8), MulDiv(width, m_nBaseX, 4),
+                 MulDiv(height, m_nBaseY, 8));
+}
+
+QSize DialogBuilder::ClientSize() const { return ToPixels(0, 0, m_dialog.width, m_dialog.height).size(); }
+
+QString DialogBuilder::ObjectName(int id) { return QStringLiteral("id%1").arg(id); }
+
+void DialogBuilder::Build(QWidget& window) const {
+    window.setFont(m_font);
+    window.resize(ClientSize());
+    for (const res::DialogControl& control : m_dialog.controls) {
+        QWidget* widget = CreateControl(control, window);
+        if (widget == nullptr) continue;
+        widget->setObjectName(ObjectName(control.id));
+        QRect rect = ToPixels(control.x, control.y, control.width, control.height);
+        if (control.kind == res::ControlKind::StaticBitmap &&
+            (control.style & res::style::kStaticRealSizeImage) != 0) {
+            // A real-size picture takes the size of its bitmap.
+            const QPixmap pixmap = static_cast<QLabel*>(widget)->pixmap();
+            rect.setSize(pixmap.size());
+        }
+        widget->setGeometry(rect);
+        const bool tabStop = (control.style & res::style::kTabStop) != 0;
+        // The list keeps its own policy: it takes the focus from clicks on its rows only.
+        if (!tabStop) widget->setFocusPolicy(Qt::NoFocus);
+        else if (control.kind != res::ControlKind::ListView) widget->setFocusPolicy(Qt::StrongFocus);
+        widget->setVisible((control.style & res::style::kVisible) != 0);
+    }
+}
+
+}  // namespace hushline::ui

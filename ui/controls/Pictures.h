@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QIcon>
+#include <QPalette>
+#include <QPixmap>
+
+namespace hushline::ui {
+
+// The compiled-in pictures as the controls draw them. A picture that is missing gives a
+// null pixmap (or an empty icon); the window still works without it.
+class Pictures {
+public:
+    static QPixmap Bitmap(int id);
+    static QPixmap Icon(int id, int size);
+    // Every size of the icon that exists.
+    static QIcon IconFamily(int id);
+    // The three greys of a classic bitmap (dark, face, light) replaced by the matching
+    // colours of the palette, so that the picture fits the current colours.
+    static QPixmap Map3DColors(const QPixmap& bitmap, const QPalette& palette);
+};
+
+}  // namespace hushline::ui

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+namespace hushline::ui {
+
+class CEnhancedListCtrl;
+
+// Draws the rows of a CEnhancedListCtrl: the text and background colours from the row's
+// hidden colour cells (both or none), and the row's image, which a selected row shows as
+// it is instead of tinted by the selection colour.
+class RowColorDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    explicit RowColorDelegate(CEnhancedListCtrl* list);
+    ~RowColorDelegate() override;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+    CEnhancedListCtrl* m_pList;
+};
+
+}  // namespace hushline::ui

@@ -1,0 +1,23 @@
+#include "ui/main/DesktopLauncher.h"
+
+#include <QDesktopServices>
+#include <QProcess>
+#include <QStringList>
+#include <QUrl>
+
+namespace hushline::ui {
+
+bool DesktopLauncher::ShellOpen(const std::string& target) {
+    const QUrl url = QUrl::fromUserInput(QString::fromStdString(target));
+    if (!url.isValid()) return false;
+    return QDesktopServices::openUrl(url);
+}
+
+bool DesktopLauncher::StartProcess(const std::string& commandLine) {
+    QStringList arguments = QProcess::splitCommand(QString::fromStdString(commandLine));
+    if (arguments.isEmpty()) return false;
+    const QString program = arguments.takeFirst();
+    return QProcess::startDetached(program, arguments);
+}
+
+}  // namespace hushline::ui

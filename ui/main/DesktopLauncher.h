@@ -1,0 +1,14 @@
+#pragma once
+
+#include "ui/main/Launcher.h"
+
+namespace hushline::ui {
+
+// The real launcher: the desktop's URL opener and detached processes.
+class DesktopLauncher final : public Launcher {
+public:
+    bool ShellOpen(const std::string& target) override;
+    bool StartProcess(const std::string& commandLine) override;
+};
+
+}  // namespace hushline::ui

@@ -1,0 +1,41 @@
+#include "ui/main/Launcher.h"
+
+#include "engine/TextUtil.h"
+#include "platform/SystemPaths.h"
+
+namespace hushline::ui {
+
+namespace {
+constexpr std::size_t kTargetLimit = 999;        // the target is held in 1000 bytes
+constexpr std::size_t kCommandLineLimit = 1023;  // and the command line in 1024
+}  // namespace
+
+std::string FallbackBrowserPath() {
+#ifdef _WIN32
+    std::string path = "C:\\Program Files\\Internet Explorer\\iexplore.exe";
+    // The hosts file lives under the Windows directory, so its drive is the system drive.
+    const std::string windowsPath = SystemPaths::HostsFilePath();
+    if (!windowsPath.empty()) path[0] = windowsPath[0];
+    return path;
+#else
+    return "xdg-open";
+#endif
+}
+
+void OpenInBrowser(const std::string& text, Launcher& launcher) {
+    std::string target = text;
+    if (text.find("0.0.0.0") != std::string::npos) {
+        // A hosts-file line: the host name follows "0.0.0.0" and one blank.
+        target = "http://" + (text.size() > 8 ? text.substr(8) : std::string());
+    }
+    target = std::string(CutToBytes(target, kTargetLimit));
+    if (launcher.ShellOpen(target)) return;
+    const std::string commandLine = FallbackBrowserPath() + " \"" + target + "\"";
+    LaunchCommandLine(std::string(CutToBytes(commandLine, kCommandLineLimit)), launcher);
+}
+
+bool LaunchCommandLine(const std::string& commandLine, Launcher& launcher) {
+    return launcher.StartProcess(commandLine);
+}
+
+}  // namespace hushline::ui

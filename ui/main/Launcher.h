@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+namespace hushline::ui {
+
+// Starting other programs on the user's behalf: the desktop's opener for an address or a
+// file, and a process from a command line. Tests record the calls instead.
+class Launcher {
+public:
+    virtual ~Launcher() = default;
+    // Opens the target with the program the desktop associates with it; true when the
+    // desktop took it.
+    virtual bool ShellOpen(const std::string& target) = 0;
+    // Starts the command line (program first) without waiting; true when it started.
+    virtual bool StartProcess(const std::string& commandLine) = 0;
+};
+
+// Opens an address, a local file or a hosts-file line ("0.0.0.0 host") in the browser;
+// when the desktop cannot open it, starts the fallback browser with it.
+void OpenInBrowser(const std::string& text, Launcher& launcher);
+// Starts a program from a complete command line; true when it was started.
+bool LaunchCommandLine(const std::string& commandLine, Launcher& launcher);
+// The browser started when the desktop cannot open a target.
+std::string FallbackBrowserPath();
+
+}  // namespace hushline::ui
