@@ -106,11 +106,12 @@ bool CommandLine::CheckArguments() {
                 return false;
             }
             for (const std::string& arg : m_arguments) {
-                if (arg != "--all") continue;
-                if (count != 1) {
+                if (arg == "--all" && count != 1) {
                     m_error = std::string(word) + " --all takes no names";
                     return false;
                 }
+            }
+            if (m_arguments[0] == "--all") {
                 m_bAll = true;
                 m_arguments.clear();
             }

@@ -168,7 +168,7 @@ TEST_F(CliBlock, CustomNetworksAreMarkedByNameAndBlockAllIncludesThem) {
     EXPECT_EQ(CustomSites(), (Rows{{"Work", "1", "mail.example.org,chat.example.org"}, {"Play", "1", "www.games.example"}}));
 }
 
-TEST_F(CliBlock, MissingHostsFileFailsWithTheWindowsMessageAndStoresNothing) {
+TEST_F(CliBlock, MissingHostsFileFailsWithTheWindowMessageAndStoresNothing) {
     CreateSettings();
     const CliRun run = RunBare({"--hosts", dir.File("no-hosts"), "--settings", settingsPath, "block", "facebook"});
     EXPECT_EQ(run.exitCode, 1);
@@ -193,7 +193,7 @@ TEST_F(CliBlock, SettingsFileThatCannotBeOpenedStopsBeforeTheHostsFileIsWritten)
     EXPECT_EQ(Hosts(), HostsAfter(1, TableLines("Facebook")));
 }
 
-TEST_F(CliBlock, HostsFileTheUserMayNotWriteFailsWithTheWindowsMessageAndLosesNothing) {
+TEST_F(CliBlock, HostsFileTheUserMayNotWriteFailsWithTheWindowMessageAndLosesNothing) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the program as an ordinary user";
     CreateSettings();
     ASSERT_EQ(Run({"block", "twitter"}).exitCode, 0);

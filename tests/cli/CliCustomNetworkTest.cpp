@@ -93,7 +93,7 @@ void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.label; }
 
 class CliCustomRefusal : public CliCustom, public ::testing::WithParamInterface<RefusalCase> {};
 
-TEST_P(CliCustomRefusal, ShowsTheWindowsMessageAndChangesNothing) {
+TEST_P(CliCustomRefusal, ShowsTheWindowMessageAndChangesNothing) {
     const CliRun run = Run(GetParam().args);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, GetParam().message);

@@ -81,7 +81,7 @@ TEST_F(CliStatus, WithoutSettingsOptionUsesTheFileBesideTheProgram) {
     EXPECT_FALSE(fs::exists(settingsPath));
 }
 
-TEST_F(CliStatus, SettingsFileThatCannotBeCreatedStopsTheCommandWithTheWindowsMessage) {
+TEST_F(CliStatus, SettingsFileThatCannotBeCreatedStopsTheCommandWithTheWindowMessage) {
     const std::string missing = dir.File("no-such-folder/settings.db");
     const CliRun run = RunBare({"--hosts", hostsPath, "--settings", missing, "status"});
     EXPECT_EQ(run.exitCode, 1);
