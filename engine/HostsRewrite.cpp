@@ -53,6 +53,16 @@ std::vector<std::string> SplitHosts(const std::string& list) {
     return tokens;
 }
 
+// A host token from a hand-edited settings file may hold anything; one with a control
+// character (a line break above all) would put lines of its own into the hosts file.
+bool IsWritableHost(const std::string& host) {
+    for (const char c : host) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) return false;
+    }
+    return !host.empty();
+}
+
 }  // namespace
 
 HostsRewrite::HostsRewrite(NetworkRows& rows, NetworkModel& model, NetworkStatusStore& store, MessageOwner& owner,
@@ -89,8 +99,9 @@ std::string HostsRewrite::CustomHostLines(const std::string& key) {
     }
 
     std::string lines;
-    for (const std::string& token : tokens) lines += "\n0.0.0.0 " + token;
-    if (!extra.empty()) lines += "\n0.0.0.0 " + extra;
+    for (const std::string& token : tokens)
+        if (IsWritableHost(token)) lines += "\n0.0.0.0 " + token;
+    if (IsWritableHost(extra)) lines += "\n0.0.0.0 " + extra;
     return lines;
 }
 

@@ -168,7 +168,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Runs of commas give no empty token; a blank token ends the list.
         CustomCase{",,x.org,, ,y.org", "\n0.0.0.0 x.org\n0.0.0.0 www.x.org"},
         // "www." alone leaves no bare host, so no line without a host name is written.
-        CustomCase{"www.", "\n0.0.0.0 www."}, CustomCase{"", ""}),
+        CustomCase{"www.", "\n0.0.0.0 www."}, CustomCase{"", ""},
+        // A line break inside a token (only a hand-edited settings file can hold one) must
+        // not add a line of its own, such as a redirect, to the hosts file.
+        CustomCase{"evil.example\n6.6.6.6 bank.example,ok.example", "\n0.0.0.0 ok.example"},
+        CustomCase{"a.example,b\tc.example", "\n0.0.0.0 a.example\n0.0.0.0 www.a.example"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(HostsRewriteTest, CustomRowsWriteTheirLinesAndTheirStatusReachesTheCustomEntry) {

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <memory>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/HostsRewrite.h"
+#include "engine/MemoryNetworkRows.h"
+#include "engine/NetworkModel.h"
+#include "engine/NetworkStatusStore.h"
+#include "engine/StatusRefresh.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/RecordingMessageOwner.h"
+#include "tests/support/TempDir.h"
+
+namespace hushline {
+namespace {
+
+class NoStore final : public NetworkStatusStore {
+public:
+    bool SaveNetworkStatuses(const NetworkModel&) override { return true; }
+};
+
+// A hosts file of the size people keep when they also use ad-block lists.
+std::string RealisticHosts() {
+    std::string text = "127.0.0.1 localhost\n::1 localhost ip6-localhost ip6-loopback\n\n";
+    for (int i = 0; i < 5000; ++i)
+        text += "0.0.0.0 ads" + std::to_string(i) + ".tracker-network-" + std::to_string(i % 97) + ".example\n";
+    return text;
+}
+
+// Runs one rewrite that blocks every network; used in the child and for the expected result.
+bool RewriteEverything(const SystemPaths& paths) {
+    auto model = std::make_unique<NetworkModel>();
+    model->InitCatalogue();
+    for (int j = 0; j < 20; ++j)
+        model->AddCustom(("Custom" + std::to_string(j)).c_str(), ("site" + std::to_string(j) + ".example").c_str(), 0);
+    MemoryNetworkRows rows;
+    RefreshStatusList(rows, *model);
+    for (int row = 0; row < rows.RowCount(); ++row) rows.SetCell(row, kColumnPending, kStatusBlocked);
+    NoStore store;
+    test::RecordingMessageOwner owner;
+    return HostsRewrite(rows, *model, store, owner, paths, LineEnding::Lf).ApplyBlocking(0);
+}
+
+// A rewrite killed at any moment leaves the hosts file either as it was or as the rewrite
+// makes it, never empty or cut.
+TEST(CrashSafety, AKilledRewriteLeavesTheOldOrTheNewFileWhole) {
+    test::TempDir dir;
+    const SystemPaths paths = dir.Paths();
+    const std::string before = RealisticHosts();
+    test::WriteBytes(paths.hostsFile, before);
+    // One undisturbed run gives the new content and how long a rewrite takes here, so
+    // that the kills spread over the whole of it (and a little past its end).
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(RewriteEverything(paths));
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    const std::string after = test::ReadBytes(paths.hostsFile);
+    ASSERT_NE(after, before);
+
+    std::mt19937 random(20261215);
+    std::uniform_int_distribution<long> delayMicros(0, took.count() * 3 / 2 + 1000);
+    int sawOld = 0;
+    int sawNew = 0;
+    for (int trial = 0; trial < 200; ++trial) {
+        test::WriteBytes(paths.hostsFile, before);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) _exit(RewriteEverything(paths) ? 0 : 1);
+        usleep(static_cast<useconds_t>(delayMicros(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        const std::string now = test::ReadBytes(paths.hostsFile);
+        ASSERT_TRUE(now == before || now == after) << "trial " << trial << ": " << now.size() << " bytes";
+        (now == before ? sawOld : sawNew) += 1;
+    }
+    // The delays cover both sides of the rename, so both outcomes must have been seen.
+    EXPECT_GT(sawOld, 0);
+    EXPECT_GT(sawNew, 0);
+    RecordProperty("killed_before_rename", sawOld);
+    RecordProperty("killed_after_rename", sawNew);
+}
+
+}  // namespace
+}  // namespace hushline
