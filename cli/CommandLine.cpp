@@ -1,0 +1,179 @@
+#include "cli/CommandLine.h"
+
+#include <utility>
+
+#include "engine/ReportWriter.h"
+#include "platform/SystemPaths.h"
+
+namespace hushline {
+
+namespace {
+
+struct CommandName {
+    const char* word;
+    CommandLine::Command command;
+};
+
+constexpr CommandName kCommands[] = {
+    {"status", CommandLine::Command::Status}, {"block", CommandLine::Command::Block},
+    {"unblock", CommandLine::Command::Unblock}, {"add", CommandLine::Command::Add},
+    {"update", CommandLine::Command::Update},  {"remove", CommandLine::Command::Remove},
+    {"report", CommandLine::Command::Report},  {"password", CommandLine::Command::Password},
+};
+
+// "--hosts FILE" or "--hosts=FILE". Returns false for another option; `error` is set when
+// the option is ours but its value is missing.
+bool TakeFileOption(const std::vector<std::string>& args, std::size_t& i, const std::string& option,
+                    std::optional<std::string>& value, std::string& error) {
+    const std::string& arg = args[i];
+    if (arg == option) {
+        if (i + 1 >= args.size() || args[i + 1].empty()) {
+            error = option + " needs a file";
+            return true;
+        }
+        value = args[++i];
+        return true;
+    }
+    if (arg.rfind(option + "=", 0) == 0) {
+        value = arg.substr(option.size() + 1);
+        if (value->empty()) error = option + " needs a file";
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+CommandLine CommandLine::Usage(std::string error) {
+    CommandLine line;
+    line.m_action = Action::UsageError;
+    line.m_error = std::move(error);
+    return line;
+}
+
+CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
+    CommandLine line;
+    std::size_t i = 0;
+    // Options come before the command; everything after it is the command's own.
+    for (; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help") {
+            line.m_action = Action::Help;
+            return line;
+        }
+        if (arg == "--version") {
+            line.m_action = Action::Version;
+            return line;
+        }
+        std::string error;
+        if (TakeFileOption(args, i, "--hosts", line.m_hostsFile, error) ||
+            TakeFileOption(args, i, "--settings", line.m_settingsFile, error)) {
+            if (!error.empty()) return Usage(error);
+            continue;
+        }
+        if (!arg.empty() && arg[0] == '-') return Usage("unknown option " + arg);
+        break;
+    }
+    if (i >= args.size()) return Usage("no command given");
+
+    const std::string& word = args[i];
+    for (const CommandName& name : kCommands)
+        if (word == name.word) line.m_command = name.command;
+    if (line.m_command == Command::None) return Usage("unknown command " + word);
+
+    line.m_arguments.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+    if (!line.CheckArguments()) return Usage(line.m_error);
+    return line;
+}
+
+bool CommandLine::CheckArguments() {
+    const std::size_t count = m_arguments.size();
+    const auto want = [&](std::size_t expected, const char* what) {
+        if (count == expected) return true;
+        m_error = what;
+        return false;
+    };
+    switch (m_command) {
+        case Command::Status:
+            return want(0, "status takes no argument");
+        case Command::Password:
+            return want(0, "password takes no argument; the password is read from standard input");
+        case Command::Block:
+        case Command::Unblock: {
+            const char* word = m_command == Command::Block ? "block" : "unblock";
+            if (count == 0) {
+                m_error = std::string(word) + " needs the names of networks, or --all";
+                return false;
+            }
+            for (const std::string& arg : m_arguments) {
+                if (arg == "--all" && count != 1) {
+                    m_error = std::string(word) + " --all takes no names";
+                    return false;
+                }
+            }
+            if (m_arguments[0] == "--all") {
+                m_bAll = true;
+                m_arguments.clear();
+            }
+            return true;
+        }
+        case Command::Add:
+            return want(2, "add needs a NAME and a WEBSITE-LIST");
+        case Command::Update:
+            return want(3, "update needs an OLD-NAME, a NEW-NAME and a WEBSITE-LIST");
+        case Command::Remove:
+            return want(1, "remove needs one NAME");
+        case Command::Report:
+            if (!want(1, "report needs one FILE")) return false;
+            m_nReportFormat = ReportWriter::FormatOfPath(m_arguments[0]);
+            if (m_nReportFormat == 0) {
+                m_error = "the report FILE must end in .html, .csv, .xml or .json";
+                return false;
+            }
+            return true;
+        case Command::None:
+            break;
+    }
+    m_error = "no command given";
+    return false;
+}
+
+std::string CommandLine::UsageText() {
+    return "Usage: hushline-cli [--hosts FILE] [--settings FILE] COMMAND [ARGUMENT...]\n"
+           "\n"
+           "Blocks social networks through the system hosts file, as the Hushline window does,\n"
+           "on the same settings file.\n"
+           "\n"
+           "Commands:\n"
+           "  status                          every network and its status, one per line:\n"
+           "                                  the name, a tab, \"Blocked\" or \"Not Blocked\"\n"
+           "  block NAME...  |  block --all   block these networks (names compared ignoring case)\n"
+           "  unblock NAME...  |  unblock --all\n"
+           "                                  unblock these networks\n"
+           "  add NAME WEBSITE-LIST           add a custom network; the list holds host names\n"
+           "                                  separated by commas\n"
+           "  update OLD-NAME NEW-NAME WEBSITE-LIST\n"
+           "                                  change a custom network's name and website list\n"
+           "  remove NAME                     remove a custom network\n"
+           "  report FILE                     save the statuses as a report; the extension names\n"
+           "                                  the format: .html .csv .xml .json\n"
+           "  password                        save a new login password read from standard input\n"
+           "                                  (an empty line removes it)\n"
+           "\n"
+           "Options:\n"
+           "  --hosts FILE      the hosts file (default: " +
+           SystemPaths::HostsFilePath() +
+           ")\n"
+           "  --settings FILE   the settings file (default: settings.db beside this program)\n"
+           "  --help            show this text\n"
+           "  --version         show the version\n"
+           "\n"
+           "When a login password is stored, every command asks for it first: on a terminal\n"
+           "without echo, otherwise from the first line of standard input (\"password\" then\n"
+           "reads the new password from the next line).\n"
+           "\n"
+           "Exit status: 0 success, 1 an operation failed (its message on standard error),\n"
+           "2 a usage error.\n";
+}
+
+}  // namespace hushline

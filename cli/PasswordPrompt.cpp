@@ -1,0 +1,62 @@
+#include "cli/PasswordPrompt.h"
+
+#include <csignal>
+#include <iostream>
+#include <termios.h>
+#include <unistd.h>
+
+namespace hushline {
+
+namespace {
+
+// The terminal's settings while echo is off, put back by the signal handler if the user
+// interrupts the prompt, so the shell does not stay without echo.
+struct termios g_savedTerminal {};
+constexpr int kRestoreSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+extern "C" void RestoreTerminalAndRaise(int signal) {
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_savedTerminal);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+bool ReadStandardInput(std::string& line) {
+    if (!std::getline(std::cin, line)) return false;
+    // A line that came from a file written on Windows ends in CR LF.
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+}
+
+bool ReadTerminalWithoutEcho(const char* prompt, std::string& line) {
+    if (::tcgetattr(STDIN_FILENO, &g_savedTerminal) != 0) return ReadStandardInput(line);
+    struct termios quiet = g_savedTerminal;
+    quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
+    quiet.c_lflag |= ECHONL;
+
+    struct sigaction restore {};
+    restore.sa_handler = RestoreTerminalAndRaise;
+    sigemptyset(&restore.sa_mask);
+    struct sigaction previous[sizeof kRestoreSignals / sizeof kRestoreSignals[0]] {};
+    for (std::size_t i = 0; i < sizeof kRestoreSignals / sizeof kRestoreSignals[0]; ++i)
+        ::sigaction(kRestoreSignals[i], &restore, &previous[i]);
+
+    // Echo goes off before the prompt appears, so nothing typed after it is shown.
+    const bool quietNow = ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
+    std::cerr << prompt << std::flush;
+    const bool read = quietNow && ReadStandardInput(line);
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTerminal);
+
+    for (std::size_t i = 0; i < sizeof kRestoreSignals / sizeof kRestoreSignals[0]; ++i)
+        ::sigaction(kRestoreSignals[i], &previous[i], nullptr);
+    return read;
+}
+
+}  // namespace
+
+bool PasswordPrompt::ReadLine(const char* prompt, std::string& line) {
+    line.clear();
+    if (::isatty(STDIN_FILENO)) return ReadTerminalWithoutEcho(prompt, line);
+    return ReadStandardInput(line);
+}
+
+}  // namespace hushline

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include "cli/CliMessages.h"
+#include "tests/cli/CliFixture.h"
+
+namespace hushline::test {
+namespace {
+
+const std::string kStoreUpdateFailed =
+    "Failed to save new website list in Settings file. Please make sure the file is not open or used by another "
+    "application";
+
+// The host lines of the custom network "MyNet" with its first list.
+const std::string kMyNetLines = "\n0.0.0.0 a.com\n0.0.0.0 b.com\n0.0.0.0 www.a.com";
+
+std::string Line(const std::string& message) { return message + "\n"; }
+
+// A settings file with Facebook and the custom network MyNet blocked, and Badoo holding a
+// status value that any store of the statuses would turn into 0.
+class CliCustom : public CliFixture {
+protected:
+    void SetUp() override {
+        CreateSettings();
+        ASSERT_EQ(Run({"add", "myNet", "A.com, b.com"}).exitCode, 0);
+        ASSERT_EQ(Run({"block", "mynet", "facebook"}).exitCode, 0);
+        SetBuiltinStatus("Badoo", 7);
+        ASSERT_EQ(Hosts(), HostsAfter(1, TableLines("Facebook") + kMyNetLines));
+    }
+
+    void ExpectNothingChanged(const CliRun& run) const {
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(CustomSites(), (Rows{{"MyNet", "1", "a.com,b.com"}}));
+        EXPECT_EQ(Hosts(), HostsAfter(1, TableLines("Facebook") + kMyNetLines));
+        EXPECT_EQ(BuiltinStatus("Badoo"), "7");
+        EXPECT_TRUE(TempDirIsEmpty());
+    }
+};
+
+TEST_F(CliCustom, AddStoresANotBlockedNetworkInNormalFormAndRewritesNothing) {
+    const CliRun run = Run({"add", "work sites", " HTTPS://Mail.Example.org ,,chat.example.org, "});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(CustomSites(), (Rows{{"MyNet", "1", "a.com,b.com"}, {"Work sites", "0", "mail.example.org,chat.example.org"}}));
+    EXPECT_EQ(Hosts(), HostsAfter(1, TableLines("Facebook") + kMyNetLines));
+    const std::string tail = "YY\tNot Blocked\nMyNet\tBlocked\nWork sites\tNot Blocked\n";
+    const std::string status = Run({"status"}).out;
+    ASSERT_GE(status.size(), tail.size());
+    EXPECT_EQ(status.substr(status.size() - tail.size()), tail);
+}
+
+TEST_F(CliCustom, AddAcceptsANameOfABuiltInNetworkAndOneOf99Bytes) {
+    const std::string longest(99, 'n');
+    EXPECT_EQ(Run({"add", "Twitter", "t.example"}).exitCode, 0);
+    EXPECT_EQ(Run({"add", longest, "n.example"}).exitCode, 0);
+    EXPECT_EQ(CustomSites(), (Rows{{"MyNet", "1", "a.com,b.com"},
+                                   {"Twitter", "0", "t.example"},
+                                   {"N" + std::string(98, 'n'), "0", "n.example"}}));
+}
+
+TEST_F(CliCustom, NamesAndListsNeverReachTheSqlText) {
+    const std::string quote = "o'Brien's 100% _net_";
+    const std::string injection = "x'); DROP TABLE CustomSites; --";
+    ASSERT_EQ(Run({"add", quote, "q.example"}).exitCode, 0);
+    ASSERT_EQ(Run({"add", injection, "i.example"}).exitCode, 0);
+    EXPECT_EQ(CustomSites(), (Rows{{"MyNet", "1", "a.com,b.com"},
+                                   {"O'Brien's 100% _net_", "0", "q.example"},
+                                   {"X'); DROP TABLE CustomSites; --", "0", "i.example"}}));
+    EXPECT_EQ(One(settingsPath, "SELECT count(*) FROM Settings"), "31");
+
+    // The wildcards and the quote match only their own row.
+    ASSERT_EQ(Run({"update", quote, "Renamed", "r.example"}).exitCode, 0);
+    ASSERT_EQ(Run({"remove", injection}).exitCode, 0);
+    EXPECT_EQ(CustomSites(), (Rows{{"MyNet", "1", "a.com,b.com"}, {"Renamed", "0", "r.example"}}));
+}
+
+TEST_F(CliCustom, TheHundredAndFirstNetworkIsRefused) {
+    for (int i = 1; i < 100; ++i) InsertCustom("Net" + std::to_string(i), "n" + std::to_string(i) + ".example", 0);
+    const CliRun run = Run({"add", "One too many", "x.example"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, Line(kMessageAddFailed));
+    EXPECT_EQ(One(settingsPath, "SELECT count(*) FROM CustomSites"), "100");
+}
+
+struct RefusalCase {
+    const char* label;
+    std::vector<std::string> args;
+    std::string message;
+};
+
+// Test names and failure reports show the case by its label.
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.label; }
+
+class CliCustomRefusal : public CliCustom, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(CliCustomRefusal, ShowsTheWindowMessageAndChangesNothing) {
+    const CliRun run = Run(GetParam().args);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, GetParam().message);
+    ExpectNothingChanged(run);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliCustomRefusal,
+    ::testing::ValuesIn(std::vector<RefusalCase>{
+        {"AddEmptyName", {"add", "", "x.com"}, Line(kMessageIncomplete)},
+        {"AddEmptyList", {"add", "Name", ""}, Line(kMessageIncomplete)},
+        {"AddListWithUnderscore", {"add", "Name", "a_b.com"}, Line(kMessageInvalidList)},
+        {"AddListWithoutDot", {"add", "Name", "ab"}, Line(kMessageInvalidList)},
+        {"AddListWithPort", {"add", "Name", "a.com:80"}, Line(kMessageInvalidList)},
+        {"AddListOfBlanks", {"add", "Name", " , ,"}, Line(kMessageInvalidList)},
+        {"AddNameTakenSameCase", {"add", "MyNet", "x.com"}, Line(kMessageNameTaken)},
+        {"AddNameTakenOtherCase", {"add", "MYNET", "x.com"}, Line(kMessageNameTaken)},
+        {"AddNameTakenAfterCapital", {"add", "mynet", "x.com"}, Line(kMessageNameTaken)},
+        {"AddNameOf100Bytes", {"add", std::string(100, 'n'), "x.com"}, Line(kMessageNameTooLong)},
+        {"UpdateEmptyNewName", {"update", "MyNet", "", "x.com"}, Line(kMessageIncomplete)},
+        {"UpdateEmptyList", {"update", "MyNet", "Other", ""}, Line(kMessageIncomplete)},
+        {"UpdateInvalidList", {"update", "MyNet", "Other", "x.com/path"}, Line(kMessageInvalidList)},
+        {"UpdateNameOf100Bytes", {"update", "MyNet", std::string(100, 'n'), "x.com"}, Line(kMessageNameTooLong)},
+        {"UpdateUnknown", {"update", "Nothing", "Other", "x.com"}, Line(UnknownCustomNetworkMessage("Nothing"))},
+        {"UpdateBuiltIn", {"update", "facebook", "Other", "x.com"}, Line(UnknownCustomNetworkMessage("facebook"))},
+        {"RemoveUnknown", {"remove", "Nothing"}, Line(UnknownCustomNetworkMessage("Nothing"))},
+        {"RemoveBuiltIn", {"remove", "Facebook"}, Line(UnknownCustomNetworkMessage("Facebook"))},
+        {"RemoveEmptyName", {"remove", ""}, Line(UnknownCustomNetworkMessage(""))},
+    }),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.label); });
+
+TEST_F(CliCustom, UpdateOfTheWebsiteListRewritesTheHostsFileWithoutStoringStatuses) {
+    const CliRun run = Run({"update", "MYNET", "otherNet", "C.com"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(CustomSites(), (Rows{{"OtherNet", "1", "c.com"}}));
+    EXPECT_EQ(Hosts(), HostsAfter(2, TableLines("Facebook") + "\n0.0.0.0 c.com\n0.0.0.0 www.c.com"));
+    EXPECT_EQ(BuiltinStatus("Badoo"), "7");
+    EXPECT_TRUE(TempDirIsEmpty());
+}
+
+TEST_F(CliCustom, UpdateOfTheNameAloneRewritesNothing) {
+    const CliRun run = Run({"update", "mynet", "renamed", " A.COM,b.com "});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(CustomSites(), (Rows{{"Renamed", "1", "a.com,b.com"}}));
+    EXPECT_EQ(Hosts(), HostsAfter(1, TableLines("Facebook") + kMyNetLines));
+}
+
+TEST_F(CliCustom, UpdateThatChangesOnlyLetterCaseStoresNothing) {
+    const CliRun run = Run({"update", "MyNet", "MYNET", "A.COM,B.COM"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    ExpectNothingChanged(run);
+}
+
+TEST_F(CliCustom, UpdateToTheNameOfAnotherNetworkFailsInTheFileWithBothMessages) {
+    ASSERT_EQ(Run({"add", "Other", "o.com"}).exitCode, 0);
+    const CliRun run = Run({"update", "mynet", "Other", "x.com"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, Line(kStoreUpdateFailed) + Line(kMessageUpdateFailed));
+    EXPECT_EQ(CustomSites(), (Rows{{"MyNet", "1", "a.com,b.com"}, {"Other", "0", "o.com"}}));
+    EXPECT_EQ(Hosts(), HostsAfter(1, TableLines("Facebook") + kMyNetLines));
+}
+
+TEST_F(CliCustom, RemoveOfABlockedNetworkRewritesTheHostsFileWithoutItsLines) {
+    const CliRun run = Run({"remove", "MYNET"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(CustomSites(), Rows{});
+    EXPECT_EQ(Hosts(), HostsAfter(2, TableLines("Facebook")));
+    EXPECT_EQ(BuiltinStatus("Facebook"), "1");
+    EXPECT_EQ(BuiltinStatus("Badoo"), "7");
+    EXPECT_TRUE(TempDirIsEmpty());
+}
+
+TEST_F(CliCustom, RemoveKeepsTheOtherNetworksAndTheirLines) {
+    ASSERT_EQ(Run({"add", "Second", "second.example"}).exitCode, 0);
+    ASSERT_EQ(Run({"add", "Third", "www.third.example"}).exitCode, 0);
+    ASSERT_EQ(Run({"block", "third"}).exitCode, 0);
+    ASSERT_EQ(Run({"remove", "second"}).exitCode, 0);
+    EXPECT_EQ(CustomSites(), (Rows{{"MyNet", "1", "a.com,b.com"}, {"Third", "1", "www.third.example"}}));
+    EXPECT_EQ(Hosts(), HostsAfter(3, TableLines("Facebook") + kMyNetLines +
+                                         "\n0.0.0.0 www.third.example\n0.0.0.0 third.example"));
+}
+
+TEST_F(CliCustom, NameWithALeadingBlankIsStoredAsTypedAndFoundAgain) {
+    ASSERT_EQ(Run({"add", " spaced", "s.example"}).exitCode, 0);
+    EXPECT_EQ(CustomSites()[1], (Row{" spaced", "0", "s.example"}));
+    ASSERT_EQ(Run({"update", " SPACED", "spaced", "t.example"}).exitCode, 0);
+    EXPECT_EQ(CustomSites()[1], (Row{"Spaced", "0", "t.example"}));
+    ASSERT_EQ(Run({"add", " gap", "g.example"}).exitCode, 0);
+    ASSERT_EQ(Run({"remove", " gap"}).exitCode, 0);
+    EXPECT_EQ(CustomSites().size(), 2u);
+}
+
+}  // namespace
+}  // namespace hushline::test

@@ -1,0 +1,102 @@
+#include "tests/cli/CliFixture.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/Catalogue.h"
+#include "engine/HostsSection.h"
+#include "tests/support/FileBytes.h"
+
+namespace hushline::test {
+
+namespace {
+// A text as an SQL literal, for the test's own statements.
+std::string Quoted(const std::string& text) {
+    std::string out = "'";
+    for (const char c : text) {
+        out += c;
+        if (c == '\'') out += '\'';
+    }
+    return out + "'";
+}
+}  // namespace
+
+CliFixture::CliFixture()
+    : hostsPath(dir.File("hosts")), settingsPath(dir.File("settings.db")), process(HUSHLINE_CLI_EXECUTABLE) {
+    WriteBytes(hostsPath, kOriginalHosts);
+    // The rewrite's temporary files go to the directory of the test, never to /tmp.
+    process.SetEnvironment({"TMPDIR=" + dir.File("tmp"), "PATH=/usr/bin:/bin", "LC_ALL=C"});
+}
+
+CliRun CliFixture::Run(const std::vector<std::string>& args, const std::string& input) const {
+    std::vector<std::string> all{"--hosts", hostsPath, "--settings", settingsPath};
+    all.insert(all.end(), args.begin(), args.end());
+    return process.Run(all, input);
+}
+
+CliRun CliFixture::RunOnTerminal(const std::vector<std::string>& args,
+                                 const std::vector<TerminalAnswer>& answers) const {
+    std::vector<std::string> all{"--hosts", hostsPath, "--settings", settingsPath};
+    all.insert(all.end(), args.begin(), args.end());
+    return process.RunOnTerminal(all, answers);
+}
+
+CliRun CliFixture::RunBare(const std::vector<std::string>& args, const std::string& input) const {
+    return process.Run(args, input);
+}
+
+void CliFixture::CreateSettings() const {
+    const CliRun run = Run({"status"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_TRUE(std::filesystem::exists(settingsPath));
+}
+
+void CliFixture::SetBuiltinStatus(const std::string& name, int status) const {
+    Exec(settingsPath, "UPDATE Settings SET ValueInt=" + std::to_string(status) + " WHERE Name=" + Quoted(name));
+}
+
+void CliFixture::InsertCustom(const std::string& name, const std::string& siteList, int status) const {
+    Exec(settingsPath, "INSERT INTO CustomSites(Name, Status, SiteList) VALUES (" + Quoted(name) + ", " +
+                           std::to_string(status) + ", " + Quoted(siteList) + ")");
+}
+
+std::string CliFixture::BuiltinStatus(const std::string& name) const {
+    return One(settingsPath, "SELECT ValueInt FROM Settings WHERE Name=" + Quoted(name));
+}
+
+std::vector<std::string> CliFixture::BlockedBuiltins() const {
+    std::vector<std::string> blocked;
+    for (int i = 0; i < Catalogue::kCount; ++i)
+        if (BuiltinStatus(Catalogue::Name(i)) == "1") blocked.push_back(Catalogue::Name(i));
+    return blocked;
+}
+
+Rows CliFixture::CustomSites() const {
+    return Query(settingsPath, "SELECT Name, Status, SiteList FROM CustomSites ORDER BY rowid");
+}
+
+std::string CliFixture::Hosts() const { return ReadBytes(hostsPath); }
+
+bool CliFixture::TempDirIsEmpty() const { return std::filesystem::is_empty(dir.File("tmp")); }
+
+std::string CliFixture::HostsAfter(int rewrites, const std::string& lines) {
+    return kOriginalHosts + std::string(static_cast<std::size_t>(rewrites - 1), '\n') + "\n" +
+           HostsSection::kStartMarker + "\n" + lines + "\n\n" + HostsSection::kEndMarker;
+}
+
+std::string CliFixture::TableLines(const std::string& network) {
+    std::string lines;
+    const HostTable table = Catalogue::TableFor(network.c_str());
+    EXPECT_GT(table.count, 0) << network;
+    for (int i = 0; i < table.count; ++i) lines += std::string("\n") + table.entries[i];
+    return lines;
+}
+
+std::string CliFixture::LinesOf(const std::vector<std::string>& networks) {
+    std::string lines;
+    for (const std::string& name : kListOrder)
+        if (std::find(networks.begin(), networks.end(), name) != networks.end()) lines += TableLines(name);
+    return lines;
+}
+
+}  // namespace hushline::test

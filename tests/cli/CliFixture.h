@@ -1,0 +1,65 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/cli/CliProcess.h"
+#include "tests/support/SqlQuery.h"
+#include "tests/support/TempDir.h"
+
+namespace hushline::test {
+
+// What the hosts file holds before the program first touches it.
+inline const std::string kOriginalHosts = "127.0.0.1 localhost\n::1 localhost ip6-localhost\n# the user's own line\n";
+
+// The 30 built-in names in the order of the list: sorted ignoring case.
+inline const std::vector<std::string> kListOrder = {
+    "Badoo",      "Crunchyroll", "Facebook", "Flickr",  "Foursquare", "Instagram",  "LINE",   "Linkedin",
+    "Medium",     "Meetup",      "Mix",      "Myspace", "Nextdoor",   "Pinterest",  "QQ & QZone", "Reddit",
+    "Sina Weibo", "Snapchat",    "Tagged",   "TikTok",  "Tinder",     "Tumblr",     "Twitch", "Twitter",
+    "VK",         "Wattpad",     "WhatsApp", "XING",    "YouTube",    "YY",
+};
+
+// A temporary directory holding the hosts file, settings.db and the directory of the
+// rewrite's temporary files, and the built program pointed at them.
+class CliFixture : public ::testing::Test {
+protected:
+    CliFixture();
+
+    // Runs the program on this directory's hosts and settings files.
+    CliRun Run(const std::vector<std::string>& args, const std::string& input = "") const;
+    CliRun RunOnTerminal(const std::vector<std::string>& args, const std::vector<TerminalAnswer>& answers) const;
+    // Runs exactly these arguments, without --hosts and --settings.
+    CliRun RunBare(const std::vector<std::string>& args, const std::string& input = "") const;
+
+    // Lets the program create settings.db, as its first run does.
+    void CreateSettings() const;
+    void SetBuiltinStatus(const std::string& name, int status) const;
+    void InsertCustom(const std::string& name, const std::string& siteList, int status) const;
+    // ValueInt of a built-in network's row, as text.
+    std::string BuiltinStatus(const std::string& name) const;
+    // Every built-in network whose stored status is 1, in catalogue order.
+    std::vector<std::string> BlockedBuiltins() const;
+    // Name, Status and SiteList of every custom network, in the file's order.
+    Rows CustomSites() const;
+
+    std::string Hosts() const;
+    bool TempDirIsEmpty() const;
+
+    // The hosts file after `rewrites` rewrites whose last one wrote these host lines (each
+    // with its leading line break): every rewrite leaves one more empty line before it.
+    static std::string HostsAfter(int rewrites, const std::string& lines);
+    // The lines of a built-in network's host table, each with its leading line break.
+    static std::string TableLines(const std::string& network);
+    // The host lines the rewrite writes for a set of built-in networks, in list order.
+    static std::string LinesOf(const std::vector<std::string>& networks);
+
+    TempDir dir;
+    std::string hostsPath;
+    std::string settingsPath;
+    CliProcess process;
+};
+
+}  // namespace hushline::test

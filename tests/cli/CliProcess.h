@@ -1,0 +1,50 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace hushline::test {
+
+// What one run of the program left behind.
+struct CliRun {
+    int exitCode = -1;     // the exit status, or -1 when the program did not exit by itself
+    std::string out;       // standard output
+    std::string err;       // standard error
+    std::string terminal;  // what appeared on its terminal (echo included), for terminal runs
+};
+
+// A line typed at the program's terminal once `prompt` has appeared on its standard error.
+struct TerminalAnswer {
+    std::string prompt;
+    std::string line;
+};
+
+// Runs the built executable as a child process: the arguments go straight to execve (no
+// shell ever sees them), the environment is only what the test gives, and standard input
+// is either a pipe holding the given bytes or a terminal of its own.
+class CliProcess {
+public:
+    explicit CliProcess(std::string executable);
+
+    // "NAME=value" entries; nothing of the test's own environment is passed on.
+    void SetEnvironment(std::vector<std::string> environment) { m_environment = std::move(environment); }
+    // The child drops root for this user and group before it starts the program.
+    void RunAs(uid_t uid, gid_t gid);
+
+    CliRun Run(const std::vector<std::string>& args, const std::string& input = "") const;
+    CliRun RunOnTerminal(const std::vector<std::string>& args, const std::vector<TerminalAnswer>& answers) const;
+
+private:
+    CliRun Start(const std::vector<std::string>& args, const std::string& input, bool terminal,
+                 const std::vector<TerminalAnswer>& answers) const;
+
+    std::string m_executable;
+    std::vector<std::string> m_environment;
+    bool m_bDropRoot = false;
+    uid_t m_uid = 0;
+    gid_t m_gid = 0;
+};
+
+}  // namespace hushline::test

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/cli/CliFixture.h"
+#include "tests/support/FileBytes.h"
+
+namespace hushline::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kUsageLine = "Usage: hushline-cli [--hosts FILE] [--settings FILE] COMMAND [ARGUMENT...]\n";
+
+struct UsageCase {
+    const char* label;
+    // "HOSTS" and "SETTINGS" stand for the test's files.
+    std::vector<std::string> args;
+};
+
+// Test names and failure reports show the case by its label.
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.label; }
+
+class CliUsageError : public CliFixture, public ::testing::WithParamInterface<UsageCase> {
+protected:
+    std::vector<std::string> Args() const {
+        std::vector<std::string> args = GetParam().args;
+        for (std::string& arg : args) {
+            if (arg == "HOSTS") arg = hostsPath;
+            if (arg == "SETTINGS") arg = settingsPath;
+        }
+        return args;
+    }
+};
+
+TEST_P(CliUsageError, ExitsWithTwoAndTheUsageBeforeTouchingAnything) {
+    const CliRun run = RunBare(Args(), "a password that must not be read\n");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("hushline-cli: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(std::string("\n\n") + kUsageLine), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(settingsPath));
+    EXPECT_EQ(Hosts(), kOriginalHosts);
+    EXPECT_TRUE(TempDirIsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliUsageError,
+    ::testing::ValuesIn(std::vector<UsageCase>{
+        {"Nothing", {}},
+        {"OnlyOptions", {"--hosts", "HOSTS", "--settings", "SETTINGS"}},
+        {"UnknownCommand", {"--hosts", "HOSTS", "--settings", "SETTINGS", "frobnicate"}},
+        {"CommandsAreLowerCase", {"--hosts", "HOSTS", "--settings", "SETTINGS", "Status"}},
+        {"UnknownOption", {"--bogus", "--hosts", "HOSTS", "--settings", "SETTINGS", "status"}},
+        {"ShortOption", {"-h"}},
+        {"HostsWithoutFile", {"--hosts"}},
+        {"HostsWithEmptyFile", {"--hosts", "", "--settings", "SETTINGS", "status"}},
+        {"HostsWithEmptyEqualsFile", {"--hosts=", "--settings", "SETTINGS", "status"}},
+        {"SettingsWithoutFile", {"--hosts", "HOSTS", "--settings"}},
+        {"OptionAfterTheCommand", {"--settings", "SETTINGS", "status", "--hosts", "HOSTS"}},
+        {"StatusWithArgument", {"--hosts", "HOSTS", "--settings", "SETTINGS", "status", "all"}},
+        {"BlockWithoutNames", {"--hosts", "HOSTS", "--settings", "SETTINGS", "block"}},
+        {"BlockAllWithName", {"--hosts", "HOSTS", "--settings", "SETTINGS", "block", "--all", "facebook"}},
+        {"UnblockNameWithAll", {"--hosts", "HOSTS", "--settings", "SETTINGS", "unblock", "facebook", "--all"}},
+        {"UnblockAllTwice", {"--hosts", "HOSTS", "--settings", "SETTINGS", "unblock", "--all", "--all"}},
+        {"UnblockWithoutNames", {"--hosts", "HOSTS", "--settings", "SETTINGS", "unblock"}},
+        {"AddWithoutList", {"--hosts", "HOSTS", "--settings", "SETTINGS", "add", "Name"}},
+        {"AddWithThreeArguments", {"--hosts", "HOSTS", "--settings", "SETTINGS", "add", "Name", "a.com", "b.com"}},
+        {"UpdateWithTwoArguments", {"--hosts", "HOSTS", "--settings", "SETTINGS", "update", "Old", "New"}},
+        {"RemoveWithoutName", {"--hosts", "HOSTS", "--settings", "SETTINGS", "remove"}},
+        {"RemoveWithTwoNames", {"--hosts", "HOSTS", "--settings", "SETTINGS", "remove", "A", "B"}},
+        {"ReportWithoutFile", {"--hosts", "HOSTS", "--settings", "SETTINGS", "report"}},
+        {"ReportWithTwoFiles", {"--hosts", "HOSTS", "--settings", "SETTINGS", "report", "a.html", "b.html"}},
+        {"ReportWithUnknownExtension", {"--hosts", "HOSTS", "--settings", "SETTINGS", "report", "status.txt"}},
+        {"ReportWithoutExtension", {"--hosts", "HOSTS", "--settings", "SETTINGS", "report", "status"}},
+        {"ReportExtensionOfAFolder", {"--hosts", "HOSTS", "--settings", "SETTINGS", "report", "out.html/status"}},
+        {"PasswordOnTheCommandLine", {"--hosts", "HOSTS", "--settings", "SETTINGS", "password", "secret"}},
+    }),
+    [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.label); });
+
+using CliUsage = CliFixture;
+
+TEST_F(CliUsage, HelpPrintsTheUsageOnStandardOutput) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, std::vector<std::string>{"--hosts", hostsPath, "--help", "status"}}) {
+        const CliRun run = RunBare(args);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out.rfind(kUsageLine, 0), 0u);
+        for (const char* part : {"status", "block NAME...", "unblock NAME...", "add NAME WEBSITE-LIST",
+                                 "update OLD-NAME NEW-NAME WEBSITE-LIST", "remove NAME", "report FILE", "password",
+                                 "--version", "(default: /etc/hosts)", "Exit status"})
+            EXPECT_NE(run.out.find(part), std::string::npos) << part;
+    }
+    EXPECT_FALSE(fs::exists(settingsPath));
+}
+
+TEST_F(CliUsage, VersionIsTheProjectVersion) {
+    const CliRun run = RunBare({"--version"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "hushline-cli 4.0.0.1\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_FALSE(fs::exists(settingsPath));
+}
+
+TEST_F(CliUsage, OptionsMayCarryTheirFileAfterAnEqualsSign) {
+    const CliRun run = RunBare({"--hosts=" + hostsPath, "--settings=" + settingsPath, "block", "facebook"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Hosts(), HostsAfter(1, TableLines("Facebook")));
+    EXPECT_EQ(BuiltinStatus("Facebook"), "1");
+}
+
+TEST_F(CliUsage, NamesAfterTheCommandAreTakenLiterally) {
+    CreateSettings();
+    ASSERT_EQ(Run({"add", "--help", "dash.example"}).exitCode, 0);
+    EXPECT_EQ(CustomSites(), (Rows{{"--help", "0", "dash.example"}}));
+    const CliRun run = Run({"block", "--HELP"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(CustomSites(), (Rows{{"--help", "1", "dash.example"}}));
+}
+
+}  // namespace
+}  // namespace hushline::test
