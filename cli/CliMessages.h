@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "engine/LoginMessages.h"
+
 namespace hushline {
 
-// The texts the window shows for the same actions in its Settings dialog and its login
-// gate, word for word, so that a script sees what a user of the window would read.
+// The texts the window shows for the same actions in its Settings dialog, word for word,
+// so that a script sees what a user of the window would read.
 inline constexpr const char* kMessageIncomplete = "Kindly enter the Social Network Name and Website List completely.";
 inline constexpr const char* kMessageInvalidList =
     "Website List you have entered is not valid. Kindly verify and enter the Website list correctly. \n\n"
@@ -20,7 +22,6 @@ inline constexpr const char* kMessageUpdateFailed =
     "application as Administrator";
 inline constexpr const char* kMessagePasswordNotSaved =
     "Failed to save one or more settings. Please make sure Settings.db file is not opened by another application";
-inline constexpr const char* kMessageWrongPassword = "Login Password is not correct. Kindly check and re-enter again.";
 
 // Texts of the command line alone: the window's edit boxes keep these cases out by
 // themselves, or the window has no such case.

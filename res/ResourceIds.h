@@ -5,7 +5,9 @@
 namespace hushline::res {
 
 // Dialog templates.
+inline constexpr int kDialogAbout = 100;
 inline constexpr int kDialogMain = 102;
+inline constexpr int kDialogLogin = 197;
 
 // Strings.
 inline constexpr int kStringAboutItem = 101;
@@ -21,6 +23,7 @@ inline constexpr int kIconNetwork = 247;
 inline constexpr int kBitmapBanner = 129;
 inline constexpr int kBitmapSortAscending = 131;
 inline constexpr int kBitmapSortDescending = 132;
+inline constexpr int kBitmapProductBanner = 166;  // the About box and the login gate
 inline constexpr int kBitmapMenuVisit = 199;
 inline constexpr int kBitmapMenuBlock = 274;
 inline constexpr int kBitmapMenuUnblock = 275;
@@ -44,6 +47,20 @@ inline constexpr int kIdBlockAll = 1021;
 inline constexpr int kIdUnblockAll = 1022;
 inline constexpr int kIdUnblock = 1023;
 inline constexpr int kIdSeparator = 1051;
+
+// Controls of the About box.
+inline constexpr int kIdSupportContact = 1005;
+inline constexpr int kIdWebsiteLink = 1015;
+inline constexpr int kIdAboutHeading = 1024;
+inline constexpr int kIdProductTitle = 1026;
+inline constexpr int kIdEditionVersion = 1027;
+
+// Controls of the login gate. Its Login button is command 1, the dialog's OK.
+inline constexpr int kIdLogin = 1;
+inline constexpr int kIdLoginNote = 1006;
+inline constexpr int kIdLoginPassword = 1038;
+inline constexpr int kIdLoginHeading = 1054;
+inline constexpr int kIdLoginCancel = 1056;
 
 // Items of the network list's menu.
 inline constexpr int kMenuUnblock = 32772;

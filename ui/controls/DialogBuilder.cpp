@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
 
@@ -47,6 +48,11 @@ QWidget* CreateControl(const res::DialogControl& control, QWidget& parent) {
             if ((control.style & res::style::kBorder) == 0) list->setFrameShape(QFrame::NoFrame);
             return list;
         }
+        case ControlKind::Edit: {
+            auto* edit = new QLineEdit(QString::fromUtf8(control.text), &parent);
+            if ((control.style & res::style::kEditPassword) != 0) edit->setEchoMode(QLineEdit::Password);
+            return edit;
+        }
     }
     return nullptr;
 }
@@ -70,6 +76,16 @@ QRect DialogBuilder::ToPixels(int x, int y, int width, int height) const {
 QSize DialogBuilder::ClientSize() const { return ToPixels(0, 0, m_dialog.width, m_dialog.height).size(); }
 
 QString DialogBuilder::ObjectName(int id) { return QStringLiteral("id%1").arg(id); }
+
+void DialogBuilder::TakePlaceOf(QLabel& built, QLabel& replacement) {
+    replacement.setObjectName(built.objectName());
+    replacement.setGeometry(built.geometry());
+    replacement.setAlignment(built.alignment());
+    replacement.setFocusPolicy(built.focusPolicy());
+    replacement.stackUnder(&built);
+    replacement.setVisible(built.isVisibleTo(built.parentWidget()));
+    delete &built;
+}
 
 void DialogBuilder::Build(QWidget& window) const {
     window.setFont(m_font);

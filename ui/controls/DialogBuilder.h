@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QLabel>
 #include <QRect>
 #include <QSize>
 
@@ -32,7 +33,24 @@ public:
 
     static QString ObjectName(int id);
 
+    // Binds the plain label built for `id` to a label class of the dialog's own (a link,
+    // say): the label is replaced by a `Label` with the same text, place, visibility and
+    // stacking, the way a dialog subclasses a template control. The label, or nullptr
+    // when the window has no label of that id.
+    template <class Label>
+    static Label* SubclassLabel(QWidget& window, int id) {
+        QLabel* built = window.findChild<QLabel*>(ObjectName(id), Qt::FindDirectChildrenOnly);
+        if (built == nullptr) return nullptr;
+        if (auto* already = qobject_cast<Label*>(built)) return already;
+        auto* label = new Label(built->text(), &window);
+        TakePlaceOf(*built, *label);
+        return label;
+    }
+
 private:
+    // Moves `replacement` to where `built` is and deletes `built`.
+    static void TakePlaceOf(QLabel& built, QLabel& replacement);
+
     const res::DialogTemplate& m_dialog;
     QFont m_font;
     int m_nBaseX;

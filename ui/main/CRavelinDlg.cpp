@@ -10,12 +10,14 @@
 #include <QPushButton>
 
 #include <chrono>
+#include <optional>
 #include <system_error>
 #include <type_traits>
 
 #include "engine/Catalogue.h"
 #include "engine/HostsRewrite.h"
 #include "engine/NetworkRows.h"
+#include "engine/ReportWriter.h"
 #include "engine/StatusRefresh.h"
 #include "engine/TextUtil.h"
 #include "platform/Pause.h"
@@ -25,12 +27,19 @@
 #include "res/ResourceIds.h"
 #include "ui/controls/CEnhancedListCtrl.h"
 #include "ui/controls/CHeaderCtrlEx.h"
+#include "ui/controls/CStaticHyperLink.h"
 #include "ui/controls/DialogBuilder.h"
+#include "ui/controls/LinkNotifyEvent.h"
 #include "ui/controls/Pictures.h"
 #include "ui/controls/UiThread.h"
 #include "ui/main/BlockingBusy.h"
+#include "ui/main/CAboutDlg.h"
+#include "ui/main/CLoginDlg.h"
 #include "ui/main/DesktopLauncher.h"
+#include "ui/main/FileChooser.h"
 #include "ui/main/Launcher.h"
+#include "ui/main/QtFileChooser.h"
+#include "ui/main/ReportViewer.h"
 
 namespace hushline::ui {
 
@@ -42,8 +51,8 @@ constexpr int kStatusWidthNarrow = 345;
 constexpr int kStatusWidthWide = 362;
 constexpr int kNetworkHeaderHeight = 30;
 constexpr int kNetworkIconSize = 24;
-constexpr int kLoginAccepted = 1;
-constexpr int kLoginCancelled = 2;
+// The exit code of a run that the login gate ends.
+constexpr int kLoginRefusedExitCode = 0;
 constexpr std::size_t kCellLimit = 999;
 
 // The controls the worker disables while it runs, in the order it does so.
@@ -69,11 +78,18 @@ QFont MakeFont(int pixelHeight, int weight) {
 }  // namespace
 
 CRavelinDlg::CRavelinDlg(SystemPaths paths, MessageOwner* messages, Launcher* launcher, QWidget* parent)
+    : CRavelinDlg(std::move(paths), MainWindowSeams{messages, launcher, nullptr, {}, {}}, parent) {}
+
+CRavelinDlg::CRavelinDlg(SystemPaths paths, MainWindowSeams seams, QWidget* parent)
     : QDialog(parent),
       m_paths(std::move(paths)),
-      m_pOwnLauncher(launcher == nullptr ? std::make_unique<DesktopLauncher>() : nullptr),
-      m_pLauncher(launcher == nullptr ? m_pOwnLauncher.get() : launcher),
-      m_messages(this, messages),
+      m_pOwnLauncher(seams.launcher == nullptr ? std::make_unique<DesktopLauncher>() : nullptr),
+      m_pLauncher(seams.launcher == nullptr ? m_pOwnLauncher.get() : seams.launcher),
+      m_pOwnFileChooser(seams.fileChooser == nullptr ? std::make_unique<QtFileChooser>() : nullptr),
+      m_pFileChooser(seams.fileChooser == nullptr ? m_pOwnFileChooser.get() : seams.fileChooser),
+      m_loginDlgFactory(std::move(seams.loginDlgFactory)),
+      m_endProcess(std::move(seams.endProcess)),
+      m_messages(this, seams.messages),
       m_store(m_paths.settingsFile),
       m_hIcon(Pictures::IconFamily(res::kIconApplication)) {
     // The window and its controls, as the template describes them.
@@ -84,6 +100,13 @@ CRavelinDlg::CRavelinDlg(SystemPaths paths, MessageOwner* messages, Launcher* la
         setWindowTitle(QString::fromUtf8(dialog->caption));
         DialogBuilder(*dialog).Build(*this);
     }
+    if (!m_loginDlgFactory) {
+        // The gate's messages go where the window's go.
+        m_loginDlgFactory = [messages = seams.messages](QWidget* owner, const std::string& password) {
+            return std::make_unique<CLoginDlg>(owner, password, messages);
+        };
+    }
+    if (!m_endProcess) m_endProcess = EndProcessNow;
     DoDataExchange();
     ConnectCommands();
 }
@@ -108,13 +131,14 @@ void CRavelinDlg::DoDataExchange() {
     bind(m_btnUnblock, res::kIdUnblock);
     bind(m_list, res::kIdNetworkList);
     bind(m_lnkHelp, res::kIdHelpLink);
-    bind(m_lnkAbout, res::kIdAboutLink);
+    m_lnkAbout = DialogBuilder::SubclassLabel<CStaticHyperLink>(*this, res::kIdAboutLink);
     bind(m_banner, res::kIdBanner);
     bind(m_separator, res::kIdSeparator);
 }
 
 void CRavelinDlg::ConnectCommands() {
     connect(m_btnOk, &QPushButton::clicked, this, &CRavelinDlg::OnOK);
+    connect(m_btnReport, &QPushButton::clicked, this, &CRavelinDlg::OnReport);
     connect(m_btnRefresh, &QPushButton::clicked, this, &CRavelinDlg::OnRefresh);
     connect(m_btnBlock, &QPushButton::clicked, this, &CRavelinDlg::OnBlock);
     connect(m_btnUnblock, &QPushButton::clicked, this, &CRavelinDlg::OnUnblock);
@@ -148,7 +172,11 @@ bool CRavelinDlg::OnInitDialog() {
     NetworkModel& model = m_settings.m_model;
     model.InitCatalogue();
     m_store.LoadSettings(model, m_messages);
-    if (model.loginPassword[0] != '\0' && RunLoginGate() != kLoginAccepted) return false;
+    if (model.loginPassword[0] != '\0' && RunLoginGate() != CLoginDlg::kIdOk) {
+        // Anything but the right password ends the run before the window shows.
+        m_endProcess(kLoginRefusedExitCode);
+        return false;
+    }
 
     SetUpNetworkList();
     RefreshStatusList(*m_list, model);
@@ -168,9 +196,8 @@ bool CRavelinDlg::OnInitDialog() {
 }
 
 int CRavelinDlg::RunLoginGate() {
-    // The login window comes with the Settings work. Until it exists no stored password
-    // can be confirmed, so the run ends as a cancelled login does.
-    return kLoginCancelled;
+    const std::unique_ptr<CLoginDlg> gate = m_loginDlgFactory(this, m_settings.m_model.loginPassword);
+    return gate != nullptr ? gate->DoModal() : CLoginDlg::kIdCancel;
 }
 
 void CRavelinDlg::SetUpNetworkList() {
@@ -245,6 +272,8 @@ void CRavelinDlg::SetUpLinks() {
     m_linkFont = MakeFont(14, 700);
     m_lnkHelp->setFont(m_linkFont);
     m_lnkAbout->setFont(m_linkFont);
+    // "About" tells this window, which opens the About box (OnHyperlinkNotify).
+    m_lnkAbout->m_bNotifyParent = true;
 }
 
 void CRavelinDlg::SetUpButtons() {
@@ -365,6 +394,37 @@ void CRavelinDlg::OnVisitWebsite() {
         const std::string firstSite = key.substr(0, key.find(','));
         OpenInBrowser(std::string(CutToBytes("http://" + firstSite, kCellLimit)), *m_pLauncher);
     }
+}
+
+// ---------------------------------------------------------------------------------------
+// Report and About
+
+void CRavelinDlg::OnReport() {
+    const std::optional<FileChooser::Choice> choice = m_pFileChooser->ChooseSavePath(
+        this, ReportWriter::kFileName, FileChooser::NameFilters(ReportWriter::kFilter), ReportWriter::Html);
+    if (!choice) return;
+    // The chosen filter decides the format and the extension, whatever extension was typed.
+    std::string path;
+    if (!ReportWriter::BuildReportPath(choice->path, choice->filterIndex, path)) return;
+    if (!ReportWriter::WriteReport(choice->filterIndex, *m_list, path, m_messages)) return;
+    OpenReport(choice->filterIndex, path, *m_pLauncher);
+}
+
+bool CRavelinDlg::event(QEvent* event) {
+    if (event->type() == LinkNotifyMessage) {
+        const auto* notify = static_cast<LinkNotifyEvent*>(event);
+        OnHyperlinkNotify(notify->ControlId(), notify->Parameter());
+        return true;
+    }
+    return QDialog::event(event);
+}
+
+int CRavelinDlg::OnHyperlinkNotify(int controlId, int /*parameter*/) {
+    if (controlId == res::kIdAboutLink) {
+        CAboutDlg about(*m_pLauncher, this);
+        about.DoModal();
+    }
+    return 0;
 }
 
 // ---------------------------------------------------------------------------------------

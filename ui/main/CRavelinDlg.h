@@ -16,6 +16,7 @@
 
 #include "platform/SystemPaths.h"
 #include "store/SettingsStore.h"
+#include "ui/main/MainWindowSeams.h"
 #include "ui/main/WindowMessageOwner.h"
 #include "ui/settings/SettingsDlg.h"
 
@@ -32,6 +33,8 @@ class MessageOwner;
 namespace hushline::ui {
 
 class CEnhancedListCtrl;
+class CStaticHyperLink;
+class FileChooser;
 class Launcher;
 
 // The main window: the banner, the list of networks with their statuses, the block
@@ -58,6 +61,7 @@ public:
     // user-interface thread.
     explicit CRavelinDlg(SystemPaths paths, MessageOwner* messages = nullptr, Launcher* launcher = nullptr,
                          QWidget* parent = nullptr);
+    CRavelinDlg(SystemPaths paths, MainWindowSeams seams, QWidget* parent = nullptr);
     ~CRavelinDlg() override;
 
     // Initialises the dialog and runs it modally. kEndProcess when the login gate ended
@@ -77,6 +81,10 @@ public:
     void OnVisitWebsite();
     void OnListItemChanged();
     void OnListRightClick();
+    void OnReport();
+
+    // LinkNotifyMessage (1125) from a link: the "About" link opens the About box.
+    int OnHyperlinkNotify(int controlId, int parameter);
 
     // The network list.
     void SetUpNetworkList();
@@ -99,6 +107,7 @@ public:
     bool IsWorkerRunning() const;
 
 protected:
+    bool event(QEvent* event) override;
     void reject() override;
     void accept() override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -127,6 +136,10 @@ private:
     SystemPaths m_paths;
     std::unique_ptr<Launcher> m_pOwnLauncher;
     Launcher* m_pLauncher;
+    std::unique_ptr<FileChooser> m_pOwnFileChooser;
+    FileChooser* m_pFileChooser;
+    LoginDlgFactory m_loginDlgFactory;
+    ProcessExit m_endProcess;
     WindowMessageOwner m_messages;
     SettingsStore m_store;
 
@@ -157,7 +170,7 @@ private:
     QPushButton* m_btnBlockAll = nullptr;
     QPushButton* m_btnUnblockAll = nullptr;
     QLabel* m_lnkHelp = nullptr;
-    QLabel* m_lnkAbout = nullptr;
+    CStaticHyperLink* m_lnkAbout = nullptr;
     QFrame* m_separator = nullptr;
 
     std::list<Worker> m_workers;
