@@ -32,11 +32,46 @@ const std::array kMainControls = {
     DialogControl{kIdUnblock, ControlKind::PushButton, "Unblock", 194, 263, 54, 17, kTabStop | kVisible, 0},
 };
 
+const std::array kSettingsControls = {
+    DialogControl{kIdStatic, ControlKind::StaticBitmap, "", 0, 0, 405, 31, style::kStaticBitmap | kVisible,
+                  kBitmapSettingsHeader},
+    DialogControl{kIdAddGroup, ControlKind::GroupBox, "Add Social Network", 11, 42, 379, 235, kVisible, 0},
+    DialogControl{kIdAddNote, ControlKind::StaticText, "Here you can add new social network or any custom website", 24,
+                  57, 253, 10, kVisible, 0},
+    DialogControl{kIdExamplesLink, ControlKind::StaticText, "See Examples Here", 290, 56, 85, 10,
+                  style::kStaticRight | kVisible, 0},
+    DialogControl{kIdNameLabel, ControlKind::StaticText, "Social Network Name:", 25, 76, 96, 10, kVisible, 0},
+    DialogControl{kIdSiteListLabel, ControlKind::StaticText,
+                  "Website List (eg: www.facebook.com,facebook.com,m.facebook.com):", 139, 75, 240, 10, kVisible, 0},
+    DialogControl{kIdNameEdit, ControlKind::Edit, "", 24, 88, 102, 14,
+                  style::kEditAutoHScroll | kBorder | kTabStop | kVisible, 0},
+    DialogControl{kIdSiteListEdit, ControlKind::Edit, "", 138, 88, 240, 14,
+                  style::kEditAutoHScroll | kBorder | kTabStop | kVisible, 0},
+    DialogControl{kIdAddUpdate, ControlKind::PushButton, "Update", 296, 109, 83, 21, kTabStop | kVisible, 0},
+    DialogControl{kIdCustomList, ControlKind::ListView, "", 24, 140, 354, 123,
+                  style::kListReport | style::kListSingleSelection | style::kListShowSelectionAlways | kBorder |
+                      kTabStop | kVisible,
+                  0},
+    DialogControl{kIdPasswordGroup, ControlKind::GroupBox, "Password Protection", 11, 286, 379, 61, kVisible, 0},
+    DialogControl{kIdPasswordNote, ControlKind::StaticText,
+                  "Here you can set the login password to prevent this application from being accessed by others.",
+                  24, 302, 353, 10, kVisible, 0},
+    DialogControl{kIdPasswordLabel, ControlKind::StaticText, "Set Login Password:", 24, 321, 66, 10, kVisible, 0},
+    DialogControl{kIdPasswordEdit, ControlKind::Edit, "", 96, 319, 282, 14,
+                  style::kEditPassword | style::kEditAutoHScroll | kBorder | kTabStop | kVisible, 0},
+    DialogControl{kIdSave, ControlKind::PushButton, "Save", 115, 362, 66, 21,
+                  style::kDefaultButton | kTabStop | kVisible, 0},
+    DialogControl{kIdClose, ControlKind::PushButton, "Close", 219, 362, 66, 21, kTabStop | kVisible, 0},
+};
+
 const std::array kTemplates = {
     DialogTemplate{kDialogMain, "Tessaly Hushline", "MS Shell Dlg", 8, 507, 341,
                    style::kPopup | kVisible | style::kCaption | style::kSystemMenu | style::kSizingBorder |
                        style::kMinimizeBox | style::kMaximizeBox | style::kShellFont,
                    style::kAppWindow, kMainControls},
+    DialogTemplate{kDialogSettings, "Settings - Hushline", "MS Shell Dlg", 8, 403, 404,
+                   style::kPopup | style::kCaption | style::kSystemMenu | style::kModalFrame | style::kShellFont, 0,
+                   kSettingsControls},
 };
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <QFontMetrics>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
 
@@ -28,7 +30,11 @@ QWidget* CreateControl(const res::DialogControl& control, QWidget& parent) {
             button->setDefault((control.style & res::style::kDefaultButton) != 0);
             return button;
         }
-        case ControlKind::StaticText: return new QLabel(QString::fromUtf8(control.text), &parent);
+        case ControlKind::StaticText: {
+            auto* label = new QLabel(QString::fromUtf8(control.text), &parent);
+            if ((control.style & res::style::kStaticRight) != 0) label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+            return label;
+        }
         case ControlKind::StaticBitmap: {
             auto* label = new QLabel(&parent);
             label->setPixmap(Pictures::Bitmap(control.imageId));
@@ -46,6 +52,12 @@ QWidget* CreateControl(const res::DialogControl& control, QWidget& parent) {
                 list->setSelectionMode(QAbstractItemView::SingleSelection);
             if ((control.style & res::style::kBorder) == 0) list->setFrameShape(QFrame::NoFrame);
             return list;
+        }
+        case ControlKind::GroupBox: return new QGroupBox(QString::fromUtf8(control.text), &parent);
+        case ControlKind::Edit: {
+            auto* edit = new QLineEdit(QString::fromUtf8(control.text), &parent);
+            if ((control.style & res::style::kEditPassword) != 0) edit->setEchoMode(QLineEdit::Password);
+            return edit;
         }
     }
     return nullptr;
