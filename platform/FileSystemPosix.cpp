@@ -69,6 +69,34 @@ bool ReadAll(int fd, std::string& out) {
     }
 }
 
+// Copies the whole of `from` (from its start) to `to`, in the kernel where it can.
+bool CopyAll(int from, int to) {
+    if (::lseek(from, 0, SEEK_SET) != 0) return false;
+    for (;;) {
+        const ssize_t n = ::copy_file_range(from, nullptr, to, nullptr, 1 << 30, 0);
+        if (n > 0) continue;
+        if (n == 0) return true;
+        if (errno == EINTR) continue;
+        if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) return false;
+        break;
+    }
+    // The kernel cannot copy between these files: read and write instead, from where the
+    // kernel copy stopped.
+    char buffer[1 << 16];
+    off_t offset = ::lseek(to, 0, SEEK_CUR);
+    if (offset < 0 || ::lseek(from, offset, SEEK_SET) != offset) return false;
+    for (;;) {
+        const ssize_t n = ::read(from, buffer, sizeof buffer);
+        if (n == 0) return true;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (!WriteAll(to, buffer, static_cast<std::size_t>(n), offset)) return false;
+        offset += n;
+    }
+}
+
 std::string DirectoryOf(const std::string& path) {
     const std::size_t cut = path.find_last_of('/');
     if (cut == std::string::npos) return ".";
@@ -98,7 +126,9 @@ void SyncDirectory(const std::string& dir) {
 // Writes the new content over the old one in the file itself, for targets that cannot be
 // renamed over (a bind-mounted file, a directory that refuses new files). Space is taken
 // before any old byte is overwritten, and the old content is put back if writing fails.
-bool ReplaceInPlace(const std::string& target, const std::string& content) {
+bool ReplaceInPlace(const std::string& target, int source) {
+    std::string content;
+    if (::lseek(source, 0, SEEK_SET) != 0 || !ReadAll(source, content)) return false;
     Fd fd(::open(target.c_str(), O_RDWR | O_CLOEXEC));
     if (!fd.Valid()) return false;
     std::string old;
@@ -143,11 +173,8 @@ bool FileSystem::CreateExclusive(const std::string& path) {
 }
 
 bool FileSystem::ReplaceContent(const std::string& source, const std::string& target) {
-    std::string content;
-    {
-        Fd in(::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-        if (!in.Valid() || !ReadAll(in.Get(), content)) return false;
-    }
+    Fd in(::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!in.Valid()) return false;
     const std::string resolved = ResolveTarget(target);
     struct stat original {};
     const bool exists = ::stat(resolved.c_str(), &original) == 0;
@@ -162,9 +189,9 @@ bool FileSystem::ReplaceContent(const std::string& source, const std::string& ta
         out.Reset(::open(staging.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!out.Valid() && errno != EEXIST) break;
     }
-    if (!out.Valid()) return exists && ReplaceInPlace(resolved, content);
+    if (!out.Valid()) return exists && ReplaceInPlace(resolved, in.Get());
 
-    bool staged = WriteAll(out.Get(), content.data(), content.size(), 0);
+    bool staged = CopyAll(in.Get(), out.Get());
     if (staged && exists) {
         // The new file must look like the old one to everything that reads it. Where the
         // owner cannot be kept, the rename would change it, so the content goes in place.
@@ -181,7 +208,7 @@ bool FileSystem::ReplaceContent(const std::string& source, const std::string& ta
         return true;
     }
     ::unlink(staging.c_str());
-    return exists && ReplaceInPlace(resolved, content);
+    return exists && ReplaceInPlace(resolved, in.Get());
 }
 
 }  // namespace hushline

@@ -645,3 +645,28 @@ TEST_F(StoreSettings, WriteLockOfAnotherProgramFailsEveryWrite) {
 
 }  // namespace
 }  // namespace hushline
+
+namespace hushline {
+namespace {
+
+// The password is kept only as its blob: its text is nowhere in the file (the old page
+// content included), whatever was saved before it.
+TEST_F(StoreSettings, ThePasswordNeverReachesTheFileInClear) {
+    Start();
+    const std::string secret = "Zq9-very-unusual-secret-7731";
+    ASSERT_EQ(store.SaveLoginPassword(*model, owner, secret), StoreOutcome::Saved);
+    ASSERT_EQ(store.SaveLoginPassword(*model, owner, secret + "-changed"), StoreOutcome::Saved);
+    const std::string bytes = test::ReadBytes(path);
+    EXPECT_EQ(bytes.find(secret), std::string::npos);
+    std::vector<std::uint8_t> blob;
+    ASSERT_TRUE(PasswordCipher::EncryptPassword(secret + "-changed", blob));
+    EXPECT_NE(bytes.find(std::string(blob.begin(), blob.end())), std::string::npos);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::path(path).parent_path()))
+        if (entry.is_regular_file()) {
+            EXPECT_EQ(test::ReadBytes(entry.path().string()).find(secret), std::string::npos) << entry.path();
+        }
+    EXPECT_TRUE(owner.messages.empty());
+}
+
+}  // namespace
+}  // namespace hushline

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/statvfs.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/HostsRewrite.h"
+#include "engine/MemoryNetworkRows.h"
+#include "engine/NetworkModel.h"
+#include "engine/NetworkStatusStore.h"
+#include "engine/StatusRefresh.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/RecordingMessageOwner.h"
+#include "tests/support/TempDir.h"
+
+namespace hushline {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CountingStore final : public NetworkStatusStore {
+public:
+    bool SaveNetworkStatuses(const NetworkModel&) override { return ++saves > 0; }
+    int saves = 0;
+};
+
+std::string BigHosts() {
+    std::string text = "127.0.0.1 localhost\n";
+    for (int i = 0; i < 4000; ++i) text += "0.0.0.0 ads" + std::to_string(i) + ".example.net\n";
+    return text;
+}
+
+// Blocks Facebook through a rewrite on `paths` and tells which message it showed: 0 for
+// none, 1 to 5 for messages A to E.
+int RewriteAndName(const SystemPaths& paths) {
+    auto model = std::make_unique<NetworkModel>();
+    model->InitCatalogue();
+    MemoryNetworkRows rows;
+    RefreshStatusList(rows, *model);
+    for (int row = 0; row < rows.RowCount(); ++row)
+        if (rows.Cell(row, kColumnName) == " Facebook") rows.SetCell(row, kColumnPending, kStatusBlocked);
+    CountingStore store;
+    test::RecordingMessageOwner owner;
+    const bool ok = HostsRewrite(rows, *model, store, owner, paths, LineEnding::Lf).ApplyBlocking(0);
+    if (owner.messages.empty()) return ok ? 0 : 9;
+    const std::string& text = owner.messages.front().text;
+    const char* const known[] = {HostsRewrite::kMessageNotFound, HostsRewrite::kMessageCopyFailed,
+                                 HostsRewrite::kMessageOpenFailed, HostsRewrite::kMessageReplaceFailed,
+                                 HostsRewrite::kMessageNotStored};
+    for (int i = 0; i < 5; ++i)
+        if (text == known[i]) return i + 1;
+    return 8;
+}
+
+// Runs `setUp` and a rewrite in a child with a private mount namespace; the child's exit
+// code is the message shown, 77 when the machine gives no mount namespace.
+// `after` runs in the child after the rewrite, while its mounts still exist.
+int InMountNamespace(const std::function<bool()>& setUp, const SystemPaths& paths,
+                     const std::function<void()>& after = [] {}) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) _exit(77);
+        if (!setUp()) _exit(77);
+        const int shown = RewriteAndName(paths);
+        after();
+        _exit(shown);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
+TEST(FaultInjection, AFullTemporaryFileSystemShowsMessageBAndLeavesTheHostsFile) {
+    test::TempDir dir;
+    const SystemPaths paths = dir.Paths();
+    const std::string before = BigHosts();
+    test::WriteBytes(paths.hostsFile, before);
+    const int shown = InMountNamespace(
+        [&] { return mount("tmpfs", paths.tempDir.c_str(), "tmpfs", 0, "size=16k") == 0; }, paths);
+    if (shown == 77) GTEST_SKIP() << "no private mount namespace here";
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(test::ReadBytes(paths.hostsFile), before);
+}
+
+TEST(FaultInjection, AFullFileSystemUnderTheHostsFileShowsMessageDAndLosesNothing) {
+    test::TempDir dir;
+    SystemPaths paths = dir.Paths();
+    const std::string etc = dir.File("etc");
+    fs::create_directory(etc);
+    paths.hostsFile = etc + "/hosts";
+    // Filled to a whole number of pages, so that any longer content needs a new one.
+    std::string before = BigHosts() + "#";
+    before += std::string(4096 - before.size() % 4096 - 1, '#') + "\n";
+    const std::string seen = dir.File("seen");
+    const int shown = InMountNamespace(
+        [&] {
+            // The old file, then a filler that takes every block left: neither a staging
+            // copy nor a longer file in place can be written.
+            if (mount("tmpfs", etc.c_str(), "tmpfs", 0, "size=1m") != 0) return false;
+            test::WriteBytes(paths.hostsFile, before);
+            struct statvfs space {};
+            if (statvfs(etc.c_str(), &space) != 0) return false;
+            const int filler = open((etc + "/filler").c_str(), O_WRONLY | O_CREAT, 0600);
+            const off_t left = static_cast<off_t>(space.f_bavail * space.f_frsize);
+            const bool filled = filler >= 0 && posix_fallocate(filler, 0, left) == 0;
+            if (filler >= 0) close(filler);
+            return filled;
+        },
+        paths, [&] { fs::copy_file(paths.hostsFile, seen); });
+    if (shown == 77) GTEST_SKIP() << "no private mount namespace here";
+    EXPECT_EQ(shown, 4);
+    EXPECT_TRUE(test::ReadBytes(seen) == before);
+}
+
+TEST(FaultInjection, ADirectoryThatRefusesNewFilesGetsTheContentInPlace) {
+    test::TempDir dir;
+    SystemPaths paths = dir.Paths();
+    const std::string etc = dir.File("etc");
+    fs::create_directory(etc);
+    paths.hostsFile = etc + "/hosts";
+    test::WriteBytes(paths.hostsFile, "");
+    const std::string outside = dir.File("outside-hosts");
+    test::WriteBytes(outside, "127.0.0.1 localhost\n");
+    const int shown = InMountNamespace(
+        [&] {
+            // The directory becomes read-only; the file is a writable mount of its own.
+            return mount(etc.c_str(), etc.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+                   mount(nullptr, etc.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0 &&
+                   mount(outside.c_str(), paths.hostsFile.c_str(), nullptr, MS_BIND, nullptr) == 0;
+        },
+        paths);
+    if (shown == 77) GTEST_SKIP() << "no private mount namespace here";
+    EXPECT_EQ(shown, 0);
+    const std::string after = test::ReadBytes(outside);
+    EXPECT_EQ(after.rfind("127.0.0.1 localhost\n\n# ***** Tessaly Hushline Start", 0), 0u);
+    EXPECT_NE(after.find("0.0.0.0 www.facebook.com"), std::string::npos);
+}
+
+TEST(FaultInjection, AReadOnlyFileSystemShowsMessageDAndLeavesTheHostsFile) {
+    test::TempDir dir;
+    SystemPaths paths = dir.Paths();
+    const std::string etc = dir.File("etc");
+    fs::create_directory(etc);
+    paths.hostsFile = etc + "/hosts";
+    test::WriteBytes(paths.hostsFile, "127.0.0.1 localhost\n");
+    const int shown = InMountNamespace(
+        [&] {
+            return mount(etc.c_str(), etc.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+                   mount(nullptr, etc.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+        },
+        paths);
+    if (shown == 77) GTEST_SKIP() << "no private mount namespace here";
+    EXPECT_EQ(shown, 4);
+    EXPECT_EQ(test::ReadBytes(paths.hostsFile), "127.0.0.1 localhost\n");
+}
+
+// Every name the temporary file could take is occupied by a link to a file worth
+// protecting: the rewrite gives up with message B and follows none of them.
+TEST(FaultInjection, LinksAtEveryTemporaryNameAreNeverFollowed) {
+    test::TempDir dir;
+    const SystemPaths paths = dir.Paths();
+    const std::string victim = dir.File("victim");
+    test::WriteBytes(victim, "precious\n");
+    test::WriteBytes(paths.hostsFile, "127.0.0.1 localhost\n");
+    for (int n = 0; n <= 32767; ++n)
+        fs::create_symlink(victim, paths.tempDir + HostsRewrite::kTempPrefix + "_" + std::to_string(n));
+    EXPECT_EQ(RewriteAndName(paths), 2);
+    EXPECT_EQ(test::ReadBytes(victim), "precious\n");
+    EXPECT_EQ(test::ReadBytes(paths.hostsFile), "127.0.0.1 localhost\n");
+    for (const auto& entry : fs::directory_iterator(paths.tempDir)) ASSERT_TRUE(fs::is_symlink(entry.symlink_status()));
+}
+
+}  // namespace
+}  // namespace hushline

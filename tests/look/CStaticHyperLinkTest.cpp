@@ -1,0 +1,284 @@
+// The link label as a real widget: underline, hand, hover colour following the mouse
+// without a click, its tooltip, and what a click does (notify the parent or open).
+
+#include <gtest/gtest.h>
+
+#include <QCursor>
+#include <QImage>
+#include <QTest>
+#include <QToolTip>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "LookTestSupport.h"
+#include "ui/controls/CStaticHyperLink.h"
+#include "ui/controls/LinkNotifyEvent.h"
+#include "ui/main/Launcher.h"
+
+namespace {
+
+using hushline::test::CountPixels;
+using hushline::ui::CStaticHyperLink;
+using hushline::ui::LinkNotifyEvent;
+using hushline::ui::Rgb;
+
+// A parent window that keeps the link messages it receives.
+class RecordingParent : public QWidget {
+public:
+    struct Notice {
+        int controlId;
+        int parameter;
+        bool mouseHeld;  // whether some widget still held the mouse while the parent handled it
+    };
+    std::vector<Notice> notices;
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == hushline::ui::LinkNotifyMessage) {
+            const auto* notify = static_cast<LinkNotifyEvent*>(event);
+            notices.push_back({notify->ControlId(), notify->Parameter(), QWidget::mouseGrabber() != nullptr});
+            return true;
+        }
+        return QWidget::event(event);
+    }
+};
+
+// The window's launcher seam, keeping what it is asked to open.
+class RecordingLauncher final : public hushline::ui::Launcher {
+public:
+    bool ShellOpen(const std::string& target) override {
+        opened.push_back(target);
+        return true;
+    }
+    bool StartProcess(const std::string& commandLine) override {
+        started.push_back(commandLine);
+        return true;
+    }
+    std::vector<std::string> opened;
+    std::vector<std::string> started;
+};
+
+bool IsRed(const QColor& c) { return c.red() > 180 && c.green() < 90 && c.blue() < 90; }
+bool IsBlue(const QColor& c) { return c.blue() > 180 && c.red() < 90 && c.green() < 90; }
+
+class HyperLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_parent = std::make_unique<RecordingParent>();
+        m_parent->setGeometry(100, 100, 300, 120);
+        m_link = new CStaticHyperLink("Help", m_parent.get());
+        m_link->setObjectName("id1015");
+        m_link->setGeometry(20, 20, 80, 24);
+        m_link->SetOpener([this](const std::string& address) { m_opened.push_back(address); });
+        m_parent->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_parent.get()));
+        Park();
+    }
+    void TearDown() override {
+        QToolTip::hideText();
+        m_parent.reset();
+        Park();
+    }
+
+    static void Park() {
+        QCursor::setPos(3, 3);
+        QCoreApplication::processEvents();
+    }
+    static QImage Grab(QWidget* widget) { return widget->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    void MoveOnto() { QTest::mouseMove(m_link, QPoint(10, 12)); }
+    // A point of the parent window away from the link.
+    void MoveOff() { QTest::mouseMove(m_parent.get(), QPoint(200, 90)); }
+    void Click() { QTest::mouseClick(m_link, Qt::LeftButton, {}, QPoint(10, 12)); }
+
+    std::unique_ptr<RecordingParent> m_parent;
+    CStaticHyperLink* m_link = nullptr;
+    std::vector<std::string> m_opened;
+};
+
+TEST_F(HyperLinkTest, BindingUnderlinesAndShowsTheHand) {
+    EXPECT_TRUE(m_link->font().underline());
+    EXPECT_TRUE(m_link->UnderlinedFont().underline());
+    EXPECT_EQ(m_link->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_TRUE(m_link->hasMouseTracking());
+    EXPECT_TRUE(m_link->testAttribute(Qt::WA_AlwaysShowToolTips));
+    EXPECT_TRUE(m_link->toolTip().isEmpty()) << "no tip until one is set";
+    EXPECT_EQ(m_link->m_crNormal, Rgb(40, 40, 40));
+    EXPECT_EQ(m_link->m_crHover, Rgb(255, 0, 0));
+    EXPECT_FALSE(m_link->m_bNotifyParent);
+    EXPECT_TRUE(m_link->m_strUrl.empty());
+    EXPECT_EQ(m_link->palette().color(QPalette::WindowText), QColor(40, 40, 40));
+    EXPECT_FALSE(m_link->autoFillBackground()) << "the dialog's background shows through";
+}
+
+TEST_F(HyperLinkTest, AnotherFontGivenLaterReplacesTheUnderlinedOne) {
+    QFont bold = m_link->font();
+    bold.setBold(true);
+    bold.setUnderline(false);
+    m_link->setFont(bold);
+    EXPECT_FALSE(m_link->font().underline());
+    EXPECT_TRUE(m_link->font().bold());
+}
+
+TEST_F(HyperLinkTest, LinkTipIsSetAndCut) {
+    m_link->SetLinkTip("Get more Help on using Hushline");
+    EXPECT_EQ(m_link->toolTip(), QStringLiteral("Get more Help on using Hushline"));
+    m_link->SetLinkTip(QString(1100, QLatin1Char('a')));
+    EXPECT_EQ(m_link->LinkTip().size(), 1024);
+    EXPECT_EQ(m_link->toolTip().size(), 1024);
+}
+
+TEST_F(HyperLinkTest, HoverColourChangesOnEnterAndLeaveWithoutAClick) {
+    const QImage normal = Grab(m_link);
+    EXPECT_EQ(CountPixels(normal, normal.rect(), IsRed), 0);
+
+    MoveOnto();
+    ASSERT_TRUE(m_link->IsHover());
+    EXPECT_EQ(m_link->CurrentTextColour(), Rgb(255, 0, 0));
+    EXPECT_EQ(QWidget::mouseGrabber(), m_link) << "the label holds the mouse while hovering";
+    const QImage hover = Grab(m_link);
+    EXPECT_GT(CountPixels(hover, hover.rect(), IsRed), 0);
+
+    QTest::mouseMove(m_link, QPoint(30, 14));  // still over it
+    EXPECT_TRUE(m_link->IsHover());
+
+    MoveOff();
+    EXPECT_FALSE(m_link->IsHover());
+    EXPECT_EQ(m_link->CurrentTextColour(), Rgb(40, 40, 40));
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_EQ(Grab(m_link), normal);
+
+    EXPECT_TRUE(m_opened.empty());
+    EXPECT_TRUE(m_parent->notices.empty());
+}
+
+TEST_F(HyperLinkTest, NotifyModeSends1125WithTheIdToTheParentAndOpensNothing) {
+    EXPECT_EQ(static_cast<int>(hushline::ui::LinkNotifyMessage), 1125);
+    auto* about = new CStaticHyperLink("About", m_parent.get());
+    about->setObjectName("id1016");
+    about->setGeometry(120, 20, 80, 24);
+    about->SetOpener([this](const std::string& address) { m_opened.push_back(address); });
+    about->m_bNotifyParent = true;
+    about->show();
+
+    QTest::mouseMove(about, QPoint(10, 12));
+    ASSERT_TRUE(about->IsHover());
+    QTest::mouseClick(about, Qt::LeftButton, {}, QPoint(10, 12));
+    ASSERT_EQ(m_parent->notices.size(), 1u);
+    EXPECT_EQ(m_parent->notices[0].controlId, 1016);
+    EXPECT_EQ(m_parent->notices[0].parameter, 0);
+    EXPECT_FALSE(m_parent->notices[0].mouseHeld) << "a modal dialog opened here must get the mouse";
+    EXPECT_TRUE(m_opened.empty());
+}
+
+TEST_F(HyperLinkTest, ControlIdSetExplicitlyWins) {
+    m_link->m_bNotifyParent = true;
+    m_link->SetControlId(77);
+    Click();
+    ASSERT_EQ(m_parent->notices.size(), 1u);
+    EXPECT_EQ(m_parent->notices[0].controlId, 77);
+}
+
+TEST_F(HyperLinkTest, ClickHandsTheAddressToTheLauncher) {
+    m_link->m_strUrl = "https://www.tessaly.example/hushline/guide/";
+    MoveOnto();
+    Click();
+    ASSERT_EQ(m_opened.size(), 1u);
+    EXPECT_EQ(m_opened[0], "https://www.tessaly.example/hushline/guide/");
+    EXPECT_TRUE(m_parent->notices.empty());
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
+
+TEST_F(HyperLinkTest, HelpOpensItsAddressThroughTheWindowsLauncher) {
+    RecordingLauncher launcher;
+    m_link->SetOpener([&launcher](const std::string& address) { hushline::ui::OpenInBrowser(address, launcher); });
+    m_link->m_strUrl = "https://www.tessaly.example/hushline/guide/";
+    Click();
+    ASSERT_EQ(launcher.opened.size(), 1u);
+    EXPECT_EQ(launcher.opened[0], "https://www.tessaly.example/hushline/guide/");
+    EXPECT_TRUE(launcher.started.empty());
+}
+
+TEST_F(HyperLinkTest, AnEmptyAddressIsHandedOnUnchanged) {
+    Click();
+    ASSERT_EQ(m_opened.size(), 1u);
+    EXPECT_EQ(m_opened[0], "");
+}
+
+TEST_F(HyperLinkTest, PressInsideReleaseOutsideIsNoClick) {
+    m_link->m_strUrl = "https://www.tessaly.example/";
+    QTest::mousePress(m_link, Qt::LeftButton, {}, QPoint(10, 12));
+    QTest::mouseRelease(m_link, Qt::LeftButton, {}, QPoint(150, 12));
+    EXPECT_TRUE(m_opened.empty());
+    QTest::mouseClick(m_link, Qt::RightButton, {}, QPoint(10, 12));
+    EXPECT_TRUE(m_opened.empty()) << "only the left button clicks";
+}
+
+TEST_F(HyperLinkTest, OwnerColoursShowAtTheNextPaint) {
+    // The About box and the Settings dialog make their links blue.
+    m_link->m_crNormal = Rgb(0, 0, 255);
+    const QImage blue = Grab(m_link);
+    EXPECT_GT(CountPixels(blue, blue.rect(), IsBlue), 0);
+    EXPECT_EQ(CountPixels(blue, blue.rect(), IsRed), 0);
+    MoveOnto();
+    const QImage hover = Grab(m_link);
+    EXPECT_GT(CountPixels(hover, hover.rect(), IsRed), 0);
+    EXPECT_EQ(CountPixels(hover, hover.rect(), IsBlue), 0);
+    // Kept blue even under the mouse when the hover colour is blue too.
+    m_link->m_crHover = Rgb(0, 0, 255);
+    const QImage stillBlue = Grab(m_link);
+    EXPECT_GT(CountPixels(stillBlue, stillBlue.rect(), IsBlue), 0);
+}
+
+TEST_F(HyperLinkTest, HidingOrDisablingEndsTheHover) {
+    MoveOnto();
+    ASSERT_TRUE(m_link->IsHover());
+    m_link->hide();
+    EXPECT_FALSE(m_link->IsHover());
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+
+    m_link->show();
+    QTest::mouseMove(m_link, QPoint(12, 12));
+    ASSERT_TRUE(m_link->IsHover());
+    m_link->setEnabled(false);
+    EXPECT_FALSE(m_link->IsHover());
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
+
+TEST_F(HyperLinkTest, TipShowsInTheActiveWindow) {
+    m_link->SetLinkTip("Get more Help on using Hushline");
+    m_parent->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_parent.get()));
+    MoveOnto();
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 5000));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Get more Help on using Hushline"));
+}
+
+TEST_F(HyperLinkTest, TipShowsWhileAnotherWindowIsActive) {
+    m_link->SetLinkTip("Get more Help on using Hushline");
+    QWidget other;
+    other.setGeometry(500, 300, 100, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_FALSE(m_link->isActiveWindow());
+    MoveOnto();
+    ASSERT_TRUE(m_link->IsHover());
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 5000));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Get more Help on using Hushline"));
+}
+
+TEST_F(HyperLinkTest, NoTipWithoutText) {
+    QWidget other;
+    other.setGeometry(500, 300, 100, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    MoveOnto();
+    QTest::qWait(1200);  // longer than the tip's wake-up delay
+    EXPECT_FALSE(QToolTip::isVisible());
+}
+
+}  // namespace

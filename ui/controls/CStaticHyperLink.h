@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QFont>
+#include <QLabel>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <string>
+
+#include "ui/controls/ColorRef.h"
+
+namespace hushline::ui {
+
+// A text label that behaves as a link: underlined, a hand cursor, another colour while the
+// mouse is over it, an optional tooltip, and a click that either opens m_strUrl or tells
+// the parent which link was clicked (LinkNotifyEvent, message 1125).
+class CStaticHyperLink : public QLabel {
+    Q_OBJECT
+
+public:
+    // Opens an address the way the rest of the program does; a dialog passes
+    //   [this](const std::string& address) { OpenInBrowser(address, *m_pLauncher); }
+    // Without one a click opens nothing.
+    using Opener = std::function<void(const std::string& address)>;
+
+    static constexpr int kTipToolId = 1001;
+    static constexpr int kTipMaxLength = 1024;
+
+    explicit CStaticHyperLink(QWidget* parent = nullptr);
+    explicit CStaticHyperLink(const QString& text, QWidget* parent = nullptr);
+    ~CStaticHyperLink() override;
+
+    // Replaces the tooltip's text (at most 1024 characters); an empty text shows no tip.
+    void SetLinkTip(const QString& text);
+    QString LinkTip() const { return m_strTip; }
+
+    void SetOpener(Opener opener) { m_opener = std::move(opener); }
+
+    // The id sent with LinkNotifyEvent. Without one set, the id of an object name of the
+    // form "id1016" (as dialogs name their controls), else 0.
+    void SetControlId(int id) { m_nControlId = id; }
+    int ControlId() const;
+
+    bool IsHover() const { return m_bHover; }
+    // The colour the text is drawn in now.
+    ColorRef CurrentTextColour() const { return m_bHover ? m_crHover : m_crNormal; }
+    // The underlined copy of the label's font made when it was bound.
+    const QFont& UnderlinedFont() const { return m_underlineFont; }
+
+    // Written by the owner after the label is bound.
+    bool m_bNotifyParent = false;
+    std::string m_strUrl;
+    ColorRef m_crHover = Rgb(255, 0, 0);
+    ColorRef m_crNormal = Rgb(40, 40, 40);
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void Bind();
+    void StartHover();
+    void EndHover();
+    void ApplyTextColour();
+    void OnClicked();
+    void ShowTipWhileInactive();
+
+    bool m_bHover = false;
+    bool m_bPressed = false;
+    QFont m_underlineFont;
+    QString m_strTip;
+    Opener m_opener;
+    int m_nControlId = -1;
+    // Qt shows tips only in the active window (it reads the always-show attribute from the
+    // top-level window, not from the label), so the label shows its own tip otherwise.
+    QTimer m_tipTimer;
+};
+
+}  // namespace hushline::ui

@@ -1,0 +1,454 @@
+#include "ui/controls/CxShadeButton.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStringList>
+#include <QStyle>
+#include <QStyleOption>
+#include <QToolTip>
+
+#include <algorithm>
+#include <array>
+
+#include "platform/Random.h"
+#include "res/Pictures.h"
+#include "ui/controls/PaletteDibImage.h"
+
+namespace hushline::ui {
+
+// What SetCaptionFont was last asked for; made on first use, kept for the button's life.
+struct CxShadeButton::FontDescription {
+    std::array<char16_t, 32> faceName{};  // at most 31 characters and a terminating zero
+    int height = 0;
+    int weight = 0;
+    bool italic = false;
+    bool underline = false;
+};
+
+namespace {
+
+constexpr ColorRef kBlueCast = Rgb(8, 113, 230);
+constexpr int kBlueCastPercent = 5;
+constexpr int kHoverPercent = 20;
+constexpr int kTipMaxWidth = 300;
+
+QColor SystemColour(const QWidget& widget, QPalette::ColorRole role) {
+    return widget.palette().color(QPalette::Active, role);
+}
+
+// A one-pixel frame: the top and left sides in one colour, the bottom and right sides
+// (with the two far corners) in the other.
+void Frame3d(QPainter& painter, const QRect& rect, const QColor& topLeft, const QColor& bottomRight) {
+    if (rect.width() <= 0 || rect.height() <= 0) return;
+    const int x = rect.x();
+    const int y = rect.y();
+    const int w = rect.width();
+    const int h = rect.height();
+    painter.fillRect(x, y, w - 1, 1, topLeft);
+    painter.fillRect(x, y, 1, h - 1, topLeft);
+    painter.fillRect(x + w - 1, y, 1, h, bottomRight);
+    painter.fillRect(x, y + h - 1, w, 1, bottomRight);
+}
+
+// Two-pixel edges in the four system shades of a three-dimensional frame.
+void RaisedEdge(QPainter& painter, const QWidget& widget, const QRect& rect) {
+    Frame3d(painter, rect, SystemColour(widget, QPalette::Midlight), SystemColour(widget, QPalette::Shadow));
+    Frame3d(painter, rect.adjusted(1, 1, -1, -1), SystemColour(widget, QPalette::Light), SystemColour(widget, QPalette::Dark));
+}
+
+void SunkenEdge(QPainter& painter, const QWidget& widget, const QRect& rect) {
+    Frame3d(painter, rect, SystemColour(widget, QPalette::Dark), SystemColour(widget, QPalette::Light));
+    Frame3d(painter, rect.adjusted(1, 1, -1, -1), SystemColour(widget, QPalette::Shadow), SystemColour(widget, QPalette::Midlight));
+}
+
+// Breaks the tip into lines no wider than the tip window may be.
+QString WrapTip(const QString& text, int maxWidth) {
+    const QFontMetrics metrics(QToolTip::font());
+    QStringList lines;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        QString line;
+        for (const QString& word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (!line.isEmpty() && metrics.horizontalAdvance(candidate) > maxWidth) {
+                lines << line;
+                line = word;
+            } else {
+                line = candidate;
+            }
+        }
+        lines << line;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QPixmap LoadIcon(int id) {
+    if (id == 0) return {};
+    const std::vector<int> sizes = pictures::IconSizes(id);
+    if (sizes.empty()) return {};
+    return QPixmap(pictures::IconPath(id, sizes.front()));
+}
+
+}  // namespace
+
+CxShadeButton::CxShadeButton(QWidget* parent, std::uint32_t style)
+    : QAbstractButton(parent), m_crText(PaletteDibImage::FromQColor(palette().color(QPalette::Active, QPalette::ButtonText))) {
+    // The pictures cover every pixel, so there is nothing to erase first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    PreSubclassWindow(style);
+}
+
+CxShadeButton::~CxShadeButton() = default;
+
+void CxShadeButton::PreSubclassWindow(std::uint32_t style) {
+    m_bPushLike = (style & kStylePushLike) != 0;
+    m_bFlat = (style & kStyleFlat) != 0;
+    const std::uint32_t align = style & kStyleCenter;
+    if (align == kStyleLeft) {
+        m_nTextFormat = Qt::AlignLeft | Qt::AlignVCenter;
+    } else if (align == kStyleRight) {
+        m_nTextFormat = Qt::AlignRight | Qt::AlignVCenter;
+    } else {
+        m_nTextFormat = Qt::AlignHCenter | Qt::AlignVCenter;
+    }
+    const std::uint32_t low = style & 0xFFFF;
+    if ((low & 3) == 3) {
+        m_nKind = KindCheck;
+    } else if ((low & 9) == 9) {
+        m_nKind = KindRadio;
+    } else {
+        m_nKind = KindPush;
+        m_bPushLike = true;
+    }
+    m_bBorder = m_bPushLike;
+    m_bDefault = m_nKind == KindPush && (low & 0x0F) == kStyleDefPushButton;
+    update();
+}
+
+void CxShadeButton::BuildShading(int style) { BuildShading(style, [] { return Random::Next(); }); }
+
+void CxShadeButton::BuildShading(int style, const RandomSource& random) {
+    const int w = width();
+    const int h = height();
+    const int m = m_nMargin;
+    m_dibFocusH.Create(std::max(w - 2 * m - 1, 1), 1, 8);
+    m_dibFocusV.Create(1, std::max(h - 2 * m, 1), 8);
+    m_dibNormal.Create(w, h, 8);
+
+    const ShadeColours colours = PaletteDibImage::SystemShadeColours(palette());
+    m_dibFocusH.SetShadingRamp(colours);
+    m_dibFocusV.SetShadingRamp(colours);
+    m_dibNormal.SetShadingRamp(colours);
+    m_dibNormal.TintPalette(kBlueCast, kBlueCastPercent);
+
+    m_dibFocusH.FillFocusDots();
+    m_dibFocusV.FillFocusDots();
+    m_dibNormal.FillShadePattern(style, random);
+
+    // The other looks differ only by palette, so one pattern serves all four.
+    m_dibDisabled.CopyFrom(m_dibNormal);
+    m_dibHover.CopyFrom(m_dibNormal);
+    m_dibHover.TintPalette(colours.highlight, kHoverPercent);
+    m_dibPressed.CopyFrom(m_dibHover);
+    update();
+}
+
+void CxShadeButton::SetButtonIcons(int iconId, int disabledIconId, int hoverIconId, int extraOffset) {
+    m_hIcon = QPixmap();
+    m_hIconPressed = QPixmap();
+    m_hIconHover = QPixmap();
+    m_hIconDisabled = QPixmap();
+    m_rcIcon = QRect();
+    update();
+
+    const QPixmap icon = LoadIcon(iconId);
+    if (icon.isNull()) return;
+    m_hIcon = icon;
+    const int hotspotX = icon.width() / 2;
+    const int hotspotY = icon.height() / 2;
+    m_rcIcon = QRect(0, 0, 2 * hotspotX, 2 * hotspotY);
+    m_rcIcon.translate(m_nMargin + extraOffset, std::max(0, height() / 2 - hotspotY));
+
+    m_hIconPressed = m_hIcon;
+    m_hIconHover = LoadIcon(hoverIconId);
+    if (m_hIconHover.isNull()) m_hIconHover = m_hIcon;
+    m_hIconDisabled = LoadIcon(disabledIconId);
+}
+
+QString CxShadeButton::CurrentTipText() const {
+    return (m_bChecked && !m_strTipChecked.isEmpty()) ? m_strTipChecked : m_strTip;
+}
+
+void CxShadeButton::ShowTipText() {
+    const QString text = CurrentTipText();
+    setToolTip(text.isEmpty() ? QString() : WrapTip(text, kTipMaxWidth));
+}
+
+void CxShadeButton::SetTipTexts(const QString& text, const QString& checkedText) {
+    m_strTip = text;
+    m_strTipChecked = checkedText;
+    m_bTipCreated = true;
+    ShowTipText();
+}
+
+bool CxShadeButton::SetCaptionFont(const QString& face, int height, int weight, bool italic, bool underline) {
+    if (!m_pFontDescription) m_pFontDescription = std::make_unique<FontDescription>();
+    FontDescription& description = *m_pFontDescription;
+    description.faceName.fill(u'\0');
+    const qsizetype length = std::min<qsizetype>(face.size(), 31);
+    for (qsizetype i = 0; i < length; ++i) description.faceName[static_cast<std::size_t>(i)] = face.at(i).unicode();
+    description.height = height;
+    description.weight = weight;
+    description.italic = italic;
+    description.underline = underline;
+
+    QFont font = QApplication::font();
+    const QString faceName = QString::fromUtf16(description.faceName.data());
+    if (!faceName.isEmpty()) font.setFamilies({faceName});
+    if (height != 0) {
+        // A positive height is the whole character cell, a negative one the character alone.
+        const int pixels = std::max(1, height < 0 ? -height : height);
+        font.setPixelSize(pixels);
+        if (height > 0) {
+            const int cell = QFontMetrics(font).height();
+            if (cell > pixels) font.setPixelSize(std::max(1, pixels * pixels / cell));
+        }
+    }
+    font.setWeight(weight <= 0 ? QFont::Normal : static_cast<QFont::Weight>(std::min(weight, 1000)));
+    font.setItalic(italic);
+    font.setUnderline(underline);
+    m_captionFont = font;
+    update();
+    return true;
+}
+
+void CxShadeButton::SetCheck(int value) {
+    m_bChecked = value != 0 && m_nKind != KindPush;
+    if (m_nKind == KindRadio && m_bChecked && parentWidget() != nullptr) {
+        for (CxShadeButton* other : parentWidget()->findChildren<CxShadeButton*>(Qt::FindDirectChildrenOnly)) {
+            if (other != this) QCoreApplication::postEvent(other, new QEvent(UncheckMessage));
+        }
+    }
+    if (m_bTipCreated) {
+        if (QToolTip::isVisible() && underMouse()) QToolTip::hideText();
+        ShowTipText();
+    }
+    update();
+}
+
+void CxShadeButton::SetDefault(bool isDefault) {
+    m_bDefault = isDefault;
+    update();
+}
+
+void CxShadeButton::customEvent(QEvent* event) {
+    if (event->type() == UncheckMessage) {
+        if (m_bChecked) {
+            m_bChecked = false;
+            if (m_bTipCreated) ShowTipText();
+            update();
+        }
+        event->accept();
+        return;
+    }
+    QAbstractButton::customEvent(event);
+}
+
+void CxShadeButton::ToggleByClick() {
+    if (m_nKind == KindCheck) {
+        SetCheck(m_bChecked ? 0 : 1);
+    } else if (m_nKind == KindRadio) {
+        SetCheck(1);
+    }
+}
+
+void CxShadeButton::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QAbstractButton::mousePressEvent(event);
+        return;
+    }
+    // A press ends the mouse-over look until the mouse moves again.
+    if (m_bHover) {
+        m_bHover = false;
+        update();
+    }
+    QAbstractButton::mousePressEvent(event);
+    m_bMouseDown = isDown();
+}
+
+void CxShadeButton::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The second click of a double click is a second press. Qt usually delivers a press
+    // before the double click; then the button is already down and nothing more is needed.
+    if (event->button() == Qt::LeftButton && !m_bMouseDown) {
+        mousePressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void CxShadeButton::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint point = event->position().toPoint();
+    if (m_bMouseDown && (event->buttons() & Qt::LeftButton)) {
+        // Held down: the button looks pressed exactly while the cursor is over it.
+        const bool over = hitButton(point);
+        if (over != isDown()) {
+            setDown(over);
+            update();
+        }
+    } else if (!m_bHover && rect().contains(point)) {
+        m_bHover = true;
+        update();
+    }
+    event->accept();
+}
+
+void CxShadeButton::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QAbstractButton::mouseReleaseEvent(event);
+        return;
+    }
+    if (m_bMouseDown && hitButton(event->position().toPoint())) ToggleByClick();
+    m_bMouseDown = false;
+    // Over the button this clicks; elsewhere it only raises the button again.
+    QAbstractButton::mouseReleaseEvent(event);
+}
+
+void CxShadeButton::enterEvent(QEnterEvent* event) {
+    if (!m_bHover && !m_bMouseDown) {
+        m_bHover = true;
+        update();
+    }
+    QAbstractButton::enterEvent(event);
+}
+
+void CxShadeButton::leaveEvent(QEvent* event) {
+    m_bHover = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void CxShadeButton::focusOutEvent(QFocusEvent* event) {
+    // Losing the focus while the mouse holds the button ends the press without a click.
+    if (m_bMouseDown) {
+        m_bMouseDown = false;
+        setDown(false);
+    }
+    QAbstractButton::focusOutEvent(event);
+    update();
+}
+
+void CxShadeButton::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat() && m_nKind != KindPush) ToggleByClick();
+    QAbstractButton::keyPressEvent(event);
+}
+
+QSize CxShadeButton::sizeHint() const {
+    const QFontMetrics metrics(m_captionFont ? *m_captionFont : QApplication::font());
+    const int textWidth = metrics.horizontalAdvance(text());
+    const int w = textWidth + 2 * (m_nMargin + 2) + m_rcIcon.width() + 8;
+    const int h = std::max(metrics.height(), m_rcIcon.height()) + 2 * m_nMargin + 4;
+    return {w, h};
+}
+
+void CxShadeButton::paintEvent(QPaintEvent* /*event*/) {
+    if (width() <= 0 || height() <= 0) return;
+    // Everything goes to an off-screen image first and reaches the screen in one copy.
+    const qreal ratio = devicePixelRatioF();
+    QImage offscreen(QSize(qRound(width() * ratio), qRound(height() * ratio)), QImage::Format_ARGB32_Premultiplied);
+    offscreen.setDevicePixelRatio(ratio);
+    offscreen.fill(SystemColour(*this, QPalette::Button));
+    {
+        QPainter painter(&offscreen);
+        Draw(painter);
+    }
+    QPainter screen(this);
+    screen.drawImage(0, 0, offscreen);
+}
+
+void CxShadeButton::Draw(QPainter& painter) {
+    const int w = width();
+    const int h = height();
+    const int m = m_nMargin;
+    const QRect item(0, 0, w, h);
+    const QColor face = SystemColour(*this, QPalette::Button);
+    const QString caption = text();
+    painter.setFont(m_captionFont ? *m_captionFont : QApplication::font());
+
+    // The caption keeps m + 2 pixels clear on both sides, and starts after the icon box.
+    int textLeft = m + 2;
+    const int textRight = w - (m + 2);
+    if (HasIcon()) textLeft += m_rcIcon.width();
+    QRect textRect(textLeft, 0, std::max(0, textRight - textLeft), h);
+    const int textFlags = static_cast<int>(m_nTextFormat) | Qt::TextSingleLine | Qt::TextShowMnemonic;
+
+    if (!isEnabled()) {
+        if (!PaletteDibImage::DrawAt(m_dibDisabled, &painter, 0, 0)) painter.fillRect(item, face);
+        if (!m_hIconDisabled.isNull()) {
+            painter.drawPixmap(m_rcIcon, m_hIconDisabled);
+        } else if (!m_hIcon.isNull()) {
+            QStyleOption option;
+            option.initFrom(this);
+            painter.drawPixmap(m_rcIcon, style()->generatedIconPixmap(QIcon::Disabled, m_hIcon, &option));
+        }
+        if (m_bBorder && !m_bFlat) RaisedEdge(painter, *this, item);
+        // Engraved: a highlight caption with the grey caption one pixel up and left over it.
+        painter.setPen(SystemColour(*this, QPalette::Light));
+        painter.drawText(textRect, textFlags, caption);
+        painter.setPen(palette().color(QPalette::Disabled, QPalette::ButtonText));
+        painter.drawText(textRect.translated(-1, -1), textFlags, caption);
+        return;
+    }
+
+    if (isDown() || m_bChecked) {
+        const int b = m_bBorder ? 1 : 0;
+        if (!PaletteDibImage::DrawAt(m_dibPressed, &painter, b, b)) painter.fillRect(item, face);
+        if (!m_hIconPressed.isNull()) {
+            painter.drawPixmap(m_bPushLike ? m_rcIcon.translated(1, 1) : m_rcIcon, m_hIconPressed);
+        }
+        if (m_bPushLike) textRect.translate(1, 1);
+        if (m_bBorder) {
+            if (m_bFlat) {
+                Frame3d(painter, item, SystemColour(*this, QPalette::Dark), SystemColour(*this, QPalette::Light));
+            } else {
+                SunkenEdge(painter, *this, item);
+            }
+        }
+    } else {
+        const PaletteDib& picture = (m_bHover && m_dibHover.IsValid()) ? m_dibHover : m_dibNormal;
+        if (!PaletteDibImage::DrawAt(picture, &painter, 0, 0)) painter.fillRect(item, face);
+        const QPixmap& icon = (m_bHover && !m_hIconHover.isNull()) ? m_hIconHover : m_hIcon;
+        if (!icon.isNull()) painter.drawPixmap(m_rcIcon, icon);
+        if (m_bBorder && (m_bHover || !m_bFlat)) {
+            if (m_bDefault) {
+                SunkenEdge(painter, *this, item);
+                RaisedEdge(painter, *this, item.adjusted(1, 1, -1, -1));
+            } else if (m_bFlat) {
+                Frame3d(painter, item, SystemColour(*this, QPalette::Light), SystemColour(*this, QPalette::Dark));
+            } else {
+                RaisedEdge(painter, *this, item);
+            }
+        }
+    }
+
+    if (hasFocus() && m > 0) {
+        // The frame's sides sit at m and at w - m (h - m), the lines starting one pixel in.
+        const int left = m;
+        const int top = m;
+        const int right = w - m;
+        const int bottom = h - m;
+        PaletteDibImage::DrawAt(m_dibFocusH, &painter, left + 1, top);
+        PaletteDibImage::DrawAt(m_dibFocusH, &painter, left + 1, bottom);
+        PaletteDibImage::DrawAt(m_dibFocusV, &painter, left, top + 1);
+        PaletteDibImage::DrawAt(m_dibFocusV, &painter, right, top + 1);
+    }
+    painter.setPen(PaletteDibImage::ToQColor(m_bHover ? m_crTextHover : m_crText));
+    painter.drawText(textRect, textFlags, caption);
+}
+
+}  // namespace hushline::ui
