@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/NetworkModel.h"
+#include "engine/WebsiteList.h"
 #include "ui/main/WindowMessageOwner.h"
 
 class QAction;
@@ -42,7 +43,7 @@ public:
     static constexpr const char* kListTip = "Right click here for more options...";
     // Longest texts the edit boxes hold, in bytes: a name fits the model's name slot.
     static constexpr int kNameLimit = NetworkModel::kNameSize - 1;
-    static constexpr int kSiteListLimit = 999;
+    static constexpr int kSiteListLimit = static_cast<int>(kMaxWebsiteList);
     static constexpr int kPasswordLimit = 499;
     static constexpr int kFlashMilliseconds = 400;
 
