@@ -22,6 +22,7 @@ inline constexpr std::uint32_t kModalFrame = 0x00000080;
 
 inline constexpr std::uint32_t kDefaultButton = 0x00000001;
 
+inline constexpr std::uint32_t kStaticRight = 0x00000002;
 inline constexpr std::uint32_t kStaticBitmap = 0x0000000E;
 inline constexpr std::uint32_t kStaticEtchedHorizontal = 0x00000010;
 inline constexpr std::uint32_t kStaticRealSizeImage = 0x00000800;
@@ -34,7 +35,7 @@ inline constexpr std::uint32_t kEditPassword = 0x00000020;
 inline constexpr std::uint32_t kEditAutoHScroll = 0x00000080;
 }  // namespace style
 
-enum class ControlKind { PushButton, StaticText, StaticBitmap, StaticLine, ListView, Edit };
+enum class ControlKind { PushButton, StaticText, StaticBitmap, StaticLine, ListView, GroupBox, Edit };
 
 // One control of a dialog template; positions and sizes are in dialog units.
 struct DialogControl {

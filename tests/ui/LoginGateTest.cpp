@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "engine/LoginMessages.h"
+#include "engine/SettingsMessages.h"
 #include "res/DialogTemplate.h"
 #include "res/ResourceIds.h"
 #include "store/SettingsStore.h"

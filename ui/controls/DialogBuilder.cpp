@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,7 +30,11 @@ QWidget* CreateControl(const res::DialogControl& control, QWidget& parent) {
             button->setDefault((control.style & res::style::kDefaultButton) != 0);
             return button;
         }
-        case ControlKind::StaticText: return new QLabel(QString::fromUtf8(control.text), &parent);
+        case ControlKind::StaticText: {
+            auto* label = new QLabel(QString::fromUtf8(control.text), &parent);
+            if ((control.style & res::style::kStaticRight) != 0) label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+            return label;
+        }
         case ControlKind::StaticBitmap: {
             auto* label = new QLabel(&parent);
             label->setPixmap(Pictures::Bitmap(control.imageId));
@@ -48,6 +53,7 @@ QWidget* CreateControl(const res::DialogControl& control, QWidget& parent) {
             if ((control.style & res::style::kBorder) == 0) list->setFrameShape(QFrame::NoFrame);
             return list;
         }
+        case ControlKind::GroupBox: return new QGroupBox(QString::fromUtf8(control.text), &parent);
         case ControlKind::Edit: {
             auto* edit = new QLineEdit(QString::fromUtf8(control.text), &parent);
             if ((control.style & res::style::kEditPassword) != 0) edit->setEchoMode(QLineEdit::Password);

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QThread>
 
+#include <atomic>
 #include <type_traits>
 #include <utility>
 
@@ -16,11 +17,32 @@ template <typename F>
 auto RunInThreadOf(QObject* target, F&& f) -> std::invoke_result_t<F&> {
     using Result = std::invoke_result_t<F&>;
     if (QThread::currentThread() == target->thread()) return f();
+    // Qt's blocking call already orders the two threads; the hand-off below states that
+    // order in the language's own terms too, so that checkers that cannot see inside Qt
+    // (a thread sanitizer) see it as well.
+    std::atomic<bool> handoff{false};
+    handoff.store(true, std::memory_order_release);
     if constexpr (std::is_void_v<Result>) {
-        QMetaObject::invokeMethod(target, [&f] { f(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            target,
+            [&f, &handoff] {
+                handoff.load(std::memory_order_acquire);
+                f();
+                handoff.store(false, std::memory_order_release);
+            },
+            Qt::BlockingQueuedConnection);
+        handoff.load(std::memory_order_acquire);
     } else {
         Result result{};
-        QMetaObject::invokeMethod(target, [&f, &result] { result = f(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            target,
+            [&f, &result, &handoff] {
+                handoff.load(std::memory_order_acquire);
+                result = f();
+                handoff.store(false, std::memory_order_release);
+            },
+            Qt::BlockingQueuedConnection);
+        handoff.load(std::memory_order_acquire);
         return result;
     }
 }

@@ -6,7 +6,7 @@
 
 #include <type_traits>
 
-#include "engine/LoginMessages.h"
+#include "engine/SettingsMessages.h"
 #include "engine/TextUtil.h"
 #include "res/DialogTemplate.h"
 #include "res/ResourceIds.h"

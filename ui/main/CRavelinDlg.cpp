@@ -91,7 +91,8 @@ CRavelinDlg::CRavelinDlg(SystemPaths paths, MainWindowSeams seams, QWidget* pare
       m_endProcess(std::move(seams.endProcess)),
       m_messages(this, seams.messages),
       m_store(m_paths.settingsFile),
-      m_hIcon(Pictures::IconFamily(res::kIconApplication)) {
+      m_hIcon(Pictures::IconFamily(res::kIconApplication)),
+      m_settings(m_store, seams.messages, this) {
     // The window and its controls, as the template describes them.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
@@ -144,6 +145,7 @@ void CRavelinDlg::ConnectCommands() {
     connect(m_btnUnblock, &QPushButton::clicked, this, &CRavelinDlg::OnUnblock);
     connect(m_btnBlockAll, &QPushButton::clicked, this, &CRavelinDlg::OnBlockAll);
     connect(m_btnUnblockAll, &QPushButton::clicked, this, &CRavelinDlg::OnUnblockAll);
+    connect(m_btnSettings, &QPushButton::clicked, this, &CRavelinDlg::OnSettings);
     connect(m_list, &CEnhancedListCtrl::rightClick, this, &CRavelinDlg::OnListRightClick);
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, &CRavelinDlg::OnListItemChanged);
 }
@@ -393,6 +395,24 @@ void CRavelinDlg::OnVisitWebsite() {
     if (key.size() >= 4) {
         const std::string firstSite = key.substr(0, key.find(','));
         OpenInBrowser(std::string(CutToBytes("http://" + firstSite, kCellLimit)), *m_pLauncher);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The Settings window
+
+void CRavelinDlg::OnSettings() {
+    // A running change works on the model the window edits.
+    if (g_bBlockingBusy.load() != 0) return;
+    m_settings.m_bListChanged = false;
+    m_settings.m_bReapplyNeeded = false;
+    m_settings.DoModal();
+    if (m_settings.m_bListChanged) RefreshStatusList(*m_list, m_settings.m_model);
+    if (m_settings.m_bReapplyNeeded) {
+        // Here, on this thread, and without storing the statuses: they have not changed.
+        // A failure has shown its message; there is nothing more to do about it.
+        HostsRewrite rewrite(*m_list, m_settings.m_model, m_store, m_messages, m_paths);
+        rewrite.ApplyBlocking(HostsRewrite::kModeNoSave);
     }
 }
 

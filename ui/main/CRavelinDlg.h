@@ -79,6 +79,7 @@ public:
     void OnBlockAll();
     void OnUnblockAll();
     void OnVisitWebsite();
+    void OnSettings();
     void OnListItemChanged();
     void OnListRightClick();
     void OnReport();
@@ -99,6 +100,7 @@ public:
     QMenu& ContextMenu() const { return *m_pPopup; }
     QAction* MenuAction(int command) const;
     const NetworkModel& Model() const { return m_settings.m_model; }
+    SettingsDlg& Settings() { return m_settings; }
     bool IsInitialized() const { return m_bInitialized; }
     QSize MeasuredBlockSize() const { return m_sizeBlock; }
     QSize MeasuredReportSize() const { return m_sizeReport; }

@@ -1,0 +1,170 @@
+// Whole-window figures, each a mode of this one program so that bench/run can time the
+// process from exec to exit (hyperfine) or read what it prints:
+//   start DIR       the main window on DIR/{hosts,settings.db,tmp/} shown and painted once, then exit
+//   empty           a bare dialog of the same size shown and painted once, then exit
+//   rss DIR|empty   as start/empty, then stay idle a moment and print the peak resident size in KiB
+//   blockall DIR    milliseconds from Block All to the success message, pauses cut to 0
+//   sqlite DIR      milliseconds of the same status updates in settings.db alone
+//   paint           milliseconds of one full background paint at 1920×1080 (median of 21)
+//   fill            milliseconds of filling and drawing a QImage of that size (median of 21)
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QImage>
+#include <QPainter>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+#include "engine/MessageOwner.h"
+#include "engine/NetworkModel.h"
+#include "platform/Pause.h"
+#include "platform/SystemPaths.h"
+#include "store/SettingsStore.h"
+#include "ui/controls/DialogPainter.h"
+#include "ui/controls/PaletteDibImage.h"
+#include "ui/main/CRavelinDlg.h"
+
+namespace {
+
+using namespace hushline;
+using hushline::ui::CRavelinDlg;
+
+SystemPaths PathsIn(const std::string& dir) {
+    SystemPaths paths;
+    paths.hostsFile = dir + "/hosts";
+    paths.tempDir = dir + "/tmp/";
+    paths.settingsFile = dir + "/settings.db";
+    return paths;
+}
+
+// Quits the application once the watched widget has finished its first paint.
+class FirstPaint : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !m_bSeen) {
+            m_bSeen = true;
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_bSeen = false;
+};
+
+class RecordingOwner final : public MessageOwner {
+public:
+    MessageAnswer ShowMessage(const std::string& text, MessageIcon, MessageButtons) override {
+        last = text;
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        return MessageAnswer::Ok;
+    }
+    std::string last;
+};
+
+long PeakRssKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+int ShowAndPaint(QWidget& window, bool idle) {
+    FirstPaint watcher;
+    window.installEventFilter(&watcher);
+    window.show();
+    QApplication::exec();
+    if (idle) {
+        QTimer::singleShot(300, qApp, &QCoreApplication::quit);
+        QApplication::exec();
+        std::printf("%ld\n", PeakRssKiB());
+    }
+    return 0;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const std::string mode = argc > 1 ? argv[1] : "";
+    const std::string dir = argc > 2 ? argv[2] : "";
+
+    if (mode == "empty" || (mode == "rss" && dir == "empty")) {
+        QDialog dialog;
+        dialog.resize(760, 580);
+        return ShowAndPaint(dialog, mode == "rss");
+    }
+    if (mode == "start" || mode == "rss") {
+        CRavelinDlg dialog(PathsIn(dir));
+        if (!dialog.OnInitDialog()) return 1;
+        return ShowAndPaint(dialog, mode == "rss");
+    }
+    if (mode == "blockall") {
+        Pause::OverrideDuration(0);
+        RecordingOwner owner;
+        CRavelinDlg dialog(PathsIn(dir), &owner);
+        if (!dialog.OnInitDialog()) return 1;
+        dialog.show();
+        QElapsedTimer timer;
+        timer.start();
+        dialog.OnBlockAll();
+        QApplication::exec();
+        const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        if (owner.last != CRavelinDlg::kMessageSuccess) return 1;
+        std::printf("%.3f\n", ms);
+        return 0;
+    }
+    if (mode == "sqlite") {
+        auto model = std::make_unique<NetworkModel>();
+        model->InitCatalogue();
+        RecordingOwner owner;
+        SettingsStore store(PathsIn(dir).settingsFile);
+        store.LoadSettings(*model, owner);
+        for (std::int32_t& status : model->builtinStatus) status = 1;
+        for (std::uint32_t j = 0; j < model->customCount; ++j) model->customStatus[j] = 1;
+        QElapsedTimer timer;
+        timer.start();
+        if (!store.SaveNetworkStatuses(*model)) return 1;
+        std::printf("%.3f\n", static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        return 0;
+    }
+    if (mode == "paint" || mode == "fill") {
+        QWidget target;
+        target.resize(1920, 1080);
+        ui::PaletteDib picture;
+        std::vector<double> times;
+        for (int i = 0; i < 21; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            if (mode == "paint") {
+                QImage out(1920, 1080, QImage::Format_RGB32);
+                QPainter painter(&out);
+                ui::DialogPainter::BuildDialogBackground(picture, 1920, 1080, target.palette());
+                ui::PaletteDibImage::DrawAt(picture, &painter, 0, 0);
+            } else {
+                QImage image(1920, 1080, QImage::Format_RGB32);
+                image.fill(QColor(240, 240, 240));
+                QImage out(1920, 1080, QImage::Format_RGB32);
+                QPainter painter(&out);
+                painter.drawImage(0, 0, image);
+            }
+            times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        }
+        std::printf("%.3f\n", Median(times));
+        return 0;
+    }
+    std::fprintf(stderr, "usage: %s start|empty|rss|blockall|sqlite|paint|fill [DIR]\n", argv[0]);
+    return 2;
+}

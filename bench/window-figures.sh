@@ -1,0 +1,63 @@
+# Sourced by bench/run: the figures that need the window (offscreen platform).
+export QT_QPA_PLATFORM=offscreen
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+wb="$bin/hushline_bench_window"
+
+# A folder with a small hosts file and a settings.db holding `custom` custom networks.
+make_dir() {
+  local dir custom="$1"
+  dir=$(mktemp -d "$root/build-bench/window.XXXXXX")
+  mkdir -p "$dir/tmp"
+  printf '127.0.0.1\tlocalhost\n::1\tlocalhost\n' > "$dir/hosts"
+  "$wb" start "$dir" >/dev/null 2>&1 || true   # creates settings.db
+  if [ "$custom" -gt 0 ]; then
+    python3 - "$dir/settings.db" "$custom" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+for j in range(int(sys.argv[2])):
+    db.execute("INSERT INTO CustomSites(Name, Status, SiteList) VALUES (?, 0, ?)",
+               (f"Custom network {j}", f"www.site{j}.example,site{j}.example,cdn.site{j}.example"))
+db.commit()
+PY
+  fi
+  echo "$dir"
+}
+median_of() {  # median of the numbers printed by N runs of a command
+  local n="$1"; shift
+  for _ in $(seq "$n"); do "$@" 2>/dev/null; done | sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'
+}
+
+d30=$(make_dir 0)
+d130=$(make_dir 100)
+
+# 2. Start-up to the first paint, against a bare dialog of the same size.
+empty=$(hf "$wb empty")
+for d in "$d30" "$d130"; do
+  label=$([ "$d" = "$d30" ] && echo 30 || echo 130)
+  start=$(hf "$wb start $d")
+  row "2. start-up to first paint, $label networks" "$(ms "$start")" "$(ms "$empty")" "$(ratio "$start" "$empty")" "<= 1.25"
+done
+
+# 3. One full background paint at 1920x1080 against filling and drawing an image.
+paint=$(median_of 3 "$wb" paint)
+fill=$(median_of 3 "$wb" fill)
+row "3. background paint 1920x1080" "$paint ms" "$fill ms" "$(ratio "$paint" "$fill")" "<= 3"
+
+# 4. Block All to the success message (pauses cut to 0) against the SQLite updates alone.
+block=$(median_of "$runs" "$wb" blockall "$d30")
+sql=$(median_of "$runs" "$wb" sqlite "$d30")
+row "4. Block All, click to success message" "$block ms" "$sql ms" "$(ratio "$block" "$sql")" "<= 1.5"
+
+# 5. Peak resident size at rest, 130 networks, against the bare dialog.
+rss=$(median_of 3 "$wb" rss "$d130")
+rss0=$(median_of 3 "$wb" rss empty)
+row "5. peak resident size, 130 networks" "$((rss / 1024)) MiB" "$((rss0 / 1024)) MiB" \
+    "+$(( (rss - rss0) / 1024 )) MiB" "<= +15 MiB"
+
+# 6. Settings dialog opening, 100 custom networks against none.
+if "$wb" settings "$d30" >/dev/null 2>&1; then
+  s100=$(median_of "$runs" "$wb" settings "$d130")
+  s0=$(median_of "$runs" "$wb" settings "$d30")
+  row "6. Settings dialog opening, 100 vs 0 custom" "$s100 ms" "$s0 ms" "$(ratio "$s100" "$s0")" "<= 1.5"
+fi
+rm -rf "$d30" "$d130"
