@@ -3,10 +3,13 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
-#include <QPushButton>
 #include <QWidget>
 
+#include <algorithm>
+
 #include "ui/controls/CEnhancedListCtrl.h"
+#include "ui/controls/CStaticHyperLink.h"
+#include "ui/controls/CxShadeButton.h"
 #include "ui/controls/Pictures.h"
 
 namespace hushline::ui {
@@ -20,15 +23,23 @@ int MulDiv(int a, int b, int c) {
     return static_cast<int>(product >= 0 ? (product + half) / c : (product - half) / c);
 }
 
-QWidget* CreateControl(const res::DialogControl& control, QWidget& parent) {
+QWidget* CreateControl(const res::DialogControl& control, QWidget& parent, bool link) {
     using res::ControlKind;
     switch (control.kind) {
         case ControlKind::PushButton: {
-            auto* button = new QPushButton(QString::fromUtf8(control.text), &parent);
-            button->setDefault((control.style & res::style::kDefaultButton) != 0);
+            // The button reads its kind, its default edge and its caption alignment from
+            // the low word of the template style, as the templates give it.
+            auto* button = new CxShadeButton(&parent, control.style & 0xFFFFu);
+            button->setText(QString::fromUtf8(control.text));
             return button;
         }
-        case ControlKind::StaticText: return new QLabel(QString::fromUtf8(control.text), &parent);
+        case ControlKind::StaticText: {
+            if (!link) return new QLabel(QString::fromUtf8(control.text), &parent);
+            // Made with the dialog's font already set, so its underlined copy is of that font.
+            auto* label = new CStaticHyperLink(QString::fromUtf8(control.text), &parent);
+            label->SetControlId(control.id);
+            return label;
+        }
         case ControlKind::StaticBitmap: {
             auto* label = new QLabel(&parent);
             label->setPixmap(Pictures::Bitmap(control.imageId));
@@ -71,11 +82,12 @@ QSize DialogBuilder::ClientSize() const { return ToPixels(0, 0, m_dialog.width, 
 
 QString DialogBuilder::ObjectName(int id) { return QStringLiteral("id%1").arg(id); }
 
-void DialogBuilder::Build(QWidget& window) const {
+void DialogBuilder::Build(QWidget& window, std::span<const int> linkIds) const {
     window.setFont(m_font);
     window.resize(ClientSize());
     for (const res::DialogControl& control : m_dialog.controls) {
-        QWidget* widget = CreateControl(control, window);
+        const bool link = std::find(linkIds.begin(), linkIds.end(), control.id) != linkIds.end();
+        QWidget* widget = CreateControl(control, window, link);
         if (widget == nullptr) continue;
         widget->setObjectName(ObjectName(control.id));
         QRect rect = ToPixels(control.x, control.y, control.width, control.height);

@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <span>
+
 #include "res/DialogTemplate.h"
 
 class QWidget;
@@ -14,7 +16,9 @@ namespace hushline::ui {
 // units become pixels through the dialog font's base units, as the templates were
 // designed: one horizontal unit is a quarter of the font's average character width, one
 // vertical unit an eighth of its height. Every control gets its id as object name
-// ("id1019") so the dialog can bind it to its member.
+// ("id1019") so the dialog can bind it to its member. Push buttons are shaded buttons
+// (CxShadeButton) bound with their template style; the static texts a dialog names are
+// made link labels (CStaticHyperLink), since a Qt widget cannot change its class later.
 class DialogBuilder {
 public:
     explicit DialogBuilder(const res::DialogTemplate& dialog);
@@ -27,8 +31,9 @@ public:
     // The template's client size in pixels.
     QSize ClientSize() const;
 
-    // Sets the font and client size on the window and creates every control as its child.
-    void Build(QWidget& window) const;
+    // Sets the font and client size on the window and creates every control as its child;
+    // the static texts with the ids in `linkIds` become link labels.
+    void Build(QWidget& window, std::span<const int> linkIds = {}) const;
 
     static QString ObjectName(int id);
 

@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QPushButton>
 
 #include <chrono>
 #include <system_error>
@@ -25,8 +24,12 @@
 #include "res/ResourceIds.h"
 #include "ui/controls/CEnhancedListCtrl.h"
 #include "ui/controls/CHeaderCtrlEx.h"
+#include "ui/controls/CStaticHyperLink.h"
+#include "ui/controls/CxShadeButton.h"
 #include "ui/controls/DialogBuilder.h"
+#include "ui/controls/DialogPainter.h"
 #include "ui/controls/Pictures.h"
+#include "ui/controls/ShadeButtonSetUp.h"
 #include "ui/controls/UiThread.h"
 #include "ui/main/BlockingBusy.h"
 #include "ui/main/DesktopLauncher.h"
@@ -45,6 +48,25 @@ constexpr int kNetworkIconSize = 24;
 constexpr int kLoginAccepted = 1;
 constexpr int kLoginCancelled = 2;
 constexpr std::size_t kCellLimit = 999;
+
+constexpr const char* kHelpTip = "Get more Help on using Hushline";
+constexpr int kLinkIds[] = {res::kIdHelpLink, res::kIdAboutLink};
+
+// The command buttons, in the order they are set up.
+constexpr ShadeButtonSetUp kButtons[] = {
+    {res::kIdRefreshStatus, "MS Shell Dlg", 12, 600, "Refresh the current status of all Social Networks",
+     ShadeVerticalBump, res::kIconRefreshStatus, res::kIconRefreshStatusDisabled, res::kIconRefreshStatusHover, 4},
+    {res::kIdReport, nullptr, 0, 0, "Generate report of current social network status to HTML/CSV/XML/JSON file",
+     ShadeVerticalBump, res::kIconReport, res::kIconReportDisabled, res::kIconReportHover, 8},
+    {res::kIdSettings, nullptr, 0, 0, "Customize Social Network Blocking operations...", ShadeVerticalBump,
+     res::kIconSettings, res::kIconSettingsDisabled, res::kIconSettingsHover, 8},
+    {res::kIdRefresh, nullptr, 0, 0, "Refresh the Social Network Block list...", ShadeVerticalBump,
+     res::kIconRefresh, res::kIconRefreshDisabled, res::kIconRefreshHover, 8},
+    {res::kIdBlock, "Tahoma", 12, 600, "Block the selected Social Network now", ShadeDiagonal, 0, 0, 0, 0},
+    {res::kIdUnblock, "Tahoma", 12, 600, "Unblock the selected Social Network now", ShadeDiagonal, 0, 0, 0, 0},
+    {res::kIdBlockAll, "Tahoma", 12, 600, "Block all the above Social Networks now", ShadeDiagonal, 0, 0, 0, 0},
+    {res::kIdUnblockAll, "Tahoma", 12, 600, "Unblock all the above Social Networks now", ShadeDiagonal, 0, 0, 0, 0},
+};
 
 // The controls the worker disables while it runs, in the order it does so.
 constexpr int kControlsDisabledByWorker[] = {res::kIdRefreshStatus, res::kIdRefresh, res::kIdReport, res::kIdSettings,
@@ -82,8 +104,10 @@ CRavelinDlg::CRavelinDlg(SystemPaths paths, MessageOwner* messages, Launcher* la
     setSizeGripEnabled(false);
     if (const res::DialogTemplate* dialog = res::FindDialogTemplate(res::kDialogMain)) {
         setWindowTitle(QString::fromUtf8(dialog->caption));
-        DialogBuilder(*dialog).Build(*this);
+        DialogBuilder(*dialog).Build(*this, kLinkIds);
     }
+    // The paint covers the whole client area; clearing it first would only flicker.
+    DialogPainter::SuppressErase(*this);
     DoDataExchange();
     ConnectCommands();
 }
@@ -114,12 +138,12 @@ void CRavelinDlg::DoDataExchange() {
 }
 
 void CRavelinDlg::ConnectCommands() {
-    connect(m_btnOk, &QPushButton::clicked, this, &CRavelinDlg::OnOK);
-    connect(m_btnRefresh, &QPushButton::clicked, this, &CRavelinDlg::OnRefresh);
-    connect(m_btnBlock, &QPushButton::clicked, this, &CRavelinDlg::OnBlock);
-    connect(m_btnUnblock, &QPushButton::clicked, this, &CRavelinDlg::OnUnblock);
-    connect(m_btnBlockAll, &QPushButton::clicked, this, &CRavelinDlg::OnBlockAll);
-    connect(m_btnUnblockAll, &QPushButton::clicked, this, &CRavelinDlg::OnUnblockAll);
+    connect(m_btnOk, &CxShadeButton::clicked, this, &CRavelinDlg::OnOK);
+    connect(m_btnRefresh, &CxShadeButton::clicked, this, &CRavelinDlg::OnRefresh);
+    connect(m_btnBlock, &CxShadeButton::clicked, this, &CRavelinDlg::OnBlock);
+    connect(m_btnUnblock, &CxShadeButton::clicked, this, &CRavelinDlg::OnUnblock);
+    connect(m_btnBlockAll, &CxShadeButton::clicked, this, &CRavelinDlg::OnBlockAll);
+    connect(m_btnUnblockAll, &CxShadeButton::clicked, this, &CRavelinDlg::OnUnblockAll);
     connect(m_list, &CEnhancedListCtrl::rightClick, this, &CRavelinDlg::OnListRightClick);
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, &CRavelinDlg::OnListItemChanged);
 }
@@ -242,14 +266,24 @@ void CRavelinDlg::SetUpContextMenu() {
 }
 
 void CRavelinDlg::SetUpLinks() {
+    auto open = [this](const std::string& address) { OpenInBrowser(address, *m_pLauncher); };
+    m_lnkHelp->SetOpener(open);
+    m_lnkAbout->SetOpener(open);
+    m_lnkHelp->m_strUrl = HUSHLINE_USER_GUIDE_PAGE;
+    m_lnkHelp->SetLinkTip(QString::fromUtf8(kHelpTip));
+    // Bold and without the underline each link made for itself.
     m_linkFont = MakeFont(14, 700);
     m_lnkHelp->setFont(m_linkFont);
     m_lnkAbout->setFont(m_linkFont);
+    m_lnkAbout->m_bNotifyParent = true;
 }
 
 void CRavelinDlg::SetUpButtons() {
-    // The hidden buttons stay hidden; they only carry their commands.
-    m_btnRefresh->hide();
+    for (const ShadeButtonSetUp& setUp : kButtons) {
+        if (auto* button = qobject_cast<CxShadeButton*>(Control(setUp.id))) setUp.ApplyTo(*button);
+        // Set up like the others, but it only carries its command.
+        if (setUp.id == res::kIdRefresh) m_btnRefresh->hide();
+    }
     m_btnOk->hide();
 }
 
@@ -286,6 +320,16 @@ void CRavelinDlg::LayoutControls() {
     place(m_btnUnblockAll, x0 + 3 * (bw + 20), h - 120);
     m_bLayouting = false;
     repaint();
+}
+
+void CRavelinDlg::paintEvent(QPaintEvent* /*event*/) {
+    // While the controls move, every paint would be overdrawn at once; the layout
+    // repaints the whole window when it is done.
+    if (m_bLayouting) {
+        ++m_nSkippedPaints;
+        return;
+    }
+    if (DialogPainter::Paint(*this, m_background)) ++m_nBackgroundPaints;
 }
 
 void CRavelinDlg::changeEvent(QEvent* event) {

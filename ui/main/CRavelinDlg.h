@@ -16,6 +16,7 @@
 
 #include "platform/SystemPaths.h"
 #include "store/SettingsStore.h"
+#include "ui/controls/PaletteDib.h"
 #include "ui/main/WindowMessageOwner.h"
 #include "ui/settings/SettingsDlg.h"
 
@@ -23,7 +24,6 @@ class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
-class QPushButton;
 
 namespace hushline {
 class MessageOwner;
@@ -32,6 +32,8 @@ class MessageOwner;
 namespace hushline::ui {
 
 class CEnhancedListCtrl;
+class CStaticHyperLink;
+class CxShadeButton;
 class Launcher;
 
 // The main window: the banner, the list of networks with their statuses, the block
@@ -97,6 +99,11 @@ public:
     QSize MeasuredBannerSize() const { return m_sizeBanner; }
     // Whether a worker has been started and has not finished yet.
     bool IsWorkerRunning() const;
+    bool IsLayouting() const { return m_bLayouting; }
+    // Paint requests that drew the background, and those skipped during a layout.
+    int BackgroundPaints() const { return m_nBackgroundPaints; }
+    int SkippedPaints() const { return m_nSkippedPaints; }
+    const PaletteDib& Background() const { return m_background; }
 
 protected:
     void reject() override;
@@ -104,6 +111,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     struct Worker {
@@ -145,19 +153,22 @@ private:
     QPixmap m_bmpVisit;
     QMenu* m_pPopup = nullptr;
     QMap<int, QAction*> m_menuActions;
+    PaletteDib m_background;
+    int m_nBackgroundPaints = 0;
+    int m_nSkippedPaints = 0;
 
     QLabel* m_banner = nullptr;
-    QPushButton* m_btnOk = nullptr;
+    CxShadeButton* m_btnOk = nullptr;
     CEnhancedListCtrl* m_list = nullptr;
-    QPushButton* m_btnReport = nullptr;
-    QPushButton* m_btnSettings = nullptr;
-    QPushButton* m_btnRefresh = nullptr;
-    QPushButton* m_btnBlock = nullptr;
-    QPushButton* m_btnUnblock = nullptr;
-    QPushButton* m_btnBlockAll = nullptr;
-    QPushButton* m_btnUnblockAll = nullptr;
-    QLabel* m_lnkHelp = nullptr;
-    QLabel* m_lnkAbout = nullptr;
+    CxShadeButton* m_btnReport = nullptr;
+    CxShadeButton* m_btnSettings = nullptr;
+    CxShadeButton* m_btnRefresh = nullptr;
+    CxShadeButton* m_btnBlock = nullptr;
+    CxShadeButton* m_btnUnblock = nullptr;
+    CxShadeButton* m_btnBlockAll = nullptr;
+    CxShadeButton* m_btnUnblockAll = nullptr;
+    CStaticHyperLink* m_lnkHelp = nullptr;
+    CStaticHyperLink* m_lnkAbout = nullptr;
     QFrame* m_separator = nullptr;
 
     std::list<Worker> m_workers;
