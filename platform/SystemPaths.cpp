@@ -29,6 +29,13 @@ std::string SystemPaths::HostsFilePath() {
     return std::string(windows) + "\\system32\\drivers\\etc\\hosts";
 }
 
+std::string SystemPaths::WindowsDirectory() {
+    char windows[512] = {0};
+    const UINT n = GetWindowsDirectoryA(windows, sizeof windows);
+    if (n == 0 || n >= sizeof windows) return std::string();
+    return std::string(windows, n);
+}
+
 std::string SystemPaths::TempDirectory() {
     char temp[1000] = {0};
     const DWORD n = GetTempPathA(sizeof temp, temp);
@@ -46,6 +53,8 @@ std::string SystemPaths::ExecutablePath() {
 #else
 
 std::string SystemPaths::HostsFilePath() { return "/etc/hosts"; }
+
+std::string SystemPaths::WindowsDirectory() { return std::string(); }
 
 std::string SystemPaths::TempDirectory() {
     // The same place the C library and every shell tool use.

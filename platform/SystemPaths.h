@@ -17,6 +17,9 @@ struct SystemPaths {
     static std::string HostsFilePath();
     // The system's temporary directory, always ending with the path separator.
     static std::string TempDirectory();
+    // The Windows directory (read into 512 bytes); empty when it cannot be read and on
+    // every other platform.
+    static std::string WindowsDirectory();
     // Full path of the running executable; empty when it cannot be found.
     static std::string ExecutablePath();
     // The executable's directory + "settings.db".

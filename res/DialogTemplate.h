@@ -18,9 +18,11 @@ inline constexpr std::uint32_t kMaximizeBox = 0x00010000;
 inline constexpr std::uint32_t kTabStop = 0x00010000;
 inline constexpr std::uint32_t kShellFont = 0x00000048;  // DS_SETFONT | DS_FIXEDSYS
 inline constexpr std::uint32_t kAppWindow = 0x00040000;  // extended style: shown on the task bar
+inline constexpr std::uint32_t kModalFrame = 0x00000080;
 
 inline constexpr std::uint32_t kDefaultButton = 0x00000001;
 
+inline constexpr std::uint32_t kStaticRight = 0x00000002;
 inline constexpr std::uint32_t kStaticBitmap = 0x0000000E;
 inline constexpr std::uint32_t kStaticEtchedHorizontal = 0x00000010;
 inline constexpr std::uint32_t kStaticRealSizeImage = 0x00000800;
@@ -28,9 +30,12 @@ inline constexpr std::uint32_t kStaticRealSizeImage = 0x00000800;
 inline constexpr std::uint32_t kListReport = 0x00000001;
 inline constexpr std::uint32_t kListShowSelectionAlways = 0x00000008;
 inline constexpr std::uint32_t kListSingleSelection = 0x00000004;
+
+inline constexpr std::uint32_t kEditPassword = 0x00000020;
+inline constexpr std::uint32_t kEditAutoHScroll = 0x00000080;
 }  // namespace style
 
-enum class ControlKind { PushButton, StaticText, StaticBitmap, StaticLine, ListView };
+enum class ControlKind { PushButton, StaticText, StaticBitmap, StaticLine, ListView, GroupBox, Edit };
 
 // One control of a dialog template; positions and sizes are in dialog units.
 struct DialogControl {

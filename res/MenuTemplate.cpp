@@ -22,8 +22,19 @@ const std::array kNetworkListItems = {
     MenuItem{kMenuVisitWebsite, "Visit Website", kBitmapMenuVisit},
 };
 
+const std::array kCustomListItems = {
+    MenuItem{kMenuEdit, "Edit", kBitmapMenuEdit},
+    kSeparator,
+    MenuItem{kMenuRemove, "Remove", kBitmapMenuRemove},
+    kSeparator,
+    MenuItem{kMenuCopyName, "Copy Social Name", kBitmapMenuCopy},
+    kSeparator,
+    MenuItem{kMenuCopyWebsiteList, "Copy Website List", kBitmapMenuCopy},
+};
+
 const std::array kMenus = {
     MenuTemplate{kMenuNetworkList, "Menu", kNetworkListItems},
+    MenuTemplate{kMenuCustomList, "Menu_Source", kCustomListItems},
 };
 
 }  // namespace

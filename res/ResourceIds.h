@@ -5,13 +5,17 @@
 namespace hushline::res {
 
 // Dialog templates.
+inline constexpr int kDialogAbout = 100;
 inline constexpr int kDialogMain = 102;
+inline constexpr int kDialogSettings = 196;
+inline constexpr int kDialogLogin = 197;
 
 // Strings.
 inline constexpr int kStringAboutItem = 101;
 
 // Menus.
 inline constexpr int kMenuNetworkList = 159;
+inline constexpr int kMenuCustomList = 243;
 
 // Icons.
 inline constexpr int kIconApplication = 128;
@@ -21,7 +25,12 @@ inline constexpr int kIconNetwork = 247;
 inline constexpr int kBitmapBanner = 129;
 inline constexpr int kBitmapSortAscending = 131;
 inline constexpr int kBitmapSortDescending = 132;
+inline constexpr int kBitmapMenuCopy = 158;
+inline constexpr int kBitmapProductBanner = 166;  // the About box and the login gate
+inline constexpr int kBitmapMenuRemove = 173;
 inline constexpr int kBitmapMenuVisit = 199;
+inline constexpr int kBitmapSettingsHeader = 249;
+inline constexpr int kBitmapMenuEdit = 258;
 inline constexpr int kBitmapMenuBlock = 274;
 inline constexpr int kBitmapMenuUnblock = 275;
 
@@ -71,11 +80,49 @@ inline constexpr int kIdUnblockAll = 1022;
 inline constexpr int kIdUnblock = 1023;
 inline constexpr int kIdSeparator = 1051;
 
+// Controls of the About box.
+inline constexpr int kIdSupportContact = 1005;
+inline constexpr int kIdWebsiteLink = 1015;
+inline constexpr int kIdAboutHeading = 1024;
+inline constexpr int kIdProductTitle = 1026;
+inline constexpr int kIdEditionVersion = 1027;
+
+// Controls of the login gate. Its Login button is command 1, the dialog's OK.
+inline constexpr int kIdLogin = 1;
+inline constexpr int kIdLoginNote = 1006;
+inline constexpr int kIdLoginPassword = 1038;
+inline constexpr int kIdLoginHeading = 1054;
+inline constexpr int kIdLoginCancel = 1056;
+
+// Controls of the Settings dialog. 1 and 2 are its Save and Close buttons.
+inline constexpr int kIdStatic = -1;  // a control the dialog never addresses
+inline constexpr int kIdSave = 1;
+inline constexpr int kIdClose = 2;
+inline constexpr int kIdCustomList = 1033;
+inline constexpr int kIdAddUpdate = 1036;
+inline constexpr int kIdPasswordEdit = 1038;
+inline constexpr int kIdAddGroup = 1041;
+inline constexpr int kIdPasswordGroup = 1042;
+inline constexpr int kIdSiteListEdit = 1043;
+inline constexpr int kIdNameLabel = 1045;
+inline constexpr int kIdPasswordNote = 1046;
+inline constexpr int kIdPasswordLabel = 1049;
+inline constexpr int kIdNameEdit = 1052;
+inline constexpr int kIdSiteListLabel = 1053;
+inline constexpr int kIdAddNote = 1076;
+inline constexpr int kIdExamplesLink = 1077;
+
 // Items of the network list's menu.
 inline constexpr int kMenuUnblock = 32772;
 inline constexpr int kMenuBlock = 32774;
 inline constexpr int kMenuVisitWebsite = 32776;
 inline constexpr int kMenuBlockAll = 32777;
 inline constexpr int kMenuUnblockAll = 32782;
+
+// Items of the Settings list's menu.
+inline constexpr int kMenuCopyName = 32778;
+inline constexpr int kMenuCopyWebsiteList = 32779;
+inline constexpr int kMenuEdit = 32780;
+inline constexpr int kMenuRemove = 32781;
 
 }  // namespace hushline::res

@@ -57,6 +57,10 @@ public:
         started.push_back(commandLine);
         return true;
     }
+    bool OpenWithDefaultApplication(const std::string& filePath) override {
+        opened.push_back(filePath);
+        return true;
+    }
     std::vector<std::string> opened;
     std::vector<std::string> started;
 };

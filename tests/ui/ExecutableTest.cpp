@@ -49,7 +49,10 @@ TEST_F(Executable, StartsAndCreatesSettingsBesideItself) {
     EXPECT_FALSE(process.waitForFinished(1000)) << "the window stays open until it is closed";
 }
 
-TEST_F(Executable, AStoredPasswordEndsTheRunWithExitCodeZero) {
+// With a password stored the program waits at the login gate for it. What the gate's
+// answers do to the run (exit code 0 on giving up) is tried in the login tests, which can
+// type into it.
+TEST_F(Executable, AStoredPasswordHoldsTheStartAtTheLoginGate) {
     {
         auto model = std::make_unique<NetworkModel>();
         model->InitCatalogue();
@@ -60,9 +63,8 @@ TEST_F(Executable, AStoredPasswordEndsTheRunWithExitCodeZero) {
     }
     process.start(QString::fromStdString(program), {});
     ASSERT_TRUE(process.waitForStarted(10000));
-    ASSERT_TRUE(process.waitForFinished(30000));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_FALSE(process.waitForFinished(1000)) << "the gate waits for the password";
+    EXPECT_EQ(process.state(), QProcess::Running);
 }
 
 }  // namespace

@@ -217,19 +217,17 @@ TEST_F(MainWindowLook, TheHiddenDefaultButtonDrawsTheDoubleEdgeAndEnterStillRefr
 }
 
 TEST_F(MainWindowLook, EnterOnAFocusedButtonGivesItsCommand) {
-    auto* blockAll = Get<CxShadeButton>(res::kIdBlockAll);
-    ASSERT_NE(blockAll, nullptr);
+    // "Block" with no row selected: its command runs and finds nothing to do.
+    auto* block = Get<CxShadeButton>(res::kIdBlock);
+    ASSERT_NE(block, nullptr);
     int clicks = 0;
-    QObject::connect(blockAll, &CxShadeButton::clicked, [&clicks] { ++clicks; });
-    // Disabled first, so the command itself does nothing: only the routing is looked at.
-    blockAll->setEnabled(false);
-    QTest::keyClick(blockAll, Qt::Key_Return);
-    EXPECT_EQ(clicks, 0);
-    auto* report = Get<CxShadeButton>(res::kIdReport);
-    int reports = 0;
-    QObject::connect(report, &CxShadeButton::clicked, [&reports] { ++reports; });
-    QTest::keyClick(report, Qt::Key_Return);
-    EXPECT_EQ(reports, 1);
+    QObject::connect(block, &CxShadeButton::clicked, [&clicks] { ++clicks; });
+    QTest::keyClick(block, Qt::Key_Return);
+    EXPECT_EQ(clicks, 1);
+    block->setEnabled(false);
+    QTest::keyClick(block, Qt::Key_Return);
+    EXPECT_EQ(clicks, 1) << "a disabled button gives nothing";
+    EXPECT_FALSE(dialog->IsWorkerRunning());
 }
 
 TEST_F(MainWindowLook, HelpIsABoldLinkToTheUserGuide) {

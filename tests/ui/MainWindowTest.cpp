@@ -6,7 +6,6 @@
 #include "engine/NetworkRows.h"
 #include "res/DialogTemplate.h"
 #include "res/ResourceIds.h"
-#include "store/SettingsStore.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/controls/CEnhancedListCtrl.h"
 #include "ui/controls/CStaticHyperLink.h"
@@ -33,25 +32,6 @@ TEST(MainWindowStart, FirstStartCreatesTheSettingsFileAndShowsTheWindow) {
     EXPECT_EQ(dialog.minimumSize(), QSize(760, 580));
     EXPECT_EQ(dialog.List().RowCount(), 30);
     EXPECT_TRUE(messages.messages.empty());
-}
-
-TEST(MainWindowStart, AStoredPasswordKeepsTheWindowClosed) {
-    TempDir dir;
-    RecordingMessageOwner owner;
-    {
-        auto model = std::make_unique<NetworkModel>();
-        model->InitCatalogue();
-        SettingsStore store(dir.Paths().settingsFile);
-        store.LoadSettings(*model, owner);
-        ASSERT_EQ(store.SaveLoginPassword(*model, owner, "secret"), StoreOutcome::Saved);
-    }
-    RecordingMessageOwner messages;
-    RecordingLauncher launcher;
-    CRavelinDlg dialog(dir.Paths(), &messages, &launcher);
-    EXPECT_EQ(dialog.DoModal(), CRavelinDlg::kEndProcess);
-    EXPECT_FALSE(dialog.isVisible());
-    EXPECT_FALSE(dialog.IsInitialized());
-    EXPECT_EQ(dialog.List().RowCount(), 0) << "the list is never filled";
 }
 
 TEST(MainWindowTemplate, ControlsAreBuiltFromTheTemplateInDialogUnits) {

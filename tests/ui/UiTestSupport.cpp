@@ -25,6 +25,11 @@ bool RecordingLauncher::StartProcess(const std::string& commandLine) {
     return true;
 }
 
+bool RecordingLauncher::OpenWithDefaultApplication(const std::string& filePath) {
+    openedWithDefault.push_back(filePath);
+    return true;
+}
+
 MessageAnswer HookedMessageOwner::ShowMessage(const std::string& text, MessageIcon icon, MessageButtons buttons) {
     const MessageAnswer answer = recorder.ShowMessage(text, icon, buttons);
     if (onMessage) onMessage(text);
@@ -55,7 +60,11 @@ int StoredStatus(const std::string& settingsFile, const std::string& name) {
 }
 
 std::unique_ptr<CRavelinDlg> StartMainWindow(const SystemPaths& paths, MessageOwner* messages, Launcher* launcher) {
-    auto dialog = std::make_unique<CRavelinDlg>(paths, messages, launcher);
+    return StartMainWindow(paths, MainWindowSeams{messages, launcher, nullptr, {}, {}});
+}
+
+std::unique_ptr<CRavelinDlg> StartMainWindow(const SystemPaths& paths, MainWindowSeams seams) {
+    auto dialog = std::make_unique<CRavelinDlg>(paths, std::move(seams));
     if (!dialog->OnInitDialog()) return nullptr;
     dialog->show();
     if (!QTest::qWaitForWindowExposed(dialog.get())) return nullptr;

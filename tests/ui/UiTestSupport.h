@@ -10,6 +10,7 @@
 #include "tests/support/TempDir.h"
 #include "ui/main/CRavelinDlg.h"
 #include "ui/main/Launcher.h"
+#include "ui/main/MainWindowSeams.h"
 
 namespace hushline::ui::test {
 
@@ -21,10 +22,12 @@ class RecordingLauncher final : public Launcher {
 public:
     bool ShellOpen(const std::string& target) override;
     bool StartProcess(const std::string& commandLine) override;
+    bool OpenWithDefaultApplication(const std::string& filePath) override;
 
     bool shellAccepts = true;
     std::vector<std::string> opened;
     std::vector<std::string> started;
+    std::vector<std::string> openedWithDefault;
 };
 
 // A message recorder that can act while a message is shown (on the user-interface
@@ -47,6 +50,7 @@ int StoredStatus(const std::string& settingsFile, const std::string& name);
 
 // The main window on injected paths, initialised and shown.
 std::unique_ptr<CRavelinDlg> StartMainWindow(const SystemPaths& paths, MessageOwner* messages, Launcher* launcher);
+std::unique_ptr<CRavelinDlg> StartMainWindow(const SystemPaths& paths, MainWindowSeams seams);
 // Waits (serving the window) until no worker runs; false when one is still running after
 // a generous time.
 bool WaitForWorker(CRavelinDlg& dialog);

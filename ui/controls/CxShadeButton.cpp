@@ -247,6 +247,15 @@ void CxShadeButton::SetDefault(bool isDefault) {
     update();
 }
 
+bool CxShadeButton::PressDefaultButton(QWidget& dialog) {
+    for (CxShadeButton* button : dialog.findChildren<CxShadeButton*>(Qt::FindDirectChildrenOnly)) {
+        if (!button->IsDefault() || !button->isVisible()) continue;
+        if (button->isEnabled()) button->click();
+        return true;
+    }
+    return false;
+}
+
 void CxShadeButton::customEvent(QEvent* event) {
     if (event->type() == UncheckMessage) {
         if (m_bChecked) {

@@ -2,13 +2,12 @@
 
 #include <QFontMetrics>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QWidget>
 
-#include <algorithm>
-
 #include "ui/controls/CEnhancedListCtrl.h"
-#include "ui/controls/CStaticHyperLink.h"
 #include "ui/controls/CxShadeButton.h"
 #include "ui/controls/Pictures.h"
 
@@ -23,7 +22,7 @@ int MulDiv(int a, int b, int c) {
     return static_cast<int>(product >= 0 ? (product + half) / c : (product - half) / c);
 }
 
-QWidget* CreateControl(const res::DialogControl& control, QWidget& parent, bool link) {
+QWidget* CreateControl(const res::DialogControl& control, QWidget& parent) {
     using res::ControlKind;
     switch (control.kind) {
         case ControlKind::PushButton: {
@@ -34,10 +33,8 @@ QWidget* CreateControl(const res::DialogControl& control, QWidget& parent, bool 
             return button;
         }
         case ControlKind::StaticText: {
-            if (!link) return new QLabel(QString::fromUtf8(control.text), &parent);
-            // Made with the dialog's font already set, so its underlined copy is of that font.
-            auto* label = new CStaticHyperLink(QString::fromUtf8(control.text), &parent);
-            label->SetControlId(control.id);
+            auto* label = new QLabel(QString::fromUtf8(control.text), &parent);
+            if ((control.style & res::style::kStaticRight) != 0) label->setAlignment(Qt::AlignRight | Qt::AlignTop);
             return label;
         }
         case ControlKind::StaticBitmap: {
@@ -57,6 +54,12 @@ QWidget* CreateControl(const res::DialogControl& control, QWidget& parent, bool 
                 list->setSelectionMode(QAbstractItemView::SingleSelection);
             if ((control.style & res::style::kBorder) == 0) list->setFrameShape(QFrame::NoFrame);
             return list;
+        }
+        case ControlKind::GroupBox: return new QGroupBox(QString::fromUtf8(control.text), &parent);
+        case ControlKind::Edit: {
+            auto* edit = new QLineEdit(QString::fromUtf8(control.text), &parent);
+            if ((control.style & res::style::kEditPassword) != 0) edit->setEchoMode(QLineEdit::Password);
+            return edit;
         }
     }
     return nullptr;
@@ -82,12 +85,21 @@ QSize DialogBuilder::ClientSize() const { return ToPixels(0, 0, m_dialog.width, 
 
 QString DialogBuilder::ObjectName(int id) { return QStringLiteral("id%1").arg(id); }
 
-void DialogBuilder::Build(QWidget& window, std::span<const int> linkIds) const {
+void DialogBuilder::TakePlaceOf(QLabel& built, QLabel& replacement) {
+    replacement.setObjectName(built.objectName());
+    replacement.setGeometry(built.geometry());
+    replacement.setAlignment(built.alignment());
+    replacement.setFocusPolicy(built.focusPolicy());
+    replacement.stackUnder(&built);
+    replacement.setVisible(built.isVisibleTo(built.parentWidget()));
+    delete &built;
+}
+
+void DialogBuilder::Build(QWidget& window) const {
     window.setFont(m_font);
     window.resize(ClientSize());
     for (const res::DialogControl& control : m_dialog.controls) {
-        const bool link = std::find(linkIds.begin(), linkIds.end(), control.id) != linkIds.end();
-        QWidget* widget = CreateControl(control, window, link);
+        QWidget* widget = CreateControl(control, window);
         if (widget == nullptr) continue;
         widget->setObjectName(ObjectName(control.id));
         QRect rect = ToPixels(control.x, control.y, control.width, control.height);

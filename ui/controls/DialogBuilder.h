@@ -1,10 +1,9 @@
 #pragma once
 
 #include <QFont>
+#include <QLabel>
 #include <QRect>
 #include <QSize>
-
-#include <span>
 
 #include "res/DialogTemplate.h"
 
@@ -17,8 +16,7 @@ namespace hushline::ui {
 // designed: one horizontal unit is a quarter of the font's average character width, one
 // vertical unit an eighth of its height. Every control gets its id as object name
 // ("id1019") so the dialog can bind it to its member. Push buttons are shaded buttons
-// (CxShadeButton) bound with their template style; the static texts a dialog names are
-// made link labels (CStaticHyperLink), since a Qt widget cannot change its class later.
+// (CxShadeButton) bound with their template style.
 class DialogBuilder {
 public:
     explicit DialogBuilder(const res::DialogTemplate& dialog);
@@ -31,13 +29,29 @@ public:
     // The template's client size in pixels.
     QSize ClientSize() const;
 
-    // Sets the font and client size on the window and creates every control as its child;
-    // the static texts with the ids in `linkIds` become link labels.
-    void Build(QWidget& window, std::span<const int> linkIds = {}) const;
+    // Sets the font and client size on the window and creates every control as its child.
+    void Build(QWidget& window) const;
 
     static QString ObjectName(int id);
 
+    // Binds the plain label built for `id` to a label class of the dialog's own (a link,
+    // say): the label is replaced by a `Label` with the same text, place, visibility and
+    // stacking, the way a dialog subclasses a template control. The label, or nullptr
+    // when the window has no label of that id.
+    template <class Label>
+    static Label* SubclassLabel(QWidget& window, int id) {
+        QLabel* built = window.findChild<QLabel*>(ObjectName(id), Qt::FindDirectChildrenOnly);
+        if (built == nullptr) return nullptr;
+        if (auto* already = qobject_cast<Label*>(built)) return already;
+        auto* label = new Label(built->text(), &window);
+        TakePlaceOf(*built, *label);
+        return label;
+    }
+
 private:
+    // Moves `replacement` to where `built` is and deletes `built`.
+    static void TakePlaceOf(QLabel& built, QLabel& replacement);
+
     const res::DialogTemplate& m_dialog;
     QFont m_font;
     int m_nBaseX;

@@ -9,12 +9,14 @@
 #include <QMenu>
 
 #include <chrono>
+#include <optional>
 #include <system_error>
 #include <type_traits>
 
 #include "engine/Catalogue.h"
 #include "engine/HostsRewrite.h"
 #include "engine/NetworkRows.h"
+#include "engine/ReportWriter.h"
 #include "engine/StatusRefresh.h"
 #include "engine/TextUtil.h"
 #include "platform/Pause.h"
@@ -28,12 +30,18 @@
 #include "ui/controls/CxShadeButton.h"
 #include "ui/controls/DialogBuilder.h"
 #include "ui/controls/DialogPainter.h"
+#include "ui/controls/LinkNotifyEvent.h"
 #include "ui/controls/Pictures.h"
 #include "ui/controls/ShadeButtonSetUp.h"
 #include "ui/controls/UiThread.h"
 #include "ui/main/BlockingBusy.h"
+#include "ui/main/CAboutDlg.h"
+#include "ui/main/CLoginDlg.h"
 #include "ui/main/DesktopLauncher.h"
+#include "ui/main/FileChooser.h"
 #include "ui/main/Launcher.h"
+#include "ui/main/QtFileChooser.h"
+#include "ui/main/ReportViewer.h"
 
 namespace hushline::ui {
 
@@ -45,12 +53,11 @@ constexpr int kStatusWidthNarrow = 345;
 constexpr int kStatusWidthWide = 362;
 constexpr int kNetworkHeaderHeight = 30;
 constexpr int kNetworkIconSize = 24;
-constexpr int kLoginAccepted = 1;
-constexpr int kLoginCancelled = 2;
+// The exit code of a run that the login gate ends.
+constexpr int kLoginRefusedExitCode = 0;
 constexpr std::size_t kCellLimit = 999;
 
 constexpr const char* kHelpTip = "Get more Help on using Hushline";
-constexpr int kLinkIds[] = {res::kIdHelpLink, res::kIdAboutLink};
 
 // The command buttons, in the order they are set up.
 constexpr ShadeButtonSetUp kButtons[] = {
@@ -91,23 +98,38 @@ QFont MakeFont(int pixelHeight, int weight) {
 }  // namespace
 
 CRavelinDlg::CRavelinDlg(SystemPaths paths, MessageOwner* messages, Launcher* launcher, QWidget* parent)
+    : CRavelinDlg(std::move(paths), MainWindowSeams{messages, launcher, nullptr, {}, {}}, parent) {}
+
+CRavelinDlg::CRavelinDlg(SystemPaths paths, MainWindowSeams seams, QWidget* parent)
     : QDialog(parent),
       m_paths(std::move(paths)),
-      m_pOwnLauncher(launcher == nullptr ? std::make_unique<DesktopLauncher>() : nullptr),
-      m_pLauncher(launcher == nullptr ? m_pOwnLauncher.get() : launcher),
-      m_messages(this, messages),
+      m_pOwnLauncher(seams.launcher == nullptr ? std::make_unique<DesktopLauncher>() : nullptr),
+      m_pLauncher(seams.launcher == nullptr ? m_pOwnLauncher.get() : seams.launcher),
+      m_pOwnFileChooser(seams.fileChooser == nullptr ? std::make_unique<QtFileChooser>() : nullptr),
+      m_pFileChooser(seams.fileChooser == nullptr ? m_pOwnFileChooser.get() : seams.fileChooser),
+      m_loginDlgFactory(std::move(seams.loginDlgFactory)),
+      m_endProcess(std::move(seams.endProcess)),
+      m_messages(this, seams.messages),
       m_store(m_paths.settingsFile),
-      m_hIcon(Pictures::IconFamily(res::kIconApplication)) {
+      m_hIcon(Pictures::IconFamily(res::kIconApplication)),
+      m_settings(m_store, seams.messages, this) {
     // The window and its controls, as the template describes them.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
     if (const res::DialogTemplate* dialog = res::FindDialogTemplate(res::kDialogMain)) {
         setWindowTitle(QString::fromUtf8(dialog->caption));
-        DialogBuilder(*dialog).Build(*this, kLinkIds);
+        DialogBuilder(*dialog).Build(*this);
     }
     // The paint covers the whole client area; clearing it first would only flicker.
     DialogPainter::SuppressErase(*this);
+    if (!m_loginDlgFactory) {
+        // The gate's messages go where the window's go.
+        m_loginDlgFactory = [messages = seams.messages](QWidget* owner, const std::string& password) {
+            return std::make_unique<CLoginDlg>(owner, password, messages);
+        };
+    }
+    if (!m_endProcess) m_endProcess = EndProcessNow;
     DoDataExchange();
     ConnectCommands();
 }
@@ -131,19 +153,21 @@ void CRavelinDlg::DoDataExchange() {
     bind(m_btnUnblockAll, res::kIdUnblockAll);
     bind(m_btnUnblock, res::kIdUnblock);
     bind(m_list, res::kIdNetworkList);
-    bind(m_lnkHelp, res::kIdHelpLink);
-    bind(m_lnkAbout, res::kIdAboutLink);
+    m_lnkHelp = DialogBuilder::SubclassLabel<CStaticHyperLink>(*this, res::kIdHelpLink);
+    m_lnkAbout = DialogBuilder::SubclassLabel<CStaticHyperLink>(*this, res::kIdAboutLink);
     bind(m_banner, res::kIdBanner);
     bind(m_separator, res::kIdSeparator);
 }
 
 void CRavelinDlg::ConnectCommands() {
     connect(m_btnOk, &CxShadeButton::clicked, this, &CRavelinDlg::OnOK);
+    connect(m_btnReport, &CxShadeButton::clicked, this, &CRavelinDlg::OnReport);
     connect(m_btnRefresh, &CxShadeButton::clicked, this, &CRavelinDlg::OnRefresh);
     connect(m_btnBlock, &CxShadeButton::clicked, this, &CRavelinDlg::OnBlock);
     connect(m_btnUnblock, &CxShadeButton::clicked, this, &CRavelinDlg::OnUnblock);
     connect(m_btnBlockAll, &CxShadeButton::clicked, this, &CRavelinDlg::OnBlockAll);
     connect(m_btnUnblockAll, &CxShadeButton::clicked, this, &CRavelinDlg::OnUnblockAll);
+    connect(m_btnSettings, &CxShadeButton::clicked, this, &CRavelinDlg::OnSettings);
     connect(m_list, &CEnhancedListCtrl::rightClick, this, &CRavelinDlg::OnListRightClick);
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, &CRavelinDlg::OnListItemChanged);
 }
@@ -172,7 +196,11 @@ bool CRavelinDlg::OnInitDialog() {
     NetworkModel& model = m_settings.m_model;
     model.InitCatalogue();
     m_store.LoadSettings(model, m_messages);
-    if (model.loginPassword[0] != '\0' && RunLoginGate() != kLoginAccepted) return false;
+    if (model.loginPassword[0] != '\0' && RunLoginGate() != CLoginDlg::kIdOk) {
+        // Anything but the right password ends the run before the window shows.
+        m_endProcess(kLoginRefusedExitCode);
+        return false;
+    }
 
     SetUpNetworkList();
     RefreshStatusList(*m_list, model);
@@ -192,9 +220,8 @@ bool CRavelinDlg::OnInitDialog() {
 }
 
 int CRavelinDlg::RunLoginGate() {
-    // The login window comes with the Settings work. Until it exists no stored password
-    // can be confirmed, so the run ends as a cancelled login does.
-    return kLoginCancelled;
+    const std::unique_ptr<CLoginDlg> gate = m_loginDlgFactory(this, m_settings.m_model.loginPassword);
+    return gate != nullptr ? gate->DoModal() : CLoginDlg::kIdCancel;
 }
 
 void CRavelinDlg::SetUpNetworkList() {
@@ -275,6 +302,7 @@ void CRavelinDlg::SetUpLinks() {
     m_linkFont = MakeFont(14, 700);
     m_lnkHelp->setFont(m_linkFont);
     m_lnkAbout->setFont(m_linkFont);
+    // "About" tells this window, which opens the About box (OnHyperlinkNotify).
     m_lnkAbout->m_bNotifyParent = true;
 }
 
@@ -409,6 +437,55 @@ void CRavelinDlg::OnVisitWebsite() {
         const std::string firstSite = key.substr(0, key.find(','));
         OpenInBrowser(std::string(CutToBytes("http://" + firstSite, kCellLimit)), *m_pLauncher);
     }
+}
+
+// ---------------------------------------------------------------------------------------
+// The Settings window
+
+void CRavelinDlg::OnSettings() {
+    // A running change works on the model the window edits.
+    if (g_bBlockingBusy.load() != 0) return;
+    m_settings.m_bListChanged = false;
+    m_settings.m_bReapplyNeeded = false;
+    m_settings.DoModal();
+    if (m_settings.m_bListChanged) RefreshStatusList(*m_list, m_settings.m_model);
+    if (m_settings.m_bReapplyNeeded) {
+        // Here, on this thread, and without storing the statuses: they have not changed.
+        // A failure has shown its message; there is nothing more to do about it.
+        HostsRewrite rewrite(*m_list, m_settings.m_model, m_store, m_messages, m_paths);
+        rewrite.ApplyBlocking(HostsRewrite::kModeNoSave);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Report and About
+
+void CRavelinDlg::OnReport() {
+    const std::optional<FileChooser::Choice> choice = m_pFileChooser->ChooseSavePath(
+        this, ReportWriter::kFileName, FileChooser::NameFilters(ReportWriter::kFilter), ReportWriter::Html);
+    if (!choice) return;
+    // The chosen filter decides the format and the extension, whatever extension was typed.
+    std::string path;
+    if (!ReportWriter::BuildReportPath(choice->path, choice->filterIndex, path)) return;
+    if (!ReportWriter::WriteReport(choice->filterIndex, *m_list, path, m_messages)) return;
+    OpenReport(choice->filterIndex, path, *m_pLauncher);
+}
+
+bool CRavelinDlg::event(QEvent* event) {
+    if (event->type() == LinkNotifyMessage) {
+        const auto* notify = static_cast<LinkNotifyEvent*>(event);
+        OnHyperlinkNotify(notify->ControlId(), notify->Parameter());
+        return true;
+    }
+    return QDialog::event(event);
+}
+
+int CRavelinDlg::OnHyperlinkNotify(int controlId, int /*parameter*/) {
+    if (controlId == res::kIdAboutLink) {
+        CAboutDlg about(*m_pLauncher, this);
+        about.DoModal();
+    }
+    return 0;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "platform/SystemPaths.h"
 #include "store/SettingsStore.h"
 #include "ui/controls/PaletteDib.h"
+#include "ui/main/MainWindowSeams.h"
 #include "ui/main/WindowMessageOwner.h"
 #include "ui/settings/SettingsDlg.h"
 
@@ -34,6 +35,7 @@ namespace hushline::ui {
 class CEnhancedListCtrl;
 class CStaticHyperLink;
 class CxShadeButton;
+class FileChooser;
 class Launcher;
 
 // The main window: the banner, the list of networks with their statuses, the block
@@ -60,6 +62,7 @@ public:
     // user-interface thread.
     explicit CRavelinDlg(SystemPaths paths, MessageOwner* messages = nullptr, Launcher* launcher = nullptr,
                          QWidget* parent = nullptr);
+    CRavelinDlg(SystemPaths paths, MainWindowSeams seams, QWidget* parent = nullptr);
     ~CRavelinDlg() override;
 
     // Initialises the dialog and runs it modally. kEndProcess when the login gate ended
@@ -77,8 +80,13 @@ public:
     void OnBlockAll();
     void OnUnblockAll();
     void OnVisitWebsite();
+    void OnSettings();
     void OnListItemChanged();
     void OnListRightClick();
+    void OnReport();
+
+    // LinkNotifyMessage (1125) from a link: the "About" link opens the About box.
+    int OnHyperlinkNotify(int controlId, int parameter);
 
     // The network list.
     void SetUpNetworkList();
@@ -93,6 +101,7 @@ public:
     QMenu& ContextMenu() const { return *m_pPopup; }
     QAction* MenuAction(int command) const;
     const NetworkModel& Model() const { return m_settings.m_model; }
+    SettingsDlg& Settings() { return m_settings; }
     bool IsInitialized() const { return m_bInitialized; }
     QSize MeasuredBlockSize() const { return m_sizeBlock; }
     QSize MeasuredReportSize() const { return m_sizeReport; }
@@ -106,6 +115,7 @@ public:
     const PaletteDib& Background() const { return m_background; }
 
 protected:
+    bool event(QEvent* event) override;
     void reject() override;
     void accept() override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -135,6 +145,10 @@ private:
     SystemPaths m_paths;
     std::unique_ptr<Launcher> m_pOwnLauncher;
     Launcher* m_pLauncher;
+    std::unique_ptr<FileChooser> m_pOwnFileChooser;
+    FileChooser* m_pFileChooser;
+    LoginDlgFactory m_loginDlgFactory;
+    ProcessExit m_endProcess;
     WindowMessageOwner m_messages;
     SettingsStore m_store;
 

@@ -1,6 +1,7 @@
 #include "ui/main/DesktopLauncher.h"
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
 #include <QUrl>
@@ -18,6 +19,11 @@ bool DesktopLauncher::StartProcess(const std::string& commandLine) {
     if (arguments.isEmpty()) return false;
     const QString program = arguments.takeFirst();
     return QProcess::startDetached(program, arguments);
+}
+
+bool DesktopLauncher::OpenWithDefaultApplication(const std::string& filePath) {
+    // A file URL, so that no part of the path is ever read as a web address.
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(filePath))));
 }
 
 }  // namespace hushline::ui

@@ -9,6 +9,7 @@ class DesktopLauncher final : public Launcher {
 public:
     bool ShellOpen(const std::string& target) override;
     bool StartProcess(const std::string& commandLine) override;
+    bool OpenWithDefaultApplication(const std::string& filePath) override;
 };
 
 }  // namespace hushline::ui

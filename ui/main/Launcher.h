@@ -14,6 +14,9 @@ public:
     virtual bool ShellOpen(const std::string& target) = 0;
     // Starts the command line (program first) without waiting; true when it started.
     virtual bool StartProcess(const std::string& commandLine) = 0;
+    // Opens a local file with the desktop's default application for its type; true when
+    // the desktop took it.
+    virtual bool OpenWithDefaultApplication(const std::string& filePath) = 0;
 };
 
 // Opens an address, a local file or a hosts-file line ("0.0.0.0 host") in the browser;

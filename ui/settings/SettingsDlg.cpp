@@ -1,7 +1,449 @@
 #include "ui/settings/SettingsDlg.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+
+#include <type_traits>
+
+#include "engine/NetworkRows.h"
+#include "engine/SettingsMessages.h"
+#include "engine/TextUtil.h"
+#include "engine/WebsiteList.h"
+#include "platform/Pause.h"
+#include "res/DialogTemplate.h"
+#include "res/MenuTemplate.h"
+#include "res/ResourceIds.h"
+#include "store/SettingsStore.h"
+#include "ui/controls/ByteLimitValidator.h"
+#include "ui/controls/CEnhancedListCtrl.h"
+#include "ui/controls/CHeaderCtrlEx.h"
+#include "ui/controls/CxShadeButton.h"
+#include "ui/controls/DialogBuilder.h"
+#include "ui/controls/Pictures.h"
+
 namespace hushline::ui {
 
-SettingsDlg::SettingsDlg() = default;
+namespace {
+
+constexpr int kHeaderHeight = 26;
+constexpr int kImageSize = 20;
+constexpr int kNameColumnWidth = 200;
+constexpr int kSiteListColumnWidth = 325;
+// RGB(0,102,255), the background of a row that was just added or updated.
+constexpr std::uint32_t kColorChangedBack = 0xFF6600;
+
+QString ToQt(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// An edit box's text, read as the fixed buffer behind it would take it.
+std::string EditText(const QLineEdit& edit, std::size_t maxBytes) {
+    return std::string(CutToBytes(edit.text().toStdString(), maxBytes));
+}
+
+std::string Trimmed(std::string text) {
+    TrimBlanks(text);
+    return text;
+}
+
+}  // namespace
+
+SettingsDlg::SettingsDlg(SettingsStore& store, MessageOwner* messages, QWidget* parent)
+    : QDialog(parent), m_store(store), m_messages(this, messages) {
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setObjectName(QStringLiteral("dialog%1").arg(res::kDialogSettings));
+    setModal(true);
+}
+
+SettingsDlg::~SettingsDlg() = default;
+
+// ---------------------------------------------------------------------------------------
+// The window's life
+
+int SettingsDlg::DoModal() {
+    Create();
+    const int result = exec();
+    DestroyControls();
+    return result;
+}
+
+void SettingsDlg::Create() {
+    DestroyControls();
+    if (const res::DialogTemplate* dialog = res::FindDialogTemplate(res::kDialogSettings)) {
+        setWindowTitle(QString::fromUtf8(dialog->caption));
+        const DialogBuilder builder(*dialog);
+        builder.Build(*this);
+        // A modal frame: the window keeps the template's size.
+        setFixedSize(builder.ClientSize());
+    }
+    DoDataExchange();
+    // The buffers behind the boxes: a name fits the model, so settings.db and the model
+    // never disagree about a name that was cut.
+    m_editName->setValidator(new ByteLimitValidator(kNameLimit, m_editName));
+    m_editSiteList->setValidator(new ByteLimitValidator(kSiteListLimit, m_editSiteList));
+    m_editPassword->setValidator(new ByteLimitValidator(kPasswordLimit, m_editPassword));
+    ConnectCommands();
+    OnInitDialog();
+}
+
+void SettingsDlg::DestroyControls() {
+    const QList<QWidget*> controls = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    qDeleteAll(controls);
+    m_pPopup = nullptr;
+    m_menuActions.clear();
+    m_list = nullptr;
+    m_btnAddUpdate = m_btnSave = m_btnClose = nullptr;
+    m_editName = m_editSiteList = m_editPassword = nullptr;
+    m_lblName = m_lnkExamples = nullptr;
+}
+
+void SettingsDlg::DoDataExchange() {
+    auto bind = [this](auto*& member, int id) {
+        member = findChild<std::remove_reference_t<decltype(*member)>*>(DialogBuilder::ObjectName(id),
+                                                                        Qt::FindDirectChildrenOnly);
+    };
+    bind(m_list, res::kIdCustomList);
+    bind(m_btnAddUpdate, res::kIdAddUpdate);
+    bind(m_btnSave, res::kIdSave);
+    bind(m_btnClose, res::kIdClose);
+    bind(m_editName, res::kIdNameEdit);
+    bind(m_editSiteList, res::kIdSiteListEdit);
+    bind(m_editPassword, res::kIdPasswordEdit);
+    bind(m_lblName, res::kIdNameLabel);
+    bind(m_lnkExamples, res::kIdExamplesLink);
+}
+
+void SettingsDlg::ConnectCommands() {
+    connect(m_btnAddUpdate, &CxShadeButton::clicked, this, &SettingsDlg::OnAddUpdate);
+    connect(m_btnSave, &CxShadeButton::clicked, this, &SettingsDlg::OnSave);
+    connect(m_btnClose, &CxShadeButton::clicked, this, &SettingsDlg::OnClose);
+    connect(m_list, &QAbstractItemView::doubleClicked, this, &SettingsDlg::OnEditItem);
+    connect(m_list, &CEnhancedListCtrl::rightClick, this, &SettingsDlg::OnListRightClick);
+    for (QLineEdit* edit : {m_editSiteList, m_editName, m_editPassword})
+        connect(edit, &QLineEdit::textChanged, this, &SettingsDlg::OnEditChange);
+}
+
+QWidget* SettingsDlg::Control(int id) const {
+    return findChild<QWidget*>(DialogBuilder::ObjectName(id), Qt::FindDirectChildrenOnly);
+}
+
+bool SettingsDlg::OnInitDialog() {
+    SetUpList();
+    SetUpButtons();
+    m_btnAddUpdate->setText(QString::fromUtf8(kCaptionAdd));
+    m_editPassword->setText(QString::fromUtf8(m_model.loginPassword));
+
+    CEnhancedListCtrl& list = *m_list;
+    list.DeleteAllRows();
+    for (std::uint32_t j = 0; j < m_model.customCount; ++j) {
+        const int row = list.InsertItem(static_cast<int>(j), std::string(" ") + m_model.customNames[j]);
+        list.SetCell(row, kColumnSiteList, m_model.customSiteLists[j]);
+        list.SetCell(row, kColumnStatus, std::to_string(m_model.customStatus[j]));
+        list.SetItemData(row, row);
+    }
+    list.SortByFirstColumn();
+
+    SetUpContextMenu();
+    SetUpLinks();
+    // Filling the boxes above counted as edits.
+    m_bUnsavedEdits = false;
+    return true;
+}
+
+void SettingsDlg::SetUpList() {
+    CEnhancedListCtrl& list = *m_list;
+    list.SetExtendedStyle(CEnhancedListCtrl::kStyleInfoTip | CEnhancedListCtrl::kStyleFullRowSelect |
+                          CEnhancedListCtrl::kStyleHeaderDragDrop);
+    list.AppendColumn("Social Network Name", kNameColumnWidth);
+    list.AppendColumn("Website List", kSiteListColumnWidth);
+    list.AppendColumn("", 0);
+    list.m_nFixedColumns[list.m_nFixedColumnCount++] = kColumnStatus;
+    list.EnableColorColumns();
+    list.m_nSortKinds[kColumnName] = CEnhancedListCtrl::kSortText;
+    list.m_nSortKinds[kColumnSiteList] = CEnhancedListCtrl::kSortText;
+
+    if (!list.m_wndHeader->m_bBound && list.SubclassHeader()) list.m_wndHeader->m_bBound = true;
+    list.hide();
+    list.m_wndHeader->m_nHeight = kHeaderHeight;
+    list.show();
+
+    m_headerFont = QFont(QStringLiteral("MS Shell Dlg"));
+    m_headerFont.setPixelSize(12);
+    m_headerFont.setWeight(static_cast<QFont::Weight>(600));
+    m_headerFont.setStyleStrategy(QFont::PreferAntialias);
+    list.m_wndHeader->setFont(m_headerFont);
+
+    m_images = {Pictures::Icon(res::kIconNetwork, kImageSize)};
+    list.SetSmallImageList(m_images);
+    list.m_strTip = kListTip;
+}
+
+void SettingsDlg::SetUpButtons() {
+    // Plain push buttons: nothing to set up beyond the template.
+}
+
+void SettingsDlg::SetUpLinks() {
+    // "See Examples Here" is a plain label: nothing to set up beyond the template.
+}
+
+void SettingsDlg::SetUpContextMenu() {
+    m_bmpCopy = Pictures::Bitmap(res::kBitmapMenuCopy);
+    m_bmpRemove = Pictures::Bitmap(res::kBitmapMenuRemove);
+    m_bmpEdit = Pictures::Bitmap(res::kBitmapMenuEdit);
+    const res::MenuTemplate* menu = res::FindMenuTemplate(res::kMenuCustomList);
+    m_pPopup = new QMenu(menu != nullptr ? QString::fromUtf8(menu->popupTitle) : QString(), this);
+    m_pPopup->setObjectName(QStringLiteral("menu%1").arg(res::kMenuCustomList));
+    if (menu == nullptr) return;
+    for (const res::MenuItem& item : menu->items) {
+        if (item.command == 0) {
+            m_pPopup->addSeparator();
+            continue;
+        }
+        QAction* action = m_pPopup->addAction(QString::fromUtf8(item.text));
+        action->setData(item.command);
+        action->setObjectName(DialogBuilder::ObjectName(item.command));
+        const QPixmap& bitmap = item.bitmapId == res::kBitmapMenuEdit     ? m_bmpEdit
+                                : item.bitmapId == res::kBitmapMenuRemove ? m_bmpRemove
+                                                                          : m_bmpCopy;
+        action->setIcon(QIcon(bitmap));
+        m_menuActions.insert(item.command, action);
+    }
+    auto route = [this](int command, void (SettingsDlg::*handler)()) {
+        if (QAction* action = MenuAction(command)) connect(action, &QAction::triggered, this, handler);
+    };
+    route(res::kMenuEdit, &SettingsDlg::OnEditItem);
+    route(res::kMenuRemove, &SettingsDlg::OnRemoveItem);
+    route(res::kMenuCopyName, &SettingsDlg::OnCopyName);
+    route(res::kMenuCopyWebsiteList, &SettingsDlg::OnCopyWebsiteList);
+}
+
+// ---------------------------------------------------------------------------------------
+// Rows
+
+std::string SettingsDlg::RowName(int row) const {
+    // Column 0 is one space and the stored name, leading blanks of the name included.
+    const std::string text = m_list->Cell(row, kColumnName);
+    return text.empty() ? text : text.substr(1);
+}
+
+bool SettingsDlg::IsUpdateMode() const {
+    return EqualsNoCase(m_btnAddUpdate->text().toStdString(), "update");
+}
+
+int SettingsDlg::FindEditedRow() const {
+    if (m_nEditRow == -1) return m_list->FirstSelectedRow();
+    // The rows may have been re-sorted since Edit: the network is found by its name.
+    const std::string text = " " + m_strEditName;
+    const int rows = m_list->RowCount();
+    for (int row = 0; row < rows; ++row)
+        if (m_list->Cell(row, kColumnName) == text) return row;
+    return -1;
+}
+
+bool SettingsDlg::NameTakenByOtherRow(const std::string& name, int exceptRow) const {
+    // Blanks around a name do not make it another network.
+    const std::string wanted = Trimmed(name);
+    const int rows = m_list->RowCount();
+    for (int row = 0; row < rows; ++row) {
+        if (row == exceptRow) continue;
+        if (EqualsNoCase(Trimmed(m_list->Cell(row, kColumnName)), wanted)) return true;
+    }
+    return false;
+}
+
+void SettingsDlg::Flash(int row, std::uint32_t textColor, std::uint32_t backColor) {
+    m_list->SetRowColors(row, textColor, backColor);
+    m_list->RepaintNow();
+    Pause::Milliseconds(kFlashMilliseconds);
+}
+
+void SettingsDlg::BackToAddMode() {
+    m_editName->clear();
+    m_editSiteList->clear();
+    m_btnAddUpdate->setText(QString::fromUtf8(kCaptionAdd));
+    m_bUnsavedEdits = false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Handlers
+
+void SettingsDlg::OnAddUpdate() {
+    std::string name = EditText(*m_editName, kSiteListLimit);
+    std::string siteList = EditText(*m_editSiteList, kSiteListLimit);
+    if (name.empty() || siteList.empty()) {
+        m_messages.ShowMessage(kMessageIncomplete, MessageIcon::Warning);
+        return;
+    }
+    if (name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    if (!ParseWebsiteList(siteList, siteList)) {
+        m_messages.ShowMessage(kMessageInvalidList, MessageIcon::Warning);
+        m_editSiteList->setFocus();
+        return;
+    }
+
+    CEnhancedListCtrl& list = *m_list;
+    if (!IsUpdateMode()) {
+        if (NameTakenByOtherRow(name, -1)) {
+            m_messages.ShowMessage(kMessageNameTaken, MessageIcon::Warning);
+            return;
+        }
+        if (!m_store.InsertCustomNetwork(m_model, m_messages, name, siteList)) {
+            m_messages.ShowMessage(kMessageAddFailed, MessageIcon::Error);
+            return;
+        }
+        // At the end, not sorted into place: the user sees where it went.
+        const int row = list.InsertItem(list.RowCount(), " " + name);
+        list.SetCell(row, kColumnSiteList, siteList);
+        list.SetCell(row, kColumnStatus, "0");
+        list.scrollToItem(list.topLevelItem(row));
+        Flash(row, kColorWhite, kColorChangedBack);
+        list.SetRowColors(row, kColorBlack, kColorWhite);
+    } else {
+        const int row = FindEditedRow();
+        if (row < 0) return;
+        const std::string oldName = RowName(row);
+        const std::string oldList(CutToBytes(list.Cell(row, kColumnSiteList), kSiteListLimit));
+        // Two networks whose names differ only in letter case could not be told apart by
+        // the model, which finds networks by name ignoring case.
+        if (NameTakenByOtherRow(name, row)) {
+            m_messages.ShowMessage(kMessageNameTaken, MessageIcon::Warning);
+            return;
+        }
+        // A new letter case is a change of the name: it is stored like any other.
+        const bool listChanged = !EqualsNoCase(oldList, siteList);
+        if (oldName != name || listChanged) {
+            if (!m_store.UpdateCustomNetwork(m_model, m_messages, name, siteList, oldName)) {
+                m_messages.ShowMessage(kMessageUpdateFailed, MessageIcon::Error);
+                return;
+            }
+            if (listChanged) m_bReapplyNeeded = true;
+        }
+        QTreeWidgetItem* item = list.topLevelItem(row);
+        list.setCurrentItem(item);
+        list.scrollToItem(item);
+        list.ClearSelection(row);
+        Flash(row, kColorWhite, kColorChangedBack);
+        list.SetCell(row, kColumnName, " " + name);
+        list.SetCell(row, kColumnSiteList, siteList);
+        list.SetRowColors(row, kColorBlack, kColorWhite);
+    }
+
+    list.viewport()->update();
+    m_bListChanged = true;
+    BackToAddMode();
+}
+
+void SettingsDlg::OnEditItem() {
+    const int row = m_list->FirstSelectedRow();
+    if (row < 0) return;
+    m_nEditRow = row;
+    m_strEditName = RowName(row);
+    m_editName->setText(ToQt(m_strEditName));
+    m_editSiteList->setText(ToQt(m_list->Cell(row, kColumnSiteList)));
+    m_editName->setFocus();
+    m_btnAddUpdate->setText(QString::fromUtf8(kCaptionUpdate));
+}
+
+void SettingsDlg::OnRemoveItem() {
+    CEnhancedListCtrl& list = *m_list;
+    const int row = list.FirstSelectedRow();
+    if (row < 0) return;
+    const std::string name = RowName(row);
+    if (m_bConfirmRemove) {
+        // Asked once per run, whatever the answer.
+        m_bConfirmRemove = false;
+        if (m_messages.ShowMessage(kMessageRemoveConfirm, MessageIcon::Warning, MessageButtons::YesNo) !=
+            MessageAnswer::Yes)
+            return;
+    }
+    if (!m_store.DeleteCustomNetwork(m_messages, name)) return;
+    m_bListChanged = true;
+    m_bReapplyNeeded = true;
+    m_model.RemoveCustom(name.c_str());
+
+    list.ClearSelection(row);
+    Flash(row, kColorBlack, kColorRed);
+    delete list.takeTopLevelItem(row);
+    list.RenumberRows();
+
+    const int rows = list.RowCount();
+    const int next = rows == 1 ? 0 : (row < rows ? row : -1);
+    if (next >= 0) {
+        QTreeWidgetItem* item = list.topLevelItem(next);
+        list.setCurrentItem(item);
+        item->setSelected(true);
+        list.SetRowColors(next, kColorBlack, kColorWhite);
+        list.scrollToItem(item);
+    }
+    list.viewport()->update();
+    BackToAddMode();
+}
+
+void SettingsDlg::OnCopyName() {
+    const int row = m_list->FirstSelectedRow();
+    if (row < 0) return;
+    const std::string name = RowName(row);
+    CopyTextToClipboard(this, name.c_str(), name.size() + 1);
+}
+
+void SettingsDlg::OnCopyWebsiteList() {
+    const int row = m_list->FirstSelectedRow();
+    if (row < 0) return;
+    const std::string siteList = m_list->Cell(row, kColumnSiteList);
+    CopyTextToClipboard(this, siteList.c_str(), siteList.size() + 1);
+}
+
+bool SettingsDlg::CopyTextToClipboard(QWidget* /*owner*/, const char* text, std::size_t byteCount) {
+    // Qt's clipboard belongs to the application, not to a window.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard == nullptr || text == nullptr || byteCount == 0) return false;
+    auto* data = new QMimeData;
+    data->setText(QString::fromUtf8(text, static_cast<qsizetype>(byteCount - 1)));
+    clipboard->setMimeData(data);
+    return true;
+}
+
+void SettingsDlg::OnListRightClick() {
+    if (m_list->FirstSelectedRow() < 0 || m_pPopup == nullptr) return;
+    m_pPopup->exec(QCursor::pos());
+}
+
+void SettingsDlg::OnEditChange() { m_bUnsavedEdits = true; }
+
+void SettingsDlg::OnSave() {
+    const std::string password = EditText(*m_editPassword, kPasswordLimit);
+    switch (m_store.SaveLoginPassword(m_model, m_messages, password)) {
+        case StoreOutcome::NotOpened: return;
+        case StoreOutcome::Saved:
+            m_bUnsavedEdits = false;
+            m_messages.ShowMessage(kMessagePasswordSaved, MessageIcon::Information);
+            break;
+        case StoreOutcome::Failed: m_messages.ShowMessage(kMessagePasswordNotSaved, MessageIcon::Warning); break;
+    }
+    QDialog::done(QDialog::Accepted);
+}
+
+void SettingsDlg::OnClose() {
+    if (m_bUnsavedEdits &&
+        m_messages.ShowMessage(kMessageCloseUnsaved, MessageIcon::Warning, MessageButtons::YesNo) != MessageAnswer::Yes)
+        return;
+    QDialog::done(QDialog::Rejected);
+}
+
+void SettingsDlg::accept() { OnSave(); }
+
+void SettingsDlg::reject() { OnClose(); }
+
+void SettingsDlg::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && CxShadeButton::PressDefaultButton(*this))
+        return;
+    QDialog::keyPressEvent(event);
+}
 
 }  // namespace hushline::ui

@@ -1,0 +1,89 @@
+#include "ui/main/CAboutDlg.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+
+#include <string>
+#include <type_traits>
+
+#include "res/DialogTemplate.h"
+#include "res/ResourceIds.h"
+#include "ui/controls/CStaticHyperLink.h"
+#include "ui/controls/DialogBuilder.h"
+#include "ui/main/Launcher.h"
+
+namespace hushline::ui {
+
+namespace {
+constexpr ColorRef kLinkBlue = Rgb(0, 0, 255);
+}  // namespace
+
+CAboutDlg::CAboutDlg(Launcher& launcher, QWidget* parent) : QDialog(parent), m_launcher(launcher) {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    if (const res::DialogTemplate* dialog = res::FindDialogTemplate(res::kDialogAbout)) {
+        setWindowTitle(QString::fromUtf8(dialog->caption));
+        const DialogBuilder builder(*dialog);
+        builder.Build(*this);
+        setFixedSize(builder.ClientSize());
+    }
+    DoDataExchange();
+}
+
+CAboutDlg::~CAboutDlg() = default;
+
+void CAboutDlg::DoDataExchange() {
+    auto bind = [this](auto*& member, int id) {
+        member = findChild<std::remove_reference_t<decltype(*member)>*>(DialogBuilder::ObjectName(id),
+                                                                        Qt::FindDirectChildrenOnly);
+    };
+    m_lnkWebsite = DialogBuilder::SubclassLabel<CStaticHyperLink>(*this, res::kIdWebsiteLink);
+    bind(m_lblHeading, res::kIdAboutHeading);
+    bind(m_lblProductTitle, res::kIdProductTitle);
+    bind(m_lblEditionVersion, res::kIdEditionVersion);
+    bind(m_lblSupportContact, res::kIdSupportContact);
+}
+
+QWidget* CAboutDlg::Control(int id) const {
+    return findChild<QWidget*>(DialogBuilder::ObjectName(id), Qt::FindDirectChildrenOnly);
+}
+
+int CAboutDlg::DoModal() {
+    OnInitDialog();
+    return exec();
+}
+
+bool CAboutDlg::OnInitDialog() {
+    m_headingFont = QFont(QStringLiteral("Tahoma"));
+    m_headingFont.setPixelSize(12);
+    m_headingFont.setWeight(QFont::Bold);
+    m_headingFont.setStyleStrategy(QFont::PreferAntialias);
+    m_lblHeading->setFont(m_headingFont);
+
+    m_lblProductTitle->setText(QString::fromUtf8(kProductTitle));
+    m_lblSupportContact->setText(QStringLiteral(HUSHLINE_SUPPORT_CONTACT));
+    SetUpLinks();
+    return true;
+}
+
+void CAboutDlg::SetUpLinks() {
+    m_lnkWebsite->setText(QStringLiteral(HUSHLINE_MAKER_SITE_NAME));
+    m_lnkWebsite->m_strUrl = HUSHLINE_PRODUCT_PAGE;
+    m_lnkWebsite->SetOpener([this](const std::string& address) { OpenInBrowser(address, m_launcher); });
+    // The box keeps its link blue, under the mouse too.
+    m_lnkWebsite->m_crNormal = kLinkBlue;
+    m_lnkWebsite->m_crHover = kLinkBlue;
+    m_lnkWebsite->update();
+}
+
+void CAboutDlg::keyPressEvent(QKeyEvent* event) {
+    // With no button to press, Enter closes the box as its OK.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+}  // namespace hushline::ui

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QDialog>
+#include <QFont>
+
+#include <cstddef>
+#include <string>
+
+#include "ui/main/WindowMessageOwner.h"
+
+class QLabel;
+class QLineEdit;
+
+namespace hushline {
+class MessageOwner;
+}
+
+namespace hushline::ui {
+
+class CxShadeButton;
+
+// The login gate: asks for the stored login password before the main window shows.
+// "Login" (or Enter) closes it with kIdOk once the entry equals the password byte for
+// byte; a wrong entry is answered with a message and may be retried at once, any number
+// of times. "Cancel", Esc and the close box close it with kIdCancel.
+class CLoginDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    static constexpr int kIdOk = 1;
+    static constexpr int kIdCancel = 2;
+    // The stored password and the entry are held in 1000-byte buffers.
+    static constexpr std::size_t kPasswordLimit = 999;
+
+    // messages may be null: then the gate shows real message boxes. The password is copied.
+    CLoginDlg(QWidget* parent, const std::string& password, MessageOwner* messages = nullptr);
+    ~CLoginDlg() override;
+
+    // Initialises the dialog and runs it modally: kIdOk or kIdCancel.
+    int DoModal();
+    bool OnInitDialog();
+
+    void OnLogin();
+    void OnCancel();
+
+    // Inspection, for tests.
+    QWidget* Control(int id) const;
+    QLineEdit& PasswordEdit() const { return *m_edtPassword; }
+
+protected:
+    // Whatever asks to accept goes through the password check; Esc and the close box
+    // arrive here as a rejection.
+    void accept() override;
+    void reject() override;
+    // Enter presses the default button, as Qt would for a QPushButton.
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void DoDataExchange();
+
+    std::string m_strPassword;
+    QFont m_headingFont;
+    WindowMessageOwner m_messages;
+
+    QLabel* m_lblHeading = nullptr;
+    CxShadeButton* m_btnLogin = nullptr;
+    CxShadeButton* m_btnCancel = nullptr;
+    QLineEdit* m_edtPassword = nullptr;
+};
+
+}  // namespace hushline::ui

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ui/main/ProcessExit.h"
+
+class QWidget;
+
+namespace hushline {
+class MessageOwner;
+}
+
+namespace hushline::ui {
+
+class CLoginDlg;
+class FileChooser;
+class Launcher;
+
+// Makes the login gate for the stored password, owned by `parent`. Tests make the real
+// dialog with a message recorder and drive it.
+using LoginDlgFactory = std::function<std::unique_ptr<CLoginDlg>(QWidget* parent, const std::string& password)>;
+
+// What the main window reaches outside itself. Every member may be left empty: then the
+// window uses the real thing (message boxes, the desktop, the Save dialog, the login gate
+// with the window's messages, the end of the process).
+struct MainWindowSeams {
+    MessageOwner* messages = nullptr;
+    Launcher* launcher = nullptr;
+    FileChooser* fileChooser = nullptr;
+    LoginDlgFactory loginDlgFactory;
+    ProcessExit endProcess;
+};
+
+}  // namespace hushline::ui

@@ -1,0 +1,13 @@
+#include "ui/main/ProcessExit.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace hushline::ui {
+
+void EndProcessNow(int exitCode) {
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
+}
+
+}  // namespace hushline::ui

@@ -1,0 +1,35 @@
+#include "ui/main/QtFileChooser.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QStringList>
+
+namespace hushline::ui {
+
+std::optional<FileChooser::Choice> QtFileChooser::ChooseSavePath(QWidget* owner, const std::string& fileName,
+                                                                  const std::vector<std::string>& nameFilters,
+                                                                  int selectedFilter) {
+    QStringList filters;
+    for (const std::string& filter : nameFilters) filters << QString::fromStdString(filter);
+
+    QFileDialog dialog(owner);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The caller replaces any extension with the chosen filter's and overwrites what is
+    // there: the dialog neither adds a suffix nor asks about an existing file.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setDefaultSuffix(QString());
+    dialog.setNameFilters(filters);
+    if (selectedFilter >= 1 && selectedFilter <= filters.size()) dialog.selectNameFilter(filters[selectedFilter - 1]);
+    dialog.selectFile(QString::fromStdString(fileName));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty() || chosen.first().isEmpty()) return std::nullopt;
+    Choice choice;
+    choice.path = QFile::encodeName(chosen.first()).toStdString();
+    choice.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    return choice;
+}
+
+}  // namespace hushline::ui
