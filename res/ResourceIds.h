@@ -39,6 +39,32 @@ inline constexpr int kCommandOk = 1;        // Enter, and the hidden "Refresh St
 inline constexpr int kCommandCancel = 2;    // Esc and the close box
 inline constexpr int kCommandAbout = 16;    // the system menu's About item
 
+// Icons of the shaded buttons: main, disabled and hover pictures, sized in pixels by their
+// files.
+inline constexpr int kIconRefreshStatus = 141;
+inline constexpr int kIconReport = 142;
+inline constexpr int kIconReportHover = 143;
+inline constexpr int kIconRefreshStatusHover = 144;
+inline constexpr int kIconReportDisabled = 153;
+inline constexpr int kIconRefreshStatusDisabled = 155;
+inline constexpr int kIconSave = 200;
+inline constexpr int kIconSettings = 202;
+inline constexpr int kIconSettingsDisabled = 203;
+inline constexpr int kIconSettingsHover = 204;
+inline constexpr int kIconAdd = 205;
+inline constexpr int kIconAddHover = 206;
+inline constexpr int kIconAddDisabled = 246;
+inline constexpr int kIconCancel = 250;
+inline constexpr int kIconCancelDisabled = 251;
+inline constexpr int kIconCancelHover = 252;
+inline constexpr int kIconSaveDisabled = 253;
+inline constexpr int kIconSaveHover = 254;
+inline constexpr int kIconRefresh = 276;
+inline constexpr int kIconRefreshDisabled = 277;
+inline constexpr int kIconRefreshHover = 278;
+inline constexpr int kIconLogin = 280;
+inline constexpr int kIconLoginHover = 281;
+
 // Controls of the main dialog.
 inline constexpr int kIdRefreshStatus = 1;
 inline constexpr int kIdNetworkList = 1000;

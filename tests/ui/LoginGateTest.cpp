@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -21,6 +20,7 @@
 #include "tests/support/SqlQuery.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/controls/CEnhancedListCtrl.h"
+#include "ui/controls/CxShadeButton.h"
 #include "ui/controls/DialogBuilder.h"
 #include "ui/main/CLoginDlg.h"
 
@@ -60,10 +60,10 @@ void Perform(CLoginDlg& gate, const Step& step) {
             break;
         case Action::PressEnter: QTest::keyClick(&edit, Qt::Key_Return); break;
         case Action::ClickLogin:
-            QTest::mouseClick(qobject_cast<QPushButton*>(gate.Control(res::kIdLogin)), Qt::LeftButton);
+            QTest::mouseClick(qobject_cast<CxShadeButton*>(gate.Control(res::kIdLogin)), Qt::LeftButton);
             break;
         case Action::ClickCancel:
-            QTest::mouseClick(qobject_cast<QPushButton*>(gate.Control(res::kIdLoginCancel)), Qt::LeftButton);
+            QTest::mouseClick(qobject_cast<CxShadeButton*>(gate.Control(res::kIdLoginCancel)), Qt::LeftButton);
             break;
         case Action::PressEscape: QTest::keyClick(&edit, Qt::Key_Escape); break;
         case Action::CloseBox: gate.close(); break;
@@ -156,14 +156,14 @@ TEST_F(LoginDialog, IsBuiltFromItsTemplate) {
     EXPECT_EQ(note->text().toStdString(),
               "Note: If you have forgotten the password then contact our Support Center.");
 
-    auto* login = qobject_cast<QPushButton*>(gate->Control(res::kIdLogin));
-    auto* cancel = qobject_cast<QPushButton*>(gate->Control(res::kIdLoginCancel));
+    auto* login = qobject_cast<CxShadeButton*>(gate->Control(res::kIdLogin));
+    auto* cancel = qobject_cast<CxShadeButton*>(gate->Control(res::kIdLoginCancel));
     ASSERT_NE(login, nullptr);
     ASSERT_NE(cancel, nullptr);
     EXPECT_EQ(login->text().toStdString(), "Login");
-    EXPECT_TRUE(login->isDefault());
+    EXPECT_TRUE(login->IsDefault());
     EXPECT_EQ(cancel->text().toStdString(), "Cancel");
-    EXPECT_FALSE(cancel->isDefault());
+    EXPECT_FALSE(cancel->IsDefault());
 
     QLineEdit& edit = gate->PasswordEdit();
     EXPECT_EQ(edit.echoMode(), QLineEdit::Password) << "the entry is masked";

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QFrame>
-#include <QLabel>
-#include <QPushButton>
 #include <QTest>
 
 #include "engine/NetworkRows.h"
@@ -10,6 +8,8 @@
 #include "res/ResourceIds.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/controls/CEnhancedListCtrl.h"
+#include "ui/controls/CStaticHyperLink.h"
+#include "ui/controls/CxShadeButton.h"
 #include "ui/controls/DialogBuilder.h"
 
 namespace hushline::ui {
@@ -57,7 +57,7 @@ TEST(MainWindowTemplate, ControlsAreBuiltFromTheTemplateInDialogUnits) {
         {res::kIdUnblockAll, "Unblock All", true},        {res::kIdUnblock, "Unblock", true},
     };
     for (const Expected& e : controls) {
-        auto* button = qobject_cast<QPushButton*>(dialog.Control(e.id));
+        auto* button = qobject_cast<CxShadeButton*>(dialog.Control(e.id));
         ASSERT_NE(button, nullptr) << e.id;
         EXPECT_EQ(button->objectName(), QStringLiteral("id%1").arg(e.id));
         EXPECT_EQ(button->text().toStdString(), e.text);
@@ -66,10 +66,10 @@ TEST(MainWindowTemplate, ControlsAreBuiltFromTheTemplateInDialogUnits) {
         EXPECT_EQ(button->width(), (control->width * builder.BaseUnitX() + 2) / 4) << e.text;
         EXPECT_EQ(button->height(), (control->height * builder.BaseUnitY() + 4) / 8) << e.text;
     }
-    EXPECT_TRUE(qobject_cast<QPushButton*>(dialog.Control(res::kIdRefreshStatus))->isDefault());
+    EXPECT_TRUE(qobject_cast<CxShadeButton*>(dialog.Control(res::kIdRefreshStatus))->IsDefault());
     EXPECT_NE(qobject_cast<CEnhancedListCtrl*>(dialog.Control(res::kIdNetworkList)), nullptr);
-    EXPECT_EQ(qobject_cast<QLabel*>(dialog.Control(res::kIdHelpLink))->text().toStdString(), "Help");
-    EXPECT_EQ(qobject_cast<QLabel*>(dialog.Control(res::kIdAboutLink))->text().toStdString(), "About");
+    EXPECT_EQ(qobject_cast<CStaticHyperLink*>(dialog.Control(res::kIdHelpLink))->text().toStdString(), "Help");
+    EXPECT_EQ(qobject_cast<CStaticHyperLink*>(dialog.Control(res::kIdAboutLink))->text().toStdString(), "About");
     EXPECT_NE(qobject_cast<QFrame*>(dialog.Control(res::kIdSeparator)), nullptr);
     EXPECT_EQ(dialog.size(), builder.ClientSize());
 }

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -18,6 +17,7 @@
 #include "tests/support/FileBytes.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/controls/CEnhancedListCtrl.h"
+#include "ui/controls/CxShadeButton.h"
 #include "ui/main/FileChooser.h"
 #include "ui/main/QtFileChooser.h"
 #include "ui/main/ReportViewer.h"
@@ -111,7 +111,7 @@ protected:
 };
 
 TEST_F(ReportCommand, TheReportButtonAsksTheSaveDialogForThePath) {
-    auto* button = qobject_cast<QPushButton*>(dialog->Control(res::kIdReport));
+    auto* button = qobject_cast<CxShadeButton*>(dialog->Control(res::kIdReport));
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_EQ(chooser.requests.size(), 1u);

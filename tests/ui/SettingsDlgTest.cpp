@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -23,6 +22,7 @@
 #include "tests/ui/UiTestSupport.h"
 #include "ui/controls/CEnhancedListCtrl.h"
 #include "ui/controls/CHeaderCtrlEx.h"
+#include "ui/controls/CxShadeButton.h"
 #include "ui/settings/SettingsDlg.h"
 
 namespace hushline::ui {
@@ -69,7 +69,7 @@ public:
     }
 
     QLineEdit* Edit(int id) const { return qobject_cast<QLineEdit*>(dialog->Control(id)); }
-    QPushButton* Button(int id) const { return qobject_cast<QPushButton*>(dialog->Control(id)); }
+    CxShadeButton* Button(int id) const { return qobject_cast<CxShadeButton*>(dialog->Control(id)); }
     void Click(int id) { QTest::mouseClick(dialog->Control(id), Qt::LeftButton); }
     void Fill(const std::string& name, const std::string& siteList) {
         Edit(res::kIdNameEdit)->setText(QString::fromStdString(name));
@@ -152,7 +152,7 @@ TEST_F(SettingsDialog, OpeningShowsTheCustomNetworksSortedByNameAndThePassword) 
     EXPECT_EQ(Caption(), "Add Now");
     EXPECT_EQ(Text(res::kIdPasswordEdit), "secret");
     EXPECT_EQ(Edit(res::kIdPasswordEdit)->echoMode(), QLineEdit::Password);
-    EXPECT_TRUE(Button(res::kIdSave)->isDefault()) << "Enter acts as Save";
+    EXPECT_TRUE(Button(res::kIdSave)->IsDefault()) << "Enter acts as Save";
     EXPECT_FALSE(dialog->m_bUnsavedEdits);
     const auto* label = qobject_cast<QLabel*>(dialog->Control(res::kIdSiteListLabel));
     EXPECT_EQ(label->text().toStdString(), std::string("Website List (eg: ") + kWebsiteListExample + "):");

@@ -247,6 +247,15 @@ void CxShadeButton::SetDefault(bool isDefault) {
     update();
 }
 
+bool CxShadeButton::PressDefaultButton(QWidget& dialog) {
+    for (CxShadeButton* button : dialog.findChildren<CxShadeButton*>(Qt::FindDirectChildrenOnly)) {
+        if (!button->IsDefault() || !button->isVisible()) continue;
+        if (button->isEnabled()) button->click();
+        return true;
+    }
+    return false;
+}
+
 void CxShadeButton::customEvent(QEvent* event) {
     if (event->type() == UncheckMessage) {
         if (m_bChecked) {
@@ -345,6 +354,14 @@ void CxShadeButton::focusOutEvent(QFocusEvent* event) {
 
 void CxShadeButton::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Space && !event->isAutoRepeat() && m_nKind != KindPush) ToggleByClick();
+    // A focused push button is the one Enter acts on. Elsewhere in the dialog Enter goes to
+    // the dialog, which sends it to its default button: Qt's dialogs know only QPushButton.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && m_nKind == KindPush && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (!event->isAutoRepeat()) click();
+        event->accept();
+        return;
+    }
     QAbstractButton::keyPressEvent(event);
 }
 

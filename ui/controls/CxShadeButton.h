@@ -68,6 +68,10 @@ public:
     // The dialog's default button draws a double edge.
     void SetDefault(bool isDefault);
     bool IsDefault() const { return m_bDefault; }
+    // Enter in a dialog: clicks the dialog's visible default shaded button if it is
+    // enabled. True when the dialog has such a button, enabled or not. Qt's dialogs look
+    // only for QPushButton, so a dialog calls this from its keyPressEvent.
+    static bool PressDefaultButton(QWidget& dialog);
 
     // Caption colours, written by the owner right after BuildShading.
     ColorRef m_crText;

@@ -5,10 +5,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QWidget>
 
 #include "ui/controls/CEnhancedListCtrl.h"
+#include "ui/controls/CxShadeButton.h"
 #include "ui/controls/Pictures.h"
 
 namespace hushline::ui {
@@ -26,8 +26,10 @@ QWidget* CreateControl(const res::DialogControl& control, QWidget& parent) {
     using res::ControlKind;
     switch (control.kind) {
         case ControlKind::PushButton: {
-            auto* button = new QPushButton(QString::fromUtf8(control.text), &parent);
-            button->setDefault((control.style & res::style::kDefaultButton) != 0);
+            // The button reads its kind, its default edge and its caption alignment from
+            // the low word of the template style, as the templates give it.
+            auto* button = new CxShadeButton(&parent, control.style & 0xFFFFu);
+            button->setText(QString::fromUtf8(control.text));
             return button;
         }
         case ControlKind::StaticText: {

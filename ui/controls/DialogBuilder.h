@@ -15,7 +15,8 @@ namespace hushline::ui {
 // units become pixels through the dialog font's base units, as the templates were
 // designed: one horizontal unit is a quarter of the font's average character width, one
 // vertical unit an eighth of its height. Every control gets its id as object name
-// ("id1019") so the dialog can bind it to its member.
+// ("id1019") so the dialog can bind it to its member. Push buttons are shaded buttons
+// (CxShadeButton) bound with their template style.
 class DialogBuilder {
 public:
     explicit DialogBuilder(const res::DialogTemplate& dialog);

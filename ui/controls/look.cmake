@@ -11,6 +11,7 @@ add_library(hushline_look STATIC
   ${CMAKE_CURRENT_LIST_DIR}/LinkNotifyEvent.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CStaticHyperLink.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DialogPainter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ShadeButtonSetUp.cpp
 )
 set_target_properties(hushline_look PROPERTIES AUTOMOC ON)
 target_include_directories(hushline_look PUBLIC ${PROJECT_SOURCE_DIR})

@@ -1,8 +1,8 @@
 #include "ui/main/CLoginDlg.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 #include <type_traits>
 
@@ -10,6 +10,7 @@
 #include "engine/TextUtil.h"
 #include "res/DialogTemplate.h"
 #include "res/ResourceIds.h"
+#include "ui/controls/CxShadeButton.h"
 #include "ui/controls/DialogBuilder.h"
 
 namespace hushline::ui {
@@ -26,8 +27,8 @@ CLoginDlg::CLoginDlg(QWidget* parent, const std::string& password, MessageOwner*
         setFixedSize(builder.ClientSize());
     }
     DoDataExchange();
-    connect(m_btnLogin, &QPushButton::clicked, this, &CLoginDlg::OnLogin);
-    connect(m_btnCancel, &QPushButton::clicked, this, &CLoginDlg::OnCancel);
+    connect(m_btnLogin, &CxShadeButton::clicked, this, &CLoginDlg::OnLogin);
+    connect(m_btnCancel, &CxShadeButton::clicked, this, &CLoginDlg::OnCancel);
 }
 
 CLoginDlg::~CLoginDlg() = default;
@@ -59,7 +60,7 @@ bool CLoginDlg::OnInitDialog() {
     m_headingFont.setStyleStrategy(QFont::PreferAntialias);
     m_lblHeading->setFont(m_headingFont);
     // Enter in the edit presses Login.
-    m_btnLogin->setDefault(true);
+    m_btnLogin->SetDefault(true);
     m_edtPassword->setFocus();
     return true;
 }
@@ -81,5 +82,12 @@ void CLoginDlg::OnCancel() { done(kIdCancel); }
 void CLoginDlg::accept() { OnLogin(); }
 
 void CLoginDlg::reject() { OnCancel(); }
+
+void CLoginDlg::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && CxShadeButton::PressDefaultButton(*this))
+        return;
+    QDialog::keyPressEvent(event);
+}
 
 }  // namespace hushline::ui

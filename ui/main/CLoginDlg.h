@@ -10,13 +10,14 @@
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace hushline {
 class MessageOwner;
 }
 
 namespace hushline::ui {
+
+class CxShadeButton;
 
 // The login gate: asks for the stored login password before the main window shows.
 // "Login" (or Enter) closes it with kIdOk once the entry equals the password byte for
@@ -51,6 +52,8 @@ protected:
     // arrive here as a rejection.
     void accept() override;
     void reject() override;
+    // Enter presses the default button, as Qt would for a QPushButton.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void DoDataExchange();
@@ -60,8 +63,8 @@ private:
     WindowMessageOwner m_messages;
 
     QLabel* m_lblHeading = nullptr;
-    QPushButton* m_btnLogin = nullptr;
-    QPushButton* m_btnCancel = nullptr;
+    CxShadeButton* m_btnLogin = nullptr;
+    CxShadeButton* m_btnCancel = nullptr;
     QLineEdit* m_edtPassword = nullptr;
 };
 

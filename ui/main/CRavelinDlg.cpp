@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QPushButton>
 
 #include <chrono>
 #include <optional>
@@ -28,9 +27,12 @@
 #include "ui/controls/CEnhancedListCtrl.h"
 #include "ui/controls/CHeaderCtrlEx.h"
 #include "ui/controls/CStaticHyperLink.h"
+#include "ui/controls/CxShadeButton.h"
 #include "ui/controls/DialogBuilder.h"
+#include "ui/controls/DialogPainter.h"
 #include "ui/controls/LinkNotifyEvent.h"
 #include "ui/controls/Pictures.h"
+#include "ui/controls/ShadeButtonSetUp.h"
 #include "ui/controls/UiThread.h"
 #include "ui/main/BlockingBusy.h"
 #include "ui/main/CAboutDlg.h"
@@ -54,6 +56,24 @@ constexpr int kNetworkIconSize = 24;
 // The exit code of a run that the login gate ends.
 constexpr int kLoginRefusedExitCode = 0;
 constexpr std::size_t kCellLimit = 999;
+
+constexpr const char* kHelpTip = "Get more Help on using Hushline";
+
+// The command buttons, in the order they are set up.
+constexpr ShadeButtonSetUp kButtons[] = {
+    {res::kIdRefreshStatus, "MS Shell Dlg", 12, 600, "Refresh the current status of all Social Networks",
+     ShadeVerticalBump, res::kIconRefreshStatus, res::kIconRefreshStatusDisabled, res::kIconRefreshStatusHover, 4},
+    {res::kIdReport, nullptr, 0, 0, "Generate report of current social network status to HTML/CSV/XML/JSON file",
+     ShadeVerticalBump, res::kIconReport, res::kIconReportDisabled, res::kIconReportHover, 8},
+    {res::kIdSettings, nullptr, 0, 0, "Customize Social Network Blocking operations...", ShadeVerticalBump,
+     res::kIconSettings, res::kIconSettingsDisabled, res::kIconSettingsHover, 8},
+    {res::kIdRefresh, nullptr, 0, 0, "Refresh the Social Network Block list...", ShadeVerticalBump,
+     res::kIconRefresh, res::kIconRefreshDisabled, res::kIconRefreshHover, 8},
+    {res::kIdBlock, "Tahoma", 12, 600, "Block the selected Social Network now", ShadeDiagonal, 0, 0, 0, 0},
+    {res::kIdUnblock, "Tahoma", 12, 600, "Unblock the selected Social Network now", ShadeDiagonal, 0, 0, 0, 0},
+    {res::kIdBlockAll, "Tahoma", 12, 600, "Block all the above Social Networks now", ShadeDiagonal, 0, 0, 0, 0},
+    {res::kIdUnblockAll, "Tahoma", 12, 600, "Unblock all the above Social Networks now", ShadeDiagonal, 0, 0, 0, 0},
+};
 
 // The controls the worker disables while it runs, in the order it does so.
 constexpr int kControlsDisabledByWorker[] = {res::kIdRefreshStatus, res::kIdRefresh, res::kIdReport, res::kIdSettings,
@@ -101,6 +121,8 @@ CRavelinDlg::CRavelinDlg(SystemPaths paths, MainWindowSeams seams, QWidget* pare
         setWindowTitle(QString::fromUtf8(dialog->caption));
         DialogBuilder(*dialog).Build(*this);
     }
+    // The paint covers the whole client area; clearing it first would only flicker.
+    DialogPainter::SuppressErase(*this);
     if (!m_loginDlgFactory) {
         // The gate's messages go where the window's go.
         m_loginDlgFactory = [messages = seams.messages](QWidget* owner, const std::string& password) {
@@ -131,21 +153,21 @@ void CRavelinDlg::DoDataExchange() {
     bind(m_btnUnblockAll, res::kIdUnblockAll);
     bind(m_btnUnblock, res::kIdUnblock);
     bind(m_list, res::kIdNetworkList);
-    bind(m_lnkHelp, res::kIdHelpLink);
+    m_lnkHelp = DialogBuilder::SubclassLabel<CStaticHyperLink>(*this, res::kIdHelpLink);
     m_lnkAbout = DialogBuilder::SubclassLabel<CStaticHyperLink>(*this, res::kIdAboutLink);
     bind(m_banner, res::kIdBanner);
     bind(m_separator, res::kIdSeparator);
 }
 
 void CRavelinDlg::ConnectCommands() {
-    connect(m_btnOk, &QPushButton::clicked, this, &CRavelinDlg::OnOK);
-    connect(m_btnReport, &QPushButton::clicked, this, &CRavelinDlg::OnReport);
-    connect(m_btnRefresh, &QPushButton::clicked, this, &CRavelinDlg::OnRefresh);
-    connect(m_btnBlock, &QPushButton::clicked, this, &CRavelinDlg::OnBlock);
-    connect(m_btnUnblock, &QPushButton::clicked, this, &CRavelinDlg::OnUnblock);
-    connect(m_btnBlockAll, &QPushButton::clicked, this, &CRavelinDlg::OnBlockAll);
-    connect(m_btnUnblockAll, &QPushButton::clicked, this, &CRavelinDlg::OnUnblockAll);
-    connect(m_btnSettings, &QPushButton::clicked, this, &CRavelinDlg::OnSettings);
+    connect(m_btnOk, &CxShadeButton::clicked, this, &CRavelinDlg::OnOK);
+    connect(m_btnReport, &CxShadeButton::clicked, this, &CRavelinDlg::OnReport);
+    connect(m_btnRefresh, &CxShadeButton::clicked, this, &CRavelinDlg::OnRefresh);
+    connect(m_btnBlock, &CxShadeButton::clicked, this, &CRavelinDlg::OnBlock);
+    connect(m_btnUnblock, &CxShadeButton::clicked, this, &CRavelinDlg::OnUnblock);
+    connect(m_btnBlockAll, &CxShadeButton::clicked, this, &CRavelinDlg::OnBlockAll);
+    connect(m_btnUnblockAll, &CxShadeButton::clicked, this, &CRavelinDlg::OnUnblockAll);
+    connect(m_btnSettings, &CxShadeButton::clicked, this, &CRavelinDlg::OnSettings);
     connect(m_list, &CEnhancedListCtrl::rightClick, this, &CRavelinDlg::OnListRightClick);
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, &CRavelinDlg::OnListItemChanged);
 }
@@ -271,6 +293,12 @@ void CRavelinDlg::SetUpContextMenu() {
 }
 
 void CRavelinDlg::SetUpLinks() {
+    auto open = [this](const std::string& address) { OpenInBrowser(address, *m_pLauncher); };
+    m_lnkHelp->SetOpener(open);
+    m_lnkAbout->SetOpener(open);
+    m_lnkHelp->m_strUrl = HUSHLINE_USER_GUIDE_PAGE;
+    m_lnkHelp->SetLinkTip(QString::fromUtf8(kHelpTip));
+    // Bold and without the underline each link made for itself.
     m_linkFont = MakeFont(14, 700);
     m_lnkHelp->setFont(m_linkFont);
     m_lnkAbout->setFont(m_linkFont);
@@ -279,8 +307,11 @@ void CRavelinDlg::SetUpLinks() {
 }
 
 void CRavelinDlg::SetUpButtons() {
-    // The hidden buttons stay hidden; they only carry their commands.
-    m_btnRefresh->hide();
+    for (const ShadeButtonSetUp& setUp : kButtons) {
+        if (auto* button = qobject_cast<CxShadeButton*>(Control(setUp.id))) setUp.ApplyTo(*button);
+        // Set up like the others, but it only carries its command.
+        if (setUp.id == res::kIdRefresh) m_btnRefresh->hide();
+    }
     m_btnOk->hide();
 }
 
@@ -317,6 +348,16 @@ void CRavelinDlg::LayoutControls() {
     place(m_btnUnblockAll, x0 + 3 * (bw + 20), h - 120);
     m_bLayouting = false;
     repaint();
+}
+
+void CRavelinDlg::paintEvent(QPaintEvent* /*event*/) {
+    // While the controls move, every paint would be overdrawn at once; the layout
+    // repaints the whole window when it is done.
+    if (m_bLayouting) {
+        ++m_nSkippedPaints;
+        return;
+    }
+    if (DialogPainter::Paint(*this, m_background)) ++m_nBackgroundPaints;
 }
 
 void CRavelinDlg::changeEvent(QEvent* event) {

@@ -16,6 +16,7 @@
 
 #include "platform/SystemPaths.h"
 #include "store/SettingsStore.h"
+#include "ui/controls/PaletteDib.h"
 #include "ui/main/MainWindowSeams.h"
 #include "ui/main/WindowMessageOwner.h"
 #include "ui/settings/SettingsDlg.h"
@@ -24,7 +25,6 @@ class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
-class QPushButton;
 
 namespace hushline {
 class MessageOwner;
@@ -34,6 +34,7 @@ namespace hushline::ui {
 
 class CEnhancedListCtrl;
 class CStaticHyperLink;
+class CxShadeButton;
 class FileChooser;
 class Launcher;
 
@@ -107,6 +108,11 @@ public:
     QSize MeasuredBannerSize() const { return m_sizeBanner; }
     // Whether a worker has been started and has not finished yet.
     bool IsWorkerRunning() const;
+    bool IsLayouting() const { return m_bLayouting; }
+    // Paint requests that drew the background, and those skipped during a layout.
+    int BackgroundPaints() const { return m_nBackgroundPaints; }
+    int SkippedPaints() const { return m_nSkippedPaints; }
+    const PaletteDib& Background() const { return m_background; }
 
 protected:
     bool event(QEvent* event) override;
@@ -115,6 +121,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     struct Worker {
@@ -160,18 +167,21 @@ private:
     QPixmap m_bmpVisit;
     QMenu* m_pPopup = nullptr;
     QMap<int, QAction*> m_menuActions;
+    PaletteDib m_background;
+    int m_nBackgroundPaints = 0;
+    int m_nSkippedPaints = 0;
 
     QLabel* m_banner = nullptr;
-    QPushButton* m_btnOk = nullptr;
+    CxShadeButton* m_btnOk = nullptr;
     CEnhancedListCtrl* m_list = nullptr;
-    QPushButton* m_btnReport = nullptr;
-    QPushButton* m_btnSettings = nullptr;
-    QPushButton* m_btnRefresh = nullptr;
-    QPushButton* m_btnBlock = nullptr;
-    QPushButton* m_btnUnblock = nullptr;
-    QPushButton* m_btnBlockAll = nullptr;
-    QPushButton* m_btnUnblockAll = nullptr;
-    QLabel* m_lnkHelp = nullptr;
+    CxShadeButton* m_btnReport = nullptr;
+    CxShadeButton* m_btnSettings = nullptr;
+    CxShadeButton* m_btnRefresh = nullptr;
+    CxShadeButton* m_btnBlock = nullptr;
+    CxShadeButton* m_btnUnblock = nullptr;
+    CxShadeButton* m_btnBlockAll = nullptr;
+    CxShadeButton* m_btnUnblockAll = nullptr;
+    CStaticHyperLink* m_lnkHelp = nullptr;
     CStaticHyperLink* m_lnkAbout = nullptr;
     QFrame* m_separator = nullptr;
 

@@ -4,11 +4,11 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QPushButton>
 
 #include <type_traits>
 
@@ -24,6 +24,7 @@
 #include "ui/controls/ByteLimitValidator.h"
 #include "ui/controls/CEnhancedListCtrl.h"
 #include "ui/controls/CHeaderCtrlEx.h"
+#include "ui/controls/CxShadeButton.h"
 #include "ui/controls/DialogBuilder.h"
 #include "ui/controls/Pictures.h"
 
@@ -118,9 +119,9 @@ void SettingsDlg::DoDataExchange() {
 }
 
 void SettingsDlg::ConnectCommands() {
-    connect(m_btnAddUpdate, &QPushButton::clicked, this, &SettingsDlg::OnAddUpdate);
-    connect(m_btnSave, &QPushButton::clicked, this, &SettingsDlg::OnSave);
-    connect(m_btnClose, &QPushButton::clicked, this, &SettingsDlg::OnClose);
+    connect(m_btnAddUpdate, &CxShadeButton::clicked, this, &SettingsDlg::OnAddUpdate);
+    connect(m_btnSave, &CxShadeButton::clicked, this, &SettingsDlg::OnSave);
+    connect(m_btnClose, &CxShadeButton::clicked, this, &SettingsDlg::OnClose);
     connect(m_list, &QAbstractItemView::doubleClicked, this, &SettingsDlg::OnEditItem);
     connect(m_list, &CEnhancedListCtrl::rightClick, this, &SettingsDlg::OnListRightClick);
     for (QLineEdit* edit : {m_editSiteList, m_editName, m_editPassword})
@@ -437,5 +438,12 @@ void SettingsDlg::OnClose() {
 void SettingsDlg::accept() { OnSave(); }
 
 void SettingsDlg::reject() { OnClose(); }
+
+void SettingsDlg::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && CxShadeButton::PressDefaultButton(*this))
+        return;
+    QDialog::keyPressEvent(event);
+}
 
 }  // namespace hushline::ui

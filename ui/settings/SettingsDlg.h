@@ -17,7 +17,6 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPushButton;
 
 namespace hushline {
 class SettingsStore;
@@ -26,6 +25,7 @@ class SettingsStore;
 namespace hushline::ui {
 
 class CEnhancedListCtrl;
+class CxShadeButton;
 
 // The Settings window: the custom networks (a name and a website list each) and the login
 // password. Adding, updating and removing a network reach settings.db and the model at
@@ -96,6 +96,8 @@ public:
 protected:
     void accept() override;
     void reject() override;
+    // Enter presses the default button, as Qt would for a QPushButton.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void DestroyControls();
@@ -128,9 +130,9 @@ private:
     bool m_bEditNameKnown = false;
 
     CEnhancedListCtrl* m_list = nullptr;
-    QPushButton* m_btnAddUpdate = nullptr;
-    QPushButton* m_btnSave = nullptr;
-    QPushButton* m_btnClose = nullptr;
+    CxShadeButton* m_btnAddUpdate = nullptr;
+    CxShadeButton* m_btnSave = nullptr;
+    CxShadeButton* m_btnClose = nullptr;
     QLineEdit* m_editName = nullptr;
     QLineEdit* m_editSiteList = nullptr;
     QLineEdit* m_editPassword = nullptr;
