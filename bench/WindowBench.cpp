@@ -5,6 +5,7 @@
 //   rss DIR|empty   as start/empty, then stay idle a moment and print the peak resident size in KiB
 //   blockall DIR    milliseconds from Block All to the success message, pauses cut to 0
 //   sqlite DIR      milliseconds of the same status updates in settings.db alone
+//   settings DIR    milliseconds from opening the Settings dialog to its first paint
 //   paint           milliseconds of one full background paint at 1920×1080 (median of 21)
 //   fill            milliseconds of filling and drawing a QImage of that size (median of 21)
 #include <QApplication>
@@ -31,6 +32,7 @@
 #include "ui/controls/DialogPainter.h"
 #include "ui/controls/PaletteDibImage.h"
 #include "ui/main/CRavelinDlg.h"
+#include "ui/settings/SettingsDlg.h"
 
 namespace {
 
@@ -137,6 +139,17 @@ int main(int argc, char** argv) {
         QElapsedTimer timer;
         timer.start();
         if (!store.SaveNetworkStatuses(*model)) return 1;
+        std::printf("%.3f\n", static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        return 0;
+    }
+    if (mode == "settings") {
+        CRavelinDlg dialog(PathsIn(dir));
+        if (!dialog.OnInitDialog()) return 1;
+        QElapsedTimer timer;
+        timer.start();
+        ui::SettingsDlg& settings = dialog.Settings();
+        settings.Create();
+        ShowAndPaint(settings, false);
         std::printf("%.3f\n", static_cast<double>(timer.nsecsElapsed()) / 1e6);
         return 0;
     }

@@ -2,6 +2,11 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <functional>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -388,6 +393,65 @@ TEST_F(StoreSettings, EmptyFileLoadsDefaultsSilentlyAndRefusesWrites) {
     ExpectEveryWriteFails({kAddFailed, kUpdateFailed, kDeleteFailed, nullptr, StoreOutcome::Failed});
     // Not repaired.
     EXPECT_EQ(test::ReadBytes(path), "");
+}
+
+// Files that are not a settings file of this program: they load as the defaults without a
+// message, every write fails with its own message, and nothing repairs them.
+TEST_F(StoreSettings, ForeignFilesLoadDefaultsSilentlyAndRefuseWrites) {
+    std::string noise(4096, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919 + 13) % 251);
+    const struct {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"random bytes", [&] { test::WriteBytes(path, noise); }},
+        {"another schema", [&] {
+             test::WriteBytes(path, "");
+             Exec(path, "CREATE TABLE Settings(Name TEXT); INSERT INTO Settings VALUES ('Facebook');"
+                        "CREATE TABLE Other(x)");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path);
+        c.make();
+        const std::string bytes = test::ReadBytes(path);
+        model = FreshModel();
+        model->AddCustom("Site", "site.com", 0);
+        auto loaded = FreshModel();
+        store.LoadSettings(*loaded, owner);
+        EXPECT_TRUE(TakeMessages().empty());
+        ExpectDefaults(*loaded);
+        ExpectEveryWriteFails({kAddFailed, kUpdateFailed, kDeleteFailed, nullptr, StoreOutcome::Failed});
+        EXPECT_TRUE(test::ReadBytes(path) == bytes);
+    }
+}
+
+// A settings file on a read-only file system (a private mount namespace in a child, since
+// permission bits do not stop root): it loads, and every write fails with its message.
+TEST_F(StoreSettings, AFileOnAReadOnlyFileSystemLoadsAndRefusesWrites) {
+    Start();
+    ASSERT_TRUE(store.InsertCustomNetwork(*model, owner, "Site", "site.com"));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount(dir.Path().c_str(), dir.Path().c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+            mount(nullptr, dir.Path().c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+            _exit(77);
+        auto loaded = FreshModel();
+        store.LoadSettings(*loaded, owner);
+        const bool loadedSite = loaded->customCount == 1 && owner.messages.empty();
+        const bool insertFails = !store.InsertCustomNetwork(*loaded, owner, "New", "new.com") &&
+                                 owner.messages.size() == 1 && owner.messages[0].text == kAddFailed;
+        const bool statusFails = !store.SaveNetworkStatuses(*loaded);
+        _exit(loadedSite && insertFails && statusFails ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private mount namespace here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // ---------------------------------------------------------------------------------------
