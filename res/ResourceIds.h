@@ -82,6 +82,7 @@ inline constexpr int kIdSeparator = 1051;
 
 // Controls of the About box.
 inline constexpr int kIdSupportContact = 1005;
+inline constexpr int kIdNoticeLine = 1006;
 inline constexpr int kIdWebsiteLink = 1015;
 inline constexpr int kIdAboutHeading = 1024;
 inline constexpr int kIdProductTitle = 1026;

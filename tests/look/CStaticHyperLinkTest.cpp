@@ -9,6 +9,7 @@
 #include <QToolTip>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,6 +116,24 @@ TEST_F(HyperLinkTest, BindingUnderlinesAndShowsTheHand) {
     EXPECT_TRUE(m_link->m_strUrl.empty());
     EXPECT_EQ(m_link->palette().color(QPalette::WindowText), QColor(40, 40, 40));
     EXPECT_FALSE(m_link->autoFillBackground()) << "the dialog's background shows through";
+    EXPECT_EQ(m_link->palette().brush(QPalette::Window).style(), Qt::NoBrush) << "a hollow brush";
+}
+
+TEST_F(HyperLinkTest, TheDialogsColourHandlingHasTheLastWord) {
+    std::vector<hushline::ui::ColorRef> asked;
+    m_link->SetParentColourHandler([&asked](hushline::ui::ColorRef chosen) {
+        asked.push_back(chosen);
+        return Rgb(0, 0, 255);
+    });
+    EXPECT_EQ(m_link->CurrentTextColour(), Rgb(0, 0, 255));
+    MoveOnto();
+    ASSERT_TRUE(m_link->IsHover());
+    EXPECT_EQ(m_link->CurrentTextColour(), Rgb(0, 0, 255));
+    const QImage hover = Grab(m_link);
+    EXPECT_GT(CountPixels(hover, hover.rect(), IsBlue), 0);
+    EXPECT_EQ(CountPixels(hover, hover.rect(), IsRed), 0);
+    EXPECT_NE(std::find(asked.begin(), asked.end(), Rgb(255, 0, 0)), asked.end()) << "asked with the link's own choice";
+    MoveOff();
 }
 
 TEST_F(HyperLinkTest, AnotherFontGivenLaterReplacesTheUnderlinedOne) {

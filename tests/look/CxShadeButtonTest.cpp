@@ -321,6 +321,32 @@ TEST_F(ShadeButtonTest, DoubleClickGivesTwoClicks) {
     EXPECT_EQ(clicks.count(), 2);
 }
 
+TEST_F(ShadeButtonTest, EnterOnAFocusedPushButtonClicksIt) {
+    QSignalSpy clicks(m_button, &QAbstractButton::clicked);
+    QTest::keyClick(m_button, Qt::Key_Return);
+    QTest::keyClick(m_button, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(clicks.count(), 2);
+    QTest::keyClick(m_button, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(clicks.count(), 2) << "Shift+Enter is not Enter";
+}
+
+TEST_F(ShadeButtonTest, PressDefaultButtonClicksTheVisibleEnabledDefaultButton) {
+    QSignalSpy plain(m_button, &QAbstractButton::clicked);
+    EXPECT_FALSE(CxShadeButton::PressDefaultButton(*m_host)) << "no default button yet";
+    auto* ok = MakeButton(QRect(20, 170, 120, 30), "OK", CxShadeButton::kStyleDefPushButton);
+    QSignalSpy clicks(ok, &QAbstractButton::clicked);
+    EXPECT_TRUE(CxShadeButton::PressDefaultButton(*m_host));
+    EXPECT_EQ(clicks.count(), 1);
+    ok->setEnabled(false);
+    EXPECT_TRUE(CxShadeButton::PressDefaultButton(*m_host)) << "there is one, though it cannot be pressed";
+    EXPECT_EQ(clicks.count(), 1);
+    ok->setEnabled(true);
+    ok->hide();
+    EXPECT_FALSE(CxShadeButton::PressDefaultButton(*m_host)) << "a hidden one does not count";
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(plain.count(), 0);
+}
+
 TEST_F(ShadeButtonTest, LosingTheFocusWhileHeldEndsThePress) {
     QSignalSpy clicks(m_button, &QAbstractButton::clicked);
     m_host->activateWindow();

@@ -198,6 +198,27 @@ TEST(DialogPainter, AnEmptyClientAreaDrawsNothing) {
     EXPECT_EQ(background.Header().sizeImage, 0u);
 }
 
+TEST(DialogPainter, DrawTransparentLeavesALabelNoBackgroundOfItsOwn) {
+    auto bare = ShowDialog(ConstantRandom(kGrainZero));
+    const QImage without = Grab(*bare);
+    auto dialog = ShowDialog(ConstantRandom(kGrainZero));
+    auto* label = new QLabel("Set Login Password:", dialog.get());
+    // Even a label told to fill its background draws none once it is drawn transparent.
+    label->setAutoFillBackground(true);
+    DialogPainter::DrawTransparent(*label);
+    label->setGeometry(10, 10, 180, 20);
+    label->show();
+    EXPECT_FALSE(label->autoFillBackground());
+    EXPECT_EQ(label->palette().brush(QPalette::Window).style(), Qt::NoBrush);
+    label->setAutoFillBackground(true);
+    const QImage with = Grab(*dialog);
+    int same = 0;
+    for (int y = 10; y < 30; ++y)
+        for (int x = 10; x < 190; ++x)
+            if (with.pixel(x, y) == without.pixel(x, y)) ++same;
+    EXPECT_GT(same, 180 * 20 * 6 / 10) << "the hollow brush fills nothing";
+}
+
 TEST(DialogPainter, SuppressEraseLeavesTheBackgroundToThePaint) {
     QWidget dialog;
     EXPECT_FALSE(dialog.testAttribute(Qt::WA_OpaquePaintEvent));

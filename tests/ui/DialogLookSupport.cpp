@@ -1,11 +1,15 @@
 #include "tests/ui/DialogLookSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Random.h"
+#include "ui/controls/CxShadeButton.h"
 #include "ui/controls/PaletteDibImage.h"
 
 namespace hushline::ui::test {
@@ -81,21 +85,95 @@ GrainAndShading CompareGrabs(const QImage& first, const QImage& second, const QR
     return result;
 }
 
-int ShowThroughPixels(QWidget& dialog, QWidget& label, const std::function<QImage()>& picture) {
+int ShowThroughPixels(QWidget& dialog, QWidget& label) {
+    // The same seed before both paints gives both backgrounds the same grain.
+    constexpr unsigned kSeed = 4711;
+    Random::Seed(kSeed);
     const QImage with = Grab(dialog);
-    const QImage background = picture();
     label.hide();
+    Random::Seed(kSeed);
     const QImage without = Grab(dialog);
     label.show();
     const QRect area = label.geometry() & dialog.rect();
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb pixel = with.pixel(x, y);
-            if (pixel == background.pixel(x, y) || pixel == without.pixel(x, y)) ++count;
+    return EqualPixels(with, without, area);
+}
+
+void ExpectShadedBackground(const QWidget& dialog, const QImage& shown, const QImage& picture) {
+    ASSERT_EQ(picture.size(), dialog.size()) << "painted for the whole client area";
+    const QRegion uncovered = UncoveredRegion(dialog);
+    int pixels = 0;
+    int equal = 0;
+    for (const QRect& part : uncovered) {
+        pixels += part.width() * part.height();
+        equal += EqualPixels(shown, picture, part);
+    }
+    ASSERT_GT(pixels, dialog.width() * dialog.height() / 10);
+    EXPECT_EQ(equal, pixels) << "wherever no control sits, the dialog shows its background picture";
+
+    const int w = dialog.width();
+    const int h = dialog.height();
+    const double topLeft = MeanSum(shown, QRect(0, 0, w / 2, h / 2), uncovered);
+    const double bottomRight = MeanSum(shown, QRect(w / 2, h / 2, w - w / 2, h - h / 2), uncovered);
+    ASSERT_GE(topLeft, 0);
+    ASSERT_GE(bottomRight, 0);
+    EXPECT_GT(topLeft, bottomRight + 60) << "light at the top left, dark at the bottom right";
+}
+
+void ExpectShadedButton(const CxShadeButton* button, const ExpectedButton& e) {
+    SCOPED_TRACE(e.id);
+    ASSERT_NE(button, nullptr) << "a shaded button";
+    EXPECT_EQ(button->TipText().toStdString(), e.tip);
+    EXPECT_TRUE(button->CheckedTipText().isEmpty());
+    EXPECT_EQ(button->m_crText, Rgb(0, 0, 0));
+    EXPECT_EQ(button->m_crTextHover, Rgb(255, 0, 0));
+    if (e.face == nullptr) {
+        EXPECT_FALSE(button->CaptionFont().has_value()) << "the default font";
+    } else {
+        ASSERT_TRUE(button->CaptionFont().has_value());
+        EXPECT_EQ(button->CaptionFont()->families().value(0).toStdString(), e.face);
+        EXPECT_EQ(button->CaptionFont()->weight(), e.weight);
+        EXPECT_FALSE(button->CaptionFont()->italic());
+        EXPECT_FALSE(button->CaptionFont()->underline());
+    }
+
+    // The pictures are built for the button's size, in its style: the diagonal one is
+    // lighter at the left than at the right, the vertical bump the same across and light
+    // at the top.
+    const PaletteDib& picture = button->NormalPicture();
+    ASSERT_EQ(picture.Width(), button->width());
+    ASSERT_EQ(picture.Height(), button->height());
+    double left = 0;
+    double right = 0;
+    for (int row = 0; row < picture.Height(); ++row) {
+        for (int x = 0; x < 8; ++x) {
+            left += picture.PixelIndex(x, row);
+            right += picture.PixelIndex(picture.Width() - 1 - x, row);
         }
     }
-    return count;
+    left /= 8.0 * picture.Height();
+    right /= 8.0 * picture.Height();
+    if (e.style == ShadeDiagonal) {
+        EXPECT_GT(left, right + 60);
+    } else {
+        ASSERT_EQ(e.style, ShadeVerticalBump);
+        EXPECT_NEAR(left, right, 4.0);
+        EXPECT_GT(picture.PixelIndex(picture.Width() / 2, picture.Height() - 2),
+                  picture.PixelIndex(picture.Width() / 2, 1) + 100);
+    }
+    EXPECT_TRUE(button->HoverPicture().IsValid());
+    EXPECT_TRUE(button->DisabledPicture().IsValid());
+
+    if (e.icon == 0) {
+        EXPECT_FALSE(button->HasIcon());
+        return;
+    }
+    ASSERT_TRUE(button->HasIcon());
+    EXPECT_EQ(button->MainIcon().size(), QSize(e.icon, e.icon));
+    EXPECT_EQ(button->DisabledIcon().size(), QSize(e.disabledIcon, e.disabledIcon));
+    EXPECT_EQ(button->HoverIcon().size(), QSize(e.hoverIcon, e.hoverIcon));
+    EXPECT_EQ(button->IconRect().left(), button->Margin() + e.offset);
+    EXPECT_EQ(button->IconRect().size(), QSize(e.icon, e.icon));
+    EXPECT_GE(button->IconRect().top(), 0);
 }
 
 bool SaveScreenshot(const QImage& image, const QString& name) {

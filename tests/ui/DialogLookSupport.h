@@ -5,12 +5,15 @@
 #include <QRegion>
 #include <QString>
 
-#include <functional>
 #include <vector>
 
 #include "ui/controls/PaletteDib.h"
 
 class QWidget;
+
+namespace hushline::ui {
+class CxShadeButton;
+}
 
 namespace hushline::ui::test {
 
@@ -40,11 +43,31 @@ struct GrainAndShading {
 };
 GrainAndShading CompareGrabs(const QImage& first, const QImage& second, const QRegion& region);
 
-// How many pixels of the label's rectangle show what lies behind it: the dialog's
-// background picture of the same paint, or, where another control (the banner) lies
-// behind, the same pixel as with the label hidden. `picture` gives the dialog's last
-// background picture. The label is shown again afterwards.
-int ShowThroughPixels(QWidget& dialog, QWidget& label, const std::function<QImage()>& picture);
+// How many pixels of the label's rectangle are the same with the label shown and hidden,
+// both grabs painted with the same grain: everything but the glyphs, for a label without
+// a background of its own. The label is shown again afterwards.
+int ShowThroughPixels(QWidget& dialog, QWidget& label);
+
+// Checks that `shown` (a grab of the dialog) is the dialog's background picture wherever
+// no control covers it, and that this background is lighter in the top-left quarter
+// than in the bottom-right one.
+void ExpectShadedBackground(const QWidget& dialog, const QImage& shown, const QImage& picture);
+
+// A command button as its dialog sets it up. Icon sizes in pixels, 0 for none.
+struct ExpectedButton {
+    int id;
+    const char* face;  // null: the default font
+    int weight;
+    const char* tip;
+    int style;
+    int icon;
+    int disabledIcon;
+    int hoverIcon;
+    int offset;
+};
+// Checks the button's caption font, tips, caption colours, pictures (built for its size,
+// in its style) and icons.
+void ExpectShadedButton(const CxShadeButton* button, const ExpectedButton& expected);
 
 // Saves a screenshot as <build folder>/screenshots/<name>.png; false when it could not.
 bool SaveScreenshot(const QImage& image, const QString& name);

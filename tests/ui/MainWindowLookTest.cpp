@@ -3,17 +3,22 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCursor>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
 #include "res/ResourceIds.h"
 #include "tests/ui/DialogLookSupport.h"
 #include "tests/ui/UiTestSupport.h"
+#include "ui/LinkAddresses.h"
 #include "ui/controls/CEnhancedListCtrl.h"
 #include "ui/controls/CStaticHyperLink.h"
 #include "ui/controls/CxShadeButton.h"
+#include "ui/controls/LinkNotifyEvent.h"
+#include "ui/main/CAboutDlg.h"
 
 namespace hushline::ui {
 namespace {
@@ -52,26 +57,7 @@ protected:
 TEST_F(MainWindowLook, TheBackgroundIsTheShadingLightAtTheTopLeftDarkAtTheBottomRight) {
     const QImage shown = Grab(*dialog);
     SaveScreenshot(shown, QStringLiteral("main-window"));
-    const QImage background = PictureImage(dialog->Background());
-    ASSERT_EQ(background.size(), dialog->size()) << "painted for the whole client area";
-
-    const QRegion uncovered = UncoveredRegion(*dialog);
-    int pixels = 0;
-    int equal = 0;
-    for (const QRect& part : uncovered) {
-        pixels += part.width() * part.height();
-        equal += EqualPixels(shown, background, part);
-    }
-    ASSERT_GT(pixels, 10000);
-    EXPECT_EQ(equal, pixels) << "wherever no control sits, the dialog shows its last background picture";
-
-    const int w = dialog->width();
-    const int h = dialog->height();
-    const double topLeft = MeanSum(shown, QRect(0, 0, w / 2, h / 2), uncovered);
-    const double bottomRight = MeanSum(shown, QRect(w / 2, h / 2, w - w / 2, h - h / 2), uncovered);
-    ASSERT_GE(topLeft, 0);
-    ASSERT_GE(bottomRight, 0);
-    EXPECT_GT(topLeft, bottomRight + 60);
+    ExpectShadedBackground(*dialog, shown, PictureImage(dialog->Background()));
     EXPECT_TRUE(dialog->testAttribute(Qt::WA_OpaquePaintEvent)) << "no erase before the paint";
 }
 
@@ -82,8 +68,8 @@ TEST_F(MainWindowLook, TheLinksShowTheBackgroundThrough) {
         EXPECT_FALSE(link->autoFillBackground()) << id;
         const QRect area = link->geometry();
         // Everything but the bold glyphs (about half of these small labels) is what lies
-        // behind: the banner, or the shading.
-        const int through = ShowThroughPixels(*dialog, *link, [this] { return PictureImage(dialog->Background()); });
+        // behind: here the banner.
+        const int through = ShowThroughPixels(*dialog, *link);
         EXPECT_GT(through, area.width() * area.height() * 4 / 10) << id;
     }
 }
@@ -126,85 +112,27 @@ TEST_F(MainWindowLook, NothingIsPaintedWhileTheControlsMoveAndTheWholeWindowOnce
 }
 
 TEST_F(MainWindowLook, CommandButtonsAreShadedAsSetUp) {
-    struct Expected {
-        int id;
-        const char* face;  // null: the default font
-        const char* tip;
-        int style;
-        int icon, disabledIcon, hoverIcon;  // sizes in pixels, 0 for none
-        int offset;
-        bool visible;
+    const ExpectedButton buttons[] = {
+        {res::kIdRefreshStatus, "MS Shell Dlg", 600, "Refresh the current status of all Social Networks",
+         ShadeVerticalBump, 24, 24, 26, 4},
+        {res::kIdReport, nullptr, 0, "Generate report of current social network status to HTML/CSV/XML/JSON file",
+         ShadeVerticalBump, 20, 20, 22, 8},
+        {res::kIdSettings, nullptr, 0, "Customize Social Network Blocking operations...", ShadeVerticalBump, 20, 20,
+         22, 8},
+        {res::kIdRefresh, nullptr, 0, "Refresh the Social Network Block list...", ShadeVerticalBump, 20, 20, 22, 8},
+        {res::kIdBlock, "Tahoma", 600, "Block the selected Social Network now", ShadeDiagonal, 0, 0, 0, 0},
+        {res::kIdUnblock, "Tahoma", 600, "Unblock the selected Social Network now", ShadeDiagonal, 0, 0, 0, 0},
+        {res::kIdBlockAll, "Tahoma", 600, "Block all the above Social Networks now", ShadeDiagonal, 0, 0, 0, 0},
+        {res::kIdUnblockAll, "Tahoma", 600, "Unblock all the above Social Networks now", ShadeDiagonal, 0, 0, 0, 0},
     };
-    const Expected buttons[] = {
-        {res::kIdRefreshStatus, "MS Shell Dlg", "Refresh the current status of all Social Networks", ShadeVerticalBump,
-         24, 24, 26, 4, false},
-        {res::kIdReport, nullptr, "Generate report of current social network status to HTML/CSV/XML/JSON file",
-         ShadeVerticalBump, 20, 20, 22, 8, true},
-        {res::kIdSettings, nullptr, "Customize Social Network Blocking operations...", ShadeVerticalBump, 20, 20, 22,
-         8, true},
-        {res::kIdRefresh, nullptr, "Refresh the Social Network Block list...", ShadeVerticalBump, 20, 20, 22, 8,
-         false},
-        {res::kIdBlock, "Tahoma", "Block the selected Social Network now", ShadeDiagonal, 0, 0, 0, 0, true},
-        {res::kIdUnblock, "Tahoma", "Unblock the selected Social Network now", ShadeDiagonal, 0, 0, 0, 0, true},
-        {res::kIdBlockAll, "Tahoma", "Block all the above Social Networks now", ShadeDiagonal, 0, 0, 0, 0, true},
-        {res::kIdUnblockAll, "Tahoma", "Unblock all the above Social Networks now", ShadeDiagonal, 0, 0, 0, 0, true},
-    };
-    for (const Expected& e : buttons) {
-        SCOPED_TRACE(e.id);
-        auto* button = Get<CxShadeButton>(e.id);
-        ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->isVisibleTo(dialog.get()), e.visible);
-        EXPECT_EQ(button->TipText().toStdString(), e.tip);
-        EXPECT_TRUE(button->CheckedTipText().isEmpty());
-        EXPECT_EQ(button->m_crText, Rgb(0, 0, 0));
-        EXPECT_EQ(button->m_crTextHover, Rgb(255, 0, 0));
-        if (e.face == nullptr) {
-            EXPECT_FALSE(button->CaptionFont().has_value());
-        } else {
-            ASSERT_TRUE(button->CaptionFont().has_value());
-            EXPECT_EQ(button->CaptionFont()->families().value(0).toStdString(), e.face);
-            EXPECT_EQ(button->CaptionFont()->weight(), 600);
-            EXPECT_FALSE(button->CaptionFont()->italic());
-            EXPECT_FALSE(button->CaptionFont()->underline());
-        }
-
-        // The pictures are built for the button's size, in its style: the diagonal one is
-        // lighter at the left than at the right, the vertical bump the same across.
-        const PaletteDib& picture = button->NormalPicture();
-        ASSERT_EQ(picture.Width(), button->width());
-        ASSERT_EQ(picture.Height(), button->height());
-        double left = 0;
-        double right = 0;
-        for (int row = 0; row < picture.Height(); ++row) {
-            for (int x = 0; x < 8; ++x) {
-                left += picture.PixelIndex(x, row);
-                right += picture.PixelIndex(picture.Width() - 1 - x, row);
-            }
-        }
-        left /= 8.0 * picture.Height();
-        right /= 8.0 * picture.Height();
-        if (e.style == ShadeDiagonal) {
-            EXPECT_GT(left, right + 60);
-        } else {
-            EXPECT_NEAR(left, right, 4.0);
-            EXPECT_GT(picture.PixelIndex(picture.Width() / 2, picture.Height() - 2),
-                      picture.PixelIndex(picture.Width() / 2, 1) + 100)
-                << "light top, dark bottom";
-        }
-
-        if (e.icon == 0) {
-            EXPECT_FALSE(button->HasIcon());
-            continue;
-        }
-        ASSERT_TRUE(button->HasIcon());
-        EXPECT_EQ(button->MainIcon().size(), QSize(e.icon, e.icon));
-        EXPECT_EQ(button->DisabledIcon().size(), QSize(e.disabledIcon, e.disabledIcon));
-        EXPECT_EQ(button->HoverIcon().size(), QSize(e.hoverIcon, e.hoverIcon));
-        EXPECT_EQ(button->IconRect().left(), button->Margin() + e.offset);
-        EXPECT_EQ(button->IconRect().size(), QSize(e.icon, e.icon));
-    }
+    for (const ExpectedButton& e : buttons) ExpectShadedButton(Get<CxShadeButton>(e.id), e);
     // Only the command buttons of the table, and every one of them shaded.
     EXPECT_EQ(dialog->findChildren<CxShadeButton*>(Qt::FindDirectChildrenOnly).size(), 8);
+    EXPECT_FALSE(Get<CxShadeButton>(res::kIdRefreshStatus)->isVisibleTo(dialog.get())) << "never shown";
+    EXPECT_FALSE(Get<CxShadeButton>(res::kIdRefresh)->isVisibleTo(dialog.get())) << "hidden again after its set-up";
+    for (int id : {res::kIdReport, res::kIdSettings, res::kIdBlock, res::kIdUnblock, res::kIdBlockAll,
+                   res::kIdUnblockAll})
+        EXPECT_TRUE(Get<CxShadeButton>(id)->isVisibleTo(dialog.get())) << id;
 }
 
 TEST_F(MainWindowLook, TheHiddenDefaultButtonDrawsTheDoubleEdgeAndEnterStillRefreshes) {
@@ -263,6 +191,42 @@ TEST_F(MainWindowLook, HelpTurnsRedUnderTheMouseAndBackWithoutAClick) {
     EXPECT_FALSE(help->IsHover());
     EXPECT_EQ(CountRed(Grab(*help)), 0);
     EXPECT_TRUE(launcher.opened.empty());
+}
+
+TEST_F(MainWindowLook, AboutSendsItsIdToTheWindowWhichOpensTheAboutBox) {
+    auto* about = Get<CStaticHyperLink>(res::kIdAboutLink);
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->m_bNotifyParent);
+    EXPECT_TRUE(about->LinkTip().isEmpty());
+    EXPECT_EQ(about->m_crNormal, Rgb(40, 40, 40));
+
+    // What reaches the window: message 1125 with the link's id and 0.
+    struct Messages : QObject {
+        std::vector<std::pair<int, int>> seen;
+        bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+            if (event->type() == LinkNotifyMessage) {
+                const auto* notify = static_cast<LinkNotifyEvent*>(event);
+                seen.emplace_back(notify->ControlId(), notify->Parameter());
+            }
+            return false;
+        }
+    } filter;
+    dialog->installEventFilter(&filter);
+    // The box runs modally; once it shows, note it and close it.
+    bool aboutShown = false;
+    QTimer::singleShot(0, qApp, [&aboutShown] {
+        if (auto* box = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget())) {
+            aboutShown = true;
+            box->reject();
+        }
+    });
+    QTest::mouseClick(about, Qt::LeftButton, {}, QPoint(3, about->height() / 2));
+    dialog->removeEventFilter(&filter);
+
+    ASSERT_EQ(filter.seen.size(), 1u);
+    EXPECT_EQ(filter.seen[0], std::make_pair(1016, 0));
+    EXPECT_TRUE(aboutShown);
+    EXPECT_TRUE(launcher.opened.empty()) << "no browser for About";
 }
 
 }  // namespace

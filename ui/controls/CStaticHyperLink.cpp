@@ -25,6 +25,11 @@ void CStaticHyperLink::Bind() {
     m_underlineFont.setUnderline(true);
     setFont(m_underlineFont);
     setCursor(Qt::PointingHandCursor);
+    // A hollow brush: the dialog's background shows through around the text.
+    setAutoFillBackground(false);
+    QPalette hollow = palette();
+    hollow.setBrush(QPalette::Window, QBrush(Qt::NoBrush));
+    setPalette(hollow);
     // The tip shows even while another window is active; with no text there is no tip.
     setAttribute(Qt::WA_AlwaysShowToolTips);
     // Mouse moves arrive without a button held, which is what the hover look follows.
@@ -55,6 +60,16 @@ int CStaticHyperLink::ControlId() const {
         if (ok) return id;
     }
     return 0;
+}
+
+ColorRef CStaticHyperLink::CurrentTextColour() const {
+    const ColorRef own = m_bHover ? m_crHover : m_crNormal;
+    return m_parentColour ? m_parentColour(own) : own;
+}
+
+void CStaticHyperLink::SetParentColourHandler(ColourHandler handler) {
+    m_parentColour = std::move(handler);
+    update();
 }
 
 void CStaticHyperLink::ApplyTextColour() {

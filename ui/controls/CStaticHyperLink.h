@@ -23,6 +23,9 @@ public:
     //   [this](const std::string& address) { OpenInBrowser(address, *m_pLauncher); }
     // Without one a click opens nothing.
     using Opener = std::function<void(const std::string& address)>;
+    // The owning dialog's say on the text colour, asked after the link has chosen its own
+    // (normal or hover): it returns the colour to draw.
+    using ColourHandler = std::function<ColorRef(ColorRef chosen)>;
 
     static constexpr int kTipToolId = 1001;
     static constexpr int kTipMaxLength = 1024;
@@ -36,6 +39,7 @@ public:
     QString LinkTip() const { return m_strTip; }
 
     void SetOpener(Opener opener) { m_opener = std::move(opener); }
+    void SetParentColourHandler(ColourHandler handler);
 
     // The id sent with LinkNotifyEvent. Without one set, the id of an object name of the
     // form "id1016" (as dialogs name their controls), else 0.
@@ -43,8 +47,8 @@ public:
     int ControlId() const;
 
     bool IsHover() const { return m_bHover; }
-    // The colour the text is drawn in now.
-    ColorRef CurrentTextColour() const { return m_bHover ? m_crHover : m_crNormal; }
+    // The colour the text is drawn in now: the link's own choice, then the dialog's say.
+    ColorRef CurrentTextColour() const;
     // The underlined copy of the label's font made when it was bound.
     const QFont& UnderlinedFont() const { return m_underlineFont; }
 
@@ -76,6 +80,7 @@ private:
     QFont m_underlineFont;
     QString m_strTip;
     Opener m_opener;
+    ColourHandler m_parentColour;
     int m_nControlId = -1;
     // Qt shows tips only in the active window (it reads the always-show attribute from the
     // top-level window, not from the label), so the label shows its own tip otherwise.

@@ -16,8 +16,8 @@
 #include <array>
 
 #include "platform/Random.h"
-#include "res/Pictures.h"
 #include "ui/controls/PaletteDibImage.h"
+#include "ui/controls/Pictures.h"
 
 namespace hushline::ui {
 
@@ -86,12 +86,7 @@ QString WrapTip(const QString& text, int maxWidth) {
     return lines.join(QLatin1Char('\n'));
 }
 
-QPixmap LoadIcon(int id) {
-    if (id == 0) return {};
-    const std::vector<int> sizes = pictures::IconSizes(id);
-    if (sizes.empty()) return {};
-    return QPixmap(pictures::IconPath(id, sizes.front()));
-}
+QPixmap LoadIcon(int id) { return id == 0 ? QPixmap() : Pictures::Icon(id); }
 
 }  // namespace
 

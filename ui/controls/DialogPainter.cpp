@@ -58,4 +58,12 @@ bool DialogPainter::Paint(QWidget& dialog, PaletteDib& picture, const RandomSour
 
 void DialogPainter::SuppressErase(QWidget& dialog) { dialog.setAttribute(Qt::WA_OpaquePaintEvent); }
 
+void DialogPainter::DrawTransparent(QWidget& label) {
+    label.setAutoFillBackground(false);
+    // A hollow brush: even a fill asked for later paints nothing.
+    QPalette palette = label.palette();
+    palette.setBrush(QPalette::Window, QBrush(Qt::NoBrush));
+    label.setPalette(palette);
+}
+
 }  // namespace hushline::ui

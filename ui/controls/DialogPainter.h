@@ -31,6 +31,10 @@ public:
     // For dialogs whose paint covers everything: Qt then does not clear the background
     // before each paint, so nothing flickers.
     static void SuppressErase(QWidget& dialog);
+
+    // A label whose text is drawn straight onto the dialog's background, with no
+    // background of its own, whatever its palette or style would otherwise fill in.
+    static void DrawTransparent(QWidget& label);
 };
 
 }  // namespace hushline::ui

@@ -2,6 +2,8 @@
 
 #include <QImage>
 
+#include <vector>
+
 #include "res/Pictures.h"
 
 namespace hushline::ui {
@@ -9,6 +11,11 @@ namespace hushline::ui {
 QPixmap Pictures::Bitmap(int id) { return QPixmap(pictures::BitmapPath(id)); }
 
 QPixmap Pictures::Icon(int id, int size) { return QPixmap(pictures::IconPath(id, size)); }
+
+QPixmap Pictures::Icon(int id) {
+    const std::vector<int> sizes = pictures::IconSizes(id);
+    return sizes.empty() ? QPixmap() : Icon(id, sizes.front());
+}
 
 QIcon Pictures::IconFamily(int id) { return pictures::Icon(id); }
 

@@ -6,12 +6,14 @@
 
 namespace hushline::ui {
 
-// The compiled-in pictures as the controls draw them. A picture that is missing gives a
-// null pixmap (or an empty icon); the window still works without it.
+// The compiled-in pictures (res/Pictures.h) as the controls draw them. A picture that is
+// missing gives a null pixmap (or an empty icon); the window still works without it.
 class Pictures {
 public:
     static QPixmap Bitmap(int id);
     static QPixmap Icon(int id, int size);
+    // The icon at its own size: the largest one held.
+    static QPixmap Icon(int id);
     // Every size of the icon that exists.
     static QIcon IconFamily(int id);
     // The three greys of a classic bitmap (dark, face, light) replaced by the matching

@@ -1,5 +1,5 @@
 # The look: the shaded picture class (plain C++, no Qt), and the Qt pieces that draw with
-# it: shaded buttons, link labels and dialog backgrounds.
+# it: shaded buttons, link labels and dialog backgrounds, and the pictures they show.
 add_library(hushline_palette_dib STATIC ${CMAKE_CURRENT_LIST_DIR}/PaletteDib.cpp)
 target_include_directories(hushline_palette_dib PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(hushline_palette_dib PUBLIC hushline_platform)
@@ -11,6 +11,7 @@ add_library(hushline_look STATIC
   ${CMAKE_CURRENT_LIST_DIR}/LinkNotifyEvent.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CStaticHyperLink.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DialogPainter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Pictures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ShadeButtonSetUp.cpp
 )
 set_target_properties(hushline_look PROPERTIES AUTOMOC ON)

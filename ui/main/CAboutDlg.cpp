@@ -10,12 +10,19 @@
 #include "res/ResourceIds.h"
 #include "ui/controls/CStaticHyperLink.h"
 #include "ui/controls/DialogBuilder.h"
+#include "ui/controls/DialogPainter.h"
 #include "ui/main/Launcher.h"
 
 namespace hushline::ui {
 
 namespace {
 constexpr ColorRef kLinkBlue = Rgb(0, 0, 255);
+
+// The labels drawn straight onto the background: the support contact, the notice line
+// (where the template has one), the heading, the product title, edition and version, and
+// the web-site link.
+constexpr int kTransparentLabels[] = {res::kIdSupportContact, res::kIdNoticeLine,   res::kIdAboutHeading,
+                                      res::kIdProductTitle,   res::kIdEditionVersion, res::kIdWebsiteLink};
 }  // namespace
 
 CAboutDlg::CAboutDlg(Launcher& launcher, QWidget* parent) : QDialog(parent), m_launcher(launcher) {
@@ -28,6 +35,11 @@ CAboutDlg::CAboutDlg(Launcher& launcher, QWidget* parent) : QDialog(parent), m_l
         setFixedSize(builder.ClientSize());
     }
     DoDataExchange();
+    for (int id : kTransparentLabels) {
+        if (QWidget* label = Control(id)) DialogPainter::DrawTransparent(*label);
+    }
+    // Blue after the link has chosen its colour, so it stays blue under the mouse too.
+    if (m_lnkWebsite != nullptr) m_lnkWebsite->SetParentColourHandler([](ColorRef /*chosen*/) { return kLinkBlue; });
 }
 
 CAboutDlg::~CAboutDlg() = default;
@@ -70,11 +82,11 @@ void CAboutDlg::SetUpLinks() {
     m_lnkWebsite->setText(QStringLiteral(HUSHLINE_MAKER_SITE_NAME));
     m_lnkWebsite->m_strUrl = HUSHLINE_PRODUCT_PAGE;
     m_lnkWebsite->SetOpener([this](const std::string& address) { OpenInBrowser(address, m_launcher); });
-    // The box keeps its link blue, under the mouse too.
     m_lnkWebsite->m_crNormal = kLinkBlue;
-    m_lnkWebsite->m_crHover = kLinkBlue;
     m_lnkWebsite->update();
 }
+
+void CAboutDlg::paintEvent(QPaintEvent* /*event*/) { DialogPainter::Paint(*this, m_background); }
 
 void CAboutDlg::keyPressEvent(QKeyEvent* event) {
     // With no button to press, Enter closes the box as its OK.

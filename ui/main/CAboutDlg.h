@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QFont>
 
+#include "ui/controls/PaletteDib.h"
+
 class QKeyEvent;
 class QLabel;
 
@@ -30,9 +32,12 @@ public:
     // Inspection, for tests.
     QWidget* Control(int id) const;
     CStaticHyperLink& WebsiteLink() const { return *m_lnkWebsite; }
+    // The background picture of the last paint.
+    const PaletteDib& Background() const { return m_background; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void DoDataExchange();
@@ -40,6 +45,7 @@ private:
 
     Launcher& m_launcher;
     QFont m_headingFont;
+    PaletteDib m_background;
 
     CStaticHyperLink* m_lnkWebsite = nullptr;
     QLabel* m_lblHeading = nullptr;

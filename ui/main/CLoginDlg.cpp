@@ -12,8 +12,24 @@
 #include "res/ResourceIds.h"
 #include "ui/controls/CxShadeButton.h"
 #include "ui/controls/DialogBuilder.h"
+#include "ui/controls/DialogPainter.h"
+#include "ui/controls/ShadeButtonSetUp.h"
 
 namespace hushline::ui {
+
+namespace {
+
+constexpr ShadeButtonSetUp kButtons[] = {
+    {res::kIdLogin, "MS Shell Dlg", 12, 600, "Click here to login & launch 'Hushline'", ShadeVerticalBump,
+     res::kIconLogin, res::kIconLogin, res::kIconLoginHover, 8},
+    {res::kIdLoginCancel, "MS Shell Dlg", 12, 600, "Click here to cancel the login operation", ShadeVerticalBump,
+     res::kIconCancel, res::kIconCancelDisabled, res::kIconCancelHover, 8},
+};
+
+// The labels drawn straight onto the background.
+constexpr int kTransparentLabels[] = {res::kIdLoginHeading, res::kIdLoginNote};
+
+}  // namespace
 
 CLoginDlg::CLoginDlg(QWidget* parent, const std::string& password, MessageOwner* messages)
     : QDialog(parent), m_strPassword(CutToBytes(password, kPasswordLimit)), m_messages(this, messages) {
@@ -27,6 +43,9 @@ CLoginDlg::CLoginDlg(QWidget* parent, const std::string& password, MessageOwner*
         setFixedSize(builder.ClientSize());
     }
     DoDataExchange();
+    for (int id : kTransparentLabels) {
+        if (QWidget* label = Control(id)) DialogPainter::DrawTransparent(*label);
+    }
     connect(m_btnLogin, &CxShadeButton::clicked, this, &CLoginDlg::OnLogin);
     connect(m_btnCancel, &CxShadeButton::clicked, this, &CLoginDlg::OnCancel);
 }
@@ -59,11 +78,20 @@ bool CLoginDlg::OnInitDialog() {
     m_headingFont.setWeight(QFont::Bold);
     m_headingFont.setStyleStrategy(QFont::PreferAntialias);
     m_lblHeading->setFont(m_headingFont);
+    SetUpButtons();
     // Enter in the edit presses Login.
     m_btnLogin->SetDefault(true);
     m_edtPassword->setFocus();
     return true;
 }
+
+void CLoginDlg::SetUpButtons() {
+    for (const ShadeButtonSetUp& setUp : kButtons) {
+        if (auto* button = qobject_cast<CxShadeButton*>(Control(setUp.id))) setUp.ApplyTo(*button);
+    }
+}
+
+void CLoginDlg::paintEvent(QPaintEvent* /*event*/) { DialogPainter::Paint(*this, m_background); }
 
 void CLoginDlg::OnLogin() {
     // Compared as the bytes they are: letter case and blanks count. An entry longer than

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 
+#include "ui/controls/PaletteDib.h"
 #include "ui/main/WindowMessageOwner.h"
 
 class QLabel;
@@ -46,6 +47,8 @@ public:
     // Inspection, for tests.
     QWidget* Control(int id) const;
     QLineEdit& PasswordEdit() const { return *m_edtPassword; }
+    // The background picture of the last paint.
+    const PaletteDib& Background() const { return m_background; }
 
 protected:
     // Whatever asks to accept goes through the password check; Esc and the close box
@@ -54,13 +57,16 @@ protected:
     void reject() override;
     // Enter presses the default button, as Qt would for a QPushButton.
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void DoDataExchange();
+    void SetUpButtons();
 
     std::string m_strPassword;
     QFont m_headingFont;
     WindowMessageOwner m_messages;
+    PaletteDib m_background;
 
     QLabel* m_lblHeading = nullptr;
     CxShadeButton* m_btnLogin = nullptr;

@@ -24,6 +24,7 @@
 #include "res/DialogTemplate.h"
 #include "res/MenuTemplate.h"
 #include "res/ResourceIds.h"
+#include "ui/LinkAddresses.h"
 #include "ui/controls/CEnhancedListCtrl.h"
 #include "ui/controls/CHeaderCtrlEx.h"
 #include "ui/controls/CStaticHyperLink.h"
@@ -112,7 +113,7 @@ CRavelinDlg::CRavelinDlg(SystemPaths paths, MainWindowSeams seams, QWidget* pare
       m_messages(this, seams.messages),
       m_store(m_paths.settingsFile),
       m_hIcon(Pictures::IconFamily(res::kIconApplication)),
-      m_settings(m_store, seams.messages, this) {
+      m_settings(m_store, seams.messages, this, m_pLauncher) {
     // The window and its controls, as the template describes them.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);

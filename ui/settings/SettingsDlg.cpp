@@ -21,12 +21,18 @@
 #include "res/MenuTemplate.h"
 #include "res/ResourceIds.h"
 #include "store/SettingsStore.h"
+#include "ui/LinkAddresses.h"
 #include "ui/controls/ByteLimitValidator.h"
 #include "ui/controls/CEnhancedListCtrl.h"
 #include "ui/controls/CHeaderCtrlEx.h"
+#include "ui/controls/CStaticHyperLink.h"
 #include "ui/controls/CxShadeButton.h"
 #include "ui/controls/DialogBuilder.h"
+#include "ui/controls/DialogPainter.h"
 #include "ui/controls/Pictures.h"
+#include "ui/controls/ShadeButtonSetUp.h"
+#include "ui/main/DesktopLauncher.h"
+#include "ui/main/Launcher.h"
 
 namespace hushline::ui {
 
@@ -38,6 +44,23 @@ constexpr int kNameColumnWidth = 200;
 constexpr int kSiteListColumnWidth = 325;
 // RGB(0,102,255), the background of a row that was just added or updated.
 constexpr std::uint32_t kColorChangedBack = 0xFF6600;
+
+constexpr ShadeButtonSetUp kButtons[] = {
+    {res::kIdSave, nullptr, 0, 0, "Save the changes you have made to Settings", ShadeVerticalBump, res::kIconSave,
+     res::kIconSaveDisabled, res::kIconSaveHover, 8},
+    {res::kIdClose, nullptr, 0, 0, "Close it without saving any changes", ShadeVerticalBump, res::kIconCancel,
+     res::kIconCancelDisabled, res::kIconCancelHover, 8},
+    {res::kIdAddUpdate, nullptr, 0, 0, "Add/Update this Social Network to the List", ShadeVerticalBump,
+     res::kIconAdd, res::kIconAddDisabled, res::kIconAddHover, 8},
+};
+
+// The labels of the two groups, drawn straight onto the background.
+constexpr int kTransparentLabels[] = {res::kIdNameLabel, res::kIdPasswordNote, res::kIdPasswordLabel,
+                                      res::kIdSiteListLabel, res::kIdAddNote};
+
+constexpr const char* kExamplesTip = "Click here to see more detailed help on adding new Social Network";
+constexpr ColorRef kLinkBlue = Rgb(0, 0, 255);
+constexpr ColorRef kLinkRed = Rgb(255, 0, 0);
 
 QString ToQt(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -53,9 +76,15 @@ std::string Trimmed(std::string text) {
 
 }  // namespace
 
-SettingsDlg::SettingsDlg(SettingsStore& store, MessageOwner* messages, QWidget* parent)
-    : QDialog(parent), m_store(store), m_messages(this, messages) {
+SettingsDlg::SettingsDlg(SettingsStore& store, MessageOwner* messages, QWidget* parent, Launcher* launcher)
+    : QDialog(parent),
+      m_store(store),
+      m_messages(this, messages),
+      m_pOwnLauncher(launcher == nullptr ? std::make_unique<DesktopLauncher>() : nullptr),
+      m_pLauncher(launcher == nullptr ? m_pOwnLauncher.get() : launcher) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    // The paint covers the whole client area; clearing it first would only flicker.
+    DialogPainter::SuppressErase(*this);
     setObjectName(QStringLiteral("dialog%1").arg(res::kDialogSettings));
     setModal(true);
 }
@@ -99,7 +128,8 @@ void SettingsDlg::DestroyControls() {
     m_list = nullptr;
     m_btnAddUpdate = m_btnSave = m_btnClose = nullptr;
     m_editName = m_editSiteList = m_editPassword = nullptr;
-    m_lblName = m_lnkExamples = nullptr;
+    m_lblName = nullptr;
+    m_lnkExamples = nullptr;
 }
 
 void SettingsDlg::DoDataExchange() {
@@ -115,7 +145,10 @@ void SettingsDlg::DoDataExchange() {
     bind(m_editSiteList, res::kIdSiteListEdit);
     bind(m_editPassword, res::kIdPasswordEdit);
     bind(m_lblName, res::kIdNameLabel);
-    bind(m_lnkExamples, res::kIdExamplesLink);
+    m_lnkExamples = DialogBuilder::SubclassLabel<CStaticHyperLink>(*this, res::kIdExamplesLink);
+    for (int id : kTransparentLabels) {
+        if (QWidget* label = Control(id)) DialogPainter::DrawTransparent(*label);
+    }
 }
 
 void SettingsDlg::ConnectCommands() {
@@ -184,12 +217,20 @@ void SettingsDlg::SetUpList() {
 }
 
 void SettingsDlg::SetUpButtons() {
-    // Plain push buttons: nothing to set up beyond the template.
+    for (const ShadeButtonSetUp& setUp : kButtons) {
+        if (auto* button = qobject_cast<CxShadeButton*>(Control(setUp.id))) setUp.ApplyTo(*button);
+    }
 }
 
 void SettingsDlg::SetUpLinks() {
-    // "See Examples Here" is a plain label: nothing to set up beyond the template.
+    m_lnkExamples->SetOpener([this](const std::string& address) { OpenInBrowser(address, *m_pLauncher); });
+    m_lnkExamples->m_strUrl = HUSHLINE_SETTINGS_HELP_PAGE;
+    m_lnkExamples->m_crNormal = kLinkBlue;
+    m_lnkExamples->m_crHover = kLinkRed;
+    m_lnkExamples->SetLinkTip(QString::fromUtf8(kExamplesTip));
 }
+
+void SettingsDlg::paintEvent(QPaintEvent* /*event*/) { DialogPainter::Paint(*this, m_background); }
 
 void SettingsDlg::SetUpContextMenu() {
     m_bmpCopy = Pictures::Bitmap(res::kBitmapMenuCopy);

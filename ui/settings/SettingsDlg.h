@@ -7,10 +7,12 @@
 #include <QPixmap>
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include "engine/NetworkModel.h"
 #include "engine/WebsiteList.h"
+#include "ui/controls/PaletteDib.h"
 #include "ui/main/WindowMessageOwner.h"
 
 class QAction;
@@ -25,7 +27,9 @@ class SettingsStore;
 namespace hushline::ui {
 
 class CEnhancedListCtrl;
+class CStaticHyperLink;
 class CxShadeButton;
+class Launcher;
 
 // The Settings window: the custom networks (a name and a website list each) and the login
 // password. Adding, updating and removing a network reach settings.db and the model at
@@ -53,8 +57,10 @@ public:
     static constexpr int kColumnStatus = 2;
 
     // store: settings.db. messages may be null: then the window shows real message boxes;
-    // otherwise every message goes there, on the user-interface thread.
-    explicit SettingsDlg(SettingsStore& store, MessageOwner* messages = nullptr, QWidget* parent = nullptr);
+    // otherwise every message goes there, on the user-interface thread. launcher opens
+    // the "See Examples Here" link; null: the desktop.
+    explicit SettingsDlg(SettingsStore& store, MessageOwner* messages = nullptr, QWidget* parent = nullptr,
+                         Launcher* launcher = nullptr);
     ~SettingsDlg() override;
 
     // Runs the window modally; QDialog::Accepted after Save, Rejected after Close.
@@ -85,6 +91,8 @@ public:
     CEnhancedListCtrl* List() const { return m_list; }
     QMenu* ContextMenu() const { return m_pPopup; }
     QAction* MenuAction(int command) const { return m_menuActions.value(command, nullptr); }
+    // The background picture of the last paint.
+    const PaletteDib& Background() const { return m_background; }
 
     NetworkModel m_model;
     bool m_bUnsavedEdits = false;
@@ -98,6 +106,7 @@ protected:
     void reject() override;
     // Enter presses the default button, as Qt would for a QPushButton.
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void DestroyControls();
@@ -116,6 +125,9 @@ private:
 
     SettingsStore& m_store;
     WindowMessageOwner m_messages;
+    std::unique_ptr<Launcher> m_pOwnLauncher;
+    Launcher* m_pLauncher;
+    PaletteDib m_background;
 
     QFont m_headerFont;
     QList<QPixmap> m_images;
@@ -137,7 +149,7 @@ private:
     QLineEdit* m_editSiteList = nullptr;
     QLineEdit* m_editPassword = nullptr;
     QLabel* m_lblName = nullptr;
-    QLabel* m_lnkExamples = nullptr;
+    CStaticHyperLink* m_lnkExamples = nullptr;
 };
 
 }  // namespace hushline::ui
