@@ -2,11 +2,13 @@
 
 #include <QFontMetrics>
 #include <QFrame>
+#include <QIcon>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
 
+#include "res/MenuTemplate.h"
 #include "ui/controls/CEnhancedListCtrl.h"
 #include "ui/controls/CxShadeButton.h"
 #include "ui/controls/Pictures.h"
@@ -93,6 +95,30 @@ void DialogBuilder::TakePlaceOf(QLabel& built, QLabel& replacement) {
     replacement.stackUnder(&built);
     replacement.setVisible(built.isVisibleTo(built.parentWidget()));
     delete &built;
+}
+
+QMenu* DialogBuilder::BuildMenu(QWidget& owner, int menuId, const std::function<QPixmap(int bitmapId)>& bitmapFor,
+                                QMap<int, QAction*>& actions) {
+    const res::MenuTemplate* menu = res::FindMenuTemplate(menuId);
+    auto* popup = new QMenu(menu != nullptr ? QString::fromUtf8(menu->popupTitle) : QString(), &owner);
+    popup->setObjectName(QStringLiteral("menu%1").arg(menuId));
+    if (menu == nullptr) return popup;
+    for (const res::MenuItem& item : menu->items) {
+        if (item.command == 0) {
+            popup->addSeparator();
+            continue;
+        }
+        QAction* action = popup->addAction(QString::fromUtf8(item.text));
+        action->setData(item.command);
+        action->setObjectName(ObjectName(item.command));
+        action->setIcon(QIcon(bitmapFor(item.bitmapId)));
+        actions.insert(item.command, action);
+    }
+    return popup;
+}
+
+QWidget* DialogBuilder::Control(const QWidget& window, int id) {
+    return window.findChild<QWidget*>(ObjectName(id), Qt::FindDirectChildrenOnly);
 }
 
 void DialogBuilder::Build(QWidget& window) const {

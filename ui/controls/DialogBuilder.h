@@ -1,6 +1,12 @@
 #pragma once
 
 #include <QFont>
+#include <QMap>
+#include <QMenu>
+#include <QPixmap>
+
+#include <functional>
+
 #include <QLabel>
 #include <QRect>
 #include <QSize>
@@ -33,6 +39,19 @@ public:
     void Build(QWidget& window) const;
 
     static QString ObjectName(int id);
+    // The pop-up of a menu table, owned by `owner`: one action per item (its command as
+    // data and object name, the item's bitmap as icon), separators where the table has
+    // them. The actions are also entered in `actions` by command.
+    static QMenu* BuildMenu(QWidget& owner, int menuId, const std::function<QPixmap(int bitmapId)>& bitmapFor,
+                            QMap<int, QAction*>& actions);
+    // The window's own control with that id, or nullptr.
+    static QWidget* Control(const QWidget& window, int id);
+    // Binds a member to the window's own control with that id (nullptr when there is none
+    // of the member's type), the data exchange of the dialogs.
+    template <class Control>
+    static void Bind(const QWidget& window, Control*& member, int id) {
+        member = window.findChild<Control*>(ObjectName(id), Qt::FindDirectChildrenOnly);
+    }
 
     // Binds the plain label built for `id` to a label class of the dialog's own (a link,
     // say): the label is replaced by a `Label` with the same text, place, visibility and

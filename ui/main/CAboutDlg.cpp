@@ -45,10 +45,7 @@ CAboutDlg::CAboutDlg(Launcher& launcher, QWidget* parent) : QDialog(parent), m_l
 CAboutDlg::~CAboutDlg() = default;
 
 void CAboutDlg::DoDataExchange() {
-    auto bind = [this](auto*& member, int id) {
-        member = findChild<std::remove_reference_t<decltype(*member)>*>(DialogBuilder::ObjectName(id),
-                                                                        Qt::FindDirectChildrenOnly);
-    };
+    auto bind = [this](auto*& member, int id) { DialogBuilder::Bind(*this, member, id); };
     m_lnkWebsite = DialogBuilder::SubclassLabel<CStaticHyperLink>(*this, res::kIdWebsiteLink);
     bind(m_lblHeading, res::kIdAboutHeading);
     bind(m_lblProductTitle, res::kIdProductTitle);
@@ -57,7 +54,7 @@ void CAboutDlg::DoDataExchange() {
 }
 
 QWidget* CAboutDlg::Control(int id) const {
-    return findChild<QWidget*>(DialogBuilder::ObjectName(id), Qt::FindDirectChildrenOnly);
+    return DialogBuilder::Control(*this, id);
 }
 
 int CAboutDlg::DoModal() {

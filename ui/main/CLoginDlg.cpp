@@ -53,10 +53,7 @@ CLoginDlg::CLoginDlg(QWidget* parent, const std::string& password, MessageOwner*
 CLoginDlg::~CLoginDlg() = default;
 
 void CLoginDlg::DoDataExchange() {
-    auto bind = [this](auto*& member, int id) {
-        member = findChild<std::remove_reference_t<decltype(*member)>*>(DialogBuilder::ObjectName(id),
-                                                                        Qt::FindDirectChildrenOnly);
-    };
+    auto bind = [this](auto*& member, int id) { DialogBuilder::Bind(*this, member, id); };
     bind(m_lblHeading, res::kIdLoginHeading);
     bind(m_btnLogin, res::kIdLogin);
     bind(m_btnCancel, res::kIdLoginCancel);
@@ -64,7 +61,7 @@ void CLoginDlg::DoDataExchange() {
 }
 
 QWidget* CLoginDlg::Control(int id) const {
-    return findChild<QWidget*>(DialogBuilder::ObjectName(id), Qt::FindDirectChildrenOnly);
+    return DialogBuilder::Control(*this, id);
 }
 
 int CLoginDlg::DoModal() {

@@ -141,10 +141,7 @@ CRavelinDlg::~CRavelinDlg() {
 }
 
 void CRavelinDlg::DoDataExchange() {
-    auto bind = [this](auto*& member, int id) {
-        member = findChild<std::remove_reference_t<decltype(*member)>*>(DialogBuilder::ObjectName(id),
-                                                                        Qt::FindDirectChildrenOnly);
-    };
+    auto bind = [this](auto*& member, int id) { DialogBuilder::Bind(*this, member, id); };
     bind(m_btnOk, res::kIdRefreshStatus);
     bind(m_btnReport, res::kIdReport);
     bind(m_btnSettings, res::kIdSettings);
@@ -174,7 +171,7 @@ void CRavelinDlg::ConnectCommands() {
 }
 
 QWidget* CRavelinDlg::Control(int id) const {
-    return findChild<QWidget*>(DialogBuilder::ObjectName(id), Qt::FindDirectChildrenOnly);
+    return DialogBuilder::Control(*this, id);
 }
 
 QAction* CRavelinDlg::MenuAction(int command) const { return m_menuActions.value(command, nullptr); }
@@ -265,24 +262,11 @@ void CRavelinDlg::SetUpContextMenu() {
     m_bmpBlock = Pictures::Bitmap(res::kBitmapMenuBlock);
     m_bmpUnblock = Pictures::Bitmap(res::kBitmapMenuUnblock);
     m_bmpVisit = Pictures::Bitmap(res::kBitmapMenuVisit);
-    const res::MenuTemplate* menu = res::FindMenuTemplate(res::kMenuNetworkList);
-    m_pPopup = new QMenu(menu != nullptr ? QString::fromUtf8(menu->popupTitle) : QString(), this);
-    m_pPopup->setObjectName(QStringLiteral("menu%1").arg(res::kMenuNetworkList));
-    if (menu == nullptr) return;
-    for (const res::MenuItem& item : menu->items) {
-        if (item.command == 0) {
-            m_pPopup->addSeparator();
-            continue;
-        }
-        QAction* action = m_pPopup->addAction(QString::fromUtf8(item.text));
-        action->setData(item.command);
-        action->setObjectName(QStringLiteral("id%1").arg(item.command));
-        const QPixmap& bitmap = item.bitmapId == res::kBitmapMenuBlock     ? m_bmpBlock
-                                : item.bitmapId == res::kBitmapMenuUnblock ? m_bmpUnblock
-                                                                           : m_bmpVisit;
-        action->setIcon(QIcon(bitmap));
-        m_menuActions.insert(item.command, action);
-    }
+    m_pPopup = DialogBuilder::BuildMenu(*this, res::kMenuNetworkList, [this](int bitmapId) {
+        if (bitmapId == res::kBitmapMenuBlock) return m_bmpBlock;
+        if (bitmapId == res::kBitmapMenuUnblock) return m_bmpUnblock;
+        return m_bmpVisit;
+    }, m_menuActions);
     auto route = [this](int command, void (CRavelinDlg::*handler)()) {
         if (QAction* action = MenuAction(command)) connect(action, &QAction::triggered, this, handler);
     };

@@ -133,10 +133,7 @@ void SettingsDlg::DestroyControls() {
 }
 
 void SettingsDlg::DoDataExchange() {
-    auto bind = [this](auto*& member, int id) {
-        member = findChild<std::remove_reference_t<decltype(*member)>*>(DialogBuilder::ObjectName(id),
-                                                                        Qt::FindDirectChildrenOnly);
-    };
+    auto bind = [this](auto*& member, int id) { DialogBuilder::Bind(*this, member, id); };
     bind(m_list, res::kIdCustomList);
     bind(m_btnAddUpdate, res::kIdAddUpdate);
     bind(m_btnSave, res::kIdSave);
@@ -162,7 +159,7 @@ void SettingsDlg::ConnectCommands() {
 }
 
 QWidget* SettingsDlg::Control(int id) const {
-    return findChild<QWidget*>(DialogBuilder::ObjectName(id), Qt::FindDirectChildrenOnly);
+    return DialogBuilder::Control(*this, id);
 }
 
 bool SettingsDlg::OnInitDialog() {
@@ -236,24 +233,11 @@ void SettingsDlg::SetUpContextMenu() {
     m_bmpCopy = Pictures::Bitmap(res::kBitmapMenuCopy);
     m_bmpRemove = Pictures::Bitmap(res::kBitmapMenuRemove);
     m_bmpEdit = Pictures::Bitmap(res::kBitmapMenuEdit);
-    const res::MenuTemplate* menu = res::FindMenuTemplate(res::kMenuCustomList);
-    m_pPopup = new QMenu(menu != nullptr ? QString::fromUtf8(menu->popupTitle) : QString(), this);
-    m_pPopup->setObjectName(QStringLiteral("menu%1").arg(res::kMenuCustomList));
-    if (menu == nullptr) return;
-    for (const res::MenuItem& item : menu->items) {
-        if (item.command == 0) {
-            m_pPopup->addSeparator();
-            continue;
-        }
-        QAction* action = m_pPopup->addAction(QString::fromUtf8(item.text));
-        action->setData(item.command);
-        action->setObjectName(DialogBuilder::ObjectName(item.command));
-        const QPixmap& bitmap = item.bitmapId == res::kBitmapMenuEdit     ? m_bmpEdit
-                                : item.bitmapId == res::kBitmapMenuRemove ? m_bmpRemove
-                                                                          : m_bmpCopy;
-        action->setIcon(QIcon(bitmap));
-        m_menuActions.insert(item.command, action);
-    }
+    m_pPopup = DialogBuilder::BuildMenu(*this, res::kMenuCustomList, [this](int bitmapId) {
+        if (bitmapId == res::kBitmapMenuEdit) return m_bmpEdit;
+        if (bitmapId == res::kBitmapMenuRemove) return m_bmpRemove;
+        return m_bmpCopy;
+    }, m_menuActions);
     auto route = [this](int command, void (SettingsDlg::*handler)()) {
         if (QAction* action = MenuAction(command)) connect(action, &QAction::triggered, this, handler);
     };
