@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildSettings.h"
 #include "cli/CliApplication.h"
 #include "cli/CommandLine.h"
 #include "cli/ConsoleMessageOwner.h"

@@ -106,7 +106,7 @@ std::string HostsRewrite::CustomHostLines(const std::string& key) {
 }
 
 bool HostsRewrite::Fail(const char* message, const std::string& tempPath) {
-    if (!tempPath.empty()) FileSystem::Remove(tempPath);
+    if (!tempPath.empty()) FileSystem::Default().Remove(tempPath);
     m_owner.ShowMessage(message, MessageIcon::Error, MessageButtons::Ok);
     return false;
 }
@@ -117,7 +117,7 @@ bool HostsRewrite::CreateTempFile(std::string& tempPath) {
     for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
         const std::string candidate =
             m_paths.tempDir + kTempPrefix + "_" + std::to_string(Random::Next());
-        if (FileSystem::CreateExclusive(candidate)) {
+        if (FileSystem::Default().CreateExclusive(candidate)) {
             tempPath = candidate;
             return true;
         }
@@ -126,7 +126,7 @@ bool HostsRewrite::CreateTempFile(std::string& tempPath) {
 }
 
 bool HostsRewrite::WriteSection(const std::string& tempPath) {
-    TextFileWriter out(m_ending);
+    TextFileWriter out(FileSystem::Default(), m_ending);
     if (!out.Open(tempPath, TextFileWriter::Mode::Append)) return false;
     out.Write("\n");
     out.Write(HostsSection::kStartMarker);
@@ -184,24 +184,24 @@ bool HostsRewrite::ApplyBlocking(int mode) {
     if (!WriteSection(tempPath)) return Fail(kMessageOpenFailed, tempPath);
 
     bool clearedReadOnly = false;
-    const FileAttributes attributes = FileSystem::Attributes(hostsPath);
+    const FileAttributes attributes = FileSystem::Default().Attributes(hostsPath);
     if (attributes.valid && !attributes.directory && attributes.readOnly) {
-        const FileAttributes again = FileSystem::Attributes(hostsPath);
-        if (again.valid && !again.directory) clearedReadOnly = FileSystem::SetReadOnly(hostsPath, false);
+        const FileAttributes again = FileSystem::Default().Attributes(hostsPath);
+        if (again.valid && !again.directory) clearedReadOnly = FileSystem::Default().SetReadOnly(hostsPath, false);
     }
     const auto restoreReadOnly = [&] {
         if (!clearedReadOnly) return;
-        const FileAttributes now = FileSystem::Attributes(hostsPath);
-        if (now.valid && !now.directory) FileSystem::SetReadOnly(hostsPath, true);
+        const FileAttributes now = FileSystem::Default().Attributes(hostsPath);
+        if (now.valid && !now.directory) FileSystem::Default().SetReadOnly(hostsPath, true);
     };
 
-    if (!FileSystem::ReplaceContent(tempPath, hostsPath)) {
-        FileSystem::Remove(tempPath);
+    if (!FileSystem::Default().ReplaceContent(tempPath, hostsPath)) {
+        FileSystem::Default().Remove(tempPath);
         restoreReadOnly();
         m_owner.ShowMessage(kMessageReplaceFailed, MessageIcon::Error, MessageButtons::Ok);
         return false;
     }
-    FileSystem::Remove(tempPath);
+    FileSystem::Default().Remove(tempPath);
     restoreReadOnly();
 
     SettleRows();

@@ -8,14 +8,14 @@ namespace hushline {
 
 bool HostsSection::LocateHostsFile(const std::string& hostsPath, std::string& path) {
     path = hostsPath;
-    return FileSystem::Attributes(path).valid;
+    return FileSystem::Default().Attributes(path).valid;
 }
 
 bool HostsSection::CopyHostsWithoutSection(const std::string& hostsPath, const std::string& targetPath,
                                            LineEnding ending) {
-    TextFileWriter target(ending);
+    TextFileWriter target(FileSystem::Default(), ending);
     if (!target.Open(targetPath, TextFileWriter::Mode::Truncate)) return false;
-    TextFileReader hosts(ending);
+    TextFileReader hosts(FileSystem::Default(), ending);
     if (!hosts.Open(hostsPath)) {
         target.Close();
         return false;

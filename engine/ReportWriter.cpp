@@ -1,9 +1,11 @@
 #include "engine/ReportWriter.h"
 
+#include "BuildSettings.h"
 #include "engine/MessageOwner.h"
 #include "engine/NetworkRows.h"
 #include "engine/TextUtil.h"
 #include "engine/WebsiteList.h"
+#include "platform/FileSystem.h"
 #include "platform/TextFileWriter.h"
 
 namespace hushline {
@@ -152,7 +154,7 @@ bool ReportWriter::BuildReportPath(const std::string& chosenPath, int format, st
 }
 
 bool ReportWriter::WriteHtmlReport(const NetworkRows& rows, const std::string& path, MessageOwner& owner) {
-    TextFileWriter out(LineEnding::CrLf);
+    TextFileWriter out(FileSystem::Default(), LineEnding::CrLf);
     if (!Begin(out, path, owner, kHtmlFailed)) return false;
     for (const char* piece : kHtmlHead) out.Write(piece);
     for (int i = 0; i < rows.RowCount(); ++i) {
@@ -175,7 +177,7 @@ bool ReportWriter::WriteHtmlReport(const NetworkRows& rows, const std::string& p
 }
 
 bool ReportWriter::WriteCsvReport(const NetworkRows& rows, const std::string& path, MessageOwner& owner) {
-    TextFileWriter out(LineEnding::CrLf);
+    TextFileWriter out(FileSystem::Default(), LineEnding::CrLf);
     if (!Begin(out, path, owner, kCsvFailed)) return false;
     out.Write("Social Network,Current Status\n");
     for (int i = 0; i < rows.RowCount(); ++i) {
@@ -186,7 +188,7 @@ bool ReportWriter::WriteCsvReport(const NetworkRows& rows, const std::string& pa
 }
 
 bool ReportWriter::WriteXmlReport(const NetworkRows& rows, const std::string& path, MessageOwner& owner) {
-    TextFileWriter out(LineEnding::CrLf);
+    TextFileWriter out(FileSystem::Default(), LineEnding::CrLf);
     if (!Begin(out, path, owner, kXmlFailed)) return false;
     out.Write("<?xml version='1.0' encoding='UTF-8'?>\n<root>\n<social_network_list>");
     for (int i = 0; i < rows.RowCount(); ++i) {
@@ -199,7 +201,7 @@ bool ReportWriter::WriteXmlReport(const NetworkRows& rows, const std::string& pa
 }
 
 bool ReportWriter::WriteJsonReport(const NetworkRows& rows, const std::string& path, MessageOwner& owner) {
-    TextFileWriter out(LineEnding::CrLf);
+    TextFileWriter out(FileSystem::Default(), LineEnding::CrLf);
     if (!Begin(out, path, owner, kJsonFailed)) return false;
     out.Write("{\n\t\"social_network_list\": {");
     out.Write("\n\t\t\"social_network\": [");

@@ -1,34 +1,122 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace hushline {
 
 // What the rewrite needs to know about a file: whether it exists, whether it is a
-// directory and whether it is read-only. On POSIX "read-only" means that nobody has
-// a write permission bit.
+// directory or a plain file, and whether it is read-only. On POSIX "read-only" means that
+// nobody has a write permission bit.
 struct FileAttributes {
     bool valid = false;
     bool directory = false;
+    bool regularFile = false;
     bool readOnly = false;
 };
 
+class ReadableFile;
+
+// A file open for writing, made by FileSystem::OpenForWriting. One thread at a time.
+class WritableFile {
+public:
+    virtual ~WritableFile() = default;
+
+    // Appends the bytes. False on any error; what the file holds after a failed append
+    // is undefined, and so is every later call's result but Close's.
+    virtual bool Append(std::string_view data) = 0;
+    // Appends everything `source` has left to read. False on a read or write error. The
+    // default reads and appends in blocks; a platform may copy inside the kernel.
+    virtual bool AppendFrom(ReadableFile& source);
+    // Puts what was written on the disk. False when the system reports an error.
+    virtual bool Sync() = 0;
+    // Closes the file. False when the close reported an error (a write that failed
+    // late). Closing twice is harmless; the second close returns false.
+    virtual bool Close() = 0;
+};
+
+// A file open for reading, made by FileSystem::OpenForReading. One thread at a time.
+class ReadableFile {
+public:
+    virtual ~ReadableFile() = default;
+    // Reads at most `size` bytes: the number read, 0 at the end of the file, -1 on an error.
+    virtual std::ptrdiff_t Read(char* buffer, std::size_t size) = 0;
+};
+
+// Every access Hushline makes to files outside SQLite goes through this interface, so
+// that tests can wrap it and make a chosen call fail. The implementations for the real
+// system hold no state: one object may be used from any thread at once.
+//
+// Each call returns false (or null) on failure and leaves nothing half-done that the
+// call's own description does not name.
 class FileSystem {
 public:
-    static FileAttributes Attributes(const std::string& path);
+    enum class WriteMode {
+        CreateNew,  // a new file, readable and writable by its owner only; fails when anything is at the path
+        Truncate,   // creates the file when missing, else empties it
+        Append,     // the file must exist; writes go to its end
+    };
+
+    virtual ~FileSystem() = default;
+
+    // The files of the machine this runs on. Lives as long as the process.
+    static FileSystem& Default();
+
+    // Attributes of what is at the path (following links); `valid` false when nothing is.
+    virtual FileAttributes Attributes(const std::string& path) = 0;
     // Sets or clears the read-only attribute; false when the file cannot be changed.
-    static bool SetReadOnly(const std::string& path, bool readOnly);
-    static bool Remove(const std::string& path);
+    virtual bool SetReadOnly(const std::string& path, bool readOnly) = 0;
+    // Deletes a file (a link itself, never its destination); false when nothing was deleted.
+    virtual bool Remove(const std::string& path) = 0;
+    // Null when the path cannot be opened or names a directory.
+    virtual std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) = 0;
+    // Null when the file cannot be opened in that mode. No mode ever follows a link at the
+    // path: a link there makes the open fail.
+    virtual std::unique_ptr<WritableFile> OpenForWriting(const std::string& path, WriteMode mode) = 0;
+
+    // The pieces ReplaceContent is made of, overridable so that a test can fail each one.
+    //
+    // The path whose content a write to `path` really changes: a symbolic link's final
+    // destination, otherwise the path itself.
+    virtual std::string ResolveLinks(const std::string& path) = 0;
+    // A fresh name for the staging copy of `target`, in target's own directory. Each call
+    // gives another name.
+    virtual std::string StagingPath(const std::string& target) = 0;
+    // Gives the staging file what readers of `original` see besides its bytes (mode and
+    // owner on POSIX, attributes on Windows); a missing original gives the defaults of a
+    // new system file. False when it cannot be done exactly: the rename would then change
+    // the file's look, so the caller writes in place instead.
+    virtual bool CopyMetadata(const std::string& original, const std::string& stagingPath, WritableFile& staging) = 0;
+    // Renames `from` over `to` in one step; false leaves both as they were.
+    virtual bool Rename(const std::string& from, const std::string& to) = 0;
+    // Puts the directory's entries (a rename in it) on the disk. False when it cannot.
+    virtual bool SyncDirectory(const std::string& directory) = 0;
+    // Writes `content` over the file's own bytes and cuts it to that length, keeping the
+    // file itself (its owner, mode, attributes, and the mount it may be). Room is taken
+    // before any old byte is overwritten; on failure the old bytes are put back as far
+    // as the disk allows, and the result is false.
+    virtual bool OverwriteInPlace(const std::string& path, std::string_view content) = 0;
+
     // Creates a new, empty file readable and writable by its owner only. Never opens an
     // existing file and never follows a link: false when anything is at the path already.
-    static bool CreateExclusive(const std::string& path);
+    bool CreateExclusive(const std::string& path);
     // Replaces the content of target with the content of source. Where the system allows
-    // it this is atomic (a staging copy beside the target, with the target's mode and
-    // owner, flushed and renamed over it); where a rename cannot work (a mount point, a
-    // directory that refuses new files) the content is copied in place. A link at target
-    // is resolved and its destination replaced. On failure the target is unchanged
-    // whenever the rename path was taken.
-    static bool ReplaceContent(const std::string& source, const std::string& target);
+    // it this is atomic: a staging copy beside the target, with the target's look
+    // (CopyMetadata), put on the disk and renamed over it. Where a rename cannot work (a
+    // mount point, a directory that refuses new files, a look that cannot be copied) the
+    // content is written in place. A link at target is resolved and its destination
+    // replaced. False when source cannot be read, target is not a plain file, or neither
+    // way worked; the target is then unchanged whenever the rename way was taken.
+    bool ReplaceContent(const std::string& source, const std::string& target);
+    // The whole content of a file into `content`; false when it cannot be opened or read.
+    bool ReadAll(const std::string& path, std::string& content);
 };
+
+// The directory part of a path ("." when it has none), with either separator.
+std::string DirectoryOf(const std::string& path);
+// The name after the last separator.
+std::string BaseNameOf(const std::string& path);
 
 }  // namespace hushline

@@ -1,25 +1,6 @@
 #include "platform/TextFileReader.h"
 
-#include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
-
-#ifdef _WIN32
-#include <io.h>
-#define HL_OPEN_READ(p) _open((p), _O_RDONLY | _O_BINARY)
-#define HL_READ _read
-#define HL_CLOSE _close
-#define HL_FSTAT _fstat
-using HlStat = struct _stat;
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#define HL_OPEN_READ(p) ::open((p), O_RDONLY | O_CLOEXEC)
-#define HL_READ ::read
-#define HL_CLOSE ::close
-#define HL_FSTAT ::fstat
-using HlStat = struct stat;
-#endif
 
 namespace hushline {
 
@@ -27,69 +8,53 @@ namespace {
 constexpr std::size_t kBufferSize = 1 << 16;
 }
 
-TextFileReader::TextFileReader(LineEnding ending) : m_ending(ending) {}
-
-TextFileReader::~TextFileReader() { Close(); }
+TextFileReader::TextFileReader(FileSystem& files, LineEnding ending) : m_files(files), m_ending(ending) {}
 
 bool TextFileReader::Open(const std::string& path) {
     Close();
-    m_fd = HL_OPEN_READ(path.c_str());
-    if (m_fd < 0) return false;
-    HlStat st{};
-    // A directory opens on some systems but can never be read as text.
-    if (HL_FSTAT(m_fd, &st) != 0 || (st.st_mode & S_IFMT) == S_IFDIR) {
-        Close();
-        return false;
-    }
-    m_buffer = new char[kBufferSize];
+    m_file = m_files.OpenForReading(path);
+    if (m_file == nullptr) return false;
+    m_buffer.resize(kBufferSize);
     m_pos = m_len = 0;
     m_bEof = m_bError = false;
     return true;
 }
 
 void TextFileReader::Close() {
-    if (m_fd >= 0) HL_CLOSE(m_fd);
-    m_fd = -1;
-    delete[] m_buffer;
-    m_buffer = nullptr;
+    m_file.reset();
+    m_buffer.clear();
+    m_buffer.shrink_to_fit();
 }
 
 bool TextFileReader::Fill() {
-    if (m_bEof || m_bError || m_fd < 0) return false;
+    if (m_bEof || m_bError || m_file == nullptr) return false;
     // Keep an unread CR at the front: in CR LF mode it may pair with the next LF.
     if (m_pos < m_len) {
-        std::memmove(m_buffer, m_buffer + m_pos, m_len - m_pos);
+        std::memmove(m_buffer.data(), m_buffer.data() + m_pos, m_len - m_pos);
         m_len -= m_pos;
     } else {
         m_len = 0;
     }
     m_pos = 0;
-    for (;;) {
-        const auto n = HL_READ(m_fd, m_buffer + m_len, static_cast<unsigned>(kBufferSize - m_len));
-        if (n > 0) {
-            m_len += static_cast<std::size_t>(n);
-            return true;
-        }
-        if (n == 0) {
-            m_bEof = true;
-            return false;
-        }
-        if (errno == EINTR) continue;
-        m_bError = true;
-        return false;
+    const std::ptrdiff_t n = m_file->Read(m_buffer.data() + m_len, kBufferSize - m_len);
+    if (n > 0) {
+        m_len += static_cast<std::size_t>(n);
+        return true;
     }
+    (n == 0 ? m_bEof : m_bError) = true;
+    return false;
 }
 
 bool TextFileReader::ReadPiece(std::string& piece, std::size_t maxPiece) {
     piece.clear();
-    if (m_fd < 0 || maxPiece == 0) return false;
+    if (m_file == nullptr || maxPiece == 0) return false;
     while (piece.size() < maxPiece) {
         if (m_pos >= m_len && !Fill()) break;
         if (m_ending == LineEnding::Lf) {
             const std::size_t want = maxPiece - piece.size();
             const std::size_t avail = m_len - m_pos;
             const std::size_t span = avail < want ? avail : want;
-            const char* start = m_buffer + m_pos;
+            const char* start = m_buffer.data() + m_pos;
             const void* nl = std::memchr(start, '\n', span);
             const std::size_t take = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - start) + 1 : span;
             piece.append(start, take);

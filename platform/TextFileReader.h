@@ -1,20 +1,20 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/FileSystem.h"
 #include "platform/LineEnding.h"
 
 namespace hushline {
 
 // Reads a text file in pieces the way a fixed line buffer does: a piece ends after a line
-// break, or when it holds maxPiece bytes, or at the end of the file.
+// break, or when it holds maxPiece bytes, or at the end of the file. One thread at a time.
 class TextFileReader {
 public:
-    explicit TextFileReader(LineEnding ending = kNativeLineEnding);
-    ~TextFileReader();
-    TextFileReader(const TextFileReader&) = delete;
-    TextFileReader& operator=(const TextFileReader&) = delete;
+    explicit TextFileReader(FileSystem& files, LineEnding ending = kNativeLineEnding);
 
     // False when the path cannot be opened for reading or names a directory.
     bool Open(const std::string& path);
@@ -27,9 +27,10 @@ public:
 private:
     bool Fill();
 
+    FileSystem& m_files;
     LineEnding m_ending;
-    int m_fd = -1;
-    char* m_buffer = nullptr;
+    std::unique_ptr<ReadableFile> m_file;
+    std::vector<char> m_buffer;
     std::size_t m_pos = 0;
     std::size_t m_len = 0;
     bool m_bEof = false;

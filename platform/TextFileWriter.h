@@ -1,19 +1,21 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/FileSystem.h"
 #include "platform/LineEnding.h"
 
 namespace hushline {
 
 // Buffered text output. Every write error is remembered and reported by Close, so a full
-// disk is never mistaken for a finished file.
+// disk is never mistaken for a finished file. One thread at a time.
 class TextFileWriter {
 public:
     enum class Mode { Truncate, Append };
 
-    explicit TextFileWriter(LineEnding ending = kNativeLineEnding);
+    explicit TextFileWriter(FileSystem& files, LineEnding ending = kNativeLineEnding);
     ~TextFileWriter();
     TextFileWriter(const TextFileWriter&) = delete;
     TextFileWriter& operator=(const TextFileWriter&) = delete;
@@ -24,13 +26,14 @@ public:
     void Write(std::string_view text);
     // Flushes and closes; false when any write, the flush or the close failed.
     bool Close();
-    bool IsOpen() const { return m_fd >= 0; }
+    bool IsOpen() const { return m_file != nullptr; }
 
 private:
     void Flush();
 
+    FileSystem& m_files;
     LineEnding m_ending;
-    int m_fd = -1;
+    std::unique_ptr<WritableFile> m_file;
     std::string m_buffer;
     bool m_bError = false;
 };

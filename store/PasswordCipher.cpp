@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "BuildSettings.h"
+
 namespace hushline {
 
 namespace {

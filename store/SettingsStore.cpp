@@ -76,7 +76,7 @@ constexpr const char kPasswordOpen[] =
 void Warn(MessageOwner& owner, const char* text) { owner.ShowMessage(text, MessageIcon::Warning); }
 
 // "Exists" means the file has attributes, whatever kind of file it is.
-bool FileExists(const std::string& path) { return FileSystem::Attributes(path).valid; }
+bool FileExists(const std::string& path) { return FileSystem::Default().Attributes(path).valid; }
 
 // A text as an SQL string literal. Only catalogue names and constants are ever written
 // into statement text; doubling the quotes keeps even those from ending the literal.
@@ -255,7 +255,7 @@ bool SettingsStore::CreateSettingsFile(const std::string& path, const NetworkMod
                   db.Exec(kCreateCustomSites);
     }
     // A half-made file would be opened as it is at the next start; take it away instead.
-    if (!created) FileSystem::Remove(path);
+    if (!created) FileSystem::Default().Remove(path);
     return created;
 }
 

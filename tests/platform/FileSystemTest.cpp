@@ -15,40 +15,42 @@ namespace hushline {
 namespace {
 
 namespace fs = std::filesystem;
+
+FileSystem& Files() { return FileSystem::Default(); }
 using test::ReadBytes;
 using test::TempDir;
 using test::WriteBytes;
 
 TEST(FileAttributes, TellExistenceDirectoryAndReadOnly) {
     TempDir dir;
-    EXPECT_FALSE(FileSystem::Attributes(dir.File("none")).valid);
-    const FileAttributes folder = FileSystem::Attributes(dir.Path());
+    EXPECT_FALSE(Files().Attributes(dir.File("none")).valid);
+    const FileAttributes folder = Files().Attributes(dir.Path());
     EXPECT_TRUE(folder.valid);
     EXPECT_TRUE(folder.directory);
 
     WriteBytes(dir.File("f"), "x");
-    EXPECT_FALSE(FileSystem::Attributes(dir.File("f")).readOnly);
-    ASSERT_TRUE(FileSystem::SetReadOnly(dir.File("f"), true));
-    EXPECT_TRUE(FileSystem::Attributes(dir.File("f")).readOnly);
+    EXPECT_FALSE(Files().Attributes(dir.File("f")).readOnly);
+    ASSERT_TRUE(Files().SetReadOnly(dir.File("f"), true));
+    EXPECT_TRUE(Files().Attributes(dir.File("f")).readOnly);
     EXPECT_EQ(fs::status(dir.File("f")).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    ASSERT_TRUE(FileSystem::SetReadOnly(dir.File("f"), false));
-    EXPECT_FALSE(FileSystem::Attributes(dir.File("f")).readOnly);
-    EXPECT_FALSE(FileSystem::SetReadOnly(dir.File("none"), true));
+    ASSERT_TRUE(Files().SetReadOnly(dir.File("f"), false));
+    EXPECT_FALSE(Files().Attributes(dir.File("f")).readOnly);
+    EXPECT_FALSE(Files().SetReadOnly(dir.File("none"), true));
 }
 
 TEST(CreateExclusive, MakesAPrivateNewFileAndNeverOpensWhatIsThere) {
     TempDir dir;
-    ASSERT_TRUE(FileSystem::CreateExclusive(dir.File("new")));
+    ASSERT_TRUE(Files().CreateExclusive(dir.File("new")));
     EXPECT_EQ(fs::status(dir.File("new")).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_FALSE(FileSystem::CreateExclusive(dir.File("new")));
+    EXPECT_FALSE(Files().CreateExclusive(dir.File("new")));
 
     WriteBytes(dir.File("victim"), "keep");
     fs::create_symlink(dir.File("victim"), dir.File("link"));
     fs::create_symlink(dir.File("absent"), dir.File("dangling"));
-    EXPECT_FALSE(FileSystem::CreateExclusive(dir.File("link")));
-    EXPECT_FALSE(FileSystem::CreateExclusive(dir.File("dangling")));
+    EXPECT_FALSE(Files().CreateExclusive(dir.File("link")));
+    EXPECT_FALSE(Files().CreateExclusive(dir.File("dangling")));
     EXPECT_EQ(ReadBytes(dir.File("victim")), "keep");
     EXPECT_FALSE(fs::exists(dir.File("absent")));
 }
@@ -62,7 +64,7 @@ TEST(ReplaceContent, RenamesANewFileOverTheTargetKeepingItsModeAndLinks) {
     ASSERT_EQ(::stat(dir.File("real").c_str(), &before), 0);
     fs::create_symlink("real", dir.File("hosts"));
 
-    ASSERT_TRUE(FileSystem::ReplaceContent(dir.File("source"), dir.File("hosts")));
+    ASSERT_TRUE(Files().ReplaceContent(dir.File("source"), dir.File("hosts")));
     EXPECT_TRUE(fs::is_symlink(dir.File("hosts")));
     EXPECT_EQ(ReadBytes(dir.File("real")), "new content\n");
     EXPECT_EQ(fs::status(dir.File("real")).permissions() & fs::perms::all,
@@ -76,11 +78,11 @@ TEST(ReplaceContent, RenamesANewFileOverTheTargetKeepingItsModeAndLinks) {
 TEST(ReplaceContent, FailsWithoutTouchingTheTargetWhenTheSourceIsMissingOrTheTargetIsADirectory) {
     TempDir dir;
     WriteBytes(dir.File("hosts"), "old\n");
-    EXPECT_FALSE(FileSystem::ReplaceContent(dir.File("missing"), dir.File("hosts")));
+    EXPECT_FALSE(Files().ReplaceContent(dir.File("missing"), dir.File("hosts")));
     EXPECT_EQ(ReadBytes(dir.File("hosts")), "old\n");
     WriteBytes(dir.File("source"), "new\n");
     fs::create_directory(dir.File("folder"));
-    EXPECT_FALSE(FileSystem::ReplaceContent(dir.File("source"), dir.File("folder")));
+    EXPECT_FALSE(Files().ReplaceContent(dir.File("source"), dir.File("folder")));
     EXPECT_TRUE(fs::is_directory(dir.File("folder")));
 }
 
@@ -96,7 +98,7 @@ TEST(ReplaceContent, CopiesInPlaceOverABindMountedFile) {
     if (child == 0) {
         if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) _exit(77);
         if (mount(dir.File("outside").c_str(), dir.File("hosts").c_str(), nullptr, MS_BIND, nullptr) != 0) _exit(77);
-        const bool ok = FileSystem::ReplaceContent(dir.File("source"), dir.File("hosts"));
+        const bool ok = Files().ReplaceContent(dir.File("source"), dir.File("hosts"));
         _exit(ok ? 0 : 1);
     }
     int status = 0;

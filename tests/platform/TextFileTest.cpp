@@ -11,7 +11,7 @@ namespace hushline {
 namespace {
 
 std::vector<std::string> Pieces(const std::string& path, LineEnding ending, std::size_t maxPiece) {
-    TextFileReader reader(ending);
+    TextFileReader reader(FileSystem::Default(), ending);
     EXPECT_TRUE(reader.Open(path));
     std::vector<std::string> pieces;
     std::string piece;
@@ -49,18 +49,18 @@ TEST(TextFileReader, WindowsTextModeReadsCrLfAsLfEvenAcrossBufferBoundaries) {
 
 TEST(TextFileReader, RefusesDirectoriesAndMissingFiles) {
     test::TempDir dir;
-    TextFileReader reader;
+    TextFileReader reader(FileSystem::Default());
     EXPECT_FALSE(reader.Open(dir.Path()));
     EXPECT_FALSE(reader.Open(dir.File("missing")));
 }
 
 TEST(TextFileWriter, WritesTheLineConventionAndAppends) {
     test::TempDir dir;
-    TextFileWriter lf(LineEnding::Lf);
+    TextFileWriter lf(FileSystem::Default(), LineEnding::Lf);
     ASSERT_TRUE(lf.Open(dir.File("f"), TextFileWriter::Mode::Truncate));
     lf.Write("a\nb\r\n");
     ASSERT_TRUE(lf.Close());
-    TextFileWriter crlf(LineEnding::CrLf);
+    TextFileWriter crlf(FileSystem::Default(), LineEnding::CrLf);
     ASSERT_TRUE(crlf.Open(dir.File("f"), TextFileWriter::Mode::Append));
     crlf.Write("c\nd");
     ASSERT_TRUE(crlf.Close());
@@ -68,7 +68,7 @@ TEST(TextFileWriter, WritesTheLineConventionAndAppends) {
 }
 
 TEST(TextFileWriter, ReportsAFullDiskAtClose) {
-    TextFileWriter writer(LineEnding::Lf);
+    TextFileWriter writer(FileSystem::Default(), LineEnding::Lf);
     ASSERT_TRUE(writer.Open("/dev/full", TextFileWriter::Mode::Truncate));
     writer.Write("this cannot be stored\n");
     EXPECT_FALSE(writer.Close());

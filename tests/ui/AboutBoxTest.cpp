@@ -13,6 +13,7 @@
 
 #include <functional>
 
+#include "BuildSettings.h"
 #include "res/DialogTemplate.h"
 #include "res/ResourceIds.h"
 #include "tests/ui/UiTestSupport.h"

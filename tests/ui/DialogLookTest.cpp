@@ -17,7 +17,7 @@
 #include "store/SettingsStore.h"
 #include "tests/ui/DialogLookSupport.h"
 #include "tests/ui/UiTestSupport.h"
-#include "ui/LinkAddresses.h"
+#include "BuildSettings.h"
 #include "ui/controls/CStaticHyperLink.h"
 #include "ui/controls/CxShadeButton.h"
 #include "ui/main/CAboutDlg.h"

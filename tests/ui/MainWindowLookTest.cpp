@@ -13,7 +13,7 @@
 #include "res/ResourceIds.h"
 #include "tests/ui/DialogLookSupport.h"
 #include "tests/ui/UiTestSupport.h"
-#include "ui/LinkAddresses.h"
+#include "BuildSettings.h"
 #include "ui/controls/CEnhancedListCtrl.h"
 #include "ui/controls/CStaticHyperLink.h"
 #include "ui/controls/CxShadeButton.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <type_traits>
 
+#include "BuildSettings.h"
 #include "res/DialogTemplate.h"
 #include "res/ResourceIds.h"
 #include "ui/controls/CStaticHyperLink.h"

@@ -24,7 +24,7 @@
 #include "res/DialogTemplate.h"
 #include "res/MenuTemplate.h"
 #include "res/ResourceIds.h"
-#include "ui/LinkAddresses.h"
+#include "BuildSettings.h"
 #include "ui/controls/CEnhancedListCtrl.h"
 #include "ui/controls/CHeaderCtrlEx.h"
 #include "ui/controls/CStaticHyperLink.h"

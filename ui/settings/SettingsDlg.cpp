@@ -21,7 +21,7 @@
 #include "res/MenuTemplate.h"
 #include "res/ResourceIds.h"
 #include "store/SettingsStore.h"
-#include "ui/LinkAddresses.h"
+#include "BuildSettings.h"
 #include "ui/controls/ByteLimitValidator.h"
 #include "ui/controls/CEnhancedListCtrl.h"
 #include "ui/controls/CHeaderCtrlEx.h"

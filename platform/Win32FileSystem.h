@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/FileSystem.h"
+
+namespace hushline {
+
+// The files of a Windows system, through the ANSI kernel32 calls. Stateless: safe from
+// any thread. Staging copies are named "~NAME.hushline-N-N" beside the file they replace
+// and take the original's file attributes.
+class Win32FileSystem final : public FileSystem {
+public:
+    FileAttributes Attributes(const std::string& path) override;
+    bool SetReadOnly(const std::string& path, bool readOnly) override;
+    bool Remove(const std::string& path) override;
+    std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) override;
+    std::unique_ptr<WritableFile> OpenForWriting(const std::string& path, WriteMode mode) override;
+    std::string ResolveLinks(const std::string& path) override;
+    std::string StagingPath(const std::string& target) override;
+    bool CopyMetadata(const std::string& original, const std::string& stagingPath, WritableFile& staging) override;
+    bool Rename(const std::string& from, const std::string& to) override;
+    bool SyncDirectory(const std::string& directory) override;
+    bool OverwriteInPlace(const std::string& path, std::string_view content) override;
+};
+
+}  // namespace hushline
