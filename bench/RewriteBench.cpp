@@ -10,7 +10,7 @@
 
 #include "engine/HostsRewrite.h"
 #include "engine/MemoryNetworkRows.h"
-#include "engine/MessageOwner.h"
+#include "ui/main/MessageOwner.h"
 #include "engine/NetworkModel.h"
 #include "engine/NetworkStatusStore.h"
 #include "engine/StatusRefresh.h"

@@ -24,7 +24,7 @@
 #include <sys/resource.h>
 #include <vector>
 
-#include "engine/MessageOwner.h"
+#include "ui/main/MessageOwner.h"
 #include "engine/NetworkModel.h"
 #include "platform/Pause.h"
 #include "platform/SystemPaths.h"

@@ -1,30 +1,31 @@
 #include "cli/CliApplication.h"
 
 #include <utility>
-#include <vector>
 
 #include "cli/CliMessages.h"
 #include "cli/CommandLine.h"
-#include "cli/ConsoleMessageOwner.h"
 #include "cli/PasswordPrompt.h"
+#include "engine/BlockChange.h"
+#include "engine/CustomNetworkChange.h"
 #include "engine/HostsRewrite.h"
+#include "engine/MessageTexts.h"
 #include "engine/NetworkModel.h"
 #include "engine/NetworkRows.h"
+#include "engine/PasswordChange.h"
 #include "engine/ReportWriter.h"
 #include "engine/StatusRefresh.h"
-#include "engine/TextUtil.h"
-#include "engine/WebsiteList.h"
 
 namespace hushline {
 
-CliApplication::CliApplication(SystemPaths paths, ConsoleMessageOwner& owner, PasswordPrompt& prompt,
-                               std::ostream& out)
+CliApplication::CliApplication(SystemPaths paths, FileSystem& files, PasswordPrompt& prompt, std::ostream& out,
+                               std::ostream& err)
     : m_paths(std::move(paths)),
-      m_owner(owner),
+      m_files(files),
       m_prompt(prompt),
       m_out(out),
+      m_err(err),
       m_model(std::make_unique<NetworkModel>()),
-      m_store(m_paths.settingsFile) {}
+      m_store(m_paths.settingsFile, files) {}
 
 CliApplication::~CliApplication() = default;
 
@@ -47,164 +48,90 @@ int CliApplication::Run(const CommandLine& line) {
     return kExitUsage;
 }
 
+int CliApplication::Say(const std::vector<std::string>& texts) {
+    for (const std::string& text : texts) m_err << text << '\n';
+    m_err.flush();
+    return texts.empty() ? kExitSuccess : kExitFailure;
+}
+
 bool CliApplication::LoadSettings() {
     m_model->InitCatalogue();
-    const int before = m_owner.MessageCount();
-    m_store.LoadSettings(*m_model, m_owner);
     // The window goes on with the defaults after such a message. Here that would rewrite
     // the hosts file from statuses that were never read, and a stored password would
     // never be asked for, so the command stops instead.
-    return m_owner.MessageCount() == before;
+    return Say(CliMessages::For(m_store.LoadSettings(*m_model))) == kExitSuccess;
 }
 
 bool CliApplication::PassLoginGate() {
     std::string typed;
     if (m_prompt.ReadLine("Login password: ", typed) && typed == m_model->loginPassword) return true;
-    m_owner.ShowMessage(kMessageWrongPassword, MessageIcon::Warning);
+    Say({kMessageWrongPassword});
     return false;
-}
-
-std::string CliApplication::RowName(int row) const {
-    const std::string text = m_rows.Cell(row, kColumnName);
-    return text.empty() ? text : text.substr(1);
 }
 
 int CliApplication::Status() {
     RefreshStatusList(m_rows, *m_model);
     for (int row = 0; row < m_rows.RowCount(); ++row)
-        m_out << RowName(row) << '\t' << m_rows.Cell(row, kColumnStatus) << '\n';
+        m_out << m_rows.RowName(row) << '\t' << m_rows.Cell(row, kColumnStatus) << '\n';
     m_out.flush();
     return m_out ? kExitSuccess : kExitFailure;
 }
 
 int CliApplication::Mark(const CommandLine& line, const char* pending) {
     RefreshStatusList(m_rows, *m_model);
-    std::vector<bool> marked(static_cast<std::size_t>(m_rows.RowCount()), line.All());
-    bool unknown = false;
+    std::vector<NetworkRow> rows = NetworkRow::TakeAll(m_rows);
+    std::vector<int> chosen;
+    if (line.All()) {
+        for (int row = 0; row < static_cast<int>(rows.size()); ++row) chosen.push_back(row);
+    }
+    std::vector<std::string> unknown;
     for (const std::string& name : line.Arguments()) {
-        // A custom network may share a built-in one's name: every row of that name counts.
-        bool found = false;
-        for (int row = 0; row < m_rows.RowCount(); ++row) {
-            if (!EqualsNoCase(RowName(row), name)) continue;
-            marked[static_cast<std::size_t>(row)] = true;
-            found = true;
-        }
-        if (!found) {
-            m_owner.ShowMessage(UnknownNetworkMessage(name), MessageIcon::Error);
-            unknown = true;
-        }
+        const std::vector<int> named = BlockChange::RowsNamed(rows, name);
+        if (named.empty()) unknown.push_back(CliMessages::UnknownNetwork(name));
+        chosen.insert(chosen.end(), named.begin(), named.end());
     }
     // One name that is not there stops the whole command before anything is written.
-    if (unknown) return kExitFailure;
+    if (!unknown.empty()) return Say(unknown);
 
-    for (int row = 0; row < m_rows.RowCount(); ++row) {
-        if (!marked[static_cast<std::size_t>(row)]) continue;
-        m_rows.SetCell(row, kColumnPending, pending);
-        m_rows.SetRowColors(row, kColorBlack, kColorRed);
-    }
-    HostsRewrite rewrite(m_rows, *m_model, m_store, m_owner, m_paths);
-    const bool applied = rewrite.ApplyBlocking(0);
-    for (int row = 0; row < m_rows.RowCount(); ++row) {
-        SetSettledColors(m_rows, row);
-        m_rows.SetCell(row, kColumnPending, "");
-    }
-    return applied ? kExitSuccess : kExitFailure;
+    BlockChange::Mark(rows, chosen, pending);
+    HostsRewrite rewrite(m_files, m_store, m_paths);
+    return Say(CliMessages::For(BlockChange(rewrite).Apply(rows, *m_model)));
 }
 
-bool CliApplication::PrepareEntry(std::string& name, std::string& siteList) {
-    if (name.empty() || siteList.empty()) {
-        m_owner.ShowMessage(kMessageIncomplete, MessageIcon::Warning);
-        return false;
-    }
-    if (name.size() > kMaxNameBytes) {
-        m_owner.ShowMessage(kMessageNameTooLong, MessageIcon::Warning);
-        return false;
-    }
-    if (name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
-    if (!ParseWebsiteList(siteList, siteList)) {
-        m_owner.ShowMessage(kMessageInvalidList, MessageIcon::Warning);
-        return false;
-    }
-    return true;
+int CliApplication::Add(const std::string& name, const std::string& siteList) {
+    return Say(CliMessages::ForAdd(CustomNetworkChange(m_store, *m_model).Add(name, siteList)));
 }
 
-int CliApplication::Add(std::string name, std::string siteList) {
-    if (!PrepareEntry(name, siteList)) return kExitFailure;
-    for (std::uint32_t j = 0; j < m_model->customCount; ++j) {
-        std::string existing = m_model->customNames[j];
-        TrimBlanks(existing);
-        if (EqualsNoCase(existing, name)) {
-            m_owner.ShowMessage(kMessageNameTaken, MessageIcon::Warning);
-            return kExitFailure;
-        }
-    }
-    if (!m_store.InsertCustomNetwork(*m_model, m_owner, name, siteList)) {
-        m_owner.ShowMessage(kMessageAddFailed, MessageIcon::Error);
-        return kExitFailure;
-    }
-    // A new network starts unblocked, so the hosts file has nothing to gain from a rewrite.
-    return kExitSuccess;
-}
-
-int CliApplication::Update(const std::string& oldName, std::string newName, std::string siteList) {
-    if (!PrepareEntry(newName, siteList)) return kExitFailure;
-    const int index = m_model->FindCustom(oldName.c_str());
-    if (index < 0) {
-        m_owner.ShowMessage(UnknownCustomNetworkMessage(oldName), MessageIcon::Error);
-        return kExitFailure;
-    }
-    // The stored name exactly: the settings file addresses custom rows byte for byte.
-    const std::string storedName = m_model->customNames[index];
-    const std::string storedList = m_model->customSiteLists[index];
-    if (EqualsNoCase(storedName, newName) && EqualsNoCase(storedList, siteList)) return kExitSuccess;
-
-    if (!m_store.UpdateCustomNetwork(*m_model, m_owner, newName, siteList, storedName)) {
-        m_owner.ShowMessage(kMessageUpdateFailed, MessageIcon::Error);
-        return kExitFailure;
-    }
-    return EqualsNoCase(storedList, siteList) ? kExitSuccess : Reapply();
+int CliApplication::Update(const std::string& oldName, const std::string& newName, const std::string& siteList) {
+    const CustomNetworkOutcome outcome = CustomNetworkChange(m_store, *m_model).Update(oldName, newName, siteList);
+    if (Say(CliMessages::ForUpdate(outcome, oldName)) != kExitSuccess) return kExitFailure;
+    return outcome.rewriteNeeded ? Reapply() : kExitSuccess;
 }
 
 int CliApplication::Remove(const std::string& name) {
-    const int index = m_model->FindCustom(name.c_str());
-    if (index < 0) {
-        m_owner.ShowMessage(UnknownCustomNetworkMessage(name), MessageIcon::Error);
-        return kExitFailure;
-    }
-    const std::string storedName = m_model->customNames[index];
-    if (!m_store.DeleteCustomNetwork(m_owner, storedName)) return kExitFailure;
-    m_model->RemoveCustom(storedName.c_str());
-    return Reapply();
+    const CustomNetworkOutcome outcome = CustomNetworkChange(m_store, *m_model).Remove(name);
+    if (Say(CliMessages::ForRemove(outcome, name)) != kExitSuccess) return kExitFailure;
+    return outcome.rewriteNeeded ? Reapply() : kExitSuccess;
 }
 
 int CliApplication::Reapply() {
     RefreshStatusList(m_rows, *m_model);
-    HostsRewrite rewrite(m_rows, *m_model, m_store, m_owner, m_paths);
-    return rewrite.ApplyBlocking(HostsRewrite::kModeNoSave) ? kExitSuccess : kExitFailure;
+    std::vector<NetworkRow> rows = NetworkRow::TakeAll(m_rows);
+    HostsRewrite rewrite(m_files, m_store, m_paths);
+    return Say(CliMessages::For(rewrite.ApplyBlocking(rows, *m_model, StatusSaving::Skip)));
 }
 
 int CliApplication::Report(const std::string& path, int format) {
     RefreshStatusList(m_rows, *m_model);
-    return ReportWriter::WriteReport(format, m_rows, path, m_owner) ? kExitSuccess : kExitFailure;
+    if (ReportWriter::WriteReport(m_files, format, m_rows, path)) return kExitSuccess;
+    return Say({CliMessages::ReportFailed(format)});
 }
 
 int CliApplication::Password() {
     std::string password;
-    if (!m_prompt.ReadLine("New login password (an empty line removes it): ", password)) {
-        m_owner.ShowMessage(kMessageNoNewPassword, MessageIcon::Warning);
-        return kExitFailure;
-    }
-    if (password.size() > kMaxPasswordBytes) {
-        m_owner.ShowMessage(kMessagePasswordTooLong, MessageIcon::Warning);
-        return kExitFailure;
-    }
-    switch (m_store.SaveLoginPassword(*m_model, m_owner, password)) {
-        case StoreOutcome::Saved: return kExitSuccess;
-        case StoreOutcome::NotOpened: return kExitFailure;
-        case StoreOutcome::Failed: break;
-    }
-    m_owner.ShowMessage(kMessagePasswordNotSaved, MessageIcon::Warning);
-    return kExitFailure;
+    if (!m_prompt.ReadLine("New login password (an empty line removes it): ", password))
+        return Say({CliMessages::kNoNewPassword});
+    return Say(CliMessages::For(PasswordChange(m_store, *m_model).Save(password)));
 }
 
 }  // namespace hushline

@@ -3,6 +3,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/MemoryNetworkRows.h"
 #include "platform/SystemPaths.h"
@@ -11,21 +12,18 @@
 namespace hushline {
 
 class CommandLine;
-class ConsoleMessageOwner;
+class FileSystem;
 class PasswordPrompt;
 struct NetworkModel;
 
-// Runs one command of the command line the way the window runs the same action: the model
-// loaded from settings.db, the login gate, then the network list rebuilt by the status
-// refresh in memory, the rewrite, the store and the report writers.
+// Runs one command of the command line with the engine's actions, as the window runs the
+// same action: the model loaded from settings.db, the login gate, then the block change,
+// the custom-network change, the password change or a report. It only collects the input
+// and prints the outcome (CliMessages) on the error stream.
 class CliApplication {
 public:
-    // The longest custom name the model holds, in bytes.
-    static constexpr std::size_t kMaxNameBytes = 99;
-    // The longest login password the Settings window saves, in bytes.
-    static constexpr std::size_t kMaxPasswordBytes = 499;
-
-    CliApplication(SystemPaths paths, ConsoleMessageOwner& owner, PasswordPrompt& prompt, std::ostream& out);
+    CliApplication(SystemPaths paths, FileSystem& files, PasswordPrompt& prompt, std::ostream& out,
+                   std::ostream& err);
     ~CliApplication();
     CliApplication(const CliApplication&) = delete;
     CliApplication& operator=(const CliApplication&) = delete;
@@ -39,24 +37,23 @@ private:
 
     int Status();
     int Mark(const CommandLine& line, const char* pending);
-    int Add(std::string name, std::string siteList);
-    int Update(const std::string& oldName, std::string newName, std::string siteList);
+    int Add(const std::string& name, const std::string& siteList);
+    int Update(const std::string& oldName, const std::string& newName, const std::string& siteList);
     int Remove(const std::string& name);
     int Report(const std::string& path, int format);
     int Password();
 
-    // Checks a typed name and website list and puts them in their stored form, as the
-    // Settings window's Add and Update do. False after the message.
-    bool PrepareEntry(std::string& name, std::string& siteList);
-    // Rebuilds the list and rewrites the hosts file without storing the statuses, as the
-    // window does after its Settings dialog removed a network or changed a website list.
+    // Rewrites the hosts file without storing the statuses, as the window does after its
+    // Settings window removed a network or changed a website list.
     int Reapply();
-    std::string RowName(int row) const;
+    // Prints the texts; the exit status of an operation that printed something is a failure.
+    int Say(const std::vector<std::string>& texts);
 
     SystemPaths m_paths;
-    ConsoleMessageOwner& m_owner;
+    FileSystem& m_files;
     PasswordPrompt& m_prompt;
     std::ostream& m_out;
+    std::ostream& m_err;
     std::unique_ptr<NetworkModel> m_model;
     SettingsStore m_store;
     MemoryNetworkRows m_rows;

@@ -1,25 +1,33 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-#include "engine/SettingsMessages.h"
+#include "engine/CustomNetworkChange.h"
+#include "engine/HostsRewrite.h"
+#include "engine/PasswordChange.h"
+#include "store/SettingsStore.h"
 
 namespace hushline {
 
-// Texts of the command line alone: the window's edit boxes keep these cases out by
-// themselves, or the window has no such case.
-inline constexpr const char* kMessageNameTooLong =
-    "Social Network Name is too long. Kindly use a name of at most 99 bytes.";
-inline constexpr const char* kMessagePasswordTooLong =
-    "Login Password is too long. Kindly use a password of at most 499 bytes.";
-inline constexpr const char* kMessageNoNewPassword =
-    "No new Login Password was given: standard input ended before its line.";
+// The command line's one table from outcomes to texts: the texts the window shows for
+// the same outcome (engine/MessageTexts.h), in the same order, plus the few that only the
+// command line needs. A success that the window confirms with a message is quiet here.
+class CliMessages {
+public:
+    static constexpr const char* kNoNewPassword =
+        "No new Login Password was given: standard input ended before its line.";
+    static std::string UnknownNetwork(const std::string& name);
+    static std::string UnknownCustomNetwork(const std::string& name);
 
-inline std::string UnknownNetworkMessage(const std::string& name) {
-    return "No Social Network named \"" + name + "\" is in the list.";
-}
-inline std::string UnknownCustomNetworkMessage(const std::string& name) {
-    return "No custom Social Network named \"" + name + "\" is in the list.";
-}
+    static std::vector<std::string> For(RewriteOutcome outcome);
+    static std::vector<std::string> For(SettingsStore::LoadOutcome outcome);
+    static std::vector<std::string> ForAdd(const CustomNetworkOutcome& outcome);
+    static std::vector<std::string> ForUpdate(const CustomNetworkOutcome& outcome, const std::string& oldName);
+    static std::vector<std::string> ForRemove(const CustomNetworkOutcome& outcome, const std::string& name);
+    static std::vector<std::string> For(const PasswordChange::Outcome& outcome);
+    // A report that could not be written, by its format.
+    static std::string ReportFailed(int format);
+};
 
 }  // namespace hushline

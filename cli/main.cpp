@@ -10,8 +10,8 @@
 #include "BuildSettings.h"
 #include "cli/CliApplication.h"
 #include "cli/CommandLine.h"
-#include "cli/ConsoleMessageOwner.h"
 #include "cli/PasswordPrompt.h"
+#include "platform/FileSystem.h"
 #include "platform/Random.h"
 #include "platform/SystemPaths.h"
 
@@ -42,8 +42,7 @@ int main(int argc, char** argv) {
     if (line.HostsFile()) paths.hostsFile = *line.HostsFile();
     if (line.SettingsFile()) paths.settingsFile = *line.SettingsFile();
 
-    ConsoleMessageOwner owner(std::cerr);
     PasswordPrompt prompt;
-    CliApplication application(paths, owner, prompt, std::cout);
+    CliApplication application(paths, FileSystem::Default(), prompt, std::cout, std::cerr);
     return application.Run(line);
 }

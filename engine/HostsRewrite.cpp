@@ -5,11 +5,9 @@
 
 #include "engine/Catalogue.h"
 #include "engine/HostsSection.h"
-#include "engine/MessageOwner.h"
 #include "engine/NetworkModel.h"
 #include "engine/NetworkRows.h"
-#include "engine/NetworkStatusStore.h"
-#include "engine/StatusRefresh.h"
+#include "engine/NetworkStore.h"
 #include "engine/TextUtil.h"
 #include "platform/FileSystem.h"
 #include "platform/Random.h"
@@ -19,22 +17,8 @@ namespace hushline {
 
 namespace {
 
-// Cells are read as into the list's 1000-byte buffers.
-constexpr std::size_t kCellBytes = 999;
 // Tries at a free temporary name before giving up.
 constexpr int kTempNameAttempts = 100;
-
-std::string ReadCell(const NetworkRows& rows, int row, int column) {
-    return std::string(CutToBytes(rows.Cell(row, column), kCellBytes));
-}
-
-std::string_view Trim(std::string_view text) {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && IsBlank(text[begin])) ++begin;
-    while (end > begin && IsBlank(text[end - 1])) --end;
-    return text.substr(begin, end - begin);
-}
 
 // Tokens at commas; runs of commas give no empty token, and a token of blanks ends the list.
 std::vector<std::string> SplitHosts(const std::string& list) {
@@ -45,7 +29,7 @@ std::vector<std::string> SplitHosts(const std::string& list) {
         if (pos >= list.size()) break;
         const std::size_t comma = list.find(',', pos);
         const std::size_t end = comma == std::string::npos ? list.size() : comma;
-        const std::string_view token = Trim(std::string_view(list).substr(pos, end - pos));
+        const std::string_view token = TrimmedView(std::string_view(list).substr(pos, end - pos));
         if (token.empty()) break;
         tokens.emplace_back(token);
         pos = end;
@@ -65,9 +49,8 @@ bool IsWritableHost(const std::string& host) {
 
 }  // namespace
 
-HostsRewrite::HostsRewrite(NetworkRows& rows, NetworkModel& model, NetworkStatusStore& store, MessageOwner& owner,
-                           SystemPaths paths, LineEnding ending)
-    : m_rows(rows), m_model(model), m_store(store), m_owner(owner), m_paths(std::move(paths)), m_ending(ending) {}
+HostsRewrite::HostsRewrite(FileSystem& files, NetworkStore& store, SystemPaths paths, LineEnding ending)
+    : m_files(files), m_store(store), m_paths(std::move(paths)), m_ending(ending) {}
 
 bool HostsRewrite::RowIsBlocked(const std::string& status, const std::string& pending) {
     if (!pending.empty()) return EqualsNoCase(pending, kStatusBlocked);
@@ -105,10 +88,8 @@ std::string HostsRewrite::CustomHostLines(const std::string& key) {
     return lines;
 }
 
-bool HostsRewrite::Fail(const char* message, const std::string& tempPath) {
-    if (!tempPath.empty()) FileSystem::Default().Remove(tempPath);
-    m_owner.ShowMessage(message, MessageIcon::Error, MessageButtons::Ok);
-    return false;
+void HostsRewrite::RemoveTemp(const std::string& tempPath) {
+    if (!tempPath.empty()) m_files.Remove(tempPath);
 }
 
 bool HostsRewrite::CreateTempFile(std::string& tempPath) {
@@ -117,7 +98,7 @@ bool HostsRewrite::CreateTempFile(std::string& tempPath) {
     for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
         const std::string candidate =
             m_paths.tempDir + kTempPrefix + "_" + std::to_string(Random::Next());
-        if (FileSystem::Default().CreateExclusive(candidate)) {
+        if (m_files.CreateExclusive(candidate)) {
             tempPath = candidate;
             return true;
         }
@@ -125,27 +106,22 @@ bool HostsRewrite::CreateTempFile(std::string& tempPath) {
     return false;
 }
 
-bool HostsRewrite::WriteSection(const std::string& tempPath) {
-    TextFileWriter out(FileSystem::Default(), m_ending);
+bool HostsRewrite::WriteSection(const std::string& tempPath, const std::vector<NetworkRow>& rows) {
+    TextFileWriter out(m_files, m_ending);
     if (!out.Open(tempPath, TextFileWriter::Mode::Append)) return false;
     out.Write("\n");
     out.Write(HostsSection::kStartMarker);
     out.Write("\n");
-    for (int row = 0; row < m_rows.RowCount(); ++row) {
-        const std::string name = ReadCell(m_rows, row, kColumnName);
-        const std::string status = ReadCell(m_rows, row, kColumnStatus);
-        const std::string pending = ReadCell(m_rows, row, kColumnPending);
-        const std::string key = ReadCell(m_rows, row, kColumnKey);
-        if (!RowIsBlocked(status, pending)) continue;
-
+    for (const NetworkRow& row : rows) {
+        if (!RowIsBlocked(row.status, row.pending)) continue;
         std::string rowText;
         // A custom network named like a built-in one blocks that network's hosts as well.
-        const HostTable table = Catalogue::TableFor(name.size() > 1 ? name.c_str() + 1 : "");
+        const HostTable table = Catalogue::TableFor(row.name.c_str());
         for (int e = 0; e < table.count; ++e) {
             rowText += '\n';
             rowText += table.entries[e];
         }
-        if (m_rows.IsCustomRow(row)) rowText += CustomHostLines(key);
+        if (row.custom) rowText += CustomHostLines(row.key);
         out.Write(rowText);
     }
     out.Write("\n\n");
@@ -153,69 +129,59 @@ bool HostsRewrite::WriteSection(const std::string& tempPath) {
     return out.Close();
 }
 
-void HostsRewrite::SettleRows() {
-    for (int row = 0; row < m_rows.RowCount(); ++row) {
-        const std::string pending = ReadCell(m_rows, row, kColumnPending);
-        if (!pending.empty()) {
-            m_rows.SetCell(row, kColumnStatus, pending);
-            m_rows.SetCell(row, kColumnPending, "");
-            SetSettledColors(m_rows, row);
+void HostsRewrite::SettleRows(std::vector<NetworkRow>& rows, NetworkModel& model) {
+    for (NetworkRow& row : rows) {
+        if (!row.pending.empty()) {
+            row.status = row.pending;
+            row.pending.clear();
         }
-        const std::int32_t status = EqualsNoCase(ReadCell(m_rows, row, kColumnStatus), kStatusBlocked) ? 1 : 0;
-        if (m_rows.IsCustomRow(row)) {
-            const std::string name = ReadCell(m_rows, row, kColumnName);
-            m_model.SetCustomStatus(name.size() > 1 ? name.c_str() + 1 : "", status);
+        const std::int32_t status = EqualsNoCase(row.status, kStatusBlocked) ? 1 : 0;
+        if (row.custom) {
+            model.SetCustomStatus(row.name.c_str(), status);
         } else {
-            const long index = std::strtol(ReadCell(m_rows, row, kColumnKey).c_str(), nullptr, 10);
-            if (index >= 0 && index < static_cast<long>(m_model.builtinCount)) m_model.builtinStatus[index] = status;
+            const long index = std::strtol(row.key.c_str(), nullptr, 10);
+            if (index >= 0 && index < static_cast<long>(model.builtinCount)) model.builtinStatus[index] = status;
         }
     }
 }
 
-bool HostsRewrite::ApplyBlocking(int mode) {
-    if (m_rows.RowCount() == 0) return true;
+RewriteOutcome HostsRewrite::ApplyBlocking(std::vector<NetworkRow>& rows, NetworkModel& model, StatusSaving saving) {
+    if (rows.empty()) return RewriteOutcome::Written;
 
     std::string hostsPath;
-    if (!HostsSection::LocateHostsFile(m_paths.hostsFile, hostsPath)) return Fail(kMessageNotFound, "");
+    if (!HostsSection::LocateHostsFile(m_files, m_paths.hostsFile, hostsPath)) return RewriteOutcome::HostsNotFound;
 
     std::string tempPath;
-    if (!CreateTempFile(tempPath)) return Fail(kMessageCopyFailed, "");
-    if (!HostsSection::CopyHostsWithoutSection(hostsPath, tempPath, m_ending)) return Fail(kMessageCopyFailed, tempPath);
-    if (!WriteSection(tempPath)) return Fail(kMessageOpenFailed, tempPath);
+    if (!CreateTempFile(tempPath)) return RewriteOutcome::CopyFailed;
+    if (!HostsSection::CopyHostsWithoutSection(m_files, hostsPath, tempPath, m_ending)) {
+        RemoveTemp(tempPath);
+        return RewriteOutcome::CopyFailed;
+    }
+    if (!WriteSection(tempPath, rows)) {
+        RemoveTemp(tempPath);
+        return RewriteOutcome::OpenFailed;
+    }
 
     bool clearedReadOnly = false;
-    const FileAttributes attributes = FileSystem::Default().Attributes(hostsPath);
+    const FileAttributes attributes = m_files.Attributes(hostsPath);
     if (attributes.valid && !attributes.directory && attributes.readOnly) {
-        const FileAttributes again = FileSystem::Default().Attributes(hostsPath);
-        if (again.valid && !again.directory) clearedReadOnly = FileSystem::Default().SetReadOnly(hostsPath, false);
+        const FileAttributes again = m_files.Attributes(hostsPath);
+        if (again.valid && !again.directory) clearedReadOnly = m_files.SetReadOnly(hostsPath, false);
     }
     const auto restoreReadOnly = [&] {
         if (!clearedReadOnly) return;
-        const FileAttributes now = FileSystem::Default().Attributes(hostsPath);
-        if (now.valid && !now.directory) FileSystem::Default().SetReadOnly(hostsPath, true);
+        const FileAttributes now = m_files.Attributes(hostsPath);
+        if (now.valid && !now.directory) m_files.SetReadOnly(hostsPath, true);
     };
 
-    if (!FileSystem::Default().ReplaceContent(tempPath, hostsPath)) {
-        FileSystem::Default().Remove(tempPath);
-        restoreReadOnly();
-        m_owner.ShowMessage(kMessageReplaceFailed, MessageIcon::Error, MessageButtons::Ok);
-        return false;
-    }
-    FileSystem::Default().Remove(tempPath);
+    const bool replaced = m_files.ReplaceContent(tempPath, hostsPath);
+    RemoveTemp(tempPath);
     restoreReadOnly();
+    if (!replaced) return RewriteOutcome::ReplaceFailed;
 
-    SettleRows();
-    const int selected = m_rows.FirstSelectedRow();
-    if (selected >= 0) {
-        m_rows.ClearSelection(selected);
-        m_rows.RepaintNow();
-    }
-
-    if (mode != kModeNoSave && !m_store.SaveNetworkStatuses(m_model)) {
-        m_owner.ShowMessage(kMessageNotStored, MessageIcon::Warning, MessageButtons::Ok);
-        return false;
-    }
-    return true;
+    SettleRows(rows, model);
+    if (saving == StatusSaving::Store && !m_store.SaveNetworkStatuses(model)) return RewriteOutcome::NotStored;
+    return RewriteOutcome::Written;
 }
 
 }  // namespace hushline

@@ -1,45 +1,48 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "engine/NetworkRow.h"
 #include "platform/LineEnding.h"
 #include "platform/SystemPaths.h"
 
 namespace hushline {
 
-class MessageOwner;
-class NetworkRows;
-class NetworkStatusStore;
+class FileSystem;
+class NetworkStore;
 struct NetworkModel;
 
-// Makes the hosts file match the statuses in the network list: the current file without
-// Hushline's section, then a new section with the host lines of every blocked row. Then
-// the rows, the model and (unless asked otherwise) the stored statuses follow.
+// What a rewrite of the hosts file came to. Each failure but the last leaves the hosts
+// file, the rows and the model as they were.
+enum class RewriteOutcome {
+    Written,        // the hosts file holds the new section (or the list was empty)
+    HostsNotFound,  // nothing at the hosts path
+    CopyFailed,     // the hosts file could not be copied without the section
+    OpenFailed,     // the new section could not be added to the copy
+    ReplaceFailed,  // the copy could not replace the hosts file
+    NotStored,      // written, rows and model updated, but settings.db kept the old statuses
+};
+
+// Whether a rewrite stores the statuses afterwards. The Settings command skips it: only
+// its custom networks changed, and those are stored already.
+enum class StatusSaving { Store, Skip };
+
+// Makes the hosts file match the statuses of the network list's rows: the current file
+// without Hushline's section, then a new section with the host lines of every row to be
+// blocked, in row order. Then the rows, the model and (when asked) settings.db follow.
+// Works on plain values only, so it may run on any thread; one rewrite at a time per
+// hosts file.
 class HostsRewrite {
 public:
-    // The mode that leaves the stored statuses alone (after the Settings window changed
-    // custom networks).
-    static constexpr int kModeNoSave = -5;
     static constexpr const char* kTempPrefix = "ts_tmp_host_tshl_2021";
 
-    static constexpr const char* kMessageNotFound =
-        "Failed to find required resource on your computer. Please try again and if the problem persists then please contact our Support Center.";
-    static constexpr const char* kMessageCopyFailed =
-        "Failed to remove old listing from your computer. Please make sure you have admin permissions and try running this application again as Administrator.\n\nSome times Antivirus may cause this problem. In such case, please try disabling Antivirus temporarily and run this application again.";
-    static constexpr const char* kMessageOpenFailed =
-        "Failed to open required resource on your computer. Please make sure you have admin permissions and try running this application as Administrator.";
-    static constexpr const char* kMessageReplaceFailed =
-        "Unable to Block or Unblock social networks. Please make sure you have admin permissions and try running this application as Administrator.\n\nSome times Antivirus may cause this problem. In such case, please try disabling Antivirus temporarily and run this application again.";
-    static constexpr const char* kMessageNotStored =
-        "Successfully Blocked or Unblocked selected social networks. \n\nBut could not save changes to Settings file (Settings.db).  Please check file permissions again and make sure Settings file is writable. ";
+    HostsRewrite(FileSystem& files, NetworkStore& store, SystemPaths paths, LineEnding ending = kNativeLineEnding);
 
-    HostsRewrite(NetworkRows& rows, NetworkModel& model, NetworkStatusStore& store, MessageOwner& owner,
-                 SystemPaths paths, LineEnding ending = kNativeLineEnding);
-
-    // True when the hosts file was rewritten (and, unless mode is kModeNoSave, the
-    // statuses stored), or when the list is empty. False after a failure whose message
-    // has been shown.
-    bool ApplyBlocking(int mode);
+    // Rewrites the hosts file from `rows` (in display order). Once it is written, each
+    // row's pending status becomes its status (pending emptied) and the model takes every
+    // row's status; before that nothing changes. An empty list writes nothing.
+    RewriteOutcome ApplyBlocking(std::vector<NetworkRow>& rows, NetworkModel& model, StatusSaving saving);
 
     // The host lines of a custom website list, each preceded by a line break: one per
     // token, in lower case, then the "www." counterpart of the first site when it has one.
@@ -49,15 +52,13 @@ public:
     static bool RowIsBlocked(const std::string& status, const std::string& pending);
 
 private:
-    bool Fail(const char* message, const std::string& tempPath);
+    void RemoveTemp(const std::string& tempPath);
     bool CreateTempFile(std::string& tempPath);
-    bool WriteSection(const std::string& tempPath);
-    void SettleRows();
+    bool WriteSection(const std::string& tempPath, const std::vector<NetworkRow>& rows);
+    void SettleRows(std::vector<NetworkRow>& rows, NetworkModel& model);
 
-    NetworkRows& m_rows;
-    NetworkModel& m_model;
-    NetworkStatusStore& m_store;
-    MessageOwner& m_owner;
+    FileSystem& m_files;
+    NetworkStore& m_store;
     SystemPaths m_paths;
     LineEnding m_ending;
 };

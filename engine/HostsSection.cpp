@@ -6,16 +6,16 @@
 
 namespace hushline {
 
-bool HostsSection::LocateHostsFile(const std::string& hostsPath, std::string& path) {
+bool HostsSection::LocateHostsFile(FileSystem& files, const std::string& hostsPath, std::string& path) {
     path = hostsPath;
-    return FileSystem::Default().Attributes(path).valid;
+    return files.Attributes(path).valid;
 }
 
-bool HostsSection::CopyHostsWithoutSection(const std::string& hostsPath, const std::string& targetPath,
+bool HostsSection::CopyHostsWithoutSection(FileSystem& files, const std::string& hostsPath, const std::string& targetPath,
                                            LineEnding ending) {
-    TextFileWriter target(FileSystem::Default(), ending);
+    TextFileWriter target(files, ending);
     if (!target.Open(targetPath, TextFileWriter::Mode::Truncate)) return false;
-    TextFileReader hosts(FileSystem::Default(), ending);
+    TextFileReader hosts(files, ending);
     if (!hosts.Open(hostsPath)) {
         target.Close();
         return false;

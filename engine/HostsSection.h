@@ -6,6 +6,8 @@
 
 namespace hushline {
 
+class FileSystem;
+
 // The stretch of the hosts file that Hushline owns, between two marker lines. Everything
 // outside it belongs to the user and is carried over on every rewrite.
 class HostsSection {
@@ -16,12 +18,12 @@ public:
     static constexpr std::size_t kReadPiece = 4999;
 
     // Puts hostsPath into `path` and tells whether anything exists there.
-    static bool LocateHostsFile(const std::string& hostsPath, std::string& path);
+    static bool LocateHostsFile(FileSystem& files, const std::string& hostsPath, std::string& path);
     // Copies the hosts file to target without any section: every section is removed, an
     // end marker outside a section is kept, and a start marker without an end marker
     // drops the rest of the file. False, with the target closed, when the target cannot
     // be created or written, or the hosts file cannot be opened or read to its end.
-    static bool CopyHostsWithoutSection(const std::string& hostsPath, const std::string& targetPath,
+    static bool CopyHostsWithoutSection(FileSystem& files, const std::string& hostsPath, const std::string& targetPath,
                                         LineEnding ending = kNativeLineEnding);
 };
 

@@ -49,6 +49,12 @@ public:
     virtual void ClearSelection(int row) = 0;
     // Repaints the list at once (nothing for a table that is not shown).
     virtual void RepaintNow() = 0;
+
+    // The network's name: column 0 without the blank in front of it.
+    std::string RowName(int row) const { return NameOfCell(Cell(row, kColumnName)); }
+    // Column 0's text for a name, and the name in a column 0 text.
+    static std::string NameCell(const std::string& name) { return " " + name; }
+    static std::string NameOfCell(const std::string& cell) { return cell.empty() ? cell : cell.substr(1); }
 };
 
 }  // namespace hushline

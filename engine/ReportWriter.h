@@ -4,7 +4,7 @@
 
 namespace hushline {
 
-class MessageOwner;
+class FileSystem;
 class NetworkRows;
 
 // Saves what the network list shows (name and current status of every row, in row
@@ -19,15 +19,6 @@ public:
     static constexpr const char* kFilter =
         "HTML File (*.html)|*.html|CSV File (*.csv)|*.csv|XML File (*.xml)|*.xml|JSON File (*.json)|*.json||";
 
-    static constexpr const char* kHtmlFailed =
-        "Failed to create HTML report file.\nMake sure you have proper permissions or try saving to different folder location.";
-    static constexpr const char* kCsvFailed =
-        "Failed to create CSV report file.\nMake sure you have proper permissions or try again with different folder location.";
-    static constexpr const char* kXmlFailed =
-        "Failed to create XML report file.\nMake sure you have proper permissions or try saving to different folder location.";
-    static constexpr const char* kJsonFailed =
-        "Failed to create JSON file for saving the report.\nMake sure you have specified valid file path.";
-
     // The extension of a format (".html" ...), or nullptr for an index outside 1 to 4.
     static const char* Extension(int format);
     // The format a file name's extension names (case ignored), or 0.
@@ -36,14 +27,15 @@ public:
     // chosen format's. False for a format outside 1 to 4.
     static bool BuildReportPath(const std::string& chosenPath, int format, std::string& reportPath);
 
-    // Each writer creates (or truncates) the file and writes the report; when the file
-    // cannot be created or written it shows its error message and returns false.
-    static bool WriteHtmlReport(const NetworkRows& rows, const std::string& path, MessageOwner& owner);
-    static bool WriteCsvReport(const NetworkRows& rows, const std::string& path, MessageOwner& owner);
-    static bool WriteXmlReport(const NetworkRows& rows, const std::string& path, MessageOwner& owner);
-    static bool WriteJsonReport(const NetworkRows& rows, const std::string& path, MessageOwner& owner);
-    // The writer of a format; false (showing nothing) for a format outside 1 to 4.
-    static bool WriteReport(int format, const NetworkRows& rows, const std::string& path, MessageOwner& owner);
+    // Each writer creates (or truncates) the file, never following a link at the path,
+    // and writes the report. False when the file cannot be created or written to its end
+    // (an incomplete file must not be opened as if it were the report).
+    static bool WriteHtmlReport(FileSystem& files, const NetworkRows& rows, const std::string& path);
+    static bool WriteCsvReport(FileSystem& files, const NetworkRows& rows, const std::string& path);
+    static bool WriteXmlReport(FileSystem& files, const NetworkRows& rows, const std::string& path);
+    static bool WriteJsonReport(FileSystem& files, const NetworkRows& rows, const std::string& path);
+    // The writer of a format; false for a format outside 1 to 4.
+    static bool WriteReport(FileSystem& files, int format, const NetworkRows& rows, const std::string& path);
 };
 
 }  // namespace hushline

@@ -46,4 +46,14 @@ void CopyToSlot(char* slot, std::size_t slotSize, std::string_view text) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
+std::string_view TrimmedView(std::string_view text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && IsBlank(text[begin])) ++begin;
+    while (end > begin && IsBlank(text[end - 1])) --end;
+    return text.substr(begin, end - begin);
+}
+
+std::string Trimmed(std::string_view text) { return std::string(TrimmedView(text)); }
+
 }  // namespace hushline

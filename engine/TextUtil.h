@@ -21,5 +21,8 @@ std::string_view CutToBytes(std::string_view text, std::size_t maxBytes);
 
 // Space, tab, line feed, vertical tab, form feed and carriage return.
 bool IsBlank(char c);
+// The text without its leading and trailing blanks.
+std::string_view TrimmedView(std::string_view text);
+std::string Trimmed(std::string_view text);
 
 }  // namespace hushline

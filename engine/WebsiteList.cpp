@@ -6,14 +6,6 @@ namespace hushline {
 
 namespace {
 
-std::string_view TrimView(std::string_view text) {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && IsBlank(text[begin])) ++begin;
-    while (end > begin && IsBlank(text[end - 1])) --end;
-    return text.substr(begin, end - begin);
-}
-
 // The next comma-separated token after `pos`, skipping runs of commas, without blanks
 // around it. Empty at the end of the input.
 std::string_view NextToken(std::string_view input, std::size_t& pos) {
@@ -23,7 +15,7 @@ std::string_view NextToken(std::string_view input, std::size_t& pos) {
     const std::size_t end = comma == std::string_view::npos ? input.size() : comma;
     const std::string_view token = input.substr(pos, end - pos);
     pos = comma == std::string_view::npos ? input.size() : comma + 1;
-    return TrimView(token);
+    return TrimmedView(token);
 }
 
 bool IsHostCharacter(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
@@ -60,7 +52,7 @@ bool ParseWebsiteList(const std::string& input, std::string& output) {
 
 void TrimBlanks(std::string& text) {
     if (text.size() > 10000) return;
-    text = std::string(TrimView(text));
+    text = std::string(TrimmedView(text));
 }
 
 }  // namespace hushline

@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/MessageOwner.h"
 #include "engine/NetworkModel.h"
 #include "engine/TextUtil.h"
 #include "platform/FileSystem.h"
@@ -44,39 +43,6 @@ constexpr int kValueTypeInt = 1;
 constexpr int kValueTypeBinary = 3;
 // The creation INSERT must fit a statement of this many bytes, its terminating zero included.
 constexpr std::size_t kInsertLimit = 10000;
-
-constexpr const char kCreateFailed[] =
-    "Unable to create new Settings.db file for saving Settings. Please make sure the current application folder "
-    "is writable and you have necessary permissions. \n\nIf nothing works, please try running this application "
-    "as Administrator";
-constexpr const char kOpenAtStart[] =
-    "Unable to open Settings.db file to read saved settings. Please make sure the file is not open or used by "
-    "another application\n\nIf nothing works, please delete the Settings.db file and launch the application again";
-constexpr const char kNotFound[] =
-    "Settings.db file not found. Please check again or relaunch this application to create new Settings file.";
-constexpr const char kOpenForChange[] =
-    "Unable to open Settings.db file for saving new changes. Please make sure the file is not opened by another "
-    "application\n\nIf nothing works, please delete the Settings.db file and relaunch this application.";
-constexpr const char kAddFailed[] =
-    "Failed to add new website list to Settings file. Please make sure the file is not open or used by another "
-    "application";
-constexpr const char kUpdateFailed[] =
-    "Failed to save new website list in Settings file. Please make sure the file is not open or used by another "
-    "application";
-constexpr const char kDeleteFailed[] =
-    "Failed to delete selected Social Network from Settings file. Please make sure you have proper permissions for "
-    "editing Settings file";
-constexpr const char kPasswordNotFound[] =
-    "Settings.db file not found for saving new changes. Please check again or relaunch this application to create "
-    "new Settings file.";
-constexpr const char kPasswordOpen[] =
-    "Unable to open Settings.db file for saving new changes. Please make sure the file is not used by another "
-    "application\n\nIf nothing works, please delete the Settings.db file and relaunch this application.";
-
-void Warn(MessageOwner& owner, const char* text) { owner.ShowMessage(text, MessageIcon::Warning); }
-
-// "Exists" means the file has attributes, whatever kind of file it is.
-bool FileExists(const std::string& path) { return FileSystem::Default().Attributes(path).valid; }
 
 // A text as an SQL string literal. Only catalogue names and constants are ever written
 // into statement text; doubling the quotes keeps even those from ending the literal.
@@ -194,29 +160,26 @@ bool InsertBuiltinRows(Connection& db, const NetworkModel& model) {
     return db.Exec(sql);
 }
 
-void ShowOpenFailure(MessageOwner& owner, const std::string& path, const char* notFound, const char* cannotOpen) {
-    Warn(owner, FileExists(path) ? cannotOpen : notFound);
-}
-
 }  // namespace
 
-SettingsStore::SettingsStore(std::string path) : m_path(std::move(path)) {}
+SettingsStore::SettingsStore(std::string path, FileSystem& files) : m_path(std::move(path)), m_files(files) {}
 
-void SettingsStore::LoadSettings(NetworkModel& model, MessageOwner& owner) {
+StoreOutcome SettingsStore::OpenFailure() const {
+    // "Exists" means the file has attributes, whatever kind of file it is.
+    return m_files.Attributes(m_path).valid ? StoreOutcome::NotOpened : StoreOutcome::NotFound;
+}
+
+SettingsStore::LoadOutcome SettingsStore::LoadSettings(NetworkModel& model) {
     Connection db(m_path, SQLITE_OPEN_READWRITE);
     if (!db.Opened()) {
         db.Close();
-        if (FileExists(m_path)) {
-            Warn(owner, kOpenAtStart);
-        } else if (!CreateSettingsFile(m_path, model)) {
-            Warn(owner, kCreateFailed);
-        }
-        return;
+        if (m_files.Attributes(m_path).valid) return LoadOutcome::OpenFailed;
+        return CreateSettingsFile(m_path, model) ? LoadOutcome::Created : LoadOutcome::CreateFailed;
     }
 
     {
         Statement select(db, "SELECT * FROM Settings");
-        if (!select.Prepared()) return;
+        if (!select.Prepared()) return LoadOutcome::Loaded;
         while (select.Step() == SQLITE_ROW) {
             const std::string name = select.Text(0);
             if (EqualsNoCase(name, kProtectionName)) {
@@ -233,7 +196,7 @@ void SettingsStore::LoadSettings(NetworkModel& model, MessageOwner& owner) {
     }
 
     Statement select(db, "SELECT * FROM CustomSites");
-    if (!select.Prepared()) return;
+    if (!select.Prepared()) return LoadOutcome::Loaded;
     while (select.Step() == SQLITE_ROW) {
         const std::string name = select.Text(0);
         const int status = select.Int(1);
@@ -242,6 +205,7 @@ void SettingsStore::LoadSettings(NetworkModel& model, MessageOwner& owner) {
         if (model.customCount >= static_cast<std::uint32_t>(NetworkModel::kMaxCustom)) continue;
         model.AddCustom(name.c_str(), siteList.c_str(), status);
     }
+    return LoadOutcome::Loaded;
 }
 
 bool SettingsStore::CreateSettingsFile(const std::string& path, const NetworkModel& model) {
@@ -255,7 +219,7 @@ bool SettingsStore::CreateSettingsFile(const std::string& path, const NetworkMod
                   db.Exec(kCreateCustomSites);
     }
     // A half-made file would be opened as it is at the next start; take it away instead.
-    if (!created) FileSystem::Default().Remove(path);
+    if (!created) m_files.Remove(path);
     return created;
 }
 
@@ -276,14 +240,13 @@ bool SettingsStore::SaveNetworkStatuses(const NetworkModel& model) {
     return true;
 }
 
-bool SettingsStore::InsertCustomNetwork(NetworkModel& model, MessageOwner& owner, const std::string& name,
-                                        const std::string& siteList) {
-    if (model.customCount >= static_cast<std::uint32_t>(NetworkModel::kMaxCustom)) return false;
+StoreOutcome SettingsStore::InsertCustomNetwork(NetworkModel& model, const std::string& name,
+                                                const std::string& siteList) {
+    if (model.customCount >= static_cast<std::uint32_t>(NetworkModel::kMaxCustom)) return StoreOutcome::Full;
     Connection db(m_path, SQLITE_OPEN_READWRITE);
     if (!db.Opened()) {
         db.Close();
-        ShowOpenFailure(owner, m_path, kNotFound, kOpenForChange);
-        return false;
+        return OpenFailure();
     }
     bool inserted = false;
     {
@@ -292,21 +255,17 @@ bool SettingsStore::InsertCustomNetwork(NetworkModel& model, MessageOwner& owner
                    insert.BindText(3, siteList) && RunToDone(insert);
     }
     db.Close();
-    if (!inserted) {
-        Warn(owner, kAddFailed);
-        return false;
-    }
+    if (!inserted) return StoreOutcome::Failed;
     model.AddCustom(name.c_str(), siteList.c_str(), 0);
-    return true;
+    return StoreOutcome::Saved;
 }
 
-bool SettingsStore::UpdateCustomNetwork(NetworkModel& model, MessageOwner& owner, const std::string& newName,
-                                        const std::string& newSiteList, const std::string& oldName) {
+StoreOutcome SettingsStore::UpdateCustomNetwork(NetworkModel& model, const std::string& newName,
+                                                const std::string& newSiteList, const std::string& oldName) {
     Connection db(m_path, SQLITE_OPEN_READWRITE);
     if (!db.Opened()) {
         db.Close();
-        ShowOpenFailure(owner, m_path, kNotFound, kOpenForChange);
-        return false;
+        return OpenFailure();
     }
     bool updated = false;
     {
@@ -315,20 +274,16 @@ bool SettingsStore::UpdateCustomNetwork(NetworkModel& model, MessageOwner& owner
                   update.BindText(3, oldName) && RunToDone(update);
     }
     db.Close();
-    if (!updated) {
-        Warn(owner, kUpdateFailed);
-        return false;
-    }
+    if (!updated) return StoreOutcome::Failed;
     model.RenameCustom(newName.c_str(), newSiteList.c_str(), oldName.c_str());
-    return true;
+    return StoreOutcome::Saved;
 }
 
-bool SettingsStore::DeleteCustomNetwork(MessageOwner& owner, const std::string& name) {
+StoreOutcome SettingsStore::DeleteCustomNetwork(const std::string& name) {
     Connection db(m_path, SQLITE_OPEN_READWRITE);
     if (!db.Opened()) {
         db.Close();
-        ShowOpenFailure(owner, m_path, kNotFound, kOpenForChange);
-        return false;
+        return OpenFailure();
     }
     bool deleted = false;
     {
@@ -336,20 +291,14 @@ bool SettingsStore::DeleteCustomNetwork(MessageOwner& owner, const std::string& 
         deleted = remove.Prepared() && remove.BindText(1, name) && RunToDone(remove);
     }
     db.Close();
-    if (!deleted) {
-        Warn(owner, kDeleteFailed);
-        return false;
-    }
-    return true;
+    return deleted ? StoreOutcome::Saved : StoreOutcome::Failed;
 }
 
-StoreOutcome SettingsStore::SaveLoginPassword(NetworkModel& model, MessageOwner& owner,
-                                              const std::string& newPassword) {
+StoreOutcome SettingsStore::SaveLoginPassword(NetworkModel& model, const std::string& newPassword) {
     Connection db(m_path, SQLITE_OPEN_READWRITE);
     if (!db.Opened()) {
         db.Close();
-        ShowOpenFailure(owner, m_path, kPasswordNotFound, kPasswordOpen);
-        return StoreOutcome::NotOpened;
+        return OpenFailure();
     }
     if (newPassword == model.loginPassword) return StoreOutcome::Saved;
 

@@ -10,28 +10,16 @@
 #include <memory>
 #include <string>
 
+#include "engine/BlockChange.h"
 #include "engine/HostsRewrite.h"
 #include "engine/HostsSection.h"
 #include "engine/MemoryNetworkRows.h"
-#include "engine/MessageOwner.h"
 #include "engine/NetworkModel.h"
 #include "engine/StatusRefresh.h"
+#include "platform/FileSystem.h"
 #include "platform/Random.h"
 #include "platform/SystemPaths.h"
 #include "store/SettingsStore.h"
-
-namespace {
-
-class ConsoleOwner final : public hushline::MessageOwner {
-public:
-    hushline::MessageAnswer ShowMessage(const std::string& text, hushline::MessageIcon,
-                                        hushline::MessageButtons) override {
-        std::cerr << hushline::kMessageCaption << ": " << text << "\n";
-        return hushline::MessageAnswer::Ok;
-    }
-};
-
-}  // namespace
 
 int main() {
     namespace fs = std::filesystem;
@@ -51,22 +39,20 @@ int main() {
         std::ofstream(paths.hostsFile) << "127.0.0.1 localhost\n";
 
     Random::Seed(static_cast<unsigned>(std::time(nullptr)));
-    ConsoleOwner owner;
     auto model = std::make_unique<NetworkModel>();
     model->InitCatalogue();
-    SettingsStore store(paths.settingsFile);
-    store.LoadSettings(*model, owner);
+    SettingsStore store(paths.settingsFile, FileSystem::Default());
+    store.LoadSettings(*model);
 
-    MemoryNetworkRows rows;
-    RefreshStatusList(rows, *model);
-    for (int row = 0; row < rows.RowCount(); ++row)
-        if (rows.Cell(row, kColumnName) == " Facebook") rows.SetCell(row, kColumnPending, kStatusBlocked);
+    MemoryNetworkRows list;
+    RefreshStatusList(list, *model);
+    std::vector<NetworkRow> rows = NetworkRow::TakeAll(list);
+    BlockChange::Mark(rows, BlockChange::RowsNamed(rows, "Facebook"), kStatusBlocked);
 
-    HostsRewrite rewrite(rows, *model, store, owner, paths);
-    const bool ok = rewrite.ApplyBlocking(0);
+    HostsRewrite rewrite(FileSystem::Default(), store, paths);
+    const bool ok = BlockChange(rewrite).Apply(rows, *model) == RewriteOutcome::Written;
 
-    for (int row = 0; row < rows.RowCount(); ++row)
-        std::cout << rows.Cell(row, kColumnName).substr(1) << '\t' << rows.Cell(row, kColumnStatus) << '\n';
+    for (const NetworkRow& row : rows) std::cout << row.name << '\t' << row.status << '\n';
     std::ifstream hosts(paths.hostsFile);
     std::string line;
     int sectionLines = 0;

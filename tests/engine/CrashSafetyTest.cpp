@@ -10,19 +10,14 @@
 #include "engine/HostsRewrite.h"
 #include "engine/MemoryNetworkRows.h"
 #include "engine/NetworkModel.h"
-#include "engine/NetworkStatusStore.h"
 #include "engine/StatusRefresh.h"
+#include "platform/FileSystem.h"
+#include "tests/support/FakeNetworkStore.h"
 #include "tests/support/FileBytes.h"
-#include "tests/support/RecordingMessageOwner.h"
 #include "tests/support/TempDir.h"
 
 namespace hushline {
 namespace {
-
-class NoStore final : public NetworkStatusStore {
-public:
-    bool SaveNetworkStatuses(const NetworkModel&) override { return true; }
-};
 
 // A hosts file of the size people keep when they also use ad-block lists.
 std::string RealisticHosts() {
@@ -38,12 +33,13 @@ bool RewriteEverything(const SystemPaths& paths) {
     model->InitCatalogue();
     for (int j = 0; j < 20; ++j)
         model->AddCustom(("Custom" + std::to_string(j)).c_str(), ("site" + std::to_string(j) + ".example").c_str(), 0);
-    MemoryNetworkRows rows;
-    RefreshStatusList(rows, *model);
-    for (int row = 0; row < rows.RowCount(); ++row) rows.SetCell(row, kColumnPending, kStatusBlocked);
-    NoStore store;
-    test::RecordingMessageOwner owner;
-    return HostsRewrite(rows, *model, store, owner, paths, LineEnding::Lf).ApplyBlocking(0);
+    MemoryNetworkRows list;
+    RefreshStatusList(list, *model);
+    std::vector<NetworkRow> rows = NetworkRow::TakeAll(list);
+    for (NetworkRow& row : rows) row.pending = kStatusBlocked;
+    test::FakeNetworkStore store;
+    HostsRewrite rewrite(FileSystem::Default(), store, paths, LineEnding::Lf);
+    return rewrite.ApplyBlocking(rows, *model, StatusSaving::Store) == RewriteOutcome::Written;
 }
 
 // A rewrite killed at any moment leaves the hosts file either as it was or as the rewrite

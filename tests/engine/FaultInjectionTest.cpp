@@ -11,13 +11,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engine/BlockChange.h"
 #include "engine/HostsRewrite.h"
 #include "engine/MemoryNetworkRows.h"
 #include "engine/NetworkModel.h"
-#include "engine/NetworkStatusStore.h"
 #include "engine/StatusRefresh.h"
+#include "platform/FileSystem.h"
+#include "tests/support/FakeNetworkStore.h"
+#include "tests/support/FaultyFileSystem.h"
 #include "tests/support/FileBytes.h"
-#include "tests/support/RecordingMessageOwner.h"
 #include "tests/support/TempDir.h"
 
 namespace hushline {
@@ -25,42 +27,31 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class CountingStore final : public NetworkStatusStore {
-public:
-    bool SaveNetworkStatuses(const NetworkModel&) override { return ++saves > 0; }
-    int saves = 0;
-};
-
 std::string BigHosts() {
     std::string text = "127.0.0.1 localhost\n";
     for (int i = 0; i < 4000; ++i) text += "0.0.0.0 ads" + std::to_string(i) + ".example.net\n";
     return text;
 }
 
-// Blocks Facebook through a rewrite on `paths` and tells which message it showed: 0 for
-// none, 1 to 5 for messages A to E.
-int RewriteAndName(const SystemPaths& paths) {
+// Blocks Facebook through a rewrite on `paths` and `files` and tells what came of it.
+RewriteOutcome BlockFacebook(const SystemPaths& paths, FileSystem& files = FileSystem::Default()) {
     auto model = std::make_unique<NetworkModel>();
     model->InitCatalogue();
-    MemoryNetworkRows rows;
-    RefreshStatusList(rows, *model);
-    for (int row = 0; row < rows.RowCount(); ++row)
-        if (rows.Cell(row, kColumnName) == " Facebook") rows.SetCell(row, kColumnPending, kStatusBlocked);
-    CountingStore store;
-    test::RecordingMessageOwner owner;
-    const bool ok = HostsRewrite(rows, *model, store, owner, paths, LineEnding::Lf).ApplyBlocking(0);
-    if (owner.messages.empty()) return ok ? 0 : 9;
-    const std::string& text = owner.messages.front().text;
-    const char* const known[] = {HostsRewrite::kMessageNotFound, HostsRewrite::kMessageCopyFailed,
-                                 HostsRewrite::kMessageOpenFailed, HostsRewrite::kMessageReplaceFailed,
-                                 HostsRewrite::kMessageNotStored};
-    for (int i = 0; i < 5; ++i)
-        if (text == known[i]) return i + 1;
-    return 8;
+    MemoryNetworkRows list;
+    RefreshStatusList(list, *model);
+    std::vector<NetworkRow> rows = NetworkRow::TakeAll(list);
+    BlockChange::Mark(rows, BlockChange::RowsNamed(rows, "Facebook"), kStatusBlocked);
+    test::FakeNetworkStore store;
+    HostsRewrite rewrite(files, store, paths, LineEnding::Lf);
+    return rewrite.ApplyBlocking(rows, *model, StatusSaving::Store);
+}
+
+bool NothingLeftIn(const std::string& folder) {
+    return std::filesystem::is_empty(folder);
 }
 
 // Runs `setUp` and a rewrite in a child with a private mount namespace; the child's exit
-// code is the message shown, 77 when the machine gives no mount namespace.
+// code is the rewrite's outcome, 77 when the machine gives no mount namespace.
 // `after` runs in the child after the rewrite, while its mounts still exist.
 int InMountNamespace(const std::function<bool()>& setUp, const SystemPaths& paths,
                      const std::function<void()>& after = [] {}) {
@@ -68,28 +59,90 @@ int InMountNamespace(const std::function<bool()>& setUp, const SystemPaths& path
     if (child == 0) {
         if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) _exit(77);
         if (!setUp()) _exit(77);
-        const int shown = RewriteAndName(paths);
+        const RewriteOutcome outcome = BlockFacebook(paths);
         after();
-        _exit(shown);
+        _exit(static_cast<int>(outcome));
     }
     int status = 0;
     waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
 }
 
-TEST(FaultInjection, AFullTemporaryFileSystemShowsMessageBAndLeavesTheHostsFile) {
+constexpr int kWritten = static_cast<int>(RewriteOutcome::Written);
+constexpr int kReplaceFailed = static_cast<int>(RewriteOutcome::ReplaceFailed);
+
+// One failing call at each step of a rewrite, without root: what the rewrite says, and
+// that the hosts file is either untouched or completely new, with nothing left behind.
+struct FaultCase {
+    const char* name;
+    void (*arrange)(test::FaultyFileSystem& files, const SystemPaths& paths);
+    RewriteOutcome outcome;
+    bool hostsChanged;
+    // Whether the replacement ended with the write in place rather than the rename.
+    bool inPlace;
+};
+
+class FaultInjectionCases : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(FaultInjectionCases, EachFailingCallEndsCleanly) {
     test::TempDir dir;
     const SystemPaths paths = dir.Paths();
+    // Larger than one write buffer, so that the copy writes more than once.
     const std::string before = BigHosts();
     test::WriteBytes(paths.hostsFile, before);
-    const int shown = InMountNamespace(
-        [&] { return mount("tmpfs", paths.tempDir.c_str(), "tmpfs", 0, "size=16k") == 0; }, paths);
-    if (shown == 77) GTEST_SKIP() << "no private mount namespace here";
-    EXPECT_EQ(shown, 2);
-    EXPECT_EQ(test::ReadBytes(paths.hostsFile), before);
+    test::FaultyFileSystem files;
+    GetParam().arrange(files, paths);
+
+    EXPECT_EQ(BlockFacebook(paths, files), GetParam().outcome);
+    const std::string after = test::ReadBytes(paths.hostsFile);
+    if (GetParam().hostsChanged) {
+        EXPECT_EQ(after.rfind(before + "\n# ***** Tessaly Hushline Start", 0), 0u);
+        EXPECT_NE(after.find("0.0.0.0 www.facebook.com"), std::string::npos);
+    } else {
+        EXPECT_TRUE(after == before);
+    }
+    EXPECT_EQ(files.InPlaceWrites() > 0, GetParam().inPlace);
+    EXPECT_TRUE(NothingLeftIn(paths.tempDir)) << "the temporary file is removed";
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) ++entries;
+    EXPECT_EQ(entries, 2) << "no staging file is left beside the hosts file (hosts and tmp/ only)";
 }
 
-TEST(FaultInjection, AFullFileSystemUnderTheHostsFileShowsMessageDAndLosesNothing) {
+INSTANTIATE_TEST_SUITE_P(
+    Calls, FaultInjectionCases,
+    ::testing::Values(
+        // The copy without the section cannot be written (a full temporary folder).
+        FaultCase{"CopyWrite", [](test::FaultyFileSystem& f, const SystemPaths&) { f.FailWrite(1); },
+                  RewriteOutcome::CopyFailed, false, false},
+        FaultCase{"HostsUnreadable",
+                  [](test::FaultyFileSystem& f, const SystemPaths& p) {
+                      f.FailOpen([hosts = p.hostsFile](const std::string& path) { return path == hosts; });
+                  },
+                  RewriteOutcome::CopyFailed, false, false},
+        // The new section cannot be added: the copy of 115 KB took two writes of the buffer.
+        FaultCase{"SectionWrite", [](test::FaultyFileSystem& f, const SystemPaths&) { f.FailWrite(3); },
+                  RewriteOutcome::OpenFailed, false, false},
+        // The staging copy, its look, its flush or the rename fail: the content goes in place.
+        FaultCase{"StagingWrite", [](test::FaultyFileSystem& f, const SystemPaths&) { f.FailWrite(4); },
+                  RewriteOutcome::Written, true, true},
+        FaultCase{"StagingLook", [](test::FaultyFileSystem& f, const SystemPaths&) { f.FailCopyMetadata(); },
+                  RewriteOutcome::Written, true, true},
+        FaultCase{"StagingSync", [](test::FaultyFileSystem& f, const SystemPaths&) { f.FailSync(); },
+                  RewriteOutcome::Written, true, true},
+        FaultCase{"Rename", [](test::FaultyFileSystem& f, const SystemPaths&) { f.FailRename(); },
+                  RewriteOutcome::Written, true, true},
+        // Neither way works: the hosts file stays as it was.
+        FaultCase{"RenameAndInPlace",
+                  [](test::FaultyFileSystem& f, const SystemPaths&) {
+                      f.FailRename();
+                      f.FailOverwriteInPlace();
+                  },
+                  RewriteOutcome::ReplaceFailed, false, true},
+        FaultCase{"NothingFails", [](test::FaultyFileSystem&, const SystemPaths&) {}, RewriteOutcome::Written, true,
+                  false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FaultInjection, AFullFileSystemUnderTheHostsFileFailsTheReplacementAndLosesNothing) {
     test::TempDir dir;
     SystemPaths paths = dir.Paths();
     const std::string etc = dir.File("etc");
@@ -115,7 +168,7 @@ TEST(FaultInjection, AFullFileSystemUnderTheHostsFileShowsMessageDAndLosesNothin
         },
         paths, [&] { fs::copy_file(paths.hostsFile, seen); });
     if (shown == 77) GTEST_SKIP() << "no private mount namespace here";
-    EXPECT_EQ(shown, 4);
+    EXPECT_EQ(shown, kReplaceFailed);
     EXPECT_TRUE(test::ReadBytes(seen) == before);
 }
 
@@ -137,13 +190,13 @@ TEST(FaultInjection, ADirectoryThatRefusesNewFilesGetsTheContentInPlace) {
         },
         paths);
     if (shown == 77) GTEST_SKIP() << "no private mount namespace here";
-    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(shown, kWritten);
     const std::string after = test::ReadBytes(outside);
     EXPECT_EQ(after.rfind("127.0.0.1 localhost\n\n# ***** Tessaly Hushline Start", 0), 0u);
     EXPECT_NE(after.find("0.0.0.0 www.facebook.com"), std::string::npos);
 }
 
-TEST(FaultInjection, AReadOnlyFileSystemShowsMessageDAndLeavesTheHostsFile) {
+TEST(FaultInjection, AReadOnlyFileSystemFailsTheReplacementAndLeavesTheHostsFile) {
     test::TempDir dir;
     SystemPaths paths = dir.Paths();
     const std::string etc = dir.File("etc");
@@ -157,12 +210,12 @@ TEST(FaultInjection, AReadOnlyFileSystemShowsMessageDAndLeavesTheHostsFile) {
         },
         paths);
     if (shown == 77) GTEST_SKIP() << "no private mount namespace here";
-    EXPECT_EQ(shown, 4);
+    EXPECT_EQ(shown, kReplaceFailed);
     EXPECT_EQ(test::ReadBytes(paths.hostsFile), "127.0.0.1 localhost\n");
 }
 
 // Every name the temporary file could take is occupied by a link to a file worth
-// protecting: the rewrite gives up with message B and follows none of them.
+// protecting: the rewrite gives up (the copy could not be made) and follows none of them.
 TEST(FaultInjection, LinksAtEveryTemporaryNameAreNeverFollowed) {
     test::TempDir dir;
     const SystemPaths paths = dir.Paths();
@@ -171,7 +224,7 @@ TEST(FaultInjection, LinksAtEveryTemporaryNameAreNeverFollowed) {
     test::WriteBytes(paths.hostsFile, "127.0.0.1 localhost\n");
     for (int n = 0; n <= 32767; ++n)
         fs::create_symlink(victim, paths.tempDir + HostsRewrite::kTempPrefix + "_" + std::to_string(n));
-    EXPECT_EQ(RewriteAndName(paths), 2);
+    EXPECT_EQ(BlockFacebook(paths), RewriteOutcome::CopyFailed);
     EXPECT_EQ(test::ReadBytes(victim), "precious\n");
     EXPECT_EQ(test::ReadBytes(paths.hostsFile), "127.0.0.1 localhost\n");
     for (const auto& entry : fs::directory_iterator(paths.tempDir)) ASSERT_TRUE(fs::is_symlink(entry.symlink_status()));

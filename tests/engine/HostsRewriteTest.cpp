@@ -9,12 +9,12 @@
 #include "engine/HostsSection.h"
 #include "engine/MemoryNetworkRows.h"
 #include "engine/NetworkModel.h"
-#include "engine/NetworkStatusStore.h"
 #include "engine/StatusRefresh.h"
+#include "platform/FileSystem.h"
 #include "platform/Random.h"
 #include "store/SettingsStore.h"
 #include "tests/support/FileBytes.h"
-#include "tests/support/RecordingMessageOwner.h"
+#include "tests/support/FakeNetworkStore.h"
 #include "tests/support/SqlQuery.h"
 #include "tests/support/TempDir.h"
 
@@ -28,17 +28,6 @@ using test::WriteBytes;
 
 const std::string kStart = HostsSection::kStartMarker;
 const std::string kEnd = HostsSection::kEndMarker;
-
-// Stands in for the settings file: counts the saves and can refuse them.
-class FakeStatusStore final : public NetworkStatusStore {
-public:
-    bool SaveNetworkStatuses(const NetworkModel&) override {
-        ++saves;
-        return succeed;
-    }
-    int saves = 0;
-    bool succeed = true;
-};
 
 // The section the rewrite appends, for the given host lines (already with their "\n").
 std::string Section(const std::string& lines) { return "\n" + kStart + "\n" + lines + "\n\n" + kEnd; }
@@ -68,9 +57,15 @@ protected:
 
     void Mark(const std::string& name, const char* pending) { rows.SetCell(RowOf(name), kColumnPending, pending); }
 
-    bool Apply(int mode = 0, LineEnding ending = LineEnding::Lf) {
-        HostsRewrite rewrite(rows, *model, store, owner, paths, ending);
-        return rewrite.ApplyBlocking(mode);
+    // Rewrites from a copy of the list's rows, as the window and the command line do, and
+    // settles the list on the result when the hosts file was written.
+    RewriteOutcome Apply(StatusSaving saving = StatusSaving::Store, LineEnding ending = LineEnding::Lf) {
+        std::vector<NetworkRow> values = NetworkRow::TakeAll(rows);
+        HostsRewrite rewrite(FileSystem::Default(), store, paths, ending);
+        const RewriteOutcome outcome = rewrite.ApplyBlocking(values, *model, saving);
+        if (outcome == RewriteOutcome::Written || outcome == RewriteOutcome::NotStored)
+            NetworkRow::SettleAll(rows, values);
+        return outcome;
     }
 
     bool TempDirIsEmpty() const { return fs::is_empty(paths.tempDir); }
@@ -79,15 +74,15 @@ protected:
     SystemPaths paths = dir.Paths();
     std::unique_ptr<NetworkModel> model = std::make_unique<NetworkModel>();
     MemoryNetworkRows rows;
-    FakeStatusStore store;
-    test::RecordingMessageOwner owner;
+    test::FakeNetworkStore store;
 };
+
+constexpr RewriteOutcome kWritten = RewriteOutcome::Written;
 
 TEST_F(HostsRewriteTest, NothingBlockedWritesAnEmptySection) {
     Refresh();
-    ASSERT_TRUE(Apply());
+    ASSERT_EQ(Apply(), kWritten);
     EXPECT_EQ(ReadBytes(paths.hostsFile), Fixture("plain.hosts") + Section(""));
-    EXPECT_TRUE(owner.messages.empty());
     EXPECT_EQ(store.saves, 1);
     EXPECT_TRUE(TempDirIsEmpty());
 }
@@ -97,7 +92,7 @@ TEST_F(HostsRewriteTest, BlockingFacebookWritesItsTableInOrderAndCarriesTheStatu
     const int row = RowOf("Facebook");
     rows.Select(row);
     Mark("Facebook", "Blocked");
-    ASSERT_TRUE(Apply());
+    ASSERT_EQ(Apply(), kWritten);
 
     ASSERT_EQ(Catalogue::TableFor("Facebook").count, 67);
     EXPECT_EQ(ReadBytes(paths.hostsFile), Fixture("plain.hosts") + Section(TableLines("Facebook")));
@@ -105,7 +100,6 @@ TEST_F(HostsRewriteTest, BlockingFacebookWritesItsTableInOrderAndCarriesTheStatu
     EXPECT_EQ(rows.Cell(row, kColumnPending), "");
     EXPECT_EQ(rows.Cell(row, MemoryNetworkRows::kTextColorColumn), "255");
     EXPECT_EQ(rows.Cell(row, MemoryNetworkRows::kBackColorColumn), "16777215");
-    EXPECT_FALSE(rows.IsSelected(row));
     EXPECT_EQ(model->builtinStatus[0], 1);
     for (int i = 1; i < 30; ++i) EXPECT_EQ(model->builtinStatus[i], 0) << i;
     EXPECT_EQ(store.saves, 1);
@@ -117,7 +111,7 @@ TEST_F(HostsRewriteTest, RowsAreWrittenInDisplayOrderAndAPendingUnblockDropsABlo
     Refresh();
     Mark("Twitter", "Not Blocked");
     Mark("Badoo", "Blocked");
-    ASSERT_TRUE(Apply());
+    ASSERT_EQ(Apply(), kWritten);
     // Badoo's row comes first in the list, so its lines come first.
     EXPECT_EQ(ReadBytes(paths.hostsFile), Fixture("plain.hosts") + Section(TableLines("Badoo") + TableLines("Reddit")));
     const int twitter = RowOf("Twitter");
@@ -132,7 +126,7 @@ TEST_F(HostsRewriteTest, PendingAndStatusCompareIgnoringCase) {
     Refresh();
     rows.SetCell(RowOf("Mix"), kColumnStatus, "BLOCKED");
     Mark("VK", "blocked");
-    ASSERT_TRUE(Apply());
+    ASSERT_EQ(Apply(), kWritten);
     EXPECT_EQ(ReadBytes(paths.hostsFile), Fixture("plain.hosts") + Section(TableLines("Mix") + TableLines("VK")));
     EXPECT_EQ(model->builtinStatus[20], 1);
     EXPECT_EQ(model->builtinStatus[13], 1);
@@ -182,7 +176,7 @@ TEST_F(HostsRewriteTest, CustomRowsWriteTheirLinesAndTheirStatusReachesTheCustom
     model->AddCustom("Facebook", "fb.example", 0);  // shares a built-in name
     Refresh();
     for (int row = 30; row < 34; ++row) rows.SetCell(row, kColumnPending, "Blocked");
-    ASSERT_TRUE(Apply());
+    ASSERT_EQ(Apply(), kWritten);
 
     // forum.example is the last token, not enclosed in commas, so it is written twice.
     const std::string expected = "\n0.0.0.0 www.forum.example\n0.0.0.0 forum.example\n0.0.0.0 forum.example" +
@@ -197,11 +191,11 @@ TEST_F(HostsRewriteTest, CustomRowsWriteTheirLinesAndTheirStatusReachesTheCustom
 TEST_F(HostsRewriteTest, RepeatedRewritesKeepOneSectionAndAddOneEmptyLineEachTime) {
     Refresh();
     Mark("Tinder", "Blocked");
-    ASSERT_TRUE(Apply());
+    ASSERT_EQ(Apply(), kWritten);
     Mark("Tinder", "Not Blocked");
-    ASSERT_TRUE(Apply());
+    ASSERT_EQ(Apply(), kWritten);
     Mark("Mix", "Blocked");
-    ASSERT_TRUE(Apply());
+    ASSERT_EQ(Apply(), kWritten);
     EXPECT_EQ(ReadBytes(paths.hostsFile), Fixture("plain.hosts") + "\n\n" + Section(TableLines("Mix")));
 }
 
@@ -209,14 +203,14 @@ TEST_F(HostsRewriteTest, LineEndingsFollowThePlatformConvention) {
     WriteBytes(paths.hostsFile, Fixture("crlf.hosts") + "10.0.0.3 lf-only\n" + Section("\n0.0.0.0 old.example"));
     Refresh();
     Mark("Mix", "Blocked");
-    ASSERT_TRUE(Apply(0, LineEnding::Lf));
+    ASSERT_EQ(Apply(StatusSaving::Store, LineEnding::Lf), kWritten);
     // Preserved lines keep their bytes (the empty line before the old section included);
     // new lines end in LF.
     const std::string preserved = Fixture("crlf.hosts") + "10.0.0.3 lf-only\n\n";
     EXPECT_EQ(ReadBytes(paths.hostsFile), preserved + Section(TableLines("Mix")));
 
     Mark("Mix", "Blocked");
-    ASSERT_TRUE(Apply(0, LineEnding::CrLf));
+    ASSERT_EQ(Apply(StatusSaving::Store, LineEnding::CrLf), kWritten);
     // Windows text mode: every line break becomes CR LF, the bare LF included.
     std::string expected = "127.0.0.1 localhost\r\n# kept with its CR LF\r\n192.168.1.10 nas.local\r\n"
                            "10.0.0.3 lf-only\r\n\r\n\r\n\r\n" + kStart + "\r\n";
@@ -230,7 +224,7 @@ TEST_F(HostsRewriteTest, ALineOf6000CharactersSurvivesTheRewrite) {
     const std::string longLine = "# " + std::string(5998, 'z') + "\n";
     WriteBytes(paths.hostsFile, "127.0.0.1 localhost\n" + longLine);
     Refresh();
-    ASSERT_TRUE(Apply());
+    ASSERT_EQ(Apply(), kWritten);
     EXPECT_EQ(ReadBytes(paths.hostsFile), "127.0.0.1 localhost\n" + longLine + Section(""));
 }
 
@@ -238,7 +232,7 @@ TEST_F(HostsRewriteTest, AReadOnlyHostsFileIsRewrittenAndStaysReadOnly) {
     fs::permissions(paths.hostsFile, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     Refresh();
     Mark("Tinder", "Blocked");
-    ASSERT_TRUE(Apply());
+    ASSERT_EQ(Apply(), kWritten);
     EXPECT_EQ(ReadBytes(paths.hostsFile), Fixture("plain.hosts") + Section(TableLines("Tinder")));
     EXPECT_EQ(fs::status(paths.hostsFile).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
@@ -251,7 +245,7 @@ TEST_F(HostsRewriteTest, TheHostsFileKeepsItsModeAndALinkToItStaysALink) {
     fs::create_symlink(real, paths.hostsFile);
     Refresh();
     Mark("Mix", "Blocked");
-    ASSERT_TRUE(Apply());
+    ASSERT_EQ(Apply(), kWritten);
     EXPECT_TRUE(fs::is_symlink(paths.hostsFile));
     EXPECT_EQ(ReadBytes(real), Fixture("plain.hosts") + Section(TableLines("Mix")));
     EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
@@ -273,7 +267,7 @@ TEST_F(HostsRewriteTest, APlantedLinkAtTheTemporaryNameIsNeverFollowed) {
     Random::Seed(4242);
     Refresh();
     Mark("Mix", "Blocked");
-    ASSERT_TRUE(Apply());
+    ASSERT_EQ(Apply(), kWritten);
     EXPECT_EQ(ReadBytes(victim), "precious\n");
     EXPECT_EQ(ReadBytes(paths.hostsFile), Fixture("plain.hosts") + Section(TableLines("Mix")));
     int links = 0;
@@ -284,22 +278,18 @@ TEST_F(HostsRewriteTest, APlantedLinkAtTheTemporaryNameIsNeverFollowed) {
 struct FailureCase {
     const char* name;
     void (*prepare)(const SystemPaths&);
-    const char* message;
+    RewriteOutcome outcome;
 };
 
 class HostsRewriteFailure : public HostsRewriteTest, public ::testing::WithParamInterface<FailureCase> {};
 
-TEST_P(HostsRewriteFailure, ShowsItsMessageAndChangesNothing) {
+TEST_P(HostsRewriteFailure, SaysWhatFailedAndChangesNothing) {
     GetParam().prepare(paths);
     const bool hostsWasFile = fs::is_regular_file(paths.hostsFile);
     const std::string before = hostsWasFile ? ReadBytes(paths.hostsFile) : "";
     Refresh();
     Mark("Facebook", "Blocked");
-    EXPECT_FALSE(Apply());
-
-    ASSERT_EQ(owner.messages.size(), 1u);
-    EXPECT_EQ(owner.messages[0].text, GetParam().message);
-    EXPECT_EQ(owner.messages[0].icon, MessageIcon::Error);
+    EXPECT_EQ(Apply(), GetParam().outcome);
     if (hostsWasFile) {
         EXPECT_EQ(ReadBytes(paths.hostsFile), before);
     }
@@ -317,41 +307,37 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, HostsRewriteFailure,
     ::testing::Values(
         FailureCase{"HostsMissing", [](const SystemPaths& p) { fs::remove(p.hostsFile); },
-                    HostsRewrite::kMessageNotFound},
+                    RewriteOutcome::HostsNotFound},
         FailureCase{"HostsIsADirectory",
                     [](const SystemPaths& p) {
                         fs::remove(p.hostsFile);
                         fs::create_directory(p.hostsFile);
                     },
-                    HostsRewrite::kMessageCopyFailed},
+                    RewriteOutcome::CopyFailed},
         FailureCase{"NoTemporaryDirectory", [](const SystemPaths& p) { fs::remove_all(p.tempDir); },
-                    HostsRewrite::kMessageCopyFailed}),
+                    RewriteOutcome::CopyFailed}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HostsRewriteTest, AnEmptyListSucceedsWithoutTouchingAnything) {
     fs::remove(paths.hostsFile);
-    EXPECT_TRUE(Apply());
+    EXPECT_EQ(Apply(), kWritten);
     EXPECT_FALSE(fs::exists(paths.hostsFile));
-    EXPECT_TRUE(owner.messages.empty());
     EXPECT_EQ(store.saves, 0);
 }
 
 TEST_F(HostsRewriteTest, TheNoSaveModeNeverStoresStatuses) {
     Refresh();
     Mark("Mix", "Blocked");
-    ASSERT_TRUE(Apply(HostsRewrite::kModeNoSave));
+    ASSERT_EQ(Apply(StatusSaving::Skip), kWritten);
     EXPECT_EQ(store.saves, 0);
     EXPECT_EQ(model->builtinStatus[20], 1);
 }
 
-TEST_F(HostsRewriteTest, AStoreFailureWarnsButKeepsTheNewHostsFileRowsAndModel) {
-    store.succeed = false;
+TEST_F(HostsRewriteTest, AStoreFailureKeepsTheNewHostsFileRowsAndModel) {
+    store.savesSucceed = false;
     Refresh();
     Mark("Mix", "Blocked");
-    EXPECT_FALSE(Apply());
-    ASSERT_EQ(owner.messages.size(), 1u);
-    EXPECT_EQ(owner.messages[0].text, HostsRewrite::kMessageNotStored);
-    EXPECT_EQ(owner.messages[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(Apply(), RewriteOutcome::NotStored);
     EXPECT_EQ(ReadBytes(paths.hostsFile), Fixture("plain.hosts") + Section(TableLines("Mix")));
     EXPECT_EQ(rows.Cell(RowOf("Mix"), kColumnStatus), "Blocked");
     EXPECT_EQ(model->builtinStatus[20], 1);
@@ -371,29 +357,26 @@ TEST(HostsRewriteWithSettingsFile, StatusesReachTheFileOnlyWhenAskedTo) {
     WriteBytes(paths.hostsFile, Fixture("plain.hosts"));
     auto model = std::make_unique<NetworkModel>();
     model->InitCatalogue();
-    test::RecordingMessageOwner owner;
-    SettingsStore store(paths.settingsFile);
-    store.LoadSettings(*model, owner);
-    ASSERT_TRUE(store.InsertCustomNetwork(*model, owner, "Forum", "forum.example"));
-    MemoryNetworkRows rows;
-    RefreshStatusList(rows, *model);
-    HostsRewrite rewrite(rows, *model, store, owner, paths, LineEnding::Lf);
+    SettingsStore store(paths.settingsFile, FileSystem::Default());
+    store.LoadSettings(*model);
+    ASSERT_EQ(store.InsertCustomNetwork(*model, "Forum", "forum.example"), StoreOutcome::Saved);
+    MemoryNetworkRows list;
+    RefreshStatusList(list, *model);
+    std::vector<NetworkRow> rows = NetworkRow::TakeAll(list);
+    HostsRewrite rewrite(FileSystem::Default(), store, paths, LineEnding::Lf);
 
-    for (int row = 0; row < rows.RowCount(); ++row) {
-        const std::string name = rows.Cell(row, kColumnName);
-        if (name == " Facebook" || name == " Forum") rows.SetCell(row, kColumnPending, "Blocked");
-    }
-    ASSERT_TRUE(rewrite.ApplyBlocking(0));
+    for (NetworkRow& row : rows)
+        if (row.name == "Facebook" || row.name == "Forum") row.pending = "Blocked";
+    ASSERT_EQ(rewrite.ApplyBlocking(rows, *model, StatusSaving::Store), RewriteOutcome::Written);
     EXPECT_EQ(test::One(paths.settingsFile, "SELECT ValueInt FROM Settings WHERE Name='Facebook'"), "1");
     EXPECT_EQ(test::One(paths.settingsFile, "SELECT SUM(ValueInt) FROM Settings WHERE Name<>'bSocialProtection'"), "1");
     EXPECT_EQ(test::One(paths.settingsFile, "SELECT Status FROM CustomSites WHERE Name='Forum'"), "1");
 
-    for (int row = 0; row < rows.RowCount(); ++row) rows.SetCell(row, kColumnPending, "Not Blocked");
-    ASSERT_TRUE(rewrite.ApplyBlocking(HostsRewrite::kModeNoSave));
+    for (NetworkRow& row : rows) row.pending = "Not Blocked";
+    ASSERT_EQ(rewrite.ApplyBlocking(rows, *model, StatusSaving::Skip), RewriteOutcome::Written);
     EXPECT_EQ(ReadBytes(paths.hostsFile), Fixture("plain.hosts") + "\n" + Section(""));
     EXPECT_EQ(test::One(paths.settingsFile, "SELECT ValueInt FROM Settings WHERE Name='Facebook'"), "1");
     EXPECT_EQ(test::One(paths.settingsFile, "SELECT Status FROM CustomSites WHERE Name='Forum'"), "1");
-    EXPECT_TRUE(owner.messages.empty());
 }
 
 }  // namespace

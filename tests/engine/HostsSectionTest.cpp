@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/HostsSection.h"
+#include "platform/FileSystem.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"
 
@@ -25,7 +26,7 @@ TEST_P(CopyWithoutSection, KeepsEverythingOutsideSections) {
     TempDir dir;
     const std::string hosts = dir.File("hosts");
     WriteBytes(hosts, Fixture(GetParam().fixture));
-    ASSERT_TRUE(HostsSection::CopyHostsWithoutSection(hosts, dir.File("copy"), LineEnding::Lf));
+    ASSERT_TRUE(HostsSection::CopyHostsWithoutSection(FileSystem::Default(), hosts, dir.File("copy"), LineEnding::Lf));
     EXPECT_EQ(ReadBytes(dir.File("copy")), GetParam().expected);
 }
 
@@ -56,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CopyWithoutSectionWindows, TextModeTurnsEveryLineBreakIntoCrLf) {
     TempDir dir;
     WriteBytes(dir.File("hosts"), "a 1\nb 2\r\n\r\nc 3\rd 4");
-    ASSERT_TRUE(HostsSection::CopyHostsWithoutSection(dir.File("hosts"), dir.File("copy"), LineEnding::CrLf));
+    ASSERT_TRUE(HostsSection::CopyHostsWithoutSection(FileSystem::Default(), dir.File("hosts"), dir.File("copy"), LineEnding::CrLf));
     // A bare LF gains its CR; a lone CR stays as it is.
     EXPECT_EQ(ReadBytes(dir.File("copy")), "a 1\r\nb 2\r\n\r\nc 3\rd 4");
 }
@@ -67,7 +68,7 @@ TEST(CopyWithoutSectionLongLines, A6000CharacterLineArrivesInTwoPiecesWithTheSam
     ASSERT_EQ(longLine.size(), 6001u);
     const std::string content = "127.0.0.1 localhost\n" + longLine + "10.0.0.1 after\n";
     WriteBytes(dir.File("hosts"), content);
-    ASSERT_TRUE(HostsSection::CopyHostsWithoutSection(dir.File("hosts"), dir.File("copy"), LineEnding::Lf));
+    ASSERT_TRUE(HostsSection::CopyHostsWithoutSection(FileSystem::Default(), dir.File("hosts"), dir.File("copy"), LineEnding::Lf));
     EXPECT_EQ(ReadBytes(dir.File("copy")), content);
 }
 
@@ -76,7 +77,7 @@ TEST(CopyWithoutSectionLongLines, AMarkerInTheSecondPieceOfALongLineStillStartsA
     const std::string content = std::string(4999, 'y') + HostsSection::kStartMarker + "\ndropped\n" +
                                 HostsSection::kEndMarker + "\nkept\n";
     WriteBytes(dir.File("hosts"), content);
-    ASSERT_TRUE(HostsSection::CopyHostsWithoutSection(dir.File("hosts"), dir.File("copy"), LineEnding::Lf));
+    ASSERT_TRUE(HostsSection::CopyHostsWithoutSection(FileSystem::Default(), dir.File("hosts"), dir.File("copy"), LineEnding::Lf));
     // The first piece is copied; the piece holding the marker starts the section.
     EXPECT_EQ(ReadBytes(dir.File("copy")), std::string(4999, 'y') + "kept\n");
 }
@@ -85,23 +86,23 @@ TEST(CopyWithoutSectionFailures, ReportFalseWithoutLosingAnything) {
     TempDir dir;
     // The hosts path is a directory: found, but it cannot be read.
     std::filesystem::create_directory(dir.File("hostsdir"));
-    EXPECT_FALSE(HostsSection::CopyHostsWithoutSection(dir.File("hostsdir"), dir.File("copy1"), LineEnding::Lf));
+    EXPECT_FALSE(HostsSection::CopyHostsWithoutSection(FileSystem::Default(), dir.File("hostsdir"), dir.File("copy1"), LineEnding::Lf));
     // The hosts file is missing.
-    EXPECT_FALSE(HostsSection::CopyHostsWithoutSection(dir.File("missing"), dir.File("copy2"), LineEnding::Lf));
+    EXPECT_FALSE(HostsSection::CopyHostsWithoutSection(FileSystem::Default(), dir.File("missing"), dir.File("copy2"), LineEnding::Lf));
     // The target cannot be created.
     WriteBytes(dir.File("hosts"), "127.0.0.1 localhost\n");
-    EXPECT_FALSE(HostsSection::CopyHostsWithoutSection(dir.File("hosts"), dir.File("nodir/copy"), LineEnding::Lf));
+    EXPECT_FALSE(HostsSection::CopyHostsWithoutSection(FileSystem::Default(), dir.File("hosts"), dir.File("nodir/copy"), LineEnding::Lf));
     EXPECT_EQ(ReadBytes(dir.File("hosts")), "127.0.0.1 localhost\n");
 }
 
 TEST(LocateHostsFile, ReportsWhetherAnythingIsThereAndAlwaysGivesThePath) {
     TempDir dir;
     std::string path;
-    EXPECT_FALSE(HostsSection::LocateHostsFile(dir.File("hosts"), path));
+    EXPECT_FALSE(HostsSection::LocateHostsFile(FileSystem::Default(), dir.File("hosts"), path));
     EXPECT_EQ(path, dir.File("hosts"));
     WriteBytes(dir.File("hosts"), "");
-    EXPECT_TRUE(HostsSection::LocateHostsFile(dir.File("hosts"), path));
-    EXPECT_TRUE(HostsSection::LocateHostsFile(dir.Path(), path));  // a directory counts as found
+    EXPECT_TRUE(HostsSection::LocateHostsFile(FileSystem::Default(), dir.File("hosts"), path));
+    EXPECT_TRUE(HostsSection::LocateHostsFile(FileSystem::Default(), dir.Path(), path));  // a directory counts as found
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/MemoryNetworkRows.h"
 #include "engine/ReportWriter.h"
+#include "platform/FileSystem.h"
 #include "tests/support/FileBytes.h"
-#include "tests/support/RecordingMessageOwner.h"
+#include "tests/support/FaultyFileSystem.h"
 #include "tests/support/TempDir.h"
 
 namespace hushline {
@@ -32,11 +35,11 @@ MemoryNetworkRows SmallList() {
 class ReportWriterTest : public ::testing::Test {
 protected:
     test::TempDir dir;
-    test::RecordingMessageOwner owner;
+    FileSystem& files = FileSystem::Default();
 };
 
 TEST_F(ReportWriterTest, HtmlIsOneLineWithEscapedCellsAndRowClassesByIndex) {
-    ASSERT_TRUE(ReportWriter::WriteHtmlReport(SmallList(), dir.File("r.html"), owner));
+    ASSERT_TRUE(ReportWriter::WriteHtmlReport(files, SmallList(), dir.File("r.html")));
     const std::string html = ReadBytes(dir.File("r.html"));
     const std::string head =
         "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
@@ -85,7 +88,7 @@ TEST_F(ReportWriterTest, HtmlIsOneLineWithEscapedCellsAndRowClassesByIndex) {
 }
 
 TEST_F(ReportWriterTest, CsvTrimsAndQuotesOnlyWhatWouldBreakAField) {
-    ASSERT_TRUE(ReportWriter::WriteCsvReport(SmallList(), dir.File("r.csv"), owner));
+    ASSERT_TRUE(ReportWriter::WriteCsvReport(files, SmallList(), dir.File("r.csv")));
     EXPECT_EQ(ReadBytes(dir.File("r.csv")),
               "Social Network,Current Status\r\n"
               "Badoo,Not Blocked\r\n"
@@ -96,7 +99,7 @@ TEST_F(ReportWriterTest, CsvTrimsAndQuotesOnlyWhatWouldBreakAField) {
 }
 
 TEST_F(ReportWriterTest, XmlEscapesAmpersandsAndLessThanSigns) {
-    ASSERT_TRUE(ReportWriter::WriteXmlReport(SmallList(), dir.File("r.xml"), owner));
+    ASSERT_TRUE(ReportWriter::WriteXmlReport(files, SmallList(), dir.File("r.xml")));
     EXPECT_EQ(ReadBytes(dir.File("r.xml")),
               "<?xml version='1.0' encoding='UTF-8'?>\r\n<root>\r\n<social_network_list>"
               "\r\n<social_network>\r\n    <name>Badoo</name>\r\n    <status>Not Blocked</status>\r\n</social_network>"
@@ -112,7 +115,7 @@ TEST_F(ReportWriterTest, XmlEscapesAmpersandsAndLessThanSigns) {
 TEST_F(ReportWriterTest, JsonEscapesQuotesAndBackslashes) {
     MemoryNetworkRows rows = SmallList();
     rows.SetCell(0, kColumnName, " Back\\slash ");
-    ASSERT_TRUE(ReportWriter::WriteJsonReport(rows, dir.File("r.json"), owner));
+    ASSERT_TRUE(ReportWriter::WriteJsonReport(files, rows, dir.File("r.json")));
     const auto entry = [](const std::string& name, const std::string& status) {
         return "\r\n\t\t\t{\r\n\t\t\t\t\"name\": \"" + name + "\",\r\n\t\t\t\t\"status\": \"" + status + "\"\r\n\t\t\t}";
     };
@@ -126,32 +129,28 @@ TEST_F(ReportWriterTest, JsonEscapesQuotesAndBackslashes) {
 TEST_F(ReportWriterTest, EmptyListsGiveTheBareFrames) {
     const MemoryNetworkRows empty;
     for (int format = ReportWriter::Html; format <= ReportWriter::Json; ++format)
-        ASSERT_TRUE(ReportWriter::WriteReport(format, empty, dir.File("e" + std::to_string(format)), owner));
+        ASSERT_TRUE(ReportWriter::WriteReport(files, format, empty, dir.File("e" + std::to_string(format))));
     EXPECT_NE(ReadBytes(dir.File("e1")).find("Current Status</th>  </tr></table><br><br><hr/>"), std::string::npos);
     EXPECT_EQ(ReadBytes(dir.File("e2")), "Social Network,Current Status\r\n");
     EXPECT_EQ(ReadBytes(dir.File("e3")),
               "<?xml version='1.0' encoding='UTF-8'?>\r\n<root>\r\n<social_network_list>\r\n</social_network_list>\r\n"
               "</root>");
     EXPECT_EQ(ReadBytes(dir.File("e4")), "{\r\n\t\"social_network_list\": {\r\n\t\t\"social_network\": [\r\n\t\t]\r\n\t}\r\n}");
-    EXPECT_TRUE(owner.messages.empty());
 }
 
-TEST_F(ReportWriterTest, AFileThatCannotBeCreatedShowsTheWritersMessage) {
-    const std::pair<int, const char*> cases[] = {{ReportWriter::Html, ReportWriter::kHtmlFailed},
-                                                 {ReportWriter::Csv, ReportWriter::kCsvFailed},
-                                                 {ReportWriter::Xml, ReportWriter::kXmlFailed},
-                                                 {ReportWriter::Json, ReportWriter::kJsonFailed}};
-    for (const auto& [format, message] : cases) {
-        owner.messages.clear();
-        EXPECT_FALSE(ReportWriter::WriteReport(format, SmallList(), dir.File("no/such/folder/r"), owner));
-        ASSERT_EQ(owner.messages.size(), 1u);
-        EXPECT_EQ(owner.messages[0].text, message);
-        EXPECT_EQ(owner.messages[0].icon, MessageIcon::Error);
-    }
-    // A full disk is no success either.
-    owner.messages.clear();
-    EXPECT_FALSE(ReportWriter::WriteCsvReport(SmallList(), "/dev/full", owner));
-    EXPECT_EQ(owner.messages.size(), 1u);
+TEST_F(ReportWriterTest, AFileThatCannotBeCreatedOrFinishedIsNoReport) {
+    for (int format = ReportWriter::Html; format <= ReportWriter::Json; ++format)
+        EXPECT_FALSE(ReportWriter::WriteReport(files, format, SmallList(), dir.File("no/such/folder/r"))) << format;
+    // A full disk is no success either, whenever the write fails.
+    EXPECT_FALSE(ReportWriter::WriteCsvReport(files, SmallList(), "/dev/full"));
+    test::FaultyFileSystem faulty;
+    faulty.FailWrite(1);
+    EXPECT_FALSE(ReportWriter::WriteJsonReport(faulty, SmallList(), dir.File("r.json")));
+    // A link at the chosen name is never followed.
+    test::WriteBytes(dir.File("victim"), "keep");
+    std::filesystem::create_symlink(dir.File("victim"), dir.File("link.csv"));
+    EXPECT_FALSE(ReportWriter::WriteCsvReport(files, SmallList(), dir.File("link.csv")));
+    EXPECT_EQ(ReadBytes(dir.File("victim")), "keep");
 }
 
 TEST(ReportPath, TheChosenFormatsExtensionReplacesTheTypedOne) {

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "engine/HostsSection.h"
+#include "platform/FileSystem.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 // Arbitrary bytes as the hosts file: the copy never grows, keeps everything when there is
@@ -11,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     const std::string copy = ScratchDir() + "/copy";
     WriteFile(hosts, data, size);
     for (const auto ending : {hushline::LineEnding::Lf, hushline::LineEnding::CrLf}) {
-        FUZZ_CHECK(hushline::HostsSection::CopyHostsWithoutSection(hosts, copy, ending));
+        FUZZ_CHECK(hushline::HostsSection::CopyHostsWithoutSection(hushline::FileSystem::Default(), hosts, copy, ending));
         const std::string input(reinterpret_cast<const char*>(data), size);
         const std::string output = ReadFile(copy);
         if (ending == hushline::LineEnding::Lf) {

@@ -2,19 +2,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/MessageOwner.h"
 #include "engine/NetworkModel.h"
+#include "platform/FileSystem.h"
 #include "store/SettingsStore.h"
 #include "tests/fuzz/FuzzSupport.h"
-
-namespace {
-class SilentOwner final : public hushline::MessageOwner {
-public:
-    hushline::MessageAnswer ShowMessage(const std::string&, hushline::MessageIcon, hushline::MessageButtons) override {
-        return hushline::MessageAnswer::Ok;
-    }
-};
-}  // namespace
 
 // Arbitrary bytes as settings.db: loading never overruns the model and always goes on.
 // Inputs that begin like a database are the interesting ones, so the seed corpus holds
@@ -24,8 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     WriteFile(path, data, size);
     auto model = std::make_unique<hushline::NetworkModel>();
     model->InitCatalogue();
-    SilentOwner owner;
-    hushline::SettingsStore(path).LoadSettings(*model, owner);
+    hushline::SettingsStore(path, hushline::FileSystem::Default()).LoadSettings(*model);
     FUZZ_CHECK(model->builtinCount == 30 && model->customCount <= 100);
     for (std::uint32_t j = 0; j < model->customCount; ++j) {
         FUZZ_CHECK(std::memchr(model->customNames[j], 0, hushline::NetworkModel::kNameSize) != nullptr);

@@ -1,17 +1,11 @@
 #include <string>
 
 #include "engine/MemoryNetworkRows.h"
-#include "engine/MessageOwner.h"
 #include "engine/ReportWriter.h"
+#include "platform/FileSystem.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace {
-class SilentOwner final : public hushline::MessageOwner {
-public:
-    hushline::MessageAnswer ShowMessage(const std::string&, hushline::MessageIcon, hushline::MessageButtons) override {
-        return hushline::MessageAnswer::Ok;
-    }
-};
 std::size_t Tags(const std::string& text) {
     std::size_t tags = 0;
     for (const char c : text) tags += c == '<' ? 1 : 0;
@@ -34,16 +28,16 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         blocked = !blocked;
         start = end + 1;
     }
-    SilentOwner owner;
+    hushline::FileSystem& files = hushline::FileSystem::Default();
     for (int format = hushline::ReportWriter::Html; format <= hushline::ReportWriter::Json; ++format) {
         const std::string path = ScratchDir() + "/report" + std::to_string(format);
-        FUZZ_CHECK(hushline::ReportWriter::WriteReport(format, rows, path, owner));
+        FUZZ_CHECK(hushline::ReportWriter::WriteReport(files, format, rows, path));
         const std::string report = ReadFile(path);
         if (format == hushline::ReportWriter::Html) {
             // The fixed markup plus eight tags per row, whatever the names hold.
             static const std::size_t frame = [&] {
                 const std::string emptyPath = ScratchDir() + "/empty.html";
-                FUZZ_CHECK(hushline::ReportWriter::WriteHtmlReport(hushline::MemoryNetworkRows(), emptyPath, owner));
+                FUZZ_CHECK(hushline::ReportWriter::WriteHtmlReport(files, hushline::MemoryNetworkRows(), emptyPath));
                 return Tags(ReadFile(emptyPath));
             }();
             FUZZ_CHECK(Tags(report) == frame + 8 * static_cast<std::size_t>(rows.RowCount()));

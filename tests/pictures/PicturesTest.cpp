@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "res/Pictures.h"
+#include "res/PictureFiles.h"
 
 namespace {
 
@@ -121,17 +121,17 @@ TEST(Pictures, ResourceHoldsExactlyTheListedPictures) {
 }
 
 TEST(Pictures, PathsFollowTheNamingOfTheResource) {
-    EXPECT_EQ(hushline::pictures::BitmapPath(129), QStringLiteral(":/pictures/bitmap_129.png"));
-    EXPECT_EQ(hushline::pictures::IconPath(247, 24), QStringLiteral(":/pictures/icon_247_24.png"));
-    EXPECT_TRUE(QFile::exists(hushline::pictures::BitmapPath(129)));
-    EXPECT_TRUE(QFile::exists(hushline::pictures::IconPath(247, 24)));
+    EXPECT_EQ(hushline::PictureFiles::BitmapPath(129), QStringLiteral(":/pictures/bitmap_129.png"));
+    EXPECT_EQ(hushline::PictureFiles::IconPath(247, 24), QStringLiteral(":/pictures/icon_247_24.png"));
+    EXPECT_TRUE(QFile::exists(hushline::PictureFiles::BitmapPath(129)));
+    EXPECT_TRUE(QFile::exists(hushline::PictureFiles::IconPath(247, 24)));
 }
 
 TEST(Pictures, IconSizesListEverySizeLargestFirst) {
-    EXPECT_EQ(hushline::pictures::IconSizes(128), (std::vector<int>{256, 128, 64, 48, 32, 24, 16}));
-    EXPECT_EQ(hushline::pictures::IconSizes(247), (std::vector<int>{24, 20}));
-    EXPECT_EQ(hushline::pictures::IconSizes(281), (std::vector<int>{26}));
-    EXPECT_TRUE(hushline::pictures::IconSizes(999).empty());
+    EXPECT_EQ(hushline::PictureFiles::IconSizes(128), (std::vector<int>{256, 128, 64, 48, 32, 24, 16}));
+    EXPECT_EQ(hushline::PictureFiles::IconSizes(247), (std::vector<int>{24, 20}));
+    EXPECT_EQ(hushline::PictureFiles::IconSizes(281), (std::vector<int>{26}));
+    EXPECT_TRUE(hushline::PictureFiles::IconSizes(999).empty());
 }
 
 TEST(Pictures, ApplicationIconCarriesAllItsSizes) {
@@ -143,12 +143,12 @@ TEST(Pictures, ApplicationIconCarriesAllItsSizes) {
     char* argv[] = {name, nullptr};
     QGuiApplication app(argc, argv);
 
-    const QIcon icon = hushline::pictures::Icon(128);
+    const QIcon icon = PictureFiles::Icon(128);
     ASSERT_FALSE(icon.isNull());
     const QList<QSize> sizes = icon.availableSizes();
     EXPECT_EQ(sizes.size(), 7);
     EXPECT_TRUE(sizes.contains(QSize(256, 256)));
     EXPECT_TRUE(sizes.contains(QSize(16, 16)));
     EXPECT_EQ(icon.pixmap(QSize(32, 32)).size(), QSize(32, 32));
-    EXPECT_TRUE(hushline::pictures::Icon(999).isNull());
+    EXPECT_TRUE(hushline::PictureFiles::Icon(999).isNull());
 }

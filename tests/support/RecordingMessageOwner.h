@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/MessageOwner.h"
+#include "ui/main/MessageOwner.h"
 
 namespace hushline::test {
 

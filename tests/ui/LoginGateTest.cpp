@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "engine/SettingsMessages.h"
+#include "engine/MessageTexts.h"
 #include "res/DialogTemplate.h"
 #include "res/ResourceIds.h"
 #include "store/SettingsStore.h"

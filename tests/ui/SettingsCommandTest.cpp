@@ -13,7 +13,7 @@
 #include "engine/HostsRewrite.h"
 #include "engine/HostsSection.h"
 #include "engine/NetworkRows.h"
-#include "engine/SettingsMessages.h"
+#include "engine/MessageTexts.h"
 #include "res/ResourceIds.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/SqlQuery.h"

@@ -15,7 +15,7 @@
 #include <array>
 #include <cstdio>
 
-#include "engine/SettingsMessages.h"
+#include "engine/MessageTexts.h"
 #include "res/ResourceIds.h"
 #include "store/SettingsStore.h"
 #include "tests/support/SqlQuery.h"

@@ -14,7 +14,6 @@
 #include "ui/controls/CHeaderCtrlEx.h"
 #include "ui/controls/Pictures.h"
 #include "ui/controls/RowColorDelegate.h"
-#include "ui/controls/UiThread.h"
 
 namespace hushline::ui {
 
@@ -80,8 +79,6 @@ int Order(T a, T b) {
 
 }  // namespace
 
-CEnhancedListCtrl::SortState CEnhancedListCtrl::s_sortState;
-
 CEnhancedListCtrl::CEnhancedListCtrl(QWidget* parent) : QTreeWidget(parent), m_wndHeader(new CHeaderCtrlEx(this)) {
     setHeader(m_wndHeader);
     setColumnCount(0);
@@ -112,7 +109,10 @@ CEnhancedListCtrl::~CEnhancedListCtrl() = default;
 // ---------------------------------------------------------------------------------------
 // Columns, styles and images
 
-bool CEnhancedListCtrl::SubclassHeader() { return header() == m_wndHeader; }
+bool CEnhancedListCtrl::SubclassHeader() {
+    if (!m_wndHeader->IsBound() && header() == m_wndHeader) m_wndHeader->SetBound(true);
+    return m_wndHeader->IsBound();
+}
 
 int CEnhancedListCtrl::AppendColumn(const std::string& heading, int width) {
     const int column = columnCount();
@@ -131,8 +131,8 @@ bool CEnhancedListCtrl::IsColorColumn(int column) const {
 
 bool CEnhancedListCtrl::IsTrackRefused(int column) const {
     if (IsColorColumn(column)) return true;
-    for (int i = 0; i < m_nFixedColumnCount && i < kFixedColumnSlots; ++i)
-        if (m_nFixedColumns[i] == column) return true;
+    for (const int fixed : m_nFixedColumns)
+        if (fixed == column) return true;
     return false;
 }
 
@@ -244,15 +244,13 @@ void CEnhancedListCtrl::EnableColorColumns() {
 }
 
 void CEnhancedListCtrl::SetRowColors(int row, std::uint32_t textColor, std::uint32_t backColor) {
-    RunInThreadOf(this, [&] {
-        if (!m_bColorColumns) return;
-        SetCellText(row, m_nTextColorColumn, std::to_string(static_cast<std::int32_t>(textColor)));
-        SetCellText(row, m_nBackColorColumn, std::to_string(static_cast<std::int32_t>(backColor)));
-        if (QTreeWidgetItem* item = Row(row)) {
-            const QRect rect = visualItemRect(item);
-            viewport()->update(QRect(0, rect.top(), viewport()->width(), rect.height()));
-        }
-    });
+    if (!m_bColorColumns) return;
+    SetCellText(row, m_nTextColorColumn, std::to_string(static_cast<std::int32_t>(textColor)));
+    SetCellText(row, m_nBackColorColumn, std::to_string(static_cast<std::int32_t>(backColor)));
+    if (QTreeWidgetItem* item = Row(row)) {
+        const QRect rect = visualItemRect(item);
+        viewport()->update(QRect(0, rect.top(), viewport()->width(), rect.height()));
+    }
 }
 
 bool CEnhancedListCtrl::IsVisualThemeActive() const {
@@ -260,7 +258,7 @@ bool CEnhancedListCtrl::IsVisualThemeActive() const {
 }
 
 void CEnhancedListCtrl::ShowSortMark(int column, bool ascending) {
-    RunInThreadOf(this, [&] {
+    {
         const int sections = m_wndHeader->count();
         if (IsVisualThemeActive()) {
             for (int i = 0; i < sections; ++i) {
@@ -284,44 +282,53 @@ void CEnhancedListCtrl::ShowSortMark(int column, bool ascending) {
         const int id = ascending ? res::kBitmapSortAscending : res::kBitmapSortDescending;
         m_wndHeader->SetItemBitmap(column, Pictures::Map3DColors(Pictures::Bitmap(id), palette()));
         m_wndHeader->SetItemFormat(column, m_wndHeader->ItemFormat(column) | bitmapFlags);
-    });
+    }
 }
 
 int CEnhancedListCtrl::RenumberRows() {
-    return RunInThreadOf(this, [&] {
-        const int rows = topLevelItemCount();
-        for (int row = 0; row < rows; ++row) topLevelItem(row)->setData(0, kItemDataRole, row);
-        return rows;
-    });
+    const int rows = topLevelItemCount();
+    for (int row = 0; row < rows; ++row) topLevelItem(row)->setData(0, kItemDataRole, row);
+    return rows;
 }
 
 bool CEnhancedListCtrl::SortRows() {
-    if (s_sortState.column < 0 || s_sortState.column >= columnCount()) return false;
-    // Always "ascending" for the view: the shared direction is applied by the comparison.
-    model()->sort(s_sortState.column, Qt::AscendingOrder);
+    const int column = m_pSortState->Column();
+    if (column < 0 || column >= columnCount()) return false;
+    // Always "ascending" for the view: the state's direction is applied by the comparison.
+    model()->sort(column, Qt::AscendingOrder);
     return true;
 }
 
 bool CEnhancedListCtrl::SortByFirstColumn() {
-    return RunInThreadOf(this, [&] {
-        s_sortState.column = 0;
-        s_sortState.ascending = true;
-        s_sortState.kind = m_nSortKinds[0];
-        if (s_sortState.kind == kSortNone) return false;
-        if (SortRows()) RenumberRows();
-        return true;
-    });
+    m_pSortState->Set(0, m_nSortKinds[0], true);
+    if (m_nSortKinds[0] == kSortNone) return false;
+    if (SortRows()) RenumberRows();
+    return true;
 }
 
 void CEnhancedListCtrl::OnColumnClick(int column) {
-    s_sortState.column = column;
-    s_sortState.kind = (column >= 0 && column < kSortKindSlots) ? m_nSortKinds[column] : kSortNone;
-    if (s_sortState.kind == kSortNone) return;
+    if (!m_bHeaderSortEnabled) return;
+    const SortKind kind = SortKindOf(column);
+    m_pSortState->Set(column, kind, m_pSortState->Ascending());
+    if (kind == kSortNone) return;
     setFocus(Qt::MouseFocusReason);
-    s_sortState.ascending = !s_sortState.ascending;
+    m_pSortState->Alternate();
     if (!SortRows()) return;
-    ShowSortMark(column, s_sortState.ascending);
+    ShowSortMark(column, m_pSortState->Ascending());
     RenumberRows();
+}
+
+void CEnhancedListCtrl::SetSortKind(int column, SortKind kind) {
+    if (column >= 0 && column < kSortKindSlots) m_nSortKinds[column] = kind;
+}
+
+CEnhancedListCtrl::SortKind CEnhancedListCtrl::SortKindOf(int column) const {
+    return (column >= 0 && column < kSortKindSlots) ? m_nSortKinds[column] : kSortNone;
+}
+
+void CEnhancedListCtrl::SetFixedColumns(const std::vector<int>& columns) {
+    m_nFixedColumns = columns;
+    if (m_nFixedColumns.size() > kFixedColumnSlots) m_nFixedColumns.resize(kFixedColumnSlots);
 }
 
 int CEnhancedListCtrl::CompareByKind(int kind, const std::string& a, const std::string& b) {
@@ -343,69 +350,51 @@ int CEnhancedListCtrl::CompareByKind(int kind, const std::string& a, const std::
     }
 }
 
-int CEnhancedListCtrl::CompareRows(const QTreeWidgetItem& a, const QTreeWidgetItem& b) {
-    SortState& state = s_sortState;
-    state.text1 = std::string(CutToBytes(FromQt(a.text(state.column)), kSortTextLimit));
-    state.text2 = std::string(CutToBytes(FromQt(b.text(state.column)), kSortTextLimit));
-    const int result = CompareByKind(state.kind, state.text1, state.text2);
-    return state.ascending ? result : -result;
+int CEnhancedListCtrl::CompareRows(const QTreeWidgetItem& a, const QTreeWidgetItem& b) const {
+    ListSortState& state = *m_pSortState;
+    state.FirstText() = std::string(CutToBytes(FromQt(a.text(state.Column())), kSortTextLimit));
+    state.SecondText() = std::string(CutToBytes(FromQt(b.text(state.Column())), kSortTextLimit));
+    const int result = CompareByKind(state.Kind(), state.FirstText(), state.SecondText());
+    return state.Ascending() ? result : -result;
 }
 
 // ---------------------------------------------------------------------------------------
 // The row table
 
-int CEnhancedListCtrl::RowCount() const {
-    return RunInThreadOf(const_cast<CEnhancedListCtrl*>(this), [&] { return topLevelItemCount(); });
-}
+int CEnhancedListCtrl::RowCount() const { return topLevelItemCount(); }
 
-std::string CEnhancedListCtrl::Cell(int row, int column) const {
-    return RunInThreadOf(const_cast<CEnhancedListCtrl*>(this), [&] { return CellText(row, column); });
-}
+std::string CEnhancedListCtrl::Cell(int row, int column) const { return CellText(row, column); }
 
-void CEnhancedListCtrl::SetCell(int row, int column, const std::string& text) {
-    RunInThreadOf(this, [&] { SetCellText(row, column, text); });
-}
+void CEnhancedListCtrl::SetCell(int row, int column, const std::string& text) { SetCellText(row, column, text); }
 
-void CEnhancedListCtrl::DeleteAllRows() {
-    RunInThreadOf(this, [&] { clear(); });
-}
+void CEnhancedListCtrl::DeleteAllRows() { clear(); }
 
 int CEnhancedListCtrl::InsertRow(int row, const std::string& nameText, bool custom) {
-    return RunInThreadOf(this, [&] {
-        const int at = AddRow(row, nameText);
-        topLevelItem(at)->setData(0, kCustomRowRole, custom);
-        return at;
-    });
+    const int at = AddRow(row, nameText);
+    topLevelItem(at)->setData(0, kCustomRowRole, custom);
+    return at;
 }
 
 bool CEnhancedListCtrl::IsCustomRow(int row) const {
-    return RunInThreadOf(const_cast<CEnhancedListCtrl*>(this), [&] {
-        QTreeWidgetItem* item = Row(row);
-        return item != nullptr && item->data(0, kCustomRowRole).toBool();
-    });
+    QTreeWidgetItem* item = Row(row);
+    return item != nullptr && item->data(0, kCustomRowRole).toBool();
 }
 
 int CEnhancedListCtrl::FirstSelectedRow() const {
-    return RunInThreadOf(const_cast<CEnhancedListCtrl*>(this), [&] {
-        const int rows = topLevelItemCount();
-        for (int row = 0; row < rows; ++row)
-            if (topLevelItem(row)->isSelected()) return row;
-        return -1;
-    });
+    const int rows = topLevelItemCount();
+    for (int row = 0; row < rows; ++row)
+        if (topLevelItem(row)->isSelected()) return row;
+    return -1;
 }
 
 void CEnhancedListCtrl::ClearSelection(int row) {
-    RunInThreadOf(this, [&] {
-        QTreeWidgetItem* item = Row(row);
-        if (item == nullptr) return;
-        item->setSelected(false);
-        if (currentItem() == item) selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-    });
+    QTreeWidgetItem* item = Row(row);
+    if (item == nullptr) return;
+    item->setSelected(false);
+    if (currentItem() == item) selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
 }
 
-void CEnhancedListCtrl::RepaintNow() {
-    RunInThreadOf(this, [&] { viewport()->repaint(); });
-}
+void CEnhancedListCtrl::RepaintNow() { viewport()->repaint(); }
 
 // ---------------------------------------------------------------------------------------
 // Events

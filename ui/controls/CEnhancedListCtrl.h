@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/NetworkRows.h"
+#include "ui/controls/ListSortState.h"
 
 namespace hushline::ui {
 
@@ -19,8 +21,8 @@ class CHeaderCtrlEx;
 // being dragged wider, shows one tooltip text for the whole list and has a header whose
 // height the owner sets. It knows nothing of what its rows mean.
 //
-// It is also the network list's row table for the engine; those calls may come from the
-// background worker and are then carried out on the user-interface thread.
+// It is also the network list's row table for the engine. User-interface thread only: a
+// change on a worker thread works on a copy of the rows (NetworkRow).
 class CEnhancedListCtrl : public QTreeWidget, public NetworkRows {
     Q_OBJECT
 
@@ -28,11 +30,14 @@ public:
     static constexpr int kSortKindSlots = 50;
     static constexpr int kFixedColumnSlots = 10;
 
-    static constexpr int kSortNone = 0;
-    static constexpr int kSortText = 1;
-    static constexpr int kSortInteger = 2;
-    static constexpr int kSortLeadingDigits = 3;
-    static constexpr int kSortDate = 4;
+    // How a column's texts compare when its header is clicked.
+    enum SortKind : int {
+        kSortNone = 0,
+        kSortText = 1,           // ignoring letter case
+        kSortInteger = 2,        // the leading decimal number
+        kSortLeadingDigits = 3,  // the digits before the first blank ("1,234 KB")
+        kSortDate = 4,           // DD?MM?YYYY
+    };
 
     // Extended styles.
     static constexpr std::uint32_t kStyleHeaderDragDrop = 0x010;
@@ -46,28 +51,26 @@ public:
     // The cells compared by a sort are read up to this many bytes.
     static constexpr std::size_t kSortTextLimit = 4999;
 
-    // The one sort state of the process, shared by every list.
-    struct SortState {
-        int column = 0;
-        int kind = kSortNone;
-        bool ascending = true;
-        std::string text1;
-        std::string text2;
-    };
-    static SortState s_sortState;
-
     explicit CEnhancedListCtrl(QWidget* parent = nullptr);
     ~CEnhancedListCtrl() override;
 
-    // The owner configures these directly.
-    CHeaderCtrlEx* m_wndHeader;
-    bool m_bColorColumns = false;
-    int m_nBackColorColumn = -1;
-    int m_nTextColorColumn = -1;
-    int m_nSortKinds[kSortKindSlots] = {};
-    int m_nFixedColumns[kFixedColumnSlots] = {};
-    int m_nFixedColumnCount = 0;
-    std::string m_strTip;
+    // --- what the owner configures ---
+    CHeaderCtrlEx& Header() const { return *m_wndHeader; }
+    // Sorts by the given state from now on, shared with the owner's other lists.
+    void ShareSortState(ListSortState& state) { m_pSortState = &state; }
+    ListSortState& SortState() const { return *m_pSortState; }
+    // The sort kind of a column's header click (columns from 0 to kSortKindSlots - 1).
+    void SetSortKind(int column, SortKind kind);
+    SortKind SortKindOf(int column) const;
+    // The columns whose divider the user may not drag, besides the colour columns (at
+    // most kFixedColumnSlots).
+    void SetFixedColumns(const std::vector<int>& columns);
+    // The text every tooltip of the list shows (at most kTipLimit bytes of it).
+    void SetTipText(std::string text) { m_strTip = std::move(text); }
+    const std::string& TipText() const { return m_strTip; }
+    bool HasColorColumns() const { return m_bColorColumns; }
+    int BackColorColumn() const { return m_nBackColorColumn; }
+    int TextColorColumn() const { return m_nTextColorColumn; }
 
     // --- list operations ---
     // Appends the two hidden colour columns (width 0) after the existing ones; once.
@@ -82,7 +85,7 @@ public:
     bool IsVisualThemeActive() const;
 
     // --- what the platform list offers its owner ---
-    // Binds the list's header window to m_wndHeader; true when it is bound.
+    // Binds the list's header window to its CHeaderCtrlEx once; true when it is bound.
     bool SubclassHeader();
     // Appends a left-aligned column and returns its index.
     int AppendColumn(const std::string& heading, int width);
@@ -109,11 +112,13 @@ public:
     // The row's own colours; false when it has none (either cell empty).
     bool RowColors(int row, std::uint32_t& textColor, std::uint32_t& backColor) const;
 
-    // The header click.
+    // The header click. While sorting by a click is off (a change works on the rows in
+    // their order), a click does nothing.
     void OnColumnClick(int column);
+    void SetHeaderSortEnabled(bool enabled) { m_bHeaderSortEnabled = enabled; }
 
-    // Sort comparison of two rows by the shared sort state.
-    static int CompareRows(const QTreeWidgetItem& a, const QTreeWidgetItem& b);
+    // Sort comparison of two rows by the sort state.
+    int CompareRows(const QTreeWidgetItem& a, const QTreeWidgetItem& b) const;
     // The comparison of two cell texts by a sort kind, before the direction is applied.
     static int CompareByKind(int kind, const std::string& a, const std::string& b);
 
@@ -147,6 +152,16 @@ private:
     void SetCellText(int row, int column, const std::string& text);
     int AddRow(int row, const std::string& text);
 
+    CHeaderCtrlEx* m_wndHeader;
+    ListSortState m_ownSortState;
+    ListSortState* m_pSortState = &m_ownSortState;
+    bool m_bColorColumns = false;
+    int m_nBackColorColumn = -1;
+    int m_nTextColorColumn = -1;
+    SortKind m_nSortKinds[kSortKindSlots] = {};
+    std::vector<int> m_nFixedColumns;
+    std::string m_strTip;
+    bool m_bHeaderSortEnabled = true;
     std::uint32_t m_nExtendedStyle = 0;
     QList<QPixmap> m_smallImages;
 };

@@ -9,7 +9,8 @@ CEnhancedListItem::CEnhancedListItem() : QTreeWidgetItem(UserType) {}
 CEnhancedListItem::~CEnhancedListItem() = default;
 
 bool CEnhancedListItem::operator<(const QTreeWidgetItem& other) const {
-    return CEnhancedListCtrl::CompareRows(*this, other) < 0;
+    const auto* list = qobject_cast<const CEnhancedListCtrl*>(treeWidget());
+    return list != nullptr && list->CompareRows(*this, other) < 0;
 }
 
 }  // namespace hushline::ui

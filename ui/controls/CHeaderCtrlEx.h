@@ -21,10 +21,13 @@ public:
     explicit CHeaderCtrlEx(QWidget* parent = nullptr);
     ~CHeaderCtrlEx() override;
 
-    // Height in pixels once the owner has bound the header.
-    int m_nHeight = 20;
-    // Set by the owner once it has bound the list's header to this object.
-    bool m_bBound = false;
+    // The height in pixels the header takes once it is bound; the list is hidden and
+    // shown again for a new height to take effect.
+    void SetHeight(int height) { m_nHeight = height; }
+    int Height() const { return m_nHeight; }
+    // Whether the list's header has been bound to this object (CEnhancedListCtrl::SubclassHeader).
+    void SetBound(bool bound) { m_bBound = bound; }
+    bool IsBound() const { return m_bBound; }
 
     int ItemFormat(int section) const;
     void SetItemFormat(int section, int format);
@@ -51,6 +54,8 @@ private:
     // it; the mark the header would move by itself is put back first.
     void RestoreSortIndicator();
 
+    int m_nHeight = 20;
+    bool m_bBound = false;
     int m_nPressedIndicatorSection = -1;
     Qt::SortOrder m_pressedIndicatorOrder = Qt::AscendingOrder;
 };

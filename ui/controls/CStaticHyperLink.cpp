@@ -132,6 +132,12 @@ void CStaticHyperLink::mouseReleaseEvent(QMouseEvent* event) {
     if (click) OnClicked();
 }
 
+void CStaticHyperLink::SetColours(ColorRef normal, ColorRef hover) {
+    m_crNormal = normal;
+    m_crHover = hover;
+    update();
+}
+
 void CStaticHyperLink::OnClicked() {
     // Let go of the mouse before anything else runs: a notified parent may open a modal
     // dialog, which could not be used while this label held the mouse.

@@ -52,11 +52,16 @@ public:
     // The underlined copy of the label's font made when it was bound.
     const QFont& UnderlinedFont() const { return m_underlineFont; }
 
-    // Written by the owner after the label is bound.
-    bool m_bNotifyParent = false;
-    std::string m_strUrl;
-    ColorRef m_crHover = Rgb(255, 0, 0);
-    ColorRef m_crNormal = Rgb(40, 40, 40);
+    // What a click does: tell the parent (LinkNotifyEvent) when it notifies, otherwise
+    // hand the address to the opener.
+    void SetNotifyParent(bool notify) { m_bNotifyParent = notify; }
+    bool NotifiesParent() const { return m_bNotifyParent; }
+    void SetUrl(std::string url) { m_strUrl = std::move(url); }
+    const std::string& Url() const { return m_strUrl; }
+    // The text colours away from and under the mouse.
+    void SetColours(ColorRef normal, ColorRef hover);
+    ColorRef NormalColour() const { return m_crNormal; }
+    ColorRef HoverColour() const { return m_crHover; }
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -75,6 +80,10 @@ private:
     void OnClicked();
     void ShowTipWhileInactive();
 
+    bool m_bNotifyParent = false;
+    std::string m_strUrl;
+    ColorRef m_crHover = Rgb(255, 0, 0);
+    ColorRef m_crNormal = Rgb(40, 40, 40);
     bool m_bHover = false;
     bool m_bPressed = false;
     QFont m_underlineFont;

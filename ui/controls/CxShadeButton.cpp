@@ -113,9 +113,9 @@ void CxShadeButton::PreSubclassWindow(std::uint32_t style) {
         m_nTextFormat = Qt::AlignHCenter | Qt::AlignVCenter;
     }
     const std::uint32_t low = style & 0xFFFF;
-    if ((low & 3) == 3) {
+    if ((low & kStyleAutoCheckBox) == kStyleAutoCheckBox) {
         m_nKind = KindCheck;
-    } else if ((low & 9) == 9) {
+    } else if ((low & kStyleAutoRadioButton) == kStyleAutoRadioButton) {
         m_nKind = KindRadio;
     } else {
         m_nKind = KindPush;
@@ -126,9 +126,9 @@ void CxShadeButton::PreSubclassWindow(std::uint32_t style) {
     update();
 }
 
-void CxShadeButton::BuildShading(int style) { BuildShading(style, [] { return Random::Next(); }); }
+void CxShadeButton::BuildShading(ShadeStyle style) { BuildShading(style, [] { return Random::Next(); }); }
 
-void CxShadeButton::BuildShading(int style, const RandomSource& random) {
+void CxShadeButton::BuildShading(ShadeStyle style, const RandomSource& random) {
     const int w = width();
     const int h = height();
     const int m = m_nMargin;
@@ -155,25 +155,25 @@ void CxShadeButton::BuildShading(int style, const RandomSource& random) {
 }
 
 void CxShadeButton::SetButtonIcons(int iconId, int disabledIconId, int hoverIconId, int extraOffset) {
-    m_hIcon = QPixmap();
-    m_hIconPressed = QPixmap();
-    m_hIconHover = QPixmap();
-    m_hIconDisabled = QPixmap();
+    m_iconMain = QPixmap();
+    m_iconPressed = QPixmap();
+    m_iconHover = QPixmap();
+    m_iconDisabled = QPixmap();
     m_rcIcon = QRect();
     update();
 
     const QPixmap icon = LoadIcon(iconId);
     if (icon.isNull()) return;
-    m_hIcon = icon;
+    m_iconMain = icon;
     const int hotspotX = icon.width() / 2;
     const int hotspotY = icon.height() / 2;
     m_rcIcon = QRect(0, 0, 2 * hotspotX, 2 * hotspotY);
     m_rcIcon.translate(m_nMargin + extraOffset, std::max(0, height() / 2 - hotspotY));
 
-    m_hIconPressed = m_hIcon;
-    m_hIconHover = LoadIcon(hoverIconId);
-    if (m_hIconHover.isNull()) m_hIconHover = m_hIcon;
-    m_hIconDisabled = LoadIcon(disabledIconId);
+    m_iconPressed = m_iconMain;
+    m_iconHover = LoadIcon(hoverIconId);
+    if (m_iconHover.isNull()) m_iconHover = m_iconMain;
+    m_iconDisabled = LoadIcon(disabledIconId);
 }
 
 QString CxShadeButton::CurrentTipText() const {
@@ -223,8 +223,14 @@ bool CxShadeButton::SetCaptionFont(const QString& face, int height, int weight, 
     return true;
 }
 
-void CxShadeButton::SetCheck(int value) {
-    m_bChecked = value != 0 && m_nKind != KindPush;
+void CxShadeButton::SetTextColours(ColorRef normal, ColorRef hover) {
+    m_crText = normal;
+    m_crTextHover = hover;
+    update();
+}
+
+void CxShadeButton::SetCheck(CheckState state) {
+    m_bChecked = state == CheckState::Checked && m_nKind != KindPush;
     if (m_nKind == KindRadio && m_bChecked && parentWidget() != nullptr) {
         for (CxShadeButton* other : parentWidget()->findChildren<CxShadeButton*>(Qt::FindDirectChildrenOnly)) {
             if (other != this) QCoreApplication::postEvent(other, new QEvent(UncheckMessage));
@@ -266,9 +272,9 @@ void CxShadeButton::customEvent(QEvent* event) {
 
 void CxShadeButton::ToggleByClick() {
     if (m_nKind == KindCheck) {
-        SetCheck(m_bChecked ? 0 : 1);
+        SetCheck(m_bChecked ? CheckState::Unchecked : CheckState::Checked);
     } else if (m_nKind == KindRadio) {
-        SetCheck(1);
+        SetCheck(CheckState::Checked);
     }
 }
 
@@ -401,12 +407,12 @@ void CxShadeButton::Draw(QPainter& painter) {
 
     if (!isEnabled()) {
         if (!PaletteDibImage::DrawAt(m_dibDisabled, &painter, 0, 0)) painter.fillRect(item, face);
-        if (!m_hIconDisabled.isNull()) {
-            painter.drawPixmap(m_rcIcon, m_hIconDisabled);
-        } else if (!m_hIcon.isNull()) {
+        if (!m_iconDisabled.isNull()) {
+            painter.drawPixmap(m_rcIcon, m_iconDisabled);
+        } else if (!m_iconMain.isNull()) {
             QStyleOption option;
             option.initFrom(this);
-            painter.drawPixmap(m_rcIcon, style()->generatedIconPixmap(QIcon::Disabled, m_hIcon, &option));
+            painter.drawPixmap(m_rcIcon, style()->generatedIconPixmap(QIcon::Disabled, m_iconMain, &option));
         }
         if (m_bBorder && !m_bFlat) RaisedEdge(painter, *this, item);
         // Engraved: a highlight caption with the grey caption one pixel up and left over it.
@@ -420,8 +426,8 @@ void CxShadeButton::Draw(QPainter& painter) {
     if (isDown() || m_bChecked) {
         const int b = m_bBorder ? 1 : 0;
         if (!PaletteDibImage::DrawAt(m_dibPressed, &painter, b, b)) painter.fillRect(item, face);
-        if (!m_hIconPressed.isNull()) {
-            painter.drawPixmap(m_bPushLike ? m_rcIcon.translated(1, 1) : m_rcIcon, m_hIconPressed);
+        if (!m_iconPressed.isNull()) {
+            painter.drawPixmap(m_bPushLike ? m_rcIcon.translated(1, 1) : m_rcIcon, m_iconPressed);
         }
         if (m_bPushLike) textRect.translate(1, 1);
         if (m_bBorder) {
@@ -434,7 +440,7 @@ void CxShadeButton::Draw(QPainter& painter) {
     } else {
         const PaletteDib& picture = (m_bHover && m_dibHover.IsValid()) ? m_dibHover : m_dibNormal;
         if (!PaletteDibImage::DrawAt(picture, &painter, 0, 0)) painter.fillRect(item, face);
-        const QPixmap& icon = (m_bHover && !m_hIconHover.isNull()) ? m_hIconHover : m_hIcon;
+        const QPixmap& icon = (m_bHover && !m_iconHover.isNull()) ? m_iconHover : m_iconMain;
         if (!icon.isNull()) painter.drawPixmap(m_rcIcon, icon);
         if (m_bBorder && (m_bHover || !m_bFlat)) {
             if (m_bDefault) {

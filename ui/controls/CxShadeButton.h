@@ -40,6 +40,7 @@ public:
     static constexpr std::uint32_t kStyleFlat = 0x8000;
 
     enum Kind : int { KindPush = 0, KindCheck = 2, KindRadio = 4 };
+    enum class CheckState { Unchecked, Checked };
 
     // Binds at once with `style`; a plain push button unless told otherwise.
     explicit CxShadeButton(QWidget* parent = nullptr, std::uint32_t style = kStylePushButton);
@@ -51,8 +52,8 @@ public:
 
     // Computes every picture for the button's current size. Calling it again rebuilds them
     // with new grain. The grain comes from the process-wide generator unless one is given.
-    void BuildShading(int style);
-    void BuildShading(int style, const RandomSource& random);
+    void BuildShading(ShadeStyle style);
+    void BuildShading(ShadeStyle style, const RandomSource& random);
     // Icons from the program's resources by id (0 for none). The icon sits at the left,
     // m + extraOffset pixels in, vertically centred, and the caption starts after it.
     void SetButtonIcons(int iconId, int disabledIconId, int hoverIconId, int extraOffset);
@@ -62,8 +63,8 @@ public:
     bool SetCaptionFont(const QString& face, int height, int weight, bool italic, bool underline);
 
     // Check and radio kinds. A push button never stays checked.
-    void SetCheck(int value);
-    int GetCheck() const { return m_bChecked ? 1 : 0; }
+    void SetCheck(CheckState state);
+    CheckState GetCheck() const { return m_bChecked ? CheckState::Checked : CheckState::Unchecked; }
 
     // The dialog's default button draws a double edge.
     void SetDefault(bool isDefault);
@@ -73,9 +74,10 @@ public:
     // only for QPushButton, so a dialog calls this from its keyPressEvent.
     static bool PressDefaultButton(QWidget& dialog);
 
-    // Caption colours, written by the owner right after BuildShading.
-    ColorRef m_crText;
-    ColorRef m_crTextHover = 0;
+    // Caption colours away from and under the mouse, set by the owner after BuildShading.
+    void SetTextColours(ColorRef normal, ColorRef hover);
+    ColorRef TextColour() const { return m_crText; }
+    ColorRef HoverTextColour() const { return m_crTextHover; }
 
     // What the button is showing and holding, for owners and tests.
     bool IsHover() const { return m_bHover; }
@@ -87,10 +89,10 @@ public:
     int Margin() const { return m_nMargin; }
     Qt::Alignment TextAlignment() const { return m_nTextFormat; }
     QRect IconRect() const { return m_rcIcon; }
-    bool HasIcon() const { return !m_hIcon.isNull(); }
-    const QPixmap& MainIcon() const { return m_hIcon; }
-    const QPixmap& HoverIcon() const { return m_hIconHover; }
-    const QPixmap& DisabledIcon() const { return m_hIconDisabled; }
+    bool HasIcon() const { return !m_iconMain.isNull(); }
+    const QPixmap& MainIcon() const { return m_iconMain; }
+    const QPixmap& HoverIcon() const { return m_iconHover; }
+    const QPixmap& DisabledIcon() const { return m_iconDisabled; }
     QString TipText() const { return m_strTip; }
     QString CheckedTipText() const { return m_strTipChecked; }
     // The text the tooltip shows now: the checked text while checked (if any), else the text.
@@ -142,10 +144,12 @@ private:
     bool m_bTipCreated = false;
     std::int16_t m_nMargin = 4;
     bool m_bBorder = true;
-    QPixmap m_hIcon;
-    QPixmap m_hIconPressed;
-    QPixmap m_hIconHover;
-    QPixmap m_hIconDisabled;
+    ColorRef m_crText;
+    ColorRef m_crTextHover = 0;
+    QPixmap m_iconMain;
+    QPixmap m_iconPressed;
+    QPixmap m_iconHover;
+    QPixmap m_iconDisabled;
     QRect m_rcIcon;
     Qt::Alignment m_nTextFormat = Qt::AlignHCenter | Qt::AlignVCenter;
     bool m_bFlat = false;

@@ -4,20 +4,20 @@
 
 #include <vector>
 
-#include "res/Pictures.h"
+#include "res/PictureFiles.h"
 
 namespace hushline::ui {
 
-QPixmap Pictures::Bitmap(int id) { return QPixmap(pictures::BitmapPath(id)); }
+QPixmap Pictures::Bitmap(int id) { return QPixmap(PictureFiles::BitmapPath(id)); }
 
-QPixmap Pictures::Icon(int id, int size) { return QPixmap(pictures::IconPath(id, size)); }
+QPixmap Pictures::Icon(int id, int size) { return QPixmap(PictureFiles::IconPath(id, size)); }
 
 QPixmap Pictures::Icon(int id) {
-    const std::vector<int> sizes = pictures::IconSizes(id);
+    const std::vector<int> sizes = PictureFiles::IconSizes(id);
     return sizes.empty() ? QPixmap() : Icon(id, sizes.front());
 }
 
-QIcon Pictures::IconFamily(int id) { return pictures::Icon(id); }
+QIcon Pictures::IconFamily(int id) { return PictureFiles::Icon(id); }
 
 QPixmap Pictures::Map3DColors(const QPixmap& bitmap, const QPalette& palette) {
     if (bitmap.isNull()) return bitmap;

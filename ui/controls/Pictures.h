@@ -6,7 +6,7 @@
 
 namespace hushline::ui {
 
-// The compiled-in pictures (res/Pictures.h) as the controls draw them. A picture that is
+// The compiled-in pictures (res/PictureFiles.h) as the controls draw them. A picture that is
 // missing gives a null pixmap (or an empty icon); the window still works without it.
 class Pictures {
 public:

@@ -11,8 +11,7 @@ void ShadeButtonSetUp::ApplyTo(CxShadeButton& button) const {
     button.SetTipTexts(QString::fromUtf8(tip), QString());
     // The shading is computed for the button's size now, so it must have its geometry.
     button.BuildShading(shadeStyle);
-    button.m_crText = kText;
-    button.m_crTextHover = kTextHover;
+    button.SetTextColours(kText, kTextHover);
     if (icon != 0) button.SetButtonIcons(icon, disabledIcon, hoverIcon, iconOffset);
 }
 

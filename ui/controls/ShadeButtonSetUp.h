@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/controls/ColorRef.h"
+#include "ui/controls/PaletteDib.h"
 
 namespace hushline::ui {
 
@@ -15,7 +16,7 @@ struct ShadeButtonSetUp {
     int fontHeight;
     int fontWeight;
     const char* tip;
-    int shadeStyle;
+    ShadeStyle shadeStyle;
     int icon;  // 0: no icons
     int disabledIcon;
     int hoverIcon;

@@ -78,10 +78,9 @@ bool CAboutDlg::OnInitDialog() {
 
 void CAboutDlg::SetUpLinks() {
     m_lnkWebsite->setText(QStringLiteral(HUSHLINE_MAKER_SITE_NAME));
-    m_lnkWebsite->m_strUrl = HUSHLINE_PRODUCT_PAGE;
+    m_lnkWebsite->SetUrl(HUSHLINE_PRODUCT_PAGE);
     m_lnkWebsite->SetOpener([this](const std::string& address) { OpenInBrowser(address, m_launcher); });
-    m_lnkWebsite->m_crNormal = kLinkBlue;
-    m_lnkWebsite->update();
+    m_lnkWebsite->SetColours(kLinkBlue, m_lnkWebsite->HoverColour());
 }
 
 void CAboutDlg::paintEvent(QPaintEvent* /*event*/) { DialogPainter::Paint(*this, m_background); }

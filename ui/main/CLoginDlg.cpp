@@ -6,7 +6,7 @@
 
 #include <type_traits>
 
-#include "engine/SettingsMessages.h"
+#include "engine/MessageTexts.h"
 #include "engine/TextUtil.h"
 #include "res/DialogTemplate.h"
 #include "res/ResourceIds.h"

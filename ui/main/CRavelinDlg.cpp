@@ -14,7 +14,9 @@
 #include <type_traits>
 
 #include "engine/Catalogue.h"
+#include "engine/BlockChange.h"
 #include "engine/HostsRewrite.h"
+#include "engine/MessageTexts.h"
 #include "engine/NetworkRows.h"
 #include "engine/ReportWriter.h"
 #include "engine/StatusRefresh.h"
@@ -32,10 +34,9 @@
 #include "ui/controls/DialogBuilder.h"
 #include "ui/controls/DialogPainter.h"
 #include "ui/controls/LinkNotifyEvent.h"
+#include "ui/controls/ListSetUp.h"
 #include "ui/controls/Pictures.h"
 #include "ui/controls/ShadeButtonSetUp.h"
-#include "ui/controls/UiThread.h"
-#include "ui/main/BlockingBusy.h"
 #include "ui/main/CAboutDlg.h"
 #include "ui/main/CLoginDlg.h"
 #include "ui/main/DesktopLauncher.h"
@@ -43,6 +44,8 @@
 #include "ui/main/Launcher.h"
 #include "ui/main/QtFileChooser.h"
 #include "ui/main/ReportViewer.h"
+#include "ui/main/WindowMessages.h"
+#include "platform/FileSystem.h"
 
 namespace hushline::ui {
 
@@ -88,22 +91,15 @@ unsigned TickCount() {
     return static_cast<unsigned>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-QFont MakeFont(int pixelHeight, int weight) {
-    QFont font(QStringLiteral("MS Shell Dlg"));
-    font.setPixelSize(pixelHeight);
-    font.setWeight(static_cast<QFont::Weight>(weight));
-    font.setStyleStrategy(QFont::PreferAntialias);
-    return font;
-}
-
 }  // namespace
 
 CRavelinDlg::CRavelinDlg(SystemPaths paths, MessageOwner* messages, Launcher* launcher, QWidget* parent)
-    : CRavelinDlg(std::move(paths), MainWindowSeams{messages, launcher, nullptr, {}, {}}, parent) {}
+    : CRavelinDlg(std::move(paths), MainWindowSeams{messages, launcher, nullptr, {}, {}, nullptr}, parent) {}
 
 CRavelinDlg::CRavelinDlg(SystemPaths paths, MainWindowSeams seams, QWidget* parent)
     : QDialog(parent),
       m_paths(std::move(paths)),
+      m_files(seams.files != nullptr ? *seams.files : FileSystem::Default()),
       m_pOwnLauncher(seams.launcher == nullptr ? std::make_unique<DesktopLauncher>() : nullptr),
       m_pLauncher(seams.launcher == nullptr ? m_pOwnLauncher.get() : seams.launcher),
       m_pOwnFileChooser(seams.fileChooser == nullptr ? std::make_unique<QtFileChooser>() : nullptr),
@@ -111,9 +107,10 @@ CRavelinDlg::CRavelinDlg(SystemPaths paths, MainWindowSeams seams, QWidget* pare
       m_loginDlgFactory(std::move(seams.loginDlgFactory)),
       m_endProcess(std::move(seams.endProcess)),
       m_messages(this, seams.messages),
-      m_store(m_paths.settingsFile),
-      m_hIcon(Pictures::IconFamily(res::kIconApplication)),
-      m_settings(m_store, seams.messages, this, m_pLauncher) {
+      m_store(m_paths.settingsFile, m_files),
+      m_appIcon(Pictures::IconFamily(res::kIconApplication)),
+      m_settings(m_model, m_store, seams.messages, this, m_pLauncher) {
+    m_settings.ShareSortState(m_sortState);
     // The window and its controls, as the template describes them.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
@@ -136,13 +133,14 @@ CRavelinDlg::CRavelinDlg(SystemPaths paths, MainWindowSeams seams, QWidget* pare
 }
 
 CRavelinDlg::~CRavelinDlg() {
-    // A worker still uses this window and its list; it must end before they go.
+    // A worker still uses this window's store and paths; it must end before they go. Its
+    // result is not shown any more.
     WaitForWorkers();
 }
 
 void CRavelinDlg::DoDataExchange() {
     auto bind = [this](auto*& member, int id) { DialogBuilder::Bind(*this, member, id); };
-    bind(m_btnOk, res::kIdRefreshStatus);
+    bind(m_btnRefreshStatus, res::kIdRefreshStatus);
     bind(m_btnReport, res::kIdReport);
     bind(m_btnSettings, res::kIdSettings);
     bind(m_btnRefresh, res::kIdRefresh);
@@ -158,7 +156,7 @@ void CRavelinDlg::DoDataExchange() {
 }
 
 void CRavelinDlg::ConnectCommands() {
-    connect(m_btnOk, &CxShadeButton::clicked, this, &CRavelinDlg::OnOK);
+    connect(m_btnRefreshStatus, &CxShadeButton::clicked, this, &CRavelinDlg::OnOK);
     connect(m_btnReport, &CxShadeButton::clicked, this, &CRavelinDlg::OnReport);
     connect(m_btnRefresh, &CxShadeButton::clicked, this, &CRavelinDlg::OnRefresh);
     connect(m_btnBlock, &CxShadeButton::clicked, this, &CRavelinDlg::OnBlock);
@@ -188,20 +186,19 @@ bool CRavelinDlg::OnInitDialog() {
     // The About item (string 101) belongs to the window's system menu, which Qt does not
     // offer; so it is left out, as if its text were empty. The "About" link stays.
 
-    setWindowIcon(m_hIcon);
+    setWindowIcon(m_appIcon);
     Random::Seed(TickCount());
 
-    NetworkModel& model = m_settings.m_model;
-    model.InitCatalogue();
-    m_store.LoadSettings(model, m_messages);
-    if (model.loginPassword[0] != '\0' && RunLoginGate() != CLoginDlg::kIdOk) {
+    m_model.InitCatalogue();
+    WindowMessages::Show(m_messages, WindowMessages::For(m_store.LoadSettings(m_model)));
+    if (m_model.loginPassword[0] != '\0' && RunLoginGate() != CLoginDlg::kIdOk) {
         // Anything but the right password ends the run before the window shows.
         m_endProcess(kLoginRefusedExitCode);
         return false;
     }
 
     SetUpNetworkList();
-    RefreshStatusList(*m_list, model);
+    RefreshStatusList(*m_list, m_model);
     FitStatusColumn();
     SetUpContextMenu();
     SetUpLinks();
@@ -218,39 +215,21 @@ bool CRavelinDlg::OnInitDialog() {
 }
 
 int CRavelinDlg::RunLoginGate() {
-    const std::unique_ptr<CLoginDlg> gate = m_loginDlgFactory(this, m_settings.m_model.loginPassword);
+    const std::unique_ptr<CLoginDlg> gate = m_loginDlgFactory(this, m_model.loginPassword);
     return gate != nullptr ? gate->DoModal() : CLoginDlg::kIdCancel;
 }
 
 void CRavelinDlg::SetUpNetworkList() {
-    CEnhancedListCtrl& list = *m_list;
-    list.SetExtendedStyle(CEnhancedListCtrl::kStyleInfoTip | CEnhancedListCtrl::kStyleFullRowSelect |
-                          CEnhancedListCtrl::kStyleHeaderDragDrop);
-    list.AppendColumn("Social Network", 370);
-    list.AppendColumn("Current Status", kStatusWidthWide);
-    list.AppendColumn("", 0);
-    list.AppendColumn("", 0);
-    list.m_nFixedColumns[list.m_nFixedColumnCount++] = kColumnPending;
-    list.m_nFixedColumns[list.m_nFixedColumnCount++] = kColumnKey;
-    list.EnableColorColumns();
-    list.m_nSortKinds[kColumnName] = CEnhancedListCtrl::kSortText;
-    list.m_nSortKinds[kColumnStatus] = CEnhancedListCtrl::kSortText;
-    list.ShowSortMark(kColumnName, true);
-
-    if (!list.m_wndHeader->m_bBound && list.SubclassHeader()) list.m_wndHeader->m_bBound = true;
-    list.hide();
-    list.m_wndHeader->m_nHeight = kNetworkHeaderHeight;
-    list.show();
-
-    m_headerFont = MakeFont(12, 600);
-    list.m_wndHeader->setFont(m_headerFont);
-    list.m_wndHeader->viewport()->update();
-
-    m_networkImages = {Pictures::Icon(res::kIconNetwork, kNetworkIconSize)};
-    list.SetSmallImageList(m_networkImages);
-    list.setIconSize(QSize(kNetworkIconSize, kNetworkIconSize));
-
-    list.m_strTip = kNetworkListTip;
+    m_list->ShareSortState(m_sortState);
+    ListSetUp setUp;
+    setUp.columns = {{"Social Network", 370}, {"Current Status", kStatusWidthWide}, {"", 0}, {"", 0}};
+    setUp.fixedColumns = {kColumnPending, kColumnKey};
+    setUp.textSortColumns = {kColumnName, kColumnStatus};
+    setUp.markFirstColumnSorted = true;
+    setUp.headerHeight = kNetworkHeaderHeight;
+    setUp.imageSize = kNetworkIconSize;
+    setUp.tip = kNetworkListTip;
+    setUp.ApplyTo(*m_list);
 }
 
 void CRavelinDlg::FitStatusColumn() {
@@ -281,14 +260,14 @@ void CRavelinDlg::SetUpLinks() {
     auto open = [this](const std::string& address) { OpenInBrowser(address, *m_pLauncher); };
     m_lnkHelp->SetOpener(open);
     m_lnkAbout->SetOpener(open);
-    m_lnkHelp->m_strUrl = HUSHLINE_USER_GUIDE_PAGE;
+    m_lnkHelp->SetUrl(HUSHLINE_USER_GUIDE_PAGE);
     m_lnkHelp->SetLinkTip(QString::fromUtf8(kHelpTip));
     // Bold and without the underline each link made for itself.
-    m_linkFont = MakeFont(14, 700);
+    m_linkFont = ListSetUp::DialogFont(14, 700);
     m_lnkHelp->setFont(m_linkFont);
     m_lnkAbout->setFont(m_linkFont);
     // "About" tells this window, which opens the About box (OnHyperlinkNotify).
-    m_lnkAbout->m_bNotifyParent = true;
+    m_lnkAbout->SetNotifyParent(true);
 }
 
 void CRavelinDlg::SetUpButtons() {
@@ -297,7 +276,7 @@ void CRavelinDlg::SetUpButtons() {
         // Set up like the others, but it only carries its command.
         if (setUp.id == res::kIdRefresh) m_btnRefresh->hide();
     }
-    m_btnOk->hide();
+    m_btnRefreshStatus->hide();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -338,11 +317,8 @@ void CRavelinDlg::LayoutControls() {
 void CRavelinDlg::paintEvent(QPaintEvent* /*event*/) {
     // While the controls move, every paint would be overdrawn at once; the layout
     // repaints the whole window when it is done.
-    if (m_bLayouting) {
-        ++m_nSkippedPaints;
-        return;
-    }
-    if (DialogPainter::Paint(*this, m_background)) ++m_nBackgroundPaints;
+    if (m_bLayouting) return;
+    DialogPainter::Paint(*this, m_background);
 }
 
 void CRavelinDlg::changeEvent(QEvent* event) {
@@ -357,7 +333,7 @@ void CRavelinDlg::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         // Enter is command 1, the hidden default button: it refreshes and never closes.
-        if (m_btnOk->isEnabled()) OnOK();
+        if (m_btnRefreshStatus->isEnabled()) OnOK();
         return;
     }
     QDialog::keyPressEvent(event);
@@ -367,12 +343,15 @@ void CRavelinDlg::accept() { OnOK(); }
 
 void CRavelinDlg::reject() { OnCancel(); }
 
-void CRavelinDlg::OnOK() { RefreshStatusList(*m_list, m_settings.m_model); }
+// A refresh while a change runs would throw its pending marks away.
+void CRavelinDlg::OnOK() {
+    if (!m_bBusy.load()) RefreshStatusList(*m_list, m_model);
+}
 
-void CRavelinDlg::OnRefresh() { RefreshStatusList(*m_list, m_settings.m_model); }
+void CRavelinDlg::OnRefresh() { OnOK(); }
 
 void CRavelinDlg::OnCancel() {
-    if (g_bBlockingBusy.load() == 1) {
+    if (m_bBusy.load()) {
         m_messages.ShowMessage(kMessageBusy, MessageIcon::Warning);
         return;
     }
@@ -383,7 +362,7 @@ void CRavelinDlg::OnCancel() {
 // The list's selection and menu
 
 void CRavelinDlg::OnListItemChanged() {
-    if (g_bBlockingBusy.load() != 0) return;
+    if (m_bBusy.load()) return;
     const int row = m_list->FirstSelectedRow();
     if (row < 0) return;
     const bool blocked = EqualsNoCase(CutToBytes(m_list->Cell(row, kColumnStatus), kCellLimit), kStatusBlocked);
@@ -392,7 +371,7 @@ void CRavelinDlg::OnListItemChanged() {
 }
 
 void CRavelinDlg::OnListRightClick() {
-    if (g_bBlockingBusy.load() != 0) return;
+    if (m_bBusy.load()) return;
     const int row = m_list->FirstSelectedRow();
     if (row < 0) return;
     const bool blocked = EqualsNoCase(CutToBytes(m_list->Cell(row, kColumnStatus), kCellLimit), kStatusBlocked);
@@ -409,8 +388,7 @@ void CRavelinDlg::OnListRightClick() {
 void CRavelinDlg::OnVisitWebsite() {
     const int row = m_list->FirstSelectedRow();
     if (row < 0) return;
-    const std::string nameText = m_list->Cell(row, kColumnName);
-    const std::string name = nameText.size() > 1 ? nameText.substr(1) : std::string();
+    const std::string name = m_list->RowName(row);
     const std::string key = std::string(CutToBytes(m_list->Cell(row, kColumnKey), kCellLimit));
     for (int i = 0; i < Catalogue::kCount; ++i) {
         if (!EqualsNoCase(Catalogue::Name(i), name)) continue;
@@ -428,17 +406,19 @@ void CRavelinDlg::OnVisitWebsite() {
 // The Settings window
 
 void CRavelinDlg::OnSettings() {
-    // A running change works on the model the window edits.
-    if (g_bBlockingBusy.load() != 0) return;
-    m_settings.m_bListChanged = false;
-    m_settings.m_bReapplyNeeded = false;
+    // A running change works on the networks the window edits.
+    if (m_bBusy.load()) return;
+    m_settings.ClearChangeFlags();
     m_settings.DoModal();
-    if (m_settings.m_bListChanged) RefreshStatusList(*m_list, m_settings.m_model);
-    if (m_settings.m_bReapplyNeeded) {
+    if (m_settings.ListChanged()) RefreshStatusList(*m_list, m_model);
+    if (m_settings.ReapplyNeeded()) {
         // Here, on this thread, and without storing the statuses: they have not changed.
-        // A failure has shown its message; there is nothing more to do about it.
-        HostsRewrite rewrite(*m_list, m_settings.m_model, m_store, m_messages, m_paths);
-        rewrite.ApplyBlocking(HostsRewrite::kModeNoSave);
+        // A failure shows its message; there is nothing more to do about it.
+        std::vector<NetworkRow> rows = NetworkRow::TakeAll(*m_list);
+        HostsRewrite rewrite(m_files, m_store, m_paths);
+        const RewriteOutcome outcome = rewrite.ApplyBlocking(rows, m_model, StatusSaving::Skip);
+        if (outcome == RewriteOutcome::Written) SettleAfterRewrite(rows);
+        WindowMessages::Show(m_messages, WindowMessages::For(outcome));
     }
 }
 
@@ -446,13 +426,17 @@ void CRavelinDlg::OnSettings() {
 // Report and About
 
 void CRavelinDlg::OnReport() {
+    if (m_bBusy.load()) return;
     const std::optional<FileChooser::Choice> choice = m_pFileChooser->ChooseSavePath(
         this, ReportWriter::kFileName, FileChooser::NameFilters(ReportWriter::kFilter), ReportWriter::Html);
     if (!choice) return;
     // The chosen filter decides the format and the extension, whatever extension was typed.
     std::string path;
     if (!ReportWriter::BuildReportPath(choice->path, choice->filterIndex, path)) return;
-    if (!ReportWriter::WriteReport(choice->filterIndex, *m_list, path, m_messages)) return;
+    if (!ReportWriter::WriteReport(m_files, choice->filterIndex, *m_list, path)) {
+        WindowMessages::Show(m_messages, WindowMessages::ReportFailed(choice->filterIndex));
+        return;
+    }
     OpenReport(choice->filterIndex, path, *m_pLauncher);
 }
 
@@ -481,9 +465,19 @@ void CRavelinDlg::MarkPending(int row, const char* status) {
     m_list->SetRowColors(row, kColorBlack, kColorRed);
 }
 
+void CRavelinDlg::BeginChange() {
+    m_bBusy.store(true);
+    m_list->SetHeaderSortEnabled(false);
+    for (int id : kControlsDisabledByWorker) EnableControl(id, false);
+}
+
+// A second command while a change runs (a double click gives the button two) finds the
+// change running and does nothing.
 void CRavelinDlg::OnBlock() {
+    if (m_bBusy.load()) return;
     const int row = m_list->FirstSelectedRow();
     if (row < 0) return;
+    BeginChange();
     MarkPending(row, kStatusBlocked);
     m_list->ClearSelection(row);
     m_list->RepaintNow();
@@ -492,8 +486,10 @@ void CRavelinDlg::OnBlock() {
 }
 
 void CRavelinDlg::OnUnblock() {
+    if (m_bBusy.load()) return;
     const int row = m_list->FirstSelectedRow();
     if (row < 0) return;
+    BeginChange();
     MarkPending(row, kStatusNotBlocked);
     m_list->ClearSelection(row);
     m_list->RepaintNow();
@@ -502,7 +498,10 @@ void CRavelinDlg::OnUnblock() {
 }
 
 void CRavelinDlg::OnBlockAll() {
+    if (m_bBusy.load()) return;
     const int rows = m_list->RowCount();
+    // An empty list has nothing to change: the worker returns at once.
+    if (rows > 0) BeginChange();
     for (int row = 0; row < rows; ++row) MarkPending(row, kStatusBlocked);
     m_list->RepaintNow();
     Pause::Milliseconds(kPauseBeforeWorker);
@@ -510,59 +509,97 @@ void CRavelinDlg::OnBlockAll() {
 }
 
 void CRavelinDlg::OnUnblockAll() {
+    if (m_bBusy.load()) return;
     const int rows = m_list->RowCount();
+    if (rows > 0) BeginChange();
     for (int row = 0; row < rows; ++row) MarkPending(row, kStatusNotBlocked);
     m_list->RepaintNow();
     Pause::Milliseconds(kPauseBeforeWorker);
     StartBlockWorker();
 }
 
+// What the worker works on and hands back: copies, so that neither thread reaches into
+// what the other uses. The mutex orders the hand-over in terms every checker sees.
+struct CRavelinDlg::BlockJob {
+    std::mutex mutex;
+    std::vector<NetworkRow> rows;
+    std::unique_ptr<NetworkModel> model;
+    RewriteOutcome outcome = RewriteOutcome::Written;
+};
+
 void CRavelinDlg::StartBlockWorker() {
     ReapWorkers();
+    auto job = std::make_shared<BlockJob>();
+    job->rows = NetworkRow::TakeAll(*m_list);
+    job->model = std::make_unique<NetworkModel>(m_model);
     Worker& worker = m_workers.emplace_back();
     try {
-        worker.thread = std::thread([this, &worker] {
-            BlockWorker(this);
+        worker.thread = std::thread([this, job, &worker] {
+            BlockWorker(this, job);
             worker.done.store(true);
         });
     } catch (const std::system_error&) {
         // No thread, no change: the rows keep their marks until the next refresh.
         m_workers.pop_back();
+        if (m_bBusy.load()) EndChange(false);
     }
 }
 
-unsigned CRavelinDlg::BlockWorker(CRavelinDlg* dialog) {
-    CEnhancedListCtrl& list = *dialog->m_list;
-    if (list.RowCount() == 0) return 1;
-    for (int id : kControlsDisabledByWorker) dialog->EnableControl(id, false);
-    g_bBlockingBusy.store(1);
-
-    HostsRewrite rewrite(list, dialog->m_settings.m_model, dialog->m_store, dialog->m_messages, dialog->m_paths);
-    const bool applied = rewrite.ApplyBlocking(0);
-
-    const int rows = list.RowCount();
-    for (int row = 0; row < rows; ++row) {
-        SetSettledColors(list, row);
-        list.SetCell(row, kColumnPending, "");
+unsigned CRavelinDlg::BlockWorker(CRavelinDlg* dialog, const std::shared_ptr<BlockJob>& job) {
+    {
+        const std::lock_guard<std::mutex> lock(job->mutex);
+        if (job->rows.empty()) return 1;
+        HostsRewrite rewrite(dialog->m_files, dialog->m_store, dialog->m_paths);
+        job->outcome = BlockChange(rewrite).Apply(job->rows, *job->model);
     }
-    g_bBlockingBusy.store(0);
-
-    if (applied) dialog->m_messages.ShowMessage(kMessageSuccess, MessageIcon::Information);
-    if (list.RowCount() > 0) dialog->EnableControl(res::kIdReport, true);
-    for (int id : kControlsEnabledAfterWorker) dialog->EnableControl(id, true);
+    // The one call back to the window: it shows the result on its own thread.
+    QMetaObject::invokeMethod(dialog, [dialog, job] { dialog->FinishChange(job); }, Qt::QueuedConnection);
     return 1;
 }
 
+void CRavelinDlg::SettleAfterRewrite(const std::vector<NetworkRow>& rows) {
+    NetworkRow::SettleAll(*m_list, rows);
+    // A rewrite that wrote the hosts file takes the selection from the first selected row.
+    const int selected = m_list->FirstSelectedRow();
+    if (selected >= 0) {
+        m_list->ClearSelection(selected);
+        m_list->RepaintNow();
+    }
+}
+
+void CRavelinDlg::FinishChange(const std::shared_ptr<BlockJob>& job) {
+    const std::lock_guard<std::mutex> lock(job->mutex);
+    const RewriteOutcome outcome = job->outcome;
+    if (outcome == RewriteOutcome::Written || outcome == RewriteOutcome::NotStored) {
+        // The hosts file holds the change: the rows and the model take it, then a store
+        // that failed says so.
+        m_model = *job->model;
+        SettleAfterRewrite(job->rows);
+        WindowMessages::Show(m_messages, WindowMessages::For(outcome));
+    } else {
+        // The change did not happen: its message, then every row shows its old status.
+        WindowMessages::Show(m_messages, WindowMessages::For(outcome));
+        NetworkRow::SettleAll(*m_list, job->rows);
+    }
+    EndChange(outcome == RewriteOutcome::Written);
+}
+
+void CRavelinDlg::EndChange(bool succeeded) {
+    m_bBusy.store(false);
+    m_list->SetHeaderSortEnabled(true);
+    if (succeeded) m_messages.ShowMessage(kMessageBlockSuccess, MessageIcon::Information);
+    if (m_list->RowCount() > 0) EnableControl(res::kIdReport, true);
+    for (int id : kControlsEnabledAfterWorker) EnableControl(id, true);
+}
+
 void CRavelinDlg::EnableControl(int id, bool enable) {
-    RunInThreadOf(this, [&] {
-        if (QWidget* control = Control(id)) control->setEnabled(enable);
-    });
+    if (QWidget* control = Control(id)) control->setEnabled(enable);
 }
 
 bool CRavelinDlg::IsWorkerRunning() const {
     for (const Worker& worker : m_workers)
         if (!worker.done.load()) return true;
-    return false;
+    return m_bBusy.load();
 }
 
 void CRavelinDlg::ReapWorkers() {
@@ -577,13 +614,10 @@ void CRavelinDlg::ReapWorkers() {
 }
 
 void CRavelinDlg::WaitForWorkers() {
-    // The worker reaches the window through this thread, so this thread keeps serving it
-    // while it waits.
-    while (IsWorkerRunning()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ReapWorkers();
+    // The worker needs nothing of this thread: it is simply joined.
+    for (Worker& worker : m_workers)
+        if (worker.thread.joinable()) worker.thread.join();
+    m_workers.clear();
 }
 
 }  // namespace hushline::ui

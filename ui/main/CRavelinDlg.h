@@ -3,7 +3,6 @@
 #include <QDialog>
 #include <QFont>
 #include <QIcon>
-#include <QList>
 #include <QMap>
 #include <QPixmap>
 #include <QSize>
@@ -11,11 +10,17 @@
 #include <atomic>
 #include <list>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "engine/HostsRewrite.h"
+#include "engine/NetworkModel.h"
+#include "engine/NetworkRow.h"
 #include "platform/SystemPaths.h"
 #include "store/SettingsStore.h"
+#include "ui/controls/ListSortState.h"
 #include "ui/controls/PaletteDib.h"
 #include "ui/main/MainWindowSeams.h"
 #include "ui/main/WindowMessageOwner.h"
@@ -27,8 +32,9 @@ class QLabel;
 class QMenu;
 
 namespace hushline {
+class FileSystem;
 class MessageOwner;
-}
+}  // namespace hushline
 
 namespace hushline::ui {
 
@@ -39,18 +45,16 @@ class FileChooser;
 class Launcher;
 
 // The main window: the banner, the list of networks with their statuses, the block
-// commands and the buttons to the Settings window and the report. It holds the Settings
-// object and with it the one NetworkModel of the run.
+// commands and the buttons to the Settings window and the report. It owns the one
+// NetworkModel of the run and lends it to the Settings window. A block command runs the
+// engine's BlockChange on a worker thread with a copy of the list's rows and of the model,
+// and takes the result back once it is done; while a change runs, no other starts.
 class CRavelinDlg : public QDialog {
     Q_OBJECT
 
 public:
     static constexpr const char* kTitle = "Tessaly Hushline Enterprise Edition";
     static constexpr const char* kNetworkListTip = "Right click here for more options...";
-    static constexpr const char* kMessageSuccess =
-        "Successfully Blocked/Unblocked selected Social Networks on your computer.You can close this software now, no need to run it in the background.\n\nYou may have to close and reopen the applications (like Firefox, Chrome, IE etc) for changes to take effect.";
-    static constexpr const char* kMessageBusy =
-        "Social Network Blocking operation is in progress... Please wait for a while & try again";
     static constexpr int kMinimumWidth = 760;
     static constexpr int kMinimumHeight = 580;
     // DoModal's result when the start-up ended the run before the window was shown.
@@ -92,26 +96,28 @@ public:
     void SetUpNetworkList();
     void FitStatusColumn();
 
-    // Applies the marked rows on the worker thread.
-    static unsigned BlockWorker(CRavelinDlg* dialog);
+    // Applies a change on the worker thread: the engine's block change on the copied
+    // rows and model, handed back to the window when it is done.
+    struct BlockJob;
+    static unsigned BlockWorker(CRavelinDlg* dialog, const std::shared_ptr<BlockJob>& job);
 
     // Inspection, for the owner and for tests.
     QWidget* Control(int id) const;
     CEnhancedListCtrl& List() const { return *m_list; }
     QMenu& ContextMenu() const { return *m_pPopup; }
     QAction* MenuAction(int command) const;
-    const NetworkModel& Model() const { return m_settings.m_model; }
+    const NetworkModel& Model() const { return m_model; }
     SettingsDlg& Settings() { return m_settings; }
     bool IsInitialized() const { return m_bInitialized; }
     QSize MeasuredBlockSize() const { return m_sizeBlock; }
     QSize MeasuredReportSize() const { return m_sizeReport; }
     QSize MeasuredBannerSize() const { return m_sizeBanner; }
-    // Whether a worker has been started and has not finished yet.
+    // Whether a change runs: from the moment a block command is accepted until its result
+    // is shown.
+    bool IsChangeRunning() const { return m_bBusy.load(); }
+    // Whether a worker thread has been started and its change is not shown yet.
     bool IsWorkerRunning() const;
     bool IsLayouting() const { return m_bLayouting; }
-    // Paint requests that drew the background, and those skipped during a layout.
-    int BackgroundPaints() const { return m_nBackgroundPaints; }
-    int SkippedPaints() const { return m_nSkippedPaints; }
     const PaletteDib& Background() const { return m_background; }
 
 protected:
@@ -137,12 +143,24 @@ private:
     void LayoutControls();
     int RunLoginGate();
     void MarkPending(int row, const char* status);
+    // Accepts a change: busy, and the commands off until FinishChange.
+    void BeginChange();
     void StartBlockWorker();
+    // Back on this thread with the worker's result: the rows settle, the messages show,
+    // the commands come back.
+    void FinishChange(const std::shared_ptr<BlockJob>& job);
+    // Busy no more; the success message when the change was written and stored; the
+    // commands back as the worker leaves them.
+    void EndChange(bool succeeded);
+    // The rows after a rewrite that wrote the hosts file: settled, and the first selected
+    // row deselected.
+    void SettleAfterRewrite(const std::vector<NetworkRow>& rows);
     void ReapWorkers();
     void WaitForWorkers();
     void EnableControl(int id, bool enable);
 
     SystemPaths m_paths;
+    FileSystem& m_files;
     std::unique_ptr<Launcher> m_pOwnLauncher;
     Launcher* m_pLauncher;
     std::unique_ptr<FileChooser> m_pOwnFileChooser;
@@ -152,11 +170,13 @@ private:
     WindowMessageOwner m_messages;
     SettingsStore m_store;
 
-    QIcon m_hIcon;
-    QFont m_headerFont;
+    QIcon m_appIcon;
     QFont m_linkFont;
-    QList<QPixmap> m_networkImages;
+    NetworkModel m_model;
+    ListSortState m_sortState;
     SettingsDlg m_settings;
+    // Set on this thread when a change is accepted, cleared when its result is shown.
+    std::atomic<bool> m_bBusy{false};
     bool m_bInitialized = false;
     bool m_bLayouting = false;
     QSize m_sizeBlock;
@@ -168,11 +188,9 @@ private:
     QMenu* m_pPopup = nullptr;
     QMap<int, QAction*> m_menuActions;
     PaletteDib m_background;
-    int m_nBackgroundPaints = 0;
-    int m_nSkippedPaints = 0;
 
     QLabel* m_banner = nullptr;
-    CxShadeButton* m_btnOk = nullptr;
+    CxShadeButton* m_btnRefreshStatus = nullptr;
     CEnhancedListCtrl* m_list = nullptr;
     CxShadeButton* m_btnReport = nullptr;
     CxShadeButton* m_btnSettings = nullptr;

@@ -9,8 +9,9 @@
 class QWidget;
 
 namespace hushline {
+class FileSystem;
 class MessageOwner;
-}
+}  // namespace hushline
 
 namespace hushline::ui {
 
@@ -31,6 +32,8 @@ struct MainWindowSeams {
     FileChooser* fileChooser = nullptr;
     LoginDlgFactory loginDlgFactory;
     ProcessExit endProcess;
+    // The files the window reads and writes; tests wrap the real ones to make a call fail.
+    FileSystem* files = nullptr;
 };
 
 }  // namespace hushline::ui

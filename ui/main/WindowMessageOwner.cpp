@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 
+#include "engine/MessageTexts.h"
 #include "ui/controls/UiThread.h"
 
 namespace hushline::ui {

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "engine/MessageOwner.h"
+#include "ui/main/MessageOwner.h"
 
 namespace hushline::ui {
 

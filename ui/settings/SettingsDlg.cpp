@@ -13,7 +13,7 @@
 #include <type_traits>
 
 #include "engine/NetworkRows.h"
-#include "engine/SettingsMessages.h"
+#include "engine/MessageTexts.h"
 #include "engine/TextUtil.h"
 #include "engine/WebsiteList.h"
 #include "platform/Pause.h"
@@ -29,10 +29,12 @@
 #include "ui/controls/CxShadeButton.h"
 #include "ui/controls/DialogBuilder.h"
 #include "ui/controls/DialogPainter.h"
+#include "ui/controls/ListSetUp.h"
 #include "ui/controls/Pictures.h"
 #include "ui/controls/ShadeButtonSetUp.h"
 #include "ui/main/DesktopLauncher.h"
 #include "ui/main/Launcher.h"
+#include "ui/main/WindowMessages.h"
 
 namespace hushline::ui {
 
@@ -69,15 +71,12 @@ std::string EditText(const QLineEdit& edit, std::size_t maxBytes) {
     return std::string(CutToBytes(edit.text().toStdString(), maxBytes));
 }
 
-std::string Trimmed(std::string text) {
-    TrimBlanks(text);
-    return text;
-}
-
 }  // namespace
 
-SettingsDlg::SettingsDlg(SettingsStore& store, MessageOwner* messages, QWidget* parent, Launcher* launcher)
+SettingsDlg::SettingsDlg(NetworkModel& model, SettingsStore& store, MessageOwner* messages, QWidget* parent,
+                         Launcher* launcher)
     : QDialog(parent),
+      m_model(model),
       m_store(store),
       m_messages(this, messages),
       m_pOwnLauncher(launcher == nullptr ? std::make_unique<DesktopLauncher>() : nullptr),
@@ -186,31 +185,15 @@ bool SettingsDlg::OnInitDialog() {
 }
 
 void SettingsDlg::SetUpList() {
-    CEnhancedListCtrl& list = *m_list;
-    list.SetExtendedStyle(CEnhancedListCtrl::kStyleInfoTip | CEnhancedListCtrl::kStyleFullRowSelect |
-                          CEnhancedListCtrl::kStyleHeaderDragDrop);
-    list.AppendColumn("Social Network Name", kNameColumnWidth);
-    list.AppendColumn("Website List", kSiteListColumnWidth);
-    list.AppendColumn("", 0);
-    list.m_nFixedColumns[list.m_nFixedColumnCount++] = kColumnStatus;
-    list.EnableColorColumns();
-    list.m_nSortKinds[kColumnName] = CEnhancedListCtrl::kSortText;
-    list.m_nSortKinds[kColumnSiteList] = CEnhancedListCtrl::kSortText;
-
-    if (!list.m_wndHeader->m_bBound && list.SubclassHeader()) list.m_wndHeader->m_bBound = true;
-    list.hide();
-    list.m_wndHeader->m_nHeight = kHeaderHeight;
-    list.show();
-
-    m_headerFont = QFont(QStringLiteral("MS Shell Dlg"));
-    m_headerFont.setPixelSize(12);
-    m_headerFont.setWeight(static_cast<QFont::Weight>(600));
-    m_headerFont.setStyleStrategy(QFont::PreferAntialias);
-    list.m_wndHeader->setFont(m_headerFont);
-
-    m_images = {Pictures::Icon(res::kIconNetwork, kImageSize)};
-    list.SetSmallImageList(m_images);
-    list.m_strTip = kListTip;
+    if (m_pSortState != nullptr) m_list->ShareSortState(*m_pSortState);
+    ListSetUp setUp;
+    setUp.columns = {{"Social Network Name", kNameColumnWidth}, {"Website List", kSiteListColumnWidth}, {"", 0}};
+    setUp.fixedColumns = {kColumnStatus};
+    setUp.textSortColumns = {kColumnName, kColumnSiteList};
+    setUp.headerHeight = kHeaderHeight;
+    setUp.imageSize = kImageSize;
+    setUp.tip = kListTip;
+    setUp.ApplyTo(*m_list);
 }
 
 void SettingsDlg::SetUpButtons() {
@@ -221,9 +204,8 @@ void SettingsDlg::SetUpButtons() {
 
 void SettingsDlg::SetUpLinks() {
     m_lnkExamples->SetOpener([this](const std::string& address) { OpenInBrowser(address, *m_pLauncher); });
-    m_lnkExamples->m_strUrl = HUSHLINE_SETTINGS_HELP_PAGE;
-    m_lnkExamples->m_crNormal = kLinkBlue;
-    m_lnkExamples->m_crHover = kLinkRed;
+    m_lnkExamples->SetUrl(HUSHLINE_SETTINGS_HELP_PAGE);
+    m_lnkExamples->SetColours(kLinkBlue, kLinkRed);
     m_lnkExamples->SetLinkTip(QString::fromUtf8(kExamplesTip));
 }
 
@@ -250,12 +232,6 @@ void SettingsDlg::SetUpContextMenu() {
 // ---------------------------------------------------------------------------------------
 // Rows
 
-std::string SettingsDlg::RowName(int row) const {
-    // Column 0 is one space and the stored name, leading blanks of the name included.
-    const std::string text = m_list->Cell(row, kColumnName);
-    return text.empty() ? text : text.substr(1);
-}
-
 bool SettingsDlg::IsUpdateMode() const {
     return EqualsNoCase(m_btnAddUpdate->text().toStdString(), "update");
 }
@@ -268,17 +244,6 @@ int SettingsDlg::FindEditedRow() const {
     for (int row = 0; row < rows; ++row)
         if (m_list->Cell(row, kColumnName) == text) return row;
     return -1;
-}
-
-bool SettingsDlg::NameTakenByOtherRow(const std::string& name, int exceptRow) const {
-    // Blanks around a name do not make it another network.
-    const std::string wanted = Trimmed(name);
-    const int rows = m_list->RowCount();
-    for (int row = 0; row < rows; ++row) {
-        if (row == exceptRow) continue;
-        if (EqualsNoCase(Trimmed(m_list->Cell(row, kColumnName)), wanted)) return true;
-    }
-    return false;
 }
 
 void SettingsDlg::Flash(int row, std::uint32_t textColor, std::uint32_t backColor) {
@@ -298,63 +263,39 @@ void SettingsDlg::BackToAddMode() {
 // Handlers
 
 void SettingsDlg::OnAddUpdate() {
-    std::string name = EditText(*m_editName, kSiteListLimit);
-    std::string siteList = EditText(*m_editSiteList, kSiteListLimit);
-    if (name.empty() || siteList.empty()) {
-        m_messages.ShowMessage(kMessageIncomplete, MessageIcon::Warning);
-        return;
-    }
-    if (name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
-    if (!ParseWebsiteList(siteList, siteList)) {
-        m_messages.ShowMessage(kMessageInvalidList, MessageIcon::Warning);
-        m_editSiteList->setFocus();
-        return;
-    }
-
+    const std::string name = EditText(*m_editName, kSiteListLimit);
+    const std::string siteList = EditText(*m_editSiteList, kSiteListLimit);
+    CustomNetworkChange change(m_store, m_model);
     CEnhancedListCtrl& list = *m_list;
     if (!IsUpdateMode()) {
-        if (NameTakenByOtherRow(name, -1)) {
-            m_messages.ShowMessage(kMessageNameTaken, MessageIcon::Warning);
-            return;
-        }
-        if (!m_store.InsertCustomNetwork(m_model, m_messages, name, siteList)) {
-            m_messages.ShowMessage(kMessageAddFailed, MessageIcon::Error);
-            return;
-        }
+        const CustomNetworkOutcome outcome = change.Add(name, siteList);
+        WindowMessages::Show(m_messages, WindowMessages::ForAdd(outcome));
+        if (outcome.result == CustomNetworkResult::InvalidList) m_editSiteList->setFocus();
+        if (outcome.result != CustomNetworkResult::Done) return;
         // At the end, not sorted into place: the user sees where it went.
-        const int row = list.InsertItem(list.RowCount(), " " + name);
-        list.SetCell(row, kColumnSiteList, siteList);
+        const int row = list.InsertItem(list.RowCount(), NetworkRows::NameCell(outcome.name));
+        list.SetCell(row, kColumnSiteList, outcome.siteList);
         list.SetCell(row, kColumnStatus, "0");
         list.scrollToItem(list.topLevelItem(row));
         Flash(row, kColorWhite, kColorChangedBack);
         list.SetRowColors(row, kColorBlack, kColorWhite);
     } else {
+        // Without a row to update, the typed values are still checked and the change then
+        // finds no network: nothing more is said.
         const int row = FindEditedRow();
-        if (row < 0) return;
-        const std::string oldName = RowName(row);
-        const std::string oldList(CutToBytes(list.Cell(row, kColumnSiteList), kSiteListLimit));
-        // Two networks whose names differ only in letter case could not be told apart by
-        // the model, which finds networks by name ignoring case.
-        if (NameTakenByOtherRow(name, row)) {
-            m_messages.ShowMessage(kMessageNameTaken, MessageIcon::Warning);
-            return;
-        }
-        // A new letter case is a change of the name: it is stored like any other.
-        const bool listChanged = !EqualsNoCase(oldList, siteList);
-        if (oldName != name || listChanged) {
-            if (!m_store.UpdateCustomNetwork(m_model, m_messages, name, siteList, oldName)) {
-                m_messages.ShowMessage(kMessageUpdateFailed, MessageIcon::Error);
-                return;
-            }
-            if (listChanged) m_bReapplyNeeded = true;
-        }
+        const std::string oldName = row < 0 ? std::string() : list.RowName(row);
+        const CustomNetworkOutcome outcome = change.Update(oldName, name, siteList);
+        WindowMessages::Show(m_messages, WindowMessages::ForUpdate(outcome));
+        if (outcome.result == CustomNetworkResult::InvalidList) m_editSiteList->setFocus();
+        if (outcome.result != CustomNetworkResult::Done) return;
+        if (outcome.rewriteNeeded) m_bReapplyNeeded = true;
         QTreeWidgetItem* item = list.topLevelItem(row);
         list.setCurrentItem(item);
         list.scrollToItem(item);
         list.ClearSelection(row);
         Flash(row, kColorWhite, kColorChangedBack);
-        list.SetCell(row, kColumnName, " " + name);
-        list.SetCell(row, kColumnSiteList, siteList);
+        list.SetCell(row, kColumnName, NetworkRows::NameCell(outcome.name));
+        list.SetCell(row, kColumnSiteList, outcome.siteList);
         list.SetRowColors(row, kColorBlack, kColorWhite);
     }
 
@@ -367,7 +308,7 @@ void SettingsDlg::OnEditItem() {
     const int row = m_list->FirstSelectedRow();
     if (row < 0) return;
     m_nEditRow = row;
-    m_strEditName = RowName(row);
+    m_strEditName = m_list->RowName(row);
     m_editName->setText(ToQt(m_strEditName));
     m_editSiteList->setText(ToQt(m_list->Cell(row, kColumnSiteList)));
     m_editName->setFocus();
@@ -378,7 +319,6 @@ void SettingsDlg::OnRemoveItem() {
     CEnhancedListCtrl& list = *m_list;
     const int row = list.FirstSelectedRow();
     if (row < 0) return;
-    const std::string name = RowName(row);
     if (m_bConfirmRemove) {
         // Asked once per run, whatever the answer.
         m_bConfirmRemove = false;
@@ -386,10 +326,11 @@ void SettingsDlg::OnRemoveItem() {
             MessageAnswer::Yes)
             return;
     }
-    if (!m_store.DeleteCustomNetwork(m_messages, name)) return;
+    const CustomNetworkOutcome outcome = CustomNetworkChange(m_store, m_model).Remove(list.RowName(row));
+    WindowMessages::Show(m_messages, WindowMessages::ForRemove(outcome));
+    if (outcome.result != CustomNetworkResult::Done) return;
     m_bListChanged = true;
     m_bReapplyNeeded = true;
-    m_model.RemoveCustom(name.c_str());
 
     list.ClearSelection(row);
     Flash(row, kColorBlack, kColorRed);
@@ -412,7 +353,7 @@ void SettingsDlg::OnRemoveItem() {
 void SettingsDlg::OnCopyName() {
     const int row = m_list->FirstSelectedRow();
     if (row < 0) return;
-    const std::string name = RowName(row);
+    const std::string name = m_list->RowName(row);
     CopyTextToClipboard(this, name.c_str(), name.size() + 1);
 }
 
@@ -442,14 +383,12 @@ void SettingsDlg::OnEditChange() { m_bUnsavedEdits = true; }
 
 void SettingsDlg::OnSave() {
     const std::string password = EditText(*m_editPassword, kPasswordLimit);
-    switch (m_store.SaveLoginPassword(m_model, m_messages, password)) {
-        case StoreOutcome::NotOpened: return;
-        case StoreOutcome::Saved:
-            m_bUnsavedEdits = false;
-            m_messages.ShowMessage(kMessagePasswordSaved, MessageIcon::Information);
-            break;
-        case StoreOutcome::Failed: m_messages.ShowMessage(kMessagePasswordNotSaved, MessageIcon::Warning); break;
-    }
+    const PasswordChange::Outcome outcome = PasswordChange(m_store, m_model).Save(password);
+    WindowMessages::Show(m_messages, WindowMessages::For(outcome));
+    // settings.db that cannot be opened keeps the window open, for another try.
+    const bool notOpened = outcome.store == StoreOutcome::NotFound || outcome.store == StoreOutcome::NotOpened;
+    if (outcome.result == PasswordChange::Result::StoreFailed && notOpened) return;
+    if (outcome.result == PasswordChange::Result::Saved) m_bUnsavedEdits = false;
     QDialog::done(QDialog::Accepted);
 }
 

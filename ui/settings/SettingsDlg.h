@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QFont>
-#include <QList>
 #include <QMap>
 #include <QPixmap>
 
@@ -10,7 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/CustomNetworkChange.h"
 #include "engine/NetworkModel.h"
+#include "engine/PasswordChange.h"
 #include "engine/WebsiteList.h"
 #include "ui/controls/PaletteDib.h"
 #include "ui/main/WindowMessageOwner.h"
@@ -30,14 +30,17 @@ class CEnhancedListCtrl;
 class CStaticHyperLink;
 class CxShadeButton;
 class Launcher;
+class ListSortState;
 
 // The Settings window: the custom networks (a name and a website list each) and the login
 // password. Adding, updating and removing a network reach settings.db and the model at
 // once; the password waits for Save.
 //
-// The object lives as long as the main window and holds the one NetworkModel of the run.
-// Its controls exist only while the window is open: every opening builds them anew from
-// template 196 and fills the list from the model again.
+// The object lives as long as the main window and edits the one NetworkModel of the run,
+// which the main window owns and lends it. Its controls exist only while the window is
+// open: every opening builds them anew from template 196 and fills the list from the
+// model again. The rules of a change live in the engine (CustomNetworkChange,
+// PasswordChange); the window collects the input and shows the outcome.
 class SettingsDlg : public QDialog {
     Q_OBJECT
 
@@ -46,9 +49,9 @@ public:
     static constexpr const char* kCaptionUpdate = "Update";
     static constexpr const char* kListTip = "Right click here for more options...";
     // Longest texts the edit boxes hold, in bytes: a name fits the model's name slot.
-    static constexpr int kNameLimit = NetworkModel::kNameSize - 1;
+    static constexpr int kNameLimit = static_cast<int>(CustomNetworkChange::kMaxNameBytes);
     static constexpr int kSiteListLimit = static_cast<int>(kMaxWebsiteList);
-    static constexpr int kPasswordLimit = 499;
+    static constexpr int kPasswordLimit = static_cast<int>(PasswordChange::kMaxPasswordBytes);
     static constexpr int kFlashMilliseconds = 400;
 
     // The columns of the list.
@@ -56,11 +59,11 @@ public:
     static constexpr int kColumnSiteList = 1;
     static constexpr int kColumnStatus = 2;
 
-    // store: settings.db. messages may be null: then the window shows real message boxes;
-    // otherwise every message goes there, on the user-interface thread. launcher opens
-    // the "See Examples Here" link; null: the desktop.
-    explicit SettingsDlg(SettingsStore& store, MessageOwner* messages = nullptr, QWidget* parent = nullptr,
-                         Launcher* launcher = nullptr);
+    // model: the run's networks, which the window edits; store: settings.db. messages may
+    // be null: then the window shows real message boxes; otherwise every message goes
+    // there. launcher opens the "See Examples Here" link; null: the desktop.
+    SettingsDlg(NetworkModel& model, SettingsStore& store, MessageOwner* messages = nullptr, QWidget* parent = nullptr,
+                Launcher* launcher = nullptr);
     ~SettingsDlg() override;
 
     // Runs the window modally; QDialog::Accepted after Save, Rejected after Close.
@@ -86,6 +89,21 @@ public:
     // clipboard as plain text. False when there is no clipboard to put it on.
     static bool CopyTextToClipboard(QWidget* owner, const char* text, std::size_t byteCount);
 
+    // Sorts its list by the owner's shared state from the next opening on.
+    void ShareSortState(ListSortState& state) { m_pSortState = &state; }
+
+    // What the last opening changed, for the owner: it clears them before each opening.
+    // A custom network was added, updated or removed: the owner rebuilds its list.
+    bool ListChanged() const { return m_bListChanged; }
+    // A network went or its website list changed: the owner rewrites the hosts file.
+    bool ReapplyNeeded() const { return m_bReapplyNeeded; }
+    void ClearChangeFlags() { m_bListChanged = m_bReapplyNeeded = false; }
+    // An edit box changed since the window was set up or since the last successful add,
+    // update, remove or save.
+    bool HasUnsavedEdits() const { return m_bUnsavedEdits; }
+    // The row the last Edit loaded (-1 before any), kept across openings.
+    int EditRow() const { return m_nEditRow; }
+
     // Inspection, for the owner and for tests; null while the window has no controls.
     QWidget* Control(int id) const;
     CEnhancedListCtrl* List() const { return m_list; }
@@ -93,13 +111,6 @@ public:
     QAction* MenuAction(int command) const { return m_menuActions.value(command, nullptr); }
     // The background picture of the last paint.
     const PaletteDib& Background() const { return m_background; }
-
-    NetworkModel m_model;
-    bool m_bUnsavedEdits = false;
-    bool m_bConfirmRemove = true;
-    int m_nEditRow = -1;
-    bool m_bListChanged = false;
-    bool m_bReapplyNeeded = false;
 
 protected:
     void accept() override;
@@ -118,19 +129,22 @@ private:
     void SetUpLinks();
     bool IsUpdateMode() const;
     int FindEditedRow() const;
-    bool NameTakenByOtherRow(const std::string& name, int exceptRow) const;
-    std::string RowName(int row) const;
     void Flash(int row, std::uint32_t textColor, std::uint32_t backColor);
     void BackToAddMode();
 
+    NetworkModel& m_model;
     SettingsStore& m_store;
+    ListSortState* m_pSortState = nullptr;
+    bool m_bUnsavedEdits = false;
+    bool m_bConfirmRemove = true;
+    int m_nEditRow = -1;
+    bool m_bListChanged = false;
+    bool m_bReapplyNeeded = false;
     WindowMessageOwner m_messages;
     std::unique_ptr<Launcher> m_pOwnLauncher;
     Launcher* m_pLauncher;
     PaletteDib m_background;
 
-    QFont m_headerFont;
-    QList<QPixmap> m_images;
     QPixmap m_bmpCopy;
     QPixmap m_bmpRemove;
     QPixmap m_bmpEdit;

@@ -1,21 +1,21 @@
-#include "res/Pictures.h"
+#include "res/PictureFiles.h"
 
 #include <QDir>
 
 #include <algorithm>
 #include <functional>
 
-namespace hushline::pictures {
+namespace hushline {
 
-QString BitmapPath(int id) {
+QString PictureFiles::BitmapPath(int id) {
     return QStringLiteral(":/pictures/bitmap_%1.png").arg(id);
 }
 
-QString IconPath(int id, int size) {
+QString PictureFiles::IconPath(int id, int size) {
     return QStringLiteral(":/pictures/icon_%1_%2.png").arg(id).arg(size);
 }
 
-std::vector<int> IconSizes(int id) {
+std::vector<int> PictureFiles::IconSizes(int id) {
     const QString prefix = QStringLiteral("icon_%1_").arg(id);
     std::vector<int> sizes;
     const QStringList names = QDir(QStringLiteral(":/pictures")).entryList({prefix + QStringLiteral("*.png")});
@@ -30,7 +30,7 @@ std::vector<int> IconSizes(int id) {
     return sizes;
 }
 
-QIcon Icon(int id) {
+QIcon PictureFiles::Icon(int id) {
     QIcon icon;
     for (int size : IconSizes(id)) {
         icon.addFile(IconPath(id, size), QSize(size, size));
@@ -38,4 +38,4 @@ QIcon Icon(int id) {
     return icon;
 }
 
-}  // namespace hushline::pictures
+}  // namespace hushline

@@ -8,11 +8,8 @@ enum class MessageIcon { Error, Warning, Information };
 enum class MessageButtons { Ok, YesNo };
 enum class MessageAnswer { Ok, Yes, No };
 
-// The caption of every message box Hushline shows.
-inline constexpr const char* kMessageCaption = "Tessaly Hushline";
-
-// The window that owns an operation's message boxes. The operation that meets a failure
-// shows it through its owner and returns false; its callers show nothing more.
+// The window's seam for message boxes: the window that owns them, or a recorder in tests.
+// The caption is always kMessageCaption (engine/MessageTexts.h).
 class MessageOwner {
 public:
     virtual ~MessageOwner() = default;

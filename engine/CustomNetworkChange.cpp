@@ -1,0 +1,107 @@
+#include "engine/CustomNetworkChange.h"
+
+#include "engine/NetworkStore.h"
+#include "engine/TextUtil.h"
+#include "engine/WebsiteList.h"
+
+namespace hushline {
+
+CustomNetworkChange::CustomNetworkChange(NetworkStore& store, NetworkModel& model) : m_store(store), m_model(model) {}
+
+std::string CustomNetworkChange::NormaliseName(std::string name) {
+    if (!name.empty() && name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    return name;
+}
+
+bool CustomNetworkChange::Prepare(const std::string& name, const std::string& siteList,
+                                  CustomNetworkOutcome& outcome) const {
+    if (name.empty() || siteList.empty()) {
+        outcome.result = CustomNetworkResult::Incomplete;
+        return false;
+    }
+    if (name.size() > kMaxNameBytes) {
+        outcome.result = CustomNetworkResult::NameTooLong;
+        return false;
+    }
+    // The name is not trimmed: blanks typed around it are kept, as the user typed them.
+    outcome.name = NormaliseName(name);
+    if (!ParseWebsiteList(siteList, outcome.siteList)) {
+        outcome.result = CustomNetworkResult::InvalidList;
+        return false;
+    }
+    return true;
+}
+
+bool CustomNetworkChange::NameTaken(const std::string& name, int except) const {
+    // Blanks around a name do not make it another network, nor does letter case: the
+    // model finds networks by name ignoring case, so two such names could not be told apart.
+    const std::string_view wanted = TrimmedView(name);
+    for (std::uint32_t j = 0; j < m_model.customCount; ++j) {
+        if (static_cast<int>(j) == except) continue;
+        if (EqualsNoCase(TrimmedView(m_model.customNames[j]), wanted)) return true;
+    }
+    return false;
+}
+
+CustomNetworkOutcome CustomNetworkChange::Add(const std::string& name, const std::string& siteList) {
+    CustomNetworkOutcome outcome;
+    if (!Prepare(name, siteList, outcome)) return outcome;
+    if (NameTaken(outcome.name, -1)) {
+        outcome.result = CustomNetworkResult::NameTaken;
+        return outcome;
+    }
+    outcome.store = m_store.InsertCustomNetwork(m_model, outcome.name, outcome.siteList);
+    if (outcome.store != StoreOutcome::Saved) outcome.result = CustomNetworkResult::StoreFailed;
+    // A new network starts unblocked: the hosts file has nothing to gain from a rewrite.
+    return outcome;
+}
+
+CustomNetworkOutcome CustomNetworkChange::Update(const std::string& oldName, const std::string& newName,
+                                                 const std::string& siteList) {
+    CustomNetworkOutcome outcome;
+    if (!Prepare(newName, siteList, outcome)) return outcome;
+    const int index = m_model.FindCustom(oldName.c_str());
+    if (index < 0) {
+        outcome.result = CustomNetworkResult::UnknownNetwork;
+        return outcome;
+    }
+    if (NameTaken(outcome.name, index)) {
+        outcome.result = CustomNetworkResult::NameTaken;
+        return outcome;
+    }
+    // settings.db addresses custom rows by their exact stored name.
+    const std::string storedName = m_model.customNames[index];
+    const std::string storedList = m_model.customSiteLists[index];
+    const bool listChanged = !EqualsNoCase(storedList, outcome.siteList);
+    // A new letter case is a change of the name: it is stored like any other, so that
+    // what the user sees is what settings.db holds.
+    if (storedName == outcome.name && !listChanged) return outcome;
+    outcome.store = m_store.UpdateCustomNetwork(m_model, outcome.name, outcome.siteList, storedName);
+    if (outcome.store != StoreOutcome::Saved) {
+        outcome.result = CustomNetworkResult::StoreFailed;
+        return outcome;
+    }
+    outcome.rewriteNeeded = listChanged;
+    return outcome;
+}
+
+CustomNetworkOutcome CustomNetworkChange::Remove(const std::string& name) {
+    CustomNetworkOutcome outcome;
+    const int index = m_model.FindCustom(name.c_str());
+    if (index < 0) {
+        outcome.result = CustomNetworkResult::UnknownNetwork;
+        return outcome;
+    }
+    outcome.name = m_model.customNames[index];
+    outcome.siteList = m_model.customSiteLists[index];
+    outcome.store = m_store.DeleteCustomNetwork(outcome.name);
+    if (outcome.store != StoreOutcome::Saved) {
+        outcome.result = CustomNetworkResult::StoreFailed;
+        return outcome;
+    }
+    m_model.RemoveCustom(outcome.name.c_str());
+    outcome.rewriteNeeded = true;
+    return outcome;
+}
+
+}  // namespace hushline

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "engine/NetworkModel.h"
+#include "engine/StoreOutcome.h"
+
+namespace hushline {
+
+class NetworkStore;
+
+// What adding, updating or removing a custom network came to.
+enum class CustomNetworkResult {
+    Done,            // stored (or nothing needed storing) and the model follows
+    Incomplete,      // the name or the website list is empty
+    NameTooLong,     // the name does not fit the model's 99 bytes
+    InvalidList,     // the website list is not valid (or too long once normalised)
+    NameTaken,       // another custom network has that name, ignoring case and blanks around it
+    UnknownNetwork,  // no custom network of that name to update or remove
+    StoreFailed,     // settings.db refused the change: see `store`
+};
+
+struct CustomNetworkOutcome {
+    CustomNetworkResult result = CustomNetworkResult::Done;
+    StoreOutcome store = StoreOutcome::Saved;
+    // The hosts file must be rewritten from the current statuses (without storing them):
+    // a network's website list changed, or a network went.
+    bool rewriteNeeded = false;
+    // The name and website list as stored: the name's first letter in capitals, the list
+    // normalised. For Remove, the stored name of the network removed.
+    std::string name;
+    std::string siteList;
+};
+
+// The Settings window's and the command line's changes of custom networks: the typed
+// values normalised and checked, settings.db written, the model brought in line. Every
+// refusal leaves the model and settings.db as they were. One thread at a time.
+class CustomNetworkChange {
+public:
+    // The longest name the model holds, in bytes.
+    static constexpr std::size_t kMaxNameBytes = NetworkModel::kNameSize - 1;
+
+    CustomNetworkChange(NetworkStore& store, NetworkModel& model);
+
+    // A new network with status 0, after the model's existing ones.
+    CustomNetworkOutcome Add(const std::string& name, const std::string& siteList);
+    // The network named oldName (ignoring case) takes the new name and list; its status
+    // and position stay. The same name and list (the list ignoring case) store nothing.
+    CustomNetworkOutcome Update(const std::string& oldName, const std::string& newName, const std::string& siteList);
+    // The network named name (ignoring case) goes; the model's last network takes its place.
+    CustomNetworkOutcome Remove(const std::string& name);
+
+    // A name's stored form: a first letter from a to z in capitals, nothing else changed.
+    static std::string NormaliseName(std::string name);
+
+private:
+    // Checks and normalises the typed values into outcome.name and outcome.siteList.
+    bool Prepare(const std::string& name, const std::string& siteList, CustomNetworkOutcome& outcome) const;
+    // Whether a custom network other than the one at `except` has the name.
+    bool NameTaken(const std::string& name, int except) const;
+
+    NetworkStore& m_store;
+    NetworkModel& m_model;
+};
+
+}  // namespace hushline

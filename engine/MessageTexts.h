@@ -1,0 +1,120 @@
+#pragma once
+
+#include <string_view>
+
+namespace hushline {
+
+// Every text Hushline shows, word for word, in one place. The engine and the store report
+// outcomes; each front end (the window, the command line) has one table that turns an
+// outcome into these texts, so that a script reads what a user of the window would.
+
+// The caption of every message box.
+inline constexpr const char* kMessageCaption = "Tessaly Hushline";
+
+// The rewrite of the hosts file (messages A to E).
+inline constexpr const char* kMessageHostsNotFound =
+    "Failed to find required resource on your computer. Please try again and if the problem persists then please "
+    "contact our Support Center.";
+inline constexpr const char* kMessageCopyFailed =
+    "Failed to remove old listing from your computer. Please make sure you have admin permissions and try running "
+    "this application again as Administrator.\n\nSome times Antivirus may cause this problem. In such case, please "
+    "try disabling Antivirus temporarily and run this application again.";
+inline constexpr const char* kMessageOpenFailed =
+    "Failed to open required resource on your computer. Please make sure you have admin permissions and try running "
+    "this application as Administrator.";
+inline constexpr const char* kMessageReplaceFailed =
+    "Unable to Block or Unblock social networks. Please make sure you have admin permissions and try running this "
+    "application as Administrator.\n\nSome times Antivirus may cause this problem. In such case, please try "
+    "disabling Antivirus temporarily and run this application again.";
+inline constexpr const char* kMessageNotStored =
+    "Successfully Blocked or Unblocked selected social networks. \n\nBut could not save changes to Settings file "
+    "(Settings.db).  Please check file permissions again and make sure Settings file is writable. ";
+
+// The main window's block commands.
+inline constexpr const char* kMessageBlockSuccess =
+    "Successfully Blocked/Unblocked selected Social Networks on your computer.You can close this software now, no "
+    "need to run it in the background.\n\nYou may have to close and reopen the applications (like Firefox, Chrome, "
+    "IE etc) for changes to take effect.";
+inline constexpr const char* kMessageBusy =
+    "Social Network Blocking operation is in progress... Please wait for a while & try again";
+
+// settings.db.
+inline constexpr const char* kMessageStoreCreateFailed =
+    "Unable to create new Settings.db file for saving Settings. Please make sure the current application folder "
+    "is writable and you have necessary permissions. \n\nIf nothing works, please try running this application "
+    "as Administrator";
+inline constexpr const char* kMessageStoreOpenAtStart =
+    "Unable to open Settings.db file to read saved settings. Please make sure the file is not open or used by "
+    "another application\n\nIf nothing works, please delete the Settings.db file and launch the application again";
+inline constexpr const char* kMessageStoreNotFound =
+    "Settings.db file not found. Please check again or relaunch this application to create new Settings file.";
+inline constexpr const char* kMessageStoreOpenForChange =
+    "Unable to open Settings.db file for saving new changes. Please make sure the file is not opened by another "
+    "application\n\nIf nothing works, please delete the Settings.db file and relaunch this application.";
+inline constexpr const char* kMessageStoreAddFailed =
+    "Failed to add new website list to Settings file. Please make sure the file is not open or used by another "
+    "application";
+inline constexpr const char* kMessageStoreUpdateFailed =
+    "Failed to save new website list in Settings file. Please make sure the file is not open or used by another "
+    "application";
+inline constexpr const char* kMessageStoreDeleteFailed =
+    "Failed to delete selected Social Network from Settings file. Please make sure you have proper permissions for "
+    "editing Settings file";
+inline constexpr const char* kMessageStorePasswordNotFound =
+    "Settings.db file not found for saving new changes. Please check again or relaunch this application to create "
+    "new Settings file.";
+inline constexpr const char* kMessageStorePasswordOpen =
+    "Unable to open Settings.db file for saving new changes. Please make sure the file is not used by another "
+    "application\n\nIf nothing works, please delete the Settings.db file and relaunch this application.";
+
+// Reports.
+inline constexpr const char* kMessageHtmlReportFailed =
+    "Failed to create HTML report file.\nMake sure you have proper permissions or try saving to different folder "
+    "location.";
+inline constexpr const char* kMessageCsvReportFailed =
+    "Failed to create CSV report file.\nMake sure you have proper permissions or try again with different folder "
+    "location.";
+inline constexpr const char* kMessageXmlReportFailed =
+    "Failed to create XML report file.\nMake sure you have proper permissions or try saving to different folder "
+    "location.";
+inline constexpr const char* kMessageJsonReportFailed =
+    "Failed to create JSON file for saving the report.\nMake sure you have specified valid file path.";
+
+// The Settings window and the custom networks.
+
+// One network's host names as a website list, the example the window gives.
+inline constexpr const char* kWebsiteListExample = "www.facebook.com,facebook.com,m.facebook.com";
+
+inline constexpr const char* kMessageIncomplete = "Kindly enter the Social Network Name and Website List completely.";
+inline constexpr const char* kMessageInvalidList =
+    "Website List you have entered is not valid. Kindly verify and enter the Website list correctly. \n\n"
+    "Example: www.facebook.com,facebook.com,m.facebook.com";
+inline constexpr const char* kMessageNameTaken =
+    "Specified Social Network name is already present. Please use different name.";
+inline constexpr const char* kMessageAddFailed =
+    "Unable to add new Social Network website. Make sure you have proper permissions or try running this "
+    "application as Administrator";
+inline constexpr const char* kMessageUpdateFailed =
+    "Unable to update the Social Network website. Make sure you have proper permissions or try running this "
+    "application as Administrator";
+inline constexpr const char* kMessageRemoveConfirm =
+    "Are you sure you want to remove the slected Social Network from the List? \n\n"
+    "Note: This warning is shown only first time.";
+inline constexpr const char* kMessagePasswordSaved = "Successfully saved all your changed Settings";
+inline constexpr const char* kMessagePasswordNotSaved =
+    "Failed to save one or more settings. Please make sure Settings.db file is not opened by another application";
+// The edit boxes keep these two cases out of the window; the command line meets them.
+inline constexpr const char* kMessageNameTooLong =
+    "Social Network Name is too long. Kindly use a name of at most 99 bytes.";
+inline constexpr const char* kMessagePasswordTooLong =
+    "Login Password is too long. Kindly use a password of at most 499 bytes.";
+inline constexpr const char* kMessageCloseUnsaved = "Are you sure you want to close without saving any changes?";
+
+// The login gate's answer to a wrong password: the password is the one the Settings
+// window sets.
+inline constexpr const char* kMessageWrongPassword = "Login Password is not correct. Kindly check and re-enter again.";
+
+static_assert(std::string_view(kMessageInvalidList).ends_with(kWebsiteListExample),
+              "the invalid-list message ends with the example");
+
+}  // namespace hushline

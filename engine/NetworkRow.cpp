@@ -1,0 +1,45 @@
+#include "engine/NetworkRow.h"
+
+#include "engine/NetworkRows.h"
+#include "engine/StatusRefresh.h"
+#include "engine/TextUtil.h"
+
+namespace hushline {
+
+namespace {
+// Cells are read as into the list's 1000-byte buffers.
+constexpr std::size_t kCellBytes = 999;
+
+std::string ReadCell(const NetworkRows& rows, int row, int column) {
+    return std::string(CutToBytes(rows.Cell(row, column), kCellBytes));
+}
+}  // namespace
+
+std::vector<NetworkRow> NetworkRow::TakeAll(const NetworkRows& rows) {
+    std::vector<NetworkRow> values;
+    const int count = rows.RowCount();
+    values.reserve(static_cast<std::size_t>(count));
+    for (int row = 0; row < count; ++row) {
+        NetworkRow value;
+        value.name = NetworkRows::NameOfCell(ReadCell(rows, row, kColumnName));
+        value.status = ReadCell(rows, row, kColumnStatus);
+        value.pending = ReadCell(rows, row, kColumnPending);
+        value.key = ReadCell(rows, row, kColumnKey);
+        value.custom = rows.IsCustomRow(row);
+        values.push_back(std::move(value));
+    }
+    return values;
+}
+
+void NetworkRow::SettleAll(NetworkRows& rows, const std::vector<NetworkRow>& values) {
+    const int count = rows.RowCount() < static_cast<int>(values.size()) ? rows.RowCount()
+                                                                        : static_cast<int>(values.size());
+    for (int row = 0; row < count; ++row) {
+        const NetworkRow& value = values[static_cast<std::size_t>(row)];
+        if (rows.Cell(row, kColumnStatus) != value.status) rows.SetCell(row, kColumnStatus, value.status);
+        rows.SetCell(row, kColumnPending, "");
+        SetSettledColors(rows, row);
+    }
+}
+
+}  // namespace hushline

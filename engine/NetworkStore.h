@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "engine/StoreOutcome.h"
+
+namespace hushline {
+
+struct NetworkModel;
+
+// Where the engine's changes are kept (settings.db, through SettingsStore). Each call
+// writes the file and brings the model in line only when the file took the change; none
+// shows anything. Thread-safe as far as the model passed in is not shared.
+class NetworkStore {
+public:
+    virtual ~NetworkStore() = default;
+
+    // True when every status of the model was stored.
+    virtual bool SaveNetworkStatuses(const NetworkModel& model) = 0;
+    // A new custom network with status 0; on Saved the model has it too.
+    virtual StoreOutcome InsertCustomNetwork(NetworkModel& model, const std::string& name,
+                                             const std::string& siteList) = 0;
+    // The network stored as oldName (exactly) takes the new name and list; on Saved the
+    // model's entry does too.
+    virtual StoreOutcome UpdateCustomNetwork(NetworkModel& model, const std::string& newName,
+                                             const std::string& newSiteList, const std::string& oldName) = 0;
+    // Deletes the network stored as name (exactly); the model is the caller's to change.
+    virtual StoreOutcome DeleteCustomNetwork(const std::string& name) = 0;
+    // The login password, encrypted; on Saved the model holds it too. An unchanged
+    // password writes nothing and counts as Saved.
+    virtual StoreOutcome SaveLoginPassword(NetworkModel& model, const std::string& newPassword) = 0;
+};
+
+}  // namespace hushline

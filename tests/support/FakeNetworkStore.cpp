@@ -1,0 +1,39 @@
+#include "tests/support/FakeNetworkStore.h"
+
+#include "engine/NetworkModel.h"
+#include "engine/TextUtil.h"
+
+namespace hushline::test {
+
+bool FakeNetworkStore::SaveNetworkStatuses(const NetworkModel&) {
+    ++saves;
+    return savesSucceed;
+}
+
+StoreOutcome FakeNetworkStore::InsertCustomNetwork(NetworkModel& model, const std::string& name,
+                                                   const std::string& siteList) {
+    ++changes;
+    if (model.customCount >= static_cast<std::uint32_t>(NetworkModel::kMaxCustom)) return StoreOutcome::Full;
+    if (changeOutcome == StoreOutcome::Saved) model.AddCustom(name.c_str(), siteList.c_str(), 0);
+    return changeOutcome;
+}
+
+StoreOutcome FakeNetworkStore::UpdateCustomNetwork(NetworkModel& model, const std::string& newName,
+                                                   const std::string& newSiteList, const std::string& oldName) {
+    ++changes;
+    if (changeOutcome == StoreOutcome::Saved) model.RenameCustom(newName.c_str(), newSiteList.c_str(), oldName.c_str());
+    return changeOutcome;
+}
+
+StoreOutcome FakeNetworkStore::DeleteCustomNetwork(const std::string&) {
+    ++changes;
+    return changeOutcome;
+}
+
+StoreOutcome FakeNetworkStore::SaveLoginPassword(NetworkModel& model, const std::string& newPassword) {
+    ++changes;
+    if (changeOutcome == StoreOutcome::Saved) CopyToSlot(model.loginPassword, NetworkModel::kPasswordSize, newPassword);
+    return changeOutcome;
+}
+
+}  // namespace hushline::test

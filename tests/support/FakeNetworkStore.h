@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "engine/NetworkStore.h"
+
+namespace hushline::test {
+
+// Stands in for settings.db where a test is about the engine: it counts the status saves
+// and answers every call as told, changing the model as the real store does on success.
+class FakeNetworkStore final : public NetworkStore {
+public:
+    bool SaveNetworkStatuses(const NetworkModel& model) override;
+    StoreOutcome InsertCustomNetwork(NetworkModel& model, const std::string& name,
+                                     const std::string& siteList) override;
+    StoreOutcome UpdateCustomNetwork(NetworkModel& model, const std::string& newName, const std::string& newSiteList,
+                                     const std::string& oldName) override;
+    StoreOutcome DeleteCustomNetwork(const std::string& name) override;
+    StoreOutcome SaveLoginPassword(NetworkModel& model, const std::string& newPassword) override;
+
+    int saves = 0;
+    bool savesSucceed = true;
+    // What every change of a custom network or the password answers.
+    StoreOutcome changeOutcome = StoreOutcome::Saved;
+    int changes = 0;
+};
+
+}  // namespace hushline::test

@@ -1,0 +1,76 @@
+#include "tests/support/FaultyFileSystem.h"
+
+namespace hushline::test {
+
+namespace {
+
+// A file of the wrapped system whose writes and syncs the wrapper may fail.
+class FaultyWritableFile final : public WritableFile {
+public:
+    FaultyWritableFile(FaultyFileSystem& owner, std::unique_ptr<WritableFile> file)
+        : m_owner(owner), m_file(std::move(file)) {}
+
+    bool Append(std::string_view data) override { return m_owner.NextWriteSucceeds() && m_file->Append(data); }
+    bool AppendFrom(ReadableFile& source) override {
+        return m_owner.NextWriteSucceeds() && m_file->AppendFrom(source);
+    }
+    bool Sync() override { return !m_owner.SyncFails() && m_file->Sync(); }
+    bool Close() override { return m_file->Close(); }
+
+    WritableFile& Wrapped() { return *m_file; }
+
+private:
+    FaultyFileSystem& m_owner;
+    std::unique_ptr<WritableFile> m_file;
+};
+
+}  // namespace
+
+FaultyFileSystem::FaultyFileSystem(FileSystem& target) : m_target(target) {}
+
+FileAttributes FaultyFileSystem::Attributes(const std::string& path) { return m_target.Attributes(path); }
+
+bool FaultyFileSystem::SetReadOnly(const std::string& path, bool readOnly) {
+    return m_target.SetReadOnly(path, readOnly);
+}
+
+bool FaultyFileSystem::Remove(const std::string& path) { return m_target.Remove(path); }
+
+std::unique_ptr<ReadableFile> FaultyFileSystem::OpenForReading(const std::string& path) {
+    if (m_failOpen && m_failOpen(path)) return nullptr;
+    return m_target.OpenForReading(path);
+}
+
+std::unique_ptr<WritableFile> FaultyFileSystem::OpenForWriting(const std::string& path, WriteMode mode) {
+    if (m_failOpen && m_failOpen(path)) return nullptr;
+    std::unique_ptr<WritableFile> file = m_target.OpenForWriting(path, mode);
+    if (file == nullptr) return nullptr;
+    return std::make_unique<FaultyWritableFile>(*this, std::move(file));
+}
+
+std::string FaultyFileSystem::ResolveLinks(const std::string& path) { return m_target.ResolveLinks(path); }
+
+std::string FaultyFileSystem::StagingPath(const std::string& target) { return m_target.StagingPath(target); }
+
+bool FaultyFileSystem::CopyMetadata(const std::string& original, const std::string& stagingPath,
+                                    WritableFile& staging) {
+    if (m_bFailCopyMetadata) return false;
+    auto* faulty = dynamic_cast<FaultyWritableFile*>(&staging);
+    return m_target.CopyMetadata(original, stagingPath, faulty != nullptr ? faulty->Wrapped() : staging);
+}
+
+bool FaultyFileSystem::Rename(const std::string& from, const std::string& to) {
+    ++m_nRenames;
+    return !m_bFailRename && m_target.Rename(from, to);
+}
+
+bool FaultyFileSystem::SyncDirectory(const std::string& directory) {
+    return !m_bFailSync && m_target.SyncDirectory(directory);
+}
+
+bool FaultyFileSystem::OverwriteInPlace(const std::string& path, std::string_view content) {
+    ++m_nInPlaceWrites;
+    return !m_bFailInPlace && m_target.OverwriteInPlace(path, content);
+}
+
+}  // namespace hushline::test

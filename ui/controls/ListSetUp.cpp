@@ -1,0 +1,45 @@
+#include "ui/controls/ListSetUp.h"
+
+#include "res/ResourceIds.h"
+#include "ui/controls/CEnhancedListCtrl.h"
+#include "ui/controls/CHeaderCtrlEx.h"
+#include "ui/controls/Pictures.h"
+
+namespace hushline::ui {
+
+namespace {
+// The header font of every list: 12 pixels, semi-bold.
+constexpr int kHeaderFontHeight = 12;
+constexpr int kHeaderFontWeight = 600;
+}  // namespace
+
+QFont ListSetUp::DialogFont(int pixelHeight, int weight) {
+    QFont font(QStringLiteral("MS Shell Dlg"));
+    font.setPixelSize(pixelHeight);
+    font.setWeight(static_cast<QFont::Weight>(weight));
+    font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
+
+void ListSetUp::ApplyTo(CEnhancedListCtrl& list) const {
+    list.SetExtendedStyle(CEnhancedListCtrl::kStyleInfoTip | CEnhancedListCtrl::kStyleFullRowSelect |
+                          CEnhancedListCtrl::kStyleHeaderDragDrop);
+    for (const Column& column : columns) list.AppendColumn(column.heading, column.width);
+    list.SetFixedColumns(fixedColumns);
+    list.EnableColorColumns();
+    for (const int column : textSortColumns) list.SetSortKind(column, CEnhancedListCtrl::kSortText);
+    if (markFirstColumnSorted) list.ShowSortMark(0, true);
+
+    // Hidden and shown again, so that the header is laid out anew at its height.
+    list.SubclassHeader();
+    list.hide();
+    list.Header().SetHeight(headerHeight);
+    list.show();
+    list.Header().setFont(DialogFont(kHeaderFontHeight, kHeaderFontWeight));
+    list.Header().viewport()->update();
+
+    list.SetSmallImageList({Pictures::Icon(res::kIconNetwork, imageSize)});
+    list.SetTipText(tip);
+}
+
+}  // namespace hushline::ui

@@ -1,7 +1,0 @@
-#include "ui/main/BlockingBusy.h"
-
-namespace hushline::ui {
-
-std::atomic<int> g_bBlockingBusy{0};
-
-}  // namespace hushline::ui
