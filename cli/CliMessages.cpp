@@ -40,14 +40,6 @@ std::vector<std::string> ChangeTexts(const CustomNetworkOutcome& outcome, const 
 
 }  // namespace
 
-std::string CliMessages::UnknownNetwork(const std::string& name) {
-    return "No Social Network named \"" + name + "\" is in the list.";
-}
-
-std::string CliMessages::UnknownCustomNetwork(const std::string& name) {
-    return "No custom Social Network named \"" + name + "\" is in the list.";
-}
-
 std::vector<std::string> CliMessages::For(RewriteOutcome outcome) {
     switch (outcome) {
         case RewriteOutcome::Written: return {};

@@ -17,8 +17,12 @@ class CliMessages {
 public:
     static constexpr const char* kNoNewPassword =
         "No new Login Password was given: standard input ended before its line.";
-    static std::string UnknownNetwork(const std::string& name);
-    static std::string UnknownCustomNetwork(const std::string& name);
+    static std::string UnknownNetwork(const std::string& name) {
+        return "No Social Network named \"" + name + "\" is in the list.";
+    }
+    static std::string UnknownCustomNetwork(const std::string& name) {
+        return "No custom Social Network named \"" + name + "\" is in the list.";
+    }
 
     static std::vector<std::string> For(RewriteOutcome outcome);
     static std::vector<std::string> For(SettingsStore::LoadOutcome outcome);

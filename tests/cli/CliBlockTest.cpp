@@ -8,6 +8,7 @@
 #include "cli/CliMessages.h"
 #include "engine/Catalogue.h"
 #include "engine/HostsRewrite.h"
+#include "engine/MessageTexts.h"
 #include "tests/cli/CliFixture.h"
 #include "tests/support/FileBytes.h"
 
@@ -107,7 +108,7 @@ TEST_P(CliUnknownName, NamesItAndWritesNothing) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
     std::string expected;
-    for (const std::string& name : c.unknown) expected += UnknownNetworkMessage(name) + "\n";
+    for (const std::string& name : c.unknown) expected += CliMessages::UnknownNetwork(name) + "\n";
     EXPECT_EQ(run.err, expected);
     EXPECT_EQ(Hosts(), kOriginalHosts);
     EXPECT_EQ(BlockedBuiltins(), std::vector<std::string>{});
@@ -173,7 +174,7 @@ TEST_F(CliBlock, MissingHostsFileFailsWithTheWindowMessageAndStoresNothing) {
     const CliRun run = RunBare({"--hosts", dir.File("no-hosts"), "--settings", settingsPath, "block", "facebook"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, std::string(HostsRewrite::kMessageNotFound) + "\n");
+    EXPECT_EQ(run.err, std::string(kMessageHostsNotFound) + "\n");
     EXPECT_FALSE(fs::exists(dir.File("no-hosts")));
     EXPECT_EQ(BuiltinStatus("Facebook"), "0");
 }
@@ -218,7 +219,7 @@ TEST_F(CliBlock, HostsFileTheUserMayNotWriteFailsWithTheWindowMessageAndLosesNot
         const CliRun run = ordinary.Run(args);
         EXPECT_EQ(run.exitCode, 1) << command[0];
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, std::string(HostsRewrite::kMessageReplaceFailed) + "\n");
+        EXPECT_EQ(run.err, std::string(kMessageReplaceFailed) + "\n");
         EXPECT_EQ(Hosts(), before);
         EXPECT_EQ(BlockedBuiltins(), std::vector<std::string>{"Twitter"});
         EXPECT_TRUE(TempDirIsEmpty());

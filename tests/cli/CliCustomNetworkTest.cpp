@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/CliMessages.h"
+#include "engine/MessageTexts.h"
 #include "tests/cli/CliFixture.h"
 
 namespace hushline::test {
@@ -117,11 +118,11 @@ INSTANTIATE_TEST_SUITE_P(
         {"UpdateEmptyList", {"update", "MyNet", "Other", ""}, Line(kMessageIncomplete)},
         {"UpdateInvalidList", {"update", "MyNet", "Other", "x.com/path"}, Line(kMessageInvalidList)},
         {"UpdateNameOf100Bytes", {"update", "MyNet", std::string(100, 'n'), "x.com"}, Line(kMessageNameTooLong)},
-        {"UpdateUnknown", {"update", "Nothing", "Other", "x.com"}, Line(UnknownCustomNetworkMessage("Nothing"))},
-        {"UpdateBuiltIn", {"update", "facebook", "Other", "x.com"}, Line(UnknownCustomNetworkMessage("facebook"))},
-        {"RemoveUnknown", {"remove", "Nothing"}, Line(UnknownCustomNetworkMessage("Nothing"))},
-        {"RemoveBuiltIn", {"remove", "Facebook"}, Line(UnknownCustomNetworkMessage("Facebook"))},
-        {"RemoveEmptyName", {"remove", ""}, Line(UnknownCustomNetworkMessage(""))},
+        {"UpdateUnknown", {"update", "Nothing", "Other", "x.com"}, Line(CliMessages::UnknownCustomNetwork("Nothing"))},
+        {"UpdateBuiltIn", {"update", "facebook", "Other", "x.com"}, Line(CliMessages::UnknownCustomNetwork("facebook"))},
+        {"RemoveUnknown", {"remove", "Nothing"}, Line(CliMessages::UnknownCustomNetwork("Nothing"))},
+        {"RemoveBuiltIn", {"remove", "Facebook"}, Line(CliMessages::UnknownCustomNetwork("Facebook"))},
+        {"RemoveEmptyName", {"remove", ""}, Line(CliMessages::UnknownCustomNetwork(""))},
     }),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.label); });
 
@@ -143,18 +144,37 @@ TEST_F(CliCustom, UpdateOfTheNameAloneRewritesNothing) {
     EXPECT_EQ(Hosts(), HostsAfter(1, TableLines("Facebook") + kMyNetLines));
 }
 
-TEST_F(CliCustom, UpdateThatChangesOnlyLetterCaseStoresNothing) {
-    const CliRun run = Run({"update", "MyNet", "MYNET", "A.COM,B.COM"});
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.err, "");
+// settings.db refusing the change (a trigger here stands for any failing statement): its
+// own text, then the command's.
+TEST_F(CliCustom, UpdateThatTheFileRefusesGivesBothMessages) {
+    Exec(settingsPath, "CREATE TRIGGER refuse BEFORE UPDATE ON CustomSites BEGIN SELECT RAISE(ABORT, 'no'); END");
+    const CliRun run = Run({"update", "mynet", "Renamed", "x.com"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, Line(kStoreUpdateFailed) + Line(kMessageUpdateFailed));
     ExpectNothingChanged(run);
 }
 
-TEST_F(CliCustom, UpdateToTheNameOfAnotherNetworkFailsInTheFileWithBothMessages) {
+// As in the Settings window: a new letter case is a new name, stored like any other, while
+// a list that differs only in letter case is the same list (no rewrite).
+TEST_F(CliCustom, UpdateThatChangesOnlyLetterCaseStoresTheNameAndRewritesNothing) {
+    const CliRun run = Run({"update", "MyNet", "MYNET", "A.COM,B.COM"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(CustomSites(), (Rows{{"MYNET", "1", "a.com,b.com"}}));
+    EXPECT_EQ(Hosts(), HostsAfter(1, TableLines("Facebook") + kMyNetLines));
+    EXPECT_EQ(Run({"update", "mynet", "MYNET", "a.com,b.com"}).exitCode, 0);
+    EXPECT_EQ(CustomSites(), (Rows{{"MYNET", "1", "a.com,b.com"}}));
+}
+
+// Two networks whose names differ only in letter case could not be told apart: the name
+// of another network is taken, whatever its case, as the Settings window says too.
+TEST_F(CliCustom, UpdateToTheNameOfAnotherNetworkIsRefusedAsTaken) {
     ASSERT_EQ(Run({"add", "Other", "o.com"}).exitCode, 0);
-    const CliRun run = Run({"update", "mynet", "Other", "x.com"});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, Line(kStoreUpdateFailed) + Line(kMessageUpdateFailed));
+    for (const char* name : {"Other", "OTHER"}) {
+        const CliRun run = Run({"update", "mynet", name, "x.com"});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, Line(kMessageNameTaken));
+    }
     EXPECT_EQ(CustomSites(), (Rows{{"MyNet", "1", "a.com,b.com"}, {"Other", "0", "o.com"}}));
     EXPECT_EQ(Hosts(), HostsAfter(1, TableLines("Facebook") + kMyNetLines));
 }

@@ -4,10 +4,11 @@
 #include <memory>
 
 #include "cli/CliMessages.h"
+#include "engine/MessageTexts.h"
 #include "engine/NetworkModel.h"
+#include "platform/FileSystem.h"
 #include "store/SettingsStore.h"
 #include "tests/cli/CliFixture.h"
-#include "tests/support/RecordingMessageOwner.h"
 
 namespace hushline::test {
 namespace {
@@ -39,9 +40,8 @@ protected:
     std::string StoredPassword() const {
         auto model = std::make_unique<NetworkModel>();
         model->InitCatalogue();
-        RecordingMessageOwner owner;
-        SettingsStore(settingsPath).LoadSettings(*model, owner);
-        EXPECT_TRUE(owner.messages.empty());
+        EXPECT_EQ(SettingsStore(settingsPath, FileSystem::Default()).LoadSettings(*model),
+                  SettingsStore::LoadOutcome::Loaded);
         return model->loginPassword;
     }
 
@@ -185,7 +185,7 @@ TEST_F(CliPassword, WrongCurrentPasswordKeepsTheOldOne) {
 TEST_F(CliPassword, InputEndingBeforeTheNewPasswordKeepsTheOldOne) {
     const CliRun run = Run({"password"}, kPassword + "\n");
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, std::string(kMessageNoNewPassword) + "\n");
+    EXPECT_EQ(run.err, std::string(CliMessages::kNoNewPassword) + "\n");
     ExpectNothingChanged();
 }
 
@@ -244,7 +244,7 @@ TEST_F(CliNoPassword, PasswordCommandReadsOnlyTheNewPassword) {
     EXPECT_EQ(BlobBytesOf(settingsPath), "NULL");
     const CliRun none = Run({"password"}, "");
     EXPECT_EQ(none.exitCode, 1);
-    EXPECT_EQ(none.err, std::string(kMessageNoNewPassword) + "\n");
+    EXPECT_EQ(none.err, std::string(CliMessages::kNoNewPassword) + "\n");
     EXPECT_EQ(BlobBytesOf(settingsPath), "NULL");
 
     const CliRun set = Run({"password"}, "first\n");

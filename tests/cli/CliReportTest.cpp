@@ -4,13 +4,14 @@
 #include <memory>
 
 #include "engine/MemoryNetworkRows.h"
+#include "engine/MessageTexts.h"
 #include "engine/NetworkModel.h"
 #include "engine/ReportWriter.h"
 #include "engine/StatusRefresh.h"
+#include "platform/FileSystem.h"
 #include "store/SettingsStore.h"
 #include "tests/cli/CliFixture.h"
 #include "tests/support/FileBytes.h"
-#include "tests/support/RecordingMessageOwner.h"
 
 namespace hushline::test {
 namespace {
@@ -30,13 +31,12 @@ protected:
     std::string WindowReport(int format) const {
         auto model = std::make_unique<NetworkModel>();
         model->InitCatalogue();
-        RecordingMessageOwner owner;
-        SettingsStore(settingsPath).LoadSettings(*model, owner);
-        EXPECT_TRUE(owner.messages.empty());
+        EXPECT_EQ(SettingsStore(settingsPath, FileSystem::Default()).LoadSettings(*model),
+                  SettingsStore::LoadOutcome::Loaded);
         MemoryNetworkRows rows;
         RefreshStatusList(rows, *model);
         const std::string path = dir.File(std::string("expected") + ReportWriter::Extension(format));
-        EXPECT_TRUE(ReportWriter::WriteReport(format, rows, path, owner));
+        EXPECT_TRUE(ReportWriter::WriteReport(FileSystem::Default(), format, rows, path));
         return ReadBytes(path);
     }
 };
@@ -108,8 +108,8 @@ TEST_P(CliReportFailure, ShowsTheWritersMessage) {
     const CliRun run = Run({"report", path});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
-    const char* messages[] = {nullptr, ReportWriter::kHtmlFailed, ReportWriter::kCsvFailed, ReportWriter::kXmlFailed,
-                              ReportWriter::kJsonFailed};
+    const char* messages[] = {nullptr, kMessageHtmlReportFailed, kMessageCsvReportFailed, kMessageXmlReportFailed,
+                              kMessageJsonReportFailed};
     EXPECT_EQ(run.err, std::string(messages[GetParam().format]) + "\n");
     EXPECT_FALSE(fs::exists(dir.File("missing-folder")));
 }

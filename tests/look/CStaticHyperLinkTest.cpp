@@ -110,10 +110,10 @@ TEST_F(HyperLinkTest, BindingUnderlinesAndShowsTheHand) {
     EXPECT_TRUE(m_link->hasMouseTracking());
     EXPECT_TRUE(m_link->testAttribute(Qt::WA_AlwaysShowToolTips));
     EXPECT_TRUE(m_link->toolTip().isEmpty()) << "no tip until one is set";
-    EXPECT_EQ(m_link->m_crNormal, Rgb(40, 40, 40));
-    EXPECT_EQ(m_link->m_crHover, Rgb(255, 0, 0));
-    EXPECT_FALSE(m_link->m_bNotifyParent);
-    EXPECT_TRUE(m_link->m_strUrl.empty());
+    EXPECT_EQ(m_link->NormalColour(), Rgb(40, 40, 40));
+    EXPECT_EQ(m_link->HoverColour(), Rgb(255, 0, 0));
+    EXPECT_FALSE(m_link->NotifiesParent());
+    EXPECT_TRUE(m_link->Url().empty());
     EXPECT_EQ(m_link->palette().color(QPalette::WindowText), QColor(40, 40, 40));
     EXPECT_FALSE(m_link->autoFillBackground()) << "the dialog's background shows through";
     EXPECT_EQ(m_link->palette().brush(QPalette::Window).style(), Qt::NoBrush) << "a hollow brush";
@@ -183,7 +183,7 @@ TEST_F(HyperLinkTest, NotifyModeSends1125WithTheIdToTheParentAndOpensNothing) {
     about->setObjectName("id1016");
     about->setGeometry(120, 20, 80, 24);
     about->SetOpener([this](const std::string& address) { m_opened.push_back(address); });
-    about->m_bNotifyParent = true;
+    about->SetNotifyParent(true);
     about->show();
 
     QTest::mouseMove(about, QPoint(10, 12));
@@ -197,7 +197,7 @@ TEST_F(HyperLinkTest, NotifyModeSends1125WithTheIdToTheParentAndOpensNothing) {
 }
 
 TEST_F(HyperLinkTest, ControlIdSetExplicitlyWins) {
-    m_link->m_bNotifyParent = true;
+    m_link->SetNotifyParent(true);
     m_link->SetControlId(77);
     Click();
     ASSERT_EQ(m_parent->notices.size(), 1u);
@@ -205,7 +205,7 @@ TEST_F(HyperLinkTest, ControlIdSetExplicitlyWins) {
 }
 
 TEST_F(HyperLinkTest, ClickHandsTheAddressToTheLauncher) {
-    m_link->m_strUrl = "https://www.tessaly.example/hushline/guide/";
+    m_link->SetUrl("https://www.tessaly.example/hushline/guide/");
     MoveOnto();
     Click();
     ASSERT_EQ(m_opened.size(), 1u);
@@ -217,7 +217,7 @@ TEST_F(HyperLinkTest, ClickHandsTheAddressToTheLauncher) {
 TEST_F(HyperLinkTest, HelpOpensItsAddressThroughTheWindowsLauncher) {
     RecordingLauncher launcher;
     m_link->SetOpener([&launcher](const std::string& address) { hushline::ui::OpenInBrowser(address, launcher); });
-    m_link->m_strUrl = "https://www.tessaly.example/hushline/guide/";
+    m_link->SetUrl("https://www.tessaly.example/hushline/guide/");
     Click();
     ASSERT_EQ(launcher.opened.size(), 1u);
     EXPECT_EQ(launcher.opened[0], "https://www.tessaly.example/hushline/guide/");
@@ -231,7 +231,7 @@ TEST_F(HyperLinkTest, AnEmptyAddressIsHandedOnUnchanged) {
 }
 
 TEST_F(HyperLinkTest, PressInsideReleaseOutsideIsNoClick) {
-    m_link->m_strUrl = "https://www.tessaly.example/";
+    m_link->SetUrl("https://www.tessaly.example/");
     QTest::mousePress(m_link, Qt::LeftButton, {}, QPoint(10, 12));
     QTest::mouseRelease(m_link, Qt::LeftButton, {}, QPoint(150, 12));
     EXPECT_TRUE(m_opened.empty());
@@ -241,7 +241,7 @@ TEST_F(HyperLinkTest, PressInsideReleaseOutsideIsNoClick) {
 
 TEST_F(HyperLinkTest, OwnerColoursShowAtTheNextPaint) {
     // The About box and the Settings dialog make their links blue.
-    m_link->m_crNormal = Rgb(0, 0, 255);
+    m_link->SetColours(Rgb(0, 0, 255), m_link->HoverColour());
     const QImage blue = Grab(m_link);
     EXPECT_GT(CountPixels(blue, blue.rect(), IsBlue), 0);
     EXPECT_EQ(CountPixels(blue, blue.rect(), IsRed), 0);
@@ -250,7 +250,7 @@ TEST_F(HyperLinkTest, OwnerColoursShowAtTheNextPaint) {
     EXPECT_GT(CountPixels(hover, hover.rect(), IsRed), 0);
     EXPECT_EQ(CountPixels(hover, hover.rect(), IsBlue), 0);
     // Kept blue even under the mouse when the hover colour is blue too.
-    m_link->m_crHover = Rgb(0, 0, 255);
+    m_link->SetColours(m_link->NormalColour(), Rgb(0, 0, 255));
     const QImage stillBlue = Grab(m_link);
     EXPECT_GT(CountPixels(stillBlue, stillBlue.rect(), IsBlue), 0);
 }

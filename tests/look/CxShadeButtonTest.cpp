@@ -72,8 +72,7 @@ protected:
         button->setGeometry(geometry);
         button->setText(caption);
         button->BuildShading(hushline::ui::ShadeVerticalBump, ConstantRandom(kGrainZero));
-        button->m_crText = Rgb(0, 0, 0);
-        button->m_crTextHover = Rgb(255, 0, 0);
+        button->SetTextColours(Rgb(0, 0, 0), Rgb(255, 0, 0));
         button->show();
         return button;
     }
@@ -132,7 +131,7 @@ TEST_F(ShadeButtonTest, BindingReadsKindLookAndAlignmentFromTheStyle) {
 
 TEST_F(ShadeButtonTest, StartsWithTheSystemButtonTextColour) {
     CxShadeButton button(m_host.get());
-    EXPECT_EQ(button.m_crText, Rgb(kButtonText.red(), kButtonText.green(), kButtonText.blue()));
+    EXPECT_EQ(button.TextColour(), Rgb(kButtonText.red(), kButtonText.green(), kButtonText.blue()));
 }
 
 // The colours of TestPalette give the ramp worked out in PaletteDibTest: entry 0 = (100,50,0),
@@ -505,7 +504,7 @@ TEST_F(ShadeButtonTest, TooltipTextsFollowTheCheckState) {
     CxShadeButton* check = MakeButton(QRect(150, 20, 60, 30), "Check", CxShadeButton::kStyleAutoCheckBox);
     check->SetTipTexts("Off now", "On now");
     EXPECT_EQ(check->CurrentTipText(), QStringLiteral("Off now"));
-    check->SetCheck(1);
+    check->SetCheck(CxShadeButton::CheckState::Checked);
     EXPECT_EQ(check->CurrentTipText(), QStringLiteral("On now"));
     EXPECT_EQ(check->toolTip(), QStringLiteral("On now"));
     check->SetTipTexts("Off now", QString());
@@ -548,28 +547,28 @@ TEST_F(ShadeButtonTest, CheckKindTogglesOnClickAndSpace) {
     CxShadeButton* check = MakeButton(QRect(150, 20, 60, 30), "Check", CxShadeButton::kStyleAutoCheckBox);
     const QImage unchecked = Grab(check);
     QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(30, 15));
-    EXPECT_EQ(check->GetCheck(), 1);
+    EXPECT_EQ(check->GetCheck(), CxShadeButton::CheckState::Checked);
     Park();
     EXPECT_NE(Grab(check), unchecked) << "checked shows the pressed look";
     QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(30, 15));
-    EXPECT_EQ(check->GetCheck(), 0);
+    EXPECT_EQ(check->GetCheck(), CxShadeButton::CheckState::Unchecked);
 
     // Released outside: no toggle.
     QTest::mousePress(check, Qt::LeftButton, {}, QPoint(30, 15));
     QTest::mouseRelease(check, Qt::LeftButton, {}, QPoint(90, 15));
-    EXPECT_EQ(check->GetCheck(), 0);
+    EXPECT_EQ(check->GetCheck(), CxShadeButton::CheckState::Unchecked);
 
     QTest::keyClick(check, Qt::Key_Space);
-    EXPECT_EQ(check->GetCheck(), 1);
+    EXPECT_EQ(check->GetCheck(), CxShadeButton::CheckState::Checked);
     QTest::keyClick(check, Qt::Key_Space);
-    EXPECT_EQ(check->GetCheck(), 0);
+    EXPECT_EQ(check->GetCheck(), CxShadeButton::CheckState::Unchecked);
 }
 
 TEST_F(ShadeButtonTest, PushButtonsNeverStayChecked) {
-    m_button->SetCheck(1);
-    EXPECT_EQ(m_button->GetCheck(), 0);
+    m_button->SetCheck(CxShadeButton::CheckState::Checked);
+    EXPECT_EQ(m_button->GetCheck(), CxShadeButton::CheckState::Unchecked);
     QTest::keyClick(m_button, Qt::Key_Space);
-    EXPECT_EQ(m_button->GetCheck(), 0);
+    EXPECT_EQ(m_button->GetCheck(), CxShadeButton::CheckState::Unchecked);
 }
 
 TEST_F(ShadeButtonTest, RadioKindUnchecksTheOthersThroughMessage1280) {
@@ -579,27 +578,27 @@ TEST_F(ShadeButtonTest, RadioKindUnchecksTheOthersThroughMessage1280) {
     CxShadeButton* third = MakeButton(QRect(150, 80, 40, 20), "3", CxShadeButton::kStyleAutoRadioButton);
     QTest::mouseClick(first, Qt::LeftButton);
     QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(first->GetCheck(), 1);
+    EXPECT_EQ(first->GetCheck(), CxShadeButton::CheckState::Checked);
 
     QTest::mouseClick(second, Qt::LeftButton);
-    EXPECT_EQ(first->GetCheck(), 1) << "the message is posted, not sent";
+    EXPECT_EQ(first->GetCheck(), CxShadeButton::CheckState::Checked) << "the message is posted, not sent";
     QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(first->GetCheck(), 0);
-    EXPECT_EQ(second->GetCheck(), 1);
-    EXPECT_EQ(third->GetCheck(), 0);
+    EXPECT_EQ(first->GetCheck(), CxShadeButton::CheckState::Unchecked);
+    EXPECT_EQ(second->GetCheck(), CxShadeButton::CheckState::Checked);
+    EXPECT_EQ(third->GetCheck(), CxShadeButton::CheckState::Unchecked);
 
     QTest::mouseClick(second, Qt::LeftButton);
     QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(second->GetCheck(), 1) << "a radio button stays checked when clicked again";
+    EXPECT_EQ(second->GetCheck(), CxShadeButton::CheckState::Checked) << "a radio button stays checked when clicked again";
 }
 
 TEST_F(ShadeButtonTest, UncheckMessageClearsACheckedButton) {
     CxShadeButton* check = MakeButton(QRect(150, 20, 60, 30), "Check", CxShadeButton::kStyleAutoCheckBox);
     check->SetTipTexts("Off now", "On now");
-    check->SetCheck(1);
+    check->SetCheck(CxShadeButton::CheckState::Checked);
     QEvent uncheck(hushline::ui::UncheckMessage);
     QCoreApplication::sendEvent(check, &uncheck);
-    EXPECT_EQ(check->GetCheck(), 0);
+    EXPECT_EQ(check->GetCheck(), CxShadeButton::CheckState::Unchecked);
     EXPECT_EQ(check->toolTip(), QStringLiteral("Off now"));
 }
 

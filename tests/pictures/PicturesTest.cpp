@@ -143,7 +143,7 @@ TEST(Pictures, ApplicationIconCarriesAllItsSizes) {
     char* argv[] = {name, nullptr};
     QGuiApplication app(argc, argv);
 
-    const QIcon icon = PictureFiles::Icon(128);
+    const QIcon icon = hushline::PictureFiles::Icon(128);
     ASSERT_FALSE(icon.isNull());
     const QList<QSize> sizes = icon.availableSizes();
     EXPECT_EQ(sizes.size(), 7);

@@ -16,10 +16,10 @@
 #include "engine/Catalogue.h"
 #include "engine/NetworkModel.h"
 #include "engine/TextUtil.h"
+#include "platform/FileSystem.h"
 #include "store/PasswordCipher.h"
 #include "store/SettingsStore.h"
 #include "tests/support/FileBytes.h"
-#include "tests/support/RecordingMessageOwner.h"
 #include "tests/support/SqlQuery.h"
 #include "tests/support/TempDir.h"
 
@@ -32,34 +32,7 @@ using test::Query;
 using test::Row;
 using test::Rows;
 
-const char kCreateFailed[] =
-    "Unable to create new Settings.db file for saving Settings. Please make sure the current application folder is "
-    "writable and you have necessary permissions. \n\nIf nothing works, please try running this application as "
-    "Administrator";
-const char kOpenAtStart[] =
-    "Unable to open Settings.db file to read saved settings. Please make sure the file is not open or used by "
-    "another application\n\nIf nothing works, please delete the Settings.db file and launch the application again";
-const char kNotFound[] =
-    "Settings.db file not found. Please check again or relaunch this application to create new Settings file.";
-const char kOpenForChange[] =
-    "Unable to open Settings.db file for saving new changes. Please make sure the file is not opened by another "
-    "application\n\nIf nothing works, please delete the Settings.db file and relaunch this application.";
-const char kAddFailed[] =
-    "Failed to add new website list to Settings file. Please make sure the file is not open or used by another "
-    "application";
-const char kUpdateFailed[] =
-    "Failed to save new website list in Settings file. Please make sure the file is not open or used by another "
-    "application";
-const char kDeleteFailed[] =
-    "Failed to delete selected Social Network from Settings file. Please make sure you have proper permissions for "
-    "editing Settings file";
-const char kPasswordNotFound[] =
-    "Settings.db file not found for saving new changes. Please check again or relaunch this application to create "
-    "new Settings file.";
-const char kPasswordOpen[] =
-    "Unable to open Settings.db file for saving new changes. Please make sure the file is not used by another "
-    "application\n\nIf nothing works, please delete the Settings.db file and relaunch this application.";
-
+using Load = SettingsStore::LoadOutcome;
 
 // Another program in the middle of a write: it holds the file's write lock until it goes.
 class WriteLock {
@@ -141,21 +114,8 @@ protected:
 
     // The first start: creates the file.
     void Start() {
-        store.LoadSettings(*model, owner);
+        ASSERT_EQ(store.LoadSettings(*model), Load::Created);
         ASSERT_TRUE(std::filesystem::is_regular_file(path));
-        ASSERT_TRUE(TakeMessages().empty());
-    }
-
-    // The texts shown so far, each checked for its icon and buttons; the record is emptied.
-    std::vector<std::string> TakeMessages() {
-        std::vector<std::string> texts;
-        for (const auto& message : owner.messages) {
-            EXPECT_EQ(message.icon, MessageIcon::Warning) << message.text;
-            EXPECT_EQ(message.buttons, MessageButtons::Ok) << message.text;
-            texts.push_back(message.text);
-        }
-        owner.messages.clear();
-        return texts;
     }
 
     Rows CustomRows() { return Query(path, "SELECT Name, Status, SiteList FROM CustomSites ORDER BY rowid"); }
@@ -165,31 +125,16 @@ protected:
         return rows;
     }
 
-    struct WriteFailure {
-        const char* insertMessage;
-        const char* updateMessage;
-        const char* deleteMessage;
-        const char* passwordMessage;  // nullptr: none
-        StoreOutcome passwordOutcome;
-    };
-    // Every writing operation fails with its message and leaves the model as it was. The
+    // Every writing operation fails the same way and leaves the model as it was. The
     // update and delete address the custom network `existing`.
-    void ExpectEveryWriteFails(const WriteFailure& expected, const std::string& existing = "Site") {
+    void ExpectEveryWriteFails(StoreOutcome expected, const std::string& existing = "Site") {
         const auto before = std::make_unique<NetworkModel>(*model);
-        using Messages = std::vector<std::string>;
-
-        EXPECT_FALSE(store.InsertCustomNetwork(*model, owner, "New", "new.com"));
-        EXPECT_EQ(TakeMessages(), Messages{expected.insertMessage});
-        EXPECT_FALSE(store.UpdateCustomNetwork(*model, owner, "Renamed", "renamed.com", existing));
-        EXPECT_EQ(TakeMessages(), Messages{expected.updateMessage});
-        EXPECT_FALSE(store.DeleteCustomNetwork(owner, existing));
-        EXPECT_EQ(TakeMessages(), Messages{expected.deleteMessage});
-        EXPECT_EQ(store.SaveLoginPassword(*model, owner, "new password"), expected.passwordOutcome);
-        EXPECT_EQ(TakeMessages(),
-                  expected.passwordMessage ? Messages{expected.passwordMessage} : Messages{});
+        EXPECT_EQ(store.InsertCustomNetwork(*model, "New", "new.com"), expected);
+        EXPECT_EQ(store.UpdateCustomNetwork(*model, "Renamed", "renamed.com", existing), expected);
+        EXPECT_EQ(store.DeleteCustomNetwork(existing), expected);
+        EXPECT_EQ(store.SaveLoginPassword(*model, "new password"), expected);
         model->builtinStatus[0] = 1;
         EXPECT_FALSE(store.SaveNetworkStatuses(*model));
-        EXPECT_TRUE(TakeMessages().empty());
         model->builtinStatus[0] = before->builtinStatus[0];
 
         ExpectSameModel(*model, *before);
@@ -197,8 +142,7 @@ protected:
 
     test::TempDir dir;
     std::string path = dir.File("settings.db");
-    SettingsStore store{path};
-    test::RecordingMessageOwner owner;
+    SettingsStore store{path, FileSystem::Default()};
     std::unique_ptr<NetworkModel> model = FreshModel();
 };
 
@@ -207,8 +151,7 @@ protected:
 
 TEST_F(StoreSettings, FirstStartCreatesTheSchemaAndTheDefaultRows) {
     ASSERT_FALSE(std::filesystem::exists(path));
-    store.LoadSettings(*model, owner);
-    EXPECT_TRUE(TakeMessages().empty());
+    EXPECT_EQ(store.LoadSettings(*model), Load::Created);
     ExpectDefaults(*model);
 
     // Other copies of the program read this text: it must match byte for byte.
@@ -233,8 +176,7 @@ TEST_F(StoreSettings, FirstStartCreatesTheSchemaAndTheDefaultRows) {
 
     // The next start reads the new file: defaults, no password, no message.
     auto again = FreshModel();
-    store.LoadSettings(*again, owner);
-    EXPECT_TRUE(TakeMessages().empty());
+    EXPECT_EQ(store.LoadSettings(*again), Load::Loaded);
     ExpectDefaults(*again);
 }
 
@@ -267,7 +209,7 @@ TEST_F(StoreSettings, CreationTakesTheBuiltinNamesOfTheModel) {
     }
 }
 
-TEST_F(StoreSettings, FailedCreationShowsItsMessageAndLeavesNoFile) {
+TEST_F(StoreSettings, FailedCreationSaysSoAndLeavesNoFile) {
     const struct {
         const char* what;
         std::string file;
@@ -284,15 +226,14 @@ TEST_F(StoreSettings, FailedCreationShowsItsMessageAndLeavesNoFile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        SettingsStore creator(c.file);
+        SettingsStore creator(c.file, FileSystem::Default());
         auto start = FreshModel();
         if (!c.names.empty()) {
             start->builtinCount = static_cast<std::uint32_t>(c.names.size());
             for (std::size_t i = 0; i < c.names.size(); ++i)
                 CopyToSlot(start->builtinNames[i], NetworkModel::kNameSize, c.names[i]);
         }
-        creator.LoadSettings(*start, owner);
-        EXPECT_EQ(TakeMessages(), std::vector<std::string>{kCreateFailed});
+        EXPECT_EQ(creator.LoadSettings(*start), Load::CreateFailed);
         EXPECT_FALSE(std::filesystem::exists(c.file));
         EXPECT_EQ(start->customCount, 0u);
         EXPECT_STREQ(start->loginPassword, "");
@@ -314,8 +255,7 @@ TEST_F(StoreSettings, LoadTakesStatusesByNameIgnoringCase) {
          "INSERT INTO Settings(Name, ValueType, ValueInt) VALUES ('Friendster', 1, 1), ('Facebook ', 1, 1);");
     auto loaded = FreshModel();
     loaded->builtinStatus[13] = 1;  // VK: its NULL reads as 0
-    store.LoadSettings(*loaded, owner);
-    EXPECT_TRUE(TakeMessages().empty());
+    EXPECT_EQ(store.LoadSettings(*loaded), Load::Loaded);
 
     std::vector<std::int32_t> expected(30, 0);
     expected[1] = 1;    // Twitter
@@ -331,8 +271,7 @@ TEST_F(StoreSettings, LoadKeepsWhatItReadBeforeAQueryFails) {
     Start();
     Exec(path, "UPDATE Settings SET ValueInt = 1 WHERE Name = 'Tumblr'; DROP TABLE CustomSites;");
     auto loaded = FreshModel();
-    store.LoadSettings(*loaded, owner);
-    EXPECT_TRUE(TakeMessages().empty());
+    EXPECT_EQ(store.LoadSettings(*loaded), Load::Loaded);
     EXPECT_EQ(loaded->builtinStatus[12], 1);
     EXPECT_EQ(loaded->customCount, 0u);
 }
@@ -341,7 +280,7 @@ TEST_F(StoreSettings, BuiltinWithoutRowStaysNotBlockedAndGetsNoRow) {
     Start();
     Exec(path, "DELETE FROM Settings WHERE Name = 'Tinder'");
     auto loaded = FreshModel();
-    store.LoadSettings(*loaded, owner);
+    store.LoadSettings(*loaded);
     EXPECT_EQ(loaded->builtinStatus[17], 0);
 
     loaded->builtinStatus[17] = 1;
@@ -350,7 +289,6 @@ TEST_F(StoreSettings, BuiltinWithoutRowStaysNotBlockedAndGetsNoRow) {
     EXPECT_EQ(One(path, "SELECT count(*) FROM Settings WHERE Name LIKE 'Tinder'"), "0");
     EXPECT_EQ(One(path, "SELECT ValueInt FROM Settings WHERE Name = 'Snapchat'"), "1");
     EXPECT_EQ(One(path, "SELECT count(*) FROM Settings"), "30");
-    EXPECT_TRUE(TakeMessages().empty());
 }
 
 TEST_F(StoreSettings, LoadSkipsUnusableCustomRowsAndStopsAtAHundred) {
@@ -368,8 +306,7 @@ TEST_F(StoreSettings, LoadSkipsUnusableCustomRowsAndStopsAtAHundred) {
                        ", 's" + std::to_string(i) + ".com')");
 
     auto loaded = FreshModel();
-    store.LoadSettings(*loaded, owner);
-    EXPECT_TRUE(TakeMessages().empty());
+    EXPECT_EQ(store.LoadSettings(*loaded), Load::Loaded);
 
     Rows expected = {{"Two", "1", "ab"}, {"Five", "5", "five.com"}, {name99, "0", "ok.com"}, {"Full list", "1", list999}};
     for (int i = 0; expected.size() < 100; ++i)
@@ -386,11 +323,10 @@ TEST_F(StoreSettings, EmptyFileLoadsDefaultsSilentlyAndRefusesWrites) {
     test::WriteBytes(path, "");
     model->AddCustom("Site", "site.com", 0);
     auto loaded = FreshModel();
-    store.LoadSettings(*loaded, owner);
-    EXPECT_TRUE(TakeMessages().empty());
+    EXPECT_EQ(store.LoadSettings(*loaded), Load::Loaded);
     ExpectDefaults(*loaded);
 
-    ExpectEveryWriteFails({kAddFailed, kUpdateFailed, kDeleteFailed, nullptr, StoreOutcome::Failed});
+    ExpectEveryWriteFails(StoreOutcome::Failed);
     // Not repaired.
     EXPECT_EQ(test::ReadBytes(path), "");
 }
@@ -419,10 +355,9 @@ TEST_F(StoreSettings, ForeignFilesLoadDefaultsSilentlyAndRefuseWrites) {
         model = FreshModel();
         model->AddCustom("Site", "site.com", 0);
         auto loaded = FreshModel();
-        store.LoadSettings(*loaded, owner);
-        EXPECT_TRUE(TakeMessages().empty());
+        EXPECT_EQ(store.LoadSettings(*loaded), Load::Loaded);
         ExpectDefaults(*loaded);
-        ExpectEveryWriteFails({kAddFailed, kUpdateFailed, kDeleteFailed, nullptr, StoreOutcome::Failed});
+        ExpectEveryWriteFails(StoreOutcome::Failed);
         EXPECT_TRUE(test::ReadBytes(path) == bytes);
     }
 }
@@ -431,7 +366,7 @@ TEST_F(StoreSettings, ForeignFilesLoadDefaultsSilentlyAndRefuseWrites) {
 // permission bits do not stop root): it loads, and every write fails with its message.
 TEST_F(StoreSettings, AFileOnAReadOnlyFileSystemLoadsAndRefusesWrites) {
     Start();
-    ASSERT_TRUE(store.InsertCustomNetwork(*model, owner, "Site", "site.com"));
+    ASSERT_EQ(store.InsertCustomNetwork(*model, "Site", "site.com"), StoreOutcome::Saved);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -440,10 +375,8 @@ TEST_F(StoreSettings, AFileOnAReadOnlyFileSystemLoadsAndRefusesWrites) {
             mount(nullptr, dir.Path().c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
             _exit(77);
         auto loaded = FreshModel();
-        store.LoadSettings(*loaded, owner);
-        const bool loadedSite = loaded->customCount == 1 && owner.messages.empty();
-        const bool insertFails = !store.InsertCustomNetwork(*loaded, owner, "New", "new.com") &&
-                                 owner.messages.size() == 1 && owner.messages[0].text == kAddFailed;
+        const bool loadedSite = store.LoadSettings(*loaded) == Load::Loaded && loaded->customCount == 1;
+        const bool insertFails = store.InsertCustomNetwork(*loaded, "New", "new.com") == StoreOutcome::Failed;
         const bool statusFails = !store.SaveNetworkStatuses(*loaded);
         _exit(loadedSite && insertFails && statusFails ? 0 : 1);
     }
@@ -462,7 +395,7 @@ TEST_F(StoreSettings, CustomNamesAreStoredUnalteredAndMatchedExactly) {
     // Rows that a name pasted into the SQL, or matched with LIKE, would hit.
     const Rows bystanders = {{"X", "1", "x.com"}, {"100x", "1", "hundred.com"}, {"myXsite", "1", "my.com"},
                              {"O", "1", "o.com"}};
-    for (const Row& row : bystanders) ASSERT_TRUE(store.InsertCustomNetwork(*model, owner, row[0], row[2]));
+    for (const Row& row : bystanders) ASSERT_EQ(store.InsertCustomNetwork(*model, row[0], row[2]), StoreOutcome::Saved);
     Exec(path, "UPDATE CustomSites SET Status = 1");
     for (std::uint32_t j = 0; j < model->customCount; ++j) model->customStatus[j] = 1;
 
@@ -471,56 +404,53 @@ TEST_F(StoreSettings, CustomNamesAreStoredUnalteredAndMatchedExactly) {
         SCOPED_TRACE(name);
         Rows expected = bystanders;
 
-        ASSERT_TRUE(store.InsertCustomNetwork(*model, owner, name, "t.com"));
+        ASSERT_EQ(store.InsertCustomNetwork(*model, name, "t.com"), StoreOutcome::Saved);
         expected.push_back({name, "0", "t.com"});
         EXPECT_EQ(CustomRows(), expected);
         EXPECT_EQ(CustomEntries(*model), expected);
 
         const std::string renamed = std::string(name) + "2";
-        ASSERT_TRUE(store.UpdateCustomNetwork(*model, owner, renamed, "u.com,v.com", name));
+        ASSERT_EQ(store.UpdateCustomNetwork(*model, renamed, "u.com,v.com", name), StoreOutcome::Saved);
         expected.back() = {renamed, "0", "u.com,v.com"};
         EXPECT_EQ(CustomRows(), expected);
         EXPECT_EQ(CustomEntries(*model), expected);
 
-        ASSERT_TRUE(store.UpdateCustomNetwork(*model, owner, name, "w.com", renamed));
+        ASSERT_EQ(store.UpdateCustomNetwork(*model, name, "w.com", renamed), StoreOutcome::Saved);
         expected.back() = {name, "0", "w.com"};
         EXPECT_EQ(CustomRows(), expected);
         EXPECT_EQ(CustomEntries(*model), expected);
 
-        ASSERT_TRUE(store.DeleteCustomNetwork(owner, name));
+        ASSERT_EQ(store.DeleteCustomNetwork(name), StoreOutcome::Saved);
         expected.pop_back();
         EXPECT_EQ(CustomRows(), expected);
         // The caller takes the network out of the model.
         EXPECT_EQ(model->customCount, bystanders.size() + 1);
         model->RemoveCustom(name);
     }
-    EXPECT_TRUE(TakeMessages().empty());
 }
 
 TEST_F(StoreSettings, UpdateKeepsStatusAndPosition) {
     Start();
-    ASSERT_TRUE(store.InsertCustomNetwork(*model, owner, "First", "first.com"));
-    ASSERT_TRUE(store.InsertCustomNetwork(*model, owner, "Second", "second.com"));
+    ASSERT_EQ(store.InsertCustomNetwork(*model, "First", "first.com"), StoreOutcome::Saved);
+    ASSERT_EQ(store.InsertCustomNetwork(*model, "Second", "second.com"), StoreOutcome::Saved);
     model->SetCustomStatus("Second", 1);
     ASSERT_TRUE(store.SaveNetworkStatuses(*model));
 
-    ASSERT_TRUE(store.UpdateCustomNetwork(*model, owner, "Later", "later.com,later.net", "Second"));
+    ASSERT_EQ(store.UpdateCustomNetwork(*model, "Later", "later.com,later.net", "Second"), StoreOutcome::Saved);
     const Rows expected = {{"First", "0", "first.com"}, {"Later", "1", "later.com,later.net"}};
     EXPECT_EQ(CustomRows(), expected);
     EXPECT_EQ(CustomEntries(*model), expected);
 }
 
-TEST_F(StoreSettings, ByteIdenticalNameIsRefusedWithItsMessage) {
+TEST_F(StoreSettings, ByteIdenticalNameIsRefused) {
     Start();
-    ASSERT_TRUE(store.InsertCustomNetwork(*model, owner, "Forum", "forum.com"));
-    ASSERT_TRUE(store.InsertCustomNetwork(*model, owner, "Other", "other.com"));
+    ASSERT_EQ(store.InsertCustomNetwork(*model, "Forum", "forum.com"), StoreOutcome::Saved);
+    ASSERT_EQ(store.InsertCustomNetwork(*model, "Other", "other.com"), StoreOutcome::Saved);
     const Rows rows = CustomRows();
     const auto before = std::make_unique<NetworkModel>(*model);
 
-    EXPECT_FALSE(store.InsertCustomNetwork(*model, owner, "Forum", "else.com"));
-    EXPECT_EQ(TakeMessages(), std::vector<std::string>{kAddFailed});
-    EXPECT_FALSE(store.UpdateCustomNetwork(*model, owner, "Forum", "else.com", "Other"));
-    EXPECT_EQ(TakeMessages(), std::vector<std::string>{kUpdateFailed});
+    EXPECT_EQ(store.InsertCustomNetwork(*model, "Forum", "else.com"), StoreOutcome::Failed);
+    EXPECT_EQ(store.UpdateCustomNetwork(*model, "Forum", "else.com", "Other"), StoreOutcome::Failed);
     EXPECT_EQ(CustomRows(), rows);
     ExpectSameModel(*model, *before);
 }
@@ -529,15 +459,13 @@ TEST_F(StoreSettings, NoInsertBeyondAHundredCustomNetworks) {
     Start();
     for (int i = 0; i < NetworkModel::kMaxCustom; ++i)
         ASSERT_TRUE(model->AddCustom(("Site " + std::to_string(i)).c_str(), "s.com", 0));
-    EXPECT_FALSE(store.InsertCustomNetwork(*model, owner, "Extra", "extra.com"));
-    EXPECT_TRUE(TakeMessages().empty());
+    EXPECT_EQ(store.InsertCustomNetwork(*model, "Extra", "extra.com"), StoreOutcome::Full);
     EXPECT_EQ(One(path, "SELECT count(*) FROM CustomSites"), "0");
     EXPECT_EQ(model->customCount, 100u);
 
     // It does not even look for the file.
     std::filesystem::remove(path);
-    EXPECT_FALSE(store.InsertCustomNetwork(*model, owner, "Extra", "extra.com"));
-    EXPECT_TRUE(TakeMessages().empty());
+    EXPECT_EQ(store.InsertCustomNetwork(*model, "Extra", "extra.com"), StoreOutcome::Full);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -545,10 +473,10 @@ TEST_F(StoreSettings, NoInsertBeyondAHundredCustomNetworks) {
 
 TEST_F(StoreSettings, SaveNetworkStatusesWritesEveryStatusOfTheModel) {
     Start();
-    ASSERT_TRUE(store.InsertCustomNetwork(*model, owner, "A", "a.com"));
-    ASSERT_TRUE(store.InsertCustomNetwork(*model, owner, "B", "b.com"));
+    ASSERT_EQ(store.InsertCustomNetwork(*model, "A", "a.com"), StoreOutcome::Saved);
+    ASSERT_EQ(store.InsertCustomNetwork(*model, "B", "b.com"), StoreOutcome::Saved);
     // A name that would match the other rows if it were a pattern.
-    ASSERT_TRUE(store.InsertCustomNetwork(*model, owner, "_", "u.com"));
+    ASSERT_EQ(store.InsertCustomNetwork(*model, "_", "u.com"), StoreOutcome::Saved);
     // A built-in row whose name differs in case is still its network's row.
     Exec(path, "UPDATE Settings SET Name = 'FACEBOOK' WHERE Name = 'Facebook'");
     // A network the file does not know gets no row.
@@ -573,7 +501,6 @@ TEST_F(StoreSettings, SaveNetworkStatusesWritesEveryStatusOfTheModel) {
         EXPECT_EQ(One(path, "SELECT quote(ValueInt) FROM Settings WHERE Name = 'bSocialProtection'"), "NULL");
         EXPECT_EQ(CustomRows(), (Rows{{"A", v, "a.com"}, {"B", "0", "b.com"}, {"_", v, "u.com"}}));
     }
-    EXPECT_TRUE(TakeMessages().empty());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -587,7 +514,7 @@ TEST_F(StoreSettings, PasswordIsStoredEncryptedAndReadBack) {
     } cases[] = {{"hunter2", "16"}, {"a password of more than sixteen bytes", "48"}, {"", "16"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.password);
-        ASSERT_EQ(store.SaveLoginPassword(*model, owner, c.password), StoreOutcome::Saved);
+        ASSERT_EQ(store.SaveLoginPassword(*model, c.password), StoreOutcome::Saved);
         EXPECT_STREQ(model->loginPassword, c.password);
 
         std::vector<std::uint8_t> blob;
@@ -596,31 +523,29 @@ TEST_F(StoreSettings, PasswordIsStoredEncryptedAndReadBack) {
         EXPECT_EQ(One(path, "SELECT length(ValueBinary) FROM Settings WHERE Name = 'bSocialProtection'"), c.blobLength);
 
         auto loaded = FreshModel();
-        store.LoadSettings(*loaded, owner);
+        store.LoadSettings(*loaded);
         EXPECT_STREQ(loaded->loginPassword, c.password);
     }
-    EXPECT_TRUE(TakeMessages().empty());
 }
 
 TEST_F(StoreSettings, UnchangedPasswordWritesNothing) {
     Start();
     // No password yet, none given: the row keeps its NULL.
-    EXPECT_EQ(store.SaveLoginPassword(*model, owner, ""), StoreOutcome::Saved);
+    EXPECT_EQ(store.SaveLoginPassword(*model, ""), StoreOutcome::Saved);
     EXPECT_EQ(One(path, "SELECT typeof(ValueBinary) FROM Settings WHERE Name = 'bSocialProtection'"), "null");
 
-    ASSERT_EQ(store.SaveLoginPassword(*model, owner, "hunter2"), StoreOutcome::Saved);
+    ASSERT_EQ(store.SaveLoginPassword(*model, "hunter2"), StoreOutcome::Saved);
     Exec(path, "UPDATE Settings SET ValueBinary = X'00' WHERE Name = 'bSocialProtection'");
-    EXPECT_EQ(store.SaveLoginPassword(*model, owner, "hunter2"), StoreOutcome::Saved);
+    EXPECT_EQ(store.SaveLoginPassword(*model, "hunter2"), StoreOutcome::Saved);
     EXPECT_EQ(One(path, "SELECT hex(ValueBinary) FROM Settings WHERE Name = 'bSocialProtection'"), "00");
-    EXPECT_TRUE(TakeMessages().empty());
 }
 
 TEST_F(StoreSettings, PasswordRowIsFoundIgnoringCase) {
     Start();
     Exec(path, "UPDATE Settings SET Name = 'BSOCIALPROTECTION' WHERE Name = 'bSocialProtection'");
-    ASSERT_EQ(store.SaveLoginPassword(*model, owner, "hunter2"), StoreOutcome::Saved);
+    ASSERT_EQ(store.SaveLoginPassword(*model, "hunter2"), StoreOutcome::Saved);
     auto loaded = FreshModel();
-    store.LoadSettings(*loaded, owner);
+    store.LoadSettings(*loaded);
     EXPECT_STREQ(loaded->loginPassword, "hunter2");
 }
 
@@ -641,66 +566,62 @@ TEST_F(StoreSettings, UndecryptableBlobLoadsAsNoPassword) {
         SCOPED_TRACE(c.what);
         Exec(path, std::string("UPDATE Settings SET ValueBinary = ") + c.value + " WHERE Name = 'bSocialProtection'");
         auto loaded = FreshModel();
-        store.LoadSettings(*loaded, owner);
+        store.LoadSettings(*loaded);
         EXPECT_STREQ(loaded->loginPassword, "");
     }
-    EXPECT_TRUE(TakeMessages().empty());
 }
 
 TEST_F(StoreSettings, FailedPasswordSaveKeepsTheOldPassword) {
     Start();
-    ASSERT_EQ(store.SaveLoginPassword(*model, owner, "old"), StoreOutcome::Saved);
+    ASSERT_EQ(store.SaveLoginPassword(*model, "old"), StoreOutcome::Saved);
     const std::string blobQuery = "SELECT hex(ValueBinary) FROM Settings WHERE Name = 'bSocialProtection'";
     const std::string stored = One(path, blobQuery);
 
     // Too long to encrypt.
-    EXPECT_EQ(store.SaveLoginPassword(*model, owner, std::string(4992, 'p')), StoreOutcome::Failed);
+    EXPECT_EQ(store.SaveLoginPassword(*model, std::string(4992, 'p')), StoreOutcome::Failed);
     EXPECT_STREQ(model->loginPassword, "old");
     EXPECT_EQ(One(path, blobQuery), stored);
 
     // No row to hold it: the password would be gone at the next start, so it is no save.
     Exec(path, "DELETE FROM Settings WHERE Name = 'bSocialProtection'");
-    EXPECT_EQ(store.SaveLoginPassword(*model, owner, "new"), StoreOutcome::Failed);
+    EXPECT_EQ(store.SaveLoginPassword(*model, "new"), StoreOutcome::Failed);
     EXPECT_STREQ(model->loginPassword, "old");
     EXPECT_EQ(One(path, "SELECT count(*) FROM Settings"), "30");
-    EXPECT_TRUE(TakeMessages().empty());
 }
 
 // ---------------------------------------------------------------------------------------
 // A file that cannot be used
 
-TEST_F(StoreSettings, MissingFileGivesTheNotFoundMessages) {
+TEST_F(StoreSettings, MissingFileIsNotFoundForEveryChange) {
     model->AddCustom("Site", "site.com", 0);
-    ExpectEveryWriteFails({kNotFound, kNotFound, kNotFound, kPasswordNotFound, StoreOutcome::NotOpened});
+    ExpectEveryWriteFails(StoreOutcome::NotFound);
     // None of them creates the file.
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
-TEST_F(StoreSettings, FileThatExistsButDoesNotOpenGivesTheOpenMessages) {
+TEST_F(StoreSettings, FileThatExistsButDoesNotOpenIsNotOpened) {
     std::filesystem::create_directory(path);
     auto loaded = FreshModel();
-    store.LoadSettings(*loaded, owner);
-    EXPECT_EQ(TakeMessages(), std::vector<std::string>{kOpenAtStart});
+    EXPECT_EQ(store.LoadSettings(*loaded), Load::OpenFailed);
     ExpectDefaults(*loaded);
 
     model->AddCustom("Site", "site.com", 0);
-    ExpectEveryWriteFails({kOpenForChange, kOpenForChange, kOpenForChange, kPasswordOpen, StoreOutcome::NotOpened});
+    ExpectEveryWriteFails(StoreOutcome::NotOpened);
     EXPECT_TRUE(std::filesystem::is_directory(path));
 }
 
 TEST_F(StoreSettings, WriteLockOfAnotherProgramFailsEveryWrite) {
     Start();
-    ASSERT_TRUE(store.InsertCustomNetwork(*model, owner, "Site", "site.com"));
-    ASSERT_EQ(store.SaveLoginPassword(*model, owner, "old"), StoreOutcome::Saved);
+    ASSERT_EQ(store.InsertCustomNetwork(*model, "Site", "site.com"), StoreOutcome::Saved);
+    ASSERT_EQ(store.SaveLoginPassword(*model, "old"), StoreOutcome::Saved);
     const Rows before = AllRows();
     {
         WriteLock lock(path);
-        ExpectEveryWriteFails({kAddFailed, kUpdateFailed, kDeleteFailed, nullptr, StoreOutcome::Failed});
+        ExpectEveryWriteFails(StoreOutcome::Failed);
 
         // Reading goes on under the lock.
         auto loaded = FreshModel();
-        store.LoadSettings(*loaded, owner);
-        EXPECT_TRUE(TakeMessages().empty());
+        EXPECT_EQ(store.LoadSettings(*loaded), Load::Loaded);
         EXPECT_EQ(CustomEntries(*loaded), (Rows{{"Site", "0", "site.com"}}));
         EXPECT_STREQ(loaded->loginPassword, "old");
     }
@@ -718,8 +639,8 @@ namespace {
 TEST_F(StoreSettings, ThePasswordNeverReachesTheFileInClear) {
     Start();
     const std::string secret = "Zq9-very-unusual-secret-7731";
-    ASSERT_EQ(store.SaveLoginPassword(*model, owner, secret), StoreOutcome::Saved);
-    ASSERT_EQ(store.SaveLoginPassword(*model, owner, secret + "-changed"), StoreOutcome::Saved);
+    ASSERT_EQ(store.SaveLoginPassword(*model, secret), StoreOutcome::Saved);
+    ASSERT_EQ(store.SaveLoginPassword(*model, secret + "-changed"), StoreOutcome::Saved);
     const std::string bytes = test::ReadBytes(path);
     EXPECT_EQ(bytes.find(secret), std::string::npos);
     std::vector<std::uint8_t> blob;
@@ -729,7 +650,6 @@ TEST_F(StoreSettings, ThePasswordNeverReachesTheFileInClear) {
         if (entry.is_regular_file()) {
             EXPECT_EQ(test::ReadBytes(entry.path().string()).find(secret), std::string::npos) << entry.path();
         }
-    EXPECT_TRUE(owner.messages.empty());
 }
 
 }  // namespace

@@ -99,8 +99,8 @@ TEST_F(AboutBox, TheSiteLinkIsBlueAlsoUnderTheMouseAndOpensTheProductPage) {
     auto* link = qobject_cast<CStaticHyperLink*>(about->Control(res::kIdWebsiteLink));
     ASSERT_NE(link, nullptr) << "label 1015 is a link";
     EXPECT_EQ(link, &about->WebsiteLink());
-    EXPECT_EQ(link->m_strUrl, HUSHLINE_PRODUCT_PAGE);
-    EXPECT_FALSE(link->m_bNotifyParent);
+    EXPECT_EQ(link->Url(), HUSHLINE_PRODUCT_PAGE);
+    EXPECT_FALSE(link->NotifiesParent());
     EXPECT_TRUE(link->font().underline());
     EXPECT_TRUE(link->LinkTip().isEmpty());
 
@@ -253,7 +253,7 @@ TEST_F(AboutFromMainWindow, AnyOtherIdOpensNothing) {
 TEST_F(AboutFromMainWindow, ClickingTheAboutLinkOpensTheBoxAndNoBrowser) {
     auto* link = qobject_cast<CStaticHyperLink*>(dialog->Control(res::kIdAboutLink));
     ASSERT_NE(link, nullptr) << "label 1016 is a link";
-    EXPECT_TRUE(link->m_bNotifyParent);
+    EXPECT_TRUE(link->NotifiesParent());
     EXPECT_EQ(link->text().toStdString(), "About");
     EXPECT_EQ(link->ControlId(), res::kIdAboutLink);
     EXPECT_TRUE(link->isVisible());

@@ -9,12 +9,12 @@
 
 #include "engine/Catalogue.h"
 #include "engine/HostsRewrite.h"
+#include "engine/MessageTexts.h"
 #include "engine/NetworkRows.h"
 #include "res/ResourceIds.h"
 #include "tests/support/FileBytes.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/controls/CEnhancedListCtrl.h"
-#include "ui/main/BlockingBusy.h"
 
 namespace hushline::ui {
 namespace {
@@ -95,10 +95,10 @@ TEST_F(BlockCommands, BlockingOneNetworkTravelsFromTheClickToHostsFileListAndSet
     EXPECT_EQ(StoredStatus(dir.Paths().settingsFile, "Twitter"), 0);
     EXPECT_EQ(dialog->Model().builtinStatus[dialog->Model().FindBuiltin("Facebook")], 1);
     ASSERT_EQ(messages.recorder.messages.size(), 1u);
-    EXPECT_EQ(messages.recorder.messages[0].text, CRavelinDlg::kMessageSuccess);
+    EXPECT_EQ(messages.recorder.messages[0].text, kMessageBlockSuccess);
     EXPECT_EQ(messages.recorder.messages[0].icon, MessageIcon::Information);
     EXPECT_EQ(ButtonStates(), kStatesAfterChange);
-    EXPECT_EQ(g_bBlockingBusy.load(), 0);
+    EXPECT_FALSE(dialog->IsChangeRunning());
 
     SelectRows(*list, {"Facebook"});
     EXPECT_FALSE(dialog->Control(res::kIdBlock)->isEnabled());
@@ -115,7 +115,7 @@ TEST_F(BlockCommands, BlockingOneNetworkTravelsFromTheClickToHostsFileListAndSet
         EXPECT_EQ(ColorsOf(*list, row), "black on white") << row;
     }
     EXPECT_EQ(StoredStatus(dir.Paths().settingsFile, "Facebook"), 0);
-    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{CRavelinDlg::kMessageSuccess, CRavelinDlg::kMessageSuccess}));
+    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{kMessageBlockSuccess, kMessageBlockSuccess}));
 }
 
 TEST_F(BlockCommands, BlockAllFromTheMenuBlocksEveryNetwork) {
@@ -168,7 +168,7 @@ TEST_F(BlockCommands, AFailedRewriteLeavesEveryRowAsItWas) {
         ASSERT_TRUE(WaitForWorker(*window));
 
         ASSERT_EQ(caseMessages.recorder.messages.size(), 1u);
-        EXPECT_EQ(caseMessages.recorder.messages[0].text, HostsRewrite::kMessageNotFound);
+        EXPECT_EQ(caseMessages.recorder.messages[0].text, kMessageHostsNotFound);
         EXPECT_EQ(caseMessages.recorder.messages[0].icon, MessageIcon::Error);
         for (int row = 0; row < rows.RowCount(); ++row) {
             const bool blocked = rows.Cell(row, kColumnName) == " Facebook";
@@ -252,9 +252,9 @@ TEST_F(BlockCommands, WhileAChangeRunsTheWindowRefusesToCloseAndToReact) {
         bool blockEnabled = true;
     } seen;
     messages.onMessage = [&](const std::string& text) {
-        if (text != HostsRewrite::kMessageNotFound) return;
+        if (text != kMessageHostsNotFound) return;
         messages.onMessage = nullptr;
-        seen.busy = g_bBlockingBusy.load() == 1;
+        seen.busy = dialog->IsChangeRunning();
         QTest::keyClick(dialog.get(), Qt::Key_Escape);
         seen.visibleAfterEscape = dialog->isVisible();
         dialog->close();
@@ -274,8 +274,8 @@ TEST_F(BlockCommands, WhileAChangeRunsTheWindowRefusesToCloseAndToReact) {
     EXPECT_FALSE(seen.menuShown);
     EXPECT_FALSE(seen.blockEnabled) << "the worker disabled the buttons and the selection does not enable them";
     EXPECT_FALSE(seen.unblockEnabled);
-    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{HostsRewrite::kMessageNotFound, CRavelinDlg::kMessageBusy,
-                                                        CRavelinDlg::kMessageBusy}));
+    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{kMessageHostsNotFound, kMessageBusy,
+                                                        kMessageBusy}));
     EXPECT_EQ(messages.recorder.messages[1].icon, MessageIcon::Warning);
 
     dialog->close();
@@ -318,10 +318,10 @@ TEST_F(BlockCommands, DestroyingTheWindowWaitsForTheRunningChange) {
     SelectRows(*list, {"Facebook"});
     Click(res::kIdBlock);
     ASSERT_TRUE(dialog->IsWorkerRunning());
-    dialog.reset();  // the worker still needs the window: the destructor serves it to the end
+    dialog.reset();  // the destructor waits for the worker and shows its result
     EXPECT_EQ(SectionLines(ReadBytes(dir.Paths().hostsFile)), HostLinesOf("Facebook"));
     EXPECT_EQ(StoredStatus(dir.Paths().settingsFile, "Facebook"), 1);
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>{CRavelinDlg::kMessageSuccess});
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{kMessageBlockSuccess});
 }
 
 }  // namespace

@@ -124,8 +124,8 @@ void ExpectShadedButton(const CxShadeButton* button, const ExpectedButton& e) {
     ASSERT_NE(button, nullptr) << "a shaded button";
     EXPECT_EQ(button->TipText().toStdString(), e.tip);
     EXPECT_TRUE(button->CheckedTipText().isEmpty());
-    EXPECT_EQ(button->m_crText, Rgb(0, 0, 0));
-    EXPECT_EQ(button->m_crTextHover, Rgb(255, 0, 0));
+    EXPECT_EQ(button->TextColour(), Rgb(0, 0, 0));
+    EXPECT_EQ(button->HoverTextColour(), Rgb(255, 0, 0));
     if (e.face == nullptr) {
         EXPECT_FALSE(button->CaptionFont().has_value()) << "the default font";
     } else {

@@ -13,11 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "BuildSettings.h"
+#include "platform/FileSystem.h"
 #include "res/ResourceIds.h"
 #include "store/SettingsStore.h"
 #include "tests/ui/DialogLookSupport.h"
 #include "tests/ui/UiTestSupport.h"
-#include "BuildSettings.h"
 #include "ui/controls/CStaticHyperLink.h"
 #include "ui/controls/CxShadeButton.h"
 #include "ui/main/CAboutDlg.h"
@@ -154,8 +155,8 @@ TEST_F(AboutBoxLook, TwoPaintsDifferInGrainButNotInShading) { ExpectGrainButNotS
 
 TEST_F(AboutBoxLook, TheLinkStaysBlueUnderTheMouseThoughItsOwnHoverColourIsRed) {
     CStaticHyperLink& link = about->WebsiteLink();
-    EXPECT_EQ(link.m_crNormal, Rgb(0, 0, 255));
-    EXPECT_EQ(link.m_crHover, Rgb(255, 0, 0)) << "the link's own choice, overruled by the box";
+    EXPECT_EQ(link.NormalColour(), Rgb(0, 0, 255));
+    EXPECT_EQ(link.HoverColour(), Rgb(255, 0, 0)) << "the link's own choice, overruled by the box";
     QTest::mouseMove(&link, QPoint(4, link.height() / 2));
     ASSERT_TRUE(link.IsHover());
     EXPECT_EQ(link.CurrentTextColour(), Rgb(0, 0, 255));
@@ -176,10 +177,10 @@ protected:
                         {{"Mastodon", "mastodon.social,joinmastodon.org"},
                          {"Bluesky", "bsky.app,bsky.social"},
                          {"Threads", "threads.net,www.threads.net"}});
-        store = std::make_unique<SettingsStore>(dir.Paths().settingsFile);
-        dialog = std::make_unique<SettingsDlg>(*store, &messages, nullptr, &launcher);
-        dialog->m_model.InitCatalogue();
-        store->LoadSettings(dialog->m_model, messages);
+        store = std::make_unique<SettingsStore>(dir.Paths().settingsFile, FileSystem::Default());
+        model->InitCatalogue();
+        store->LoadSettings(*model);
+        dialog = std::make_unique<SettingsDlg>(*model, *store, &messages, nullptr, &launcher);
         dialog->Create();
         Show(*dialog);
     }
@@ -189,6 +190,7 @@ protected:
     RecordingMessageOwner messages;
     RecordingLauncher launcher;
     std::unique_ptr<SettingsStore> store;
+    std::unique_ptr<NetworkModel> model = std::make_unique<NetworkModel>();
     std::unique_ptr<SettingsDlg> dialog;
 };
 
@@ -235,11 +237,11 @@ TEST_F(SettingsLook, SeeExamplesHereLinksToTheSettingsHelp) {
     auto* link = qobject_cast<CStaticHyperLink*>(dialog->Control(res::kIdExamplesLink));
     ASSERT_NE(link, nullptr) << "label 1077 is a link";
     EXPECT_EQ(link->text().toStdString(), "See Examples Here");
-    EXPECT_EQ(link->m_strUrl, HUSHLINE_SETTINGS_HELP_PAGE);
-    EXPECT_EQ(link->m_crNormal, Rgb(0, 0, 255));
-    EXPECT_EQ(link->m_crHover, Rgb(255, 0, 0));
+    EXPECT_EQ(link->Url(), HUSHLINE_SETTINGS_HELP_PAGE);
+    EXPECT_EQ(link->NormalColour(), Rgb(0, 0, 255));
+    EXPECT_EQ(link->HoverColour(), Rgb(255, 0, 0));
     EXPECT_EQ(link->LinkTip().toStdString(), "Click here to see more detailed help on adding new Social Network");
-    EXPECT_FALSE(link->m_bNotifyParent);
+    EXPECT_FALSE(link->NotifiesParent());
     EXPECT_TRUE(link->font().underline());
     EXPECT_TRUE(link->alignment() & Qt::AlignRight) << "right-aligned as in the template";
 

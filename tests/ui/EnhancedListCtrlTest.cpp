@@ -36,8 +36,8 @@ struct ListWindow {
         list->AppendColumn("Size", 80);
         list->AppendColumn("Note", 60);
         list->EnableColorColumns();
-        list->m_nSortKinds[0] = CEnhancedListCtrl::kSortText;
-        list->m_nSortKinds[1] = CEnhancedListCtrl::kSortInteger;
+        list->SetSortKind(0, CEnhancedListCtrl::kSortText);
+        list->SetSortKind(1, CEnhancedListCtrl::kSortInteger);
         window.resize(400, 300);
     }
     void Fill(const std::vector<std::pair<std::string, std::string>>& rows) {
@@ -57,7 +57,7 @@ struct ListWindow {
         return cells;
     }
     void ClickHeader(int column) {
-        CHeaderCtrlEx& header = *list->m_wndHeader;
+        CHeaderCtrlEx& header = list->Header();
         const QPoint center(header.sectionViewportPosition(column) + header.sectionSize(column) / 2,
                             header.height() / 2);
         QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, center);
@@ -73,9 +73,9 @@ const std::vector<std::pair<std::string, std::string>> kRows = {
 
 TEST(EnhancedListColors, ColourColumnsComeAfterTheOwnersColumnsOnce) {
     ListWindow w;
-    EXPECT_TRUE(w.list->m_bColorColumns);
-    EXPECT_EQ(w.list->m_nBackColorColumn, 3);
-    EXPECT_EQ(w.list->m_nTextColorColumn, 4);
+    EXPECT_TRUE(w.list->HasColorColumns());
+    EXPECT_EQ(w.list->BackColorColumn(), 3);
+    EXPECT_EQ(w.list->TextColorColumn(), 4);
     EXPECT_EQ(w.list->headerItem()->text(3).toStdString(), "Back Color Code");
     EXPECT_EQ(w.list->headerItem()->text(4).toStdString(), "Text Color Code");
     EXPECT_EQ(w.list->ColumnWidth(3), 0);
@@ -110,8 +110,8 @@ TEST(EnhancedListColors, BothCellsOrNoColoursAtAll) {
     ListWindow w;
     w.Fill({{"row", "1"}});
     for (const Case& c : cases) {
-        w.list->SetCell(0, w.list->m_nTextColorColumn, c.text);
-        w.list->SetCell(0, w.list->m_nBackColorColumn, c.back);
+        w.list->SetCell(0, w.list->TextColorColumn(), c.text);
+        w.list->SetCell(0, w.list->BackColorColumn(), c.back);
         EXPECT_EQ(ColorsOf(*w.list, 0), c.expected) << "text '" << c.text << "' back '" << c.back << "'";
     }
 }
@@ -120,10 +120,10 @@ TEST(EnhancedListColors, SetRowColorsWritesSignedDecimalCellsThatTravelWithTheRo
     ListWindow w;
     w.Fill(kRows);
     w.list->SetRowColors(0, kColorRed, kColorWhite);  // "pear"
-    EXPECT_EQ(w.list->Cell(0, w.list->m_nTextColorColumn), "255");
-    EXPECT_EQ(w.list->Cell(0, w.list->m_nBackColorColumn), "16777215");
+    EXPECT_EQ(w.list->Cell(0, w.list->TextColorColumn()), "255");
+    EXPECT_EQ(w.list->Cell(0, w.list->BackColorColumn()), "16777215");
     w.list->SetRowColors(1, 0x00FF6600u, 0xFFFFFFFFu);
-    EXPECT_EQ(w.list->Cell(1, w.list->m_nBackColorColumn), "-1");
+    EXPECT_EQ(w.list->Cell(1, w.list->BackColorColumn()), "-1");
 
     ASSERT_TRUE(w.list->SortByFirstColumn());
     EXPECT_EQ(w.Column(0), (std::vector<std::string>{"Apple", "banana", "fig", "pear"}));
@@ -208,10 +208,14 @@ TEST(EnhancedListSorting, CompareBySortKind) {
             << "kind " << c.kind << ": " << c.a << " vs " << c.b;
 }
 
+// The lists of one owner share its sort state, as the main window's lists do.
 TEST(EnhancedListSorting, HeaderClicksAlternateOneDirectionSharedByAllLists) {
+    ListSortState shared;
     ListWindow first;
+    first.list->ShareSortState(shared);
     first.Fill(kRows);
     ListWindow second;
+    second.list->ShareSortState(shared);
     second.Fill({{"b", "1"}, {"c", "2"}, {"a", "3"}});
     first.Show();
     second.Show();
@@ -235,9 +239,9 @@ TEST(EnhancedListSorting, HeaderClicksAlternateOneDirectionSharedByAllLists) {
         click.window->ClickHeader(click.column);
         SCOPED_TRACE("click on column " + std::to_string(click.column));
         EXPECT_EQ(click.window->Column(click.column), click.expected);
-        EXPECT_EQ(CEnhancedListCtrl::s_sortState.ascending, click.ascending);
-        EXPECT_EQ(click.window->list->m_wndHeader->sortIndicatorSection(), click.column);
-        EXPECT_EQ(click.window->list->m_wndHeader->sortIndicatorOrder(),
+        EXPECT_EQ(shared.Ascending(), click.ascending);
+        EXPECT_EQ(click.window->list->Header().sortIndicatorSection(), click.column);
+        EXPECT_EQ(click.window->list->Header().sortIndicatorOrder(),
                   click.ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
         for (int row = 0; row < click.window->list->RowCount(); ++row)
             EXPECT_EQ(click.window->list->ItemData(row), row) << "item data renumbered";
@@ -254,14 +258,14 @@ TEST(EnhancedListSorting, AColumnWithoutSortKindIgnoresClicks) {
     w.edit->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.edit->hasFocus(); }));
     const std::vector<std::string> before = w.Column(0);
-    const bool direction = CEnhancedListCtrl::s_sortState.ascending;
+    const bool direction = w.list->SortState().Ascending();
 
     w.ClickHeader(2);
 
     EXPECT_EQ(w.Column(0), before);
-    EXPECT_EQ(w.list->m_wndHeader->sortIndicatorSection(), 1);
-    EXPECT_EQ(w.list->m_wndHeader->sortIndicatorOrder(), Qt::DescendingOrder);
-    EXPECT_EQ(CEnhancedListCtrl::s_sortState.ascending, direction);
+    EXPECT_EQ(w.list->Header().sortIndicatorSection(), 1);
+    EXPECT_EQ(w.list->Header().sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(w.list->SortState().Ascending(), direction);
     EXPECT_TRUE(w.edit->hasFocus());
 
     w.ClickHeader(0);
@@ -272,13 +276,13 @@ TEST(EnhancedListSorting, SortByFirstColumnNeedsASortKindAndLeavesTheMark) {
     ListWindow w;
     w.Fill(kRows);
     w.list->ShowSortMark(1, true);
-    w.list->m_nSortKinds[0] = CEnhancedListCtrl::kSortNone;
+    w.list->SetSortKind(0, CEnhancedListCtrl::kSortNone);
     EXPECT_FALSE(w.list->SortByFirstColumn());
     EXPECT_EQ(w.Column(0), (std::vector<std::string>{"pear", "Apple", "fig", "banana"}));
-    w.list->m_nSortKinds[0] = CEnhancedListCtrl::kSortText;
+    w.list->SetSortKind(0, CEnhancedListCtrl::kSortText);
     EXPECT_TRUE(w.list->SortByFirstColumn());
     EXPECT_EQ(w.Column(0), (std::vector<std::string>{"Apple", "banana", "fig", "pear"}));
-    EXPECT_EQ(w.list->m_wndHeader->sortIndicatorSection(), 1);
+    EXPECT_EQ(w.list->Header().sortIndicatorSection(), 1);
 }
 
 TEST(EnhancedListSorting, TheCustomMarkAndTheSelectionTravelWithTheRow) {
@@ -297,13 +301,13 @@ TEST(EnhancedListSortMark, ThemedMarkIsTheHeadersSortIndicator) {
     ListWindow w;
     ASSERT_TRUE(w.list->IsVisualThemeActive());
     w.list->ShowSortMark(1, false);
-    EXPECT_TRUE(w.list->m_wndHeader->isSortIndicatorShown());
-    EXPECT_EQ(w.list->m_wndHeader->sortIndicatorSection(), 1);
-    EXPECT_EQ(w.list->m_wndHeader->sortIndicatorOrder(), Qt::DescendingOrder);
-    EXPECT_EQ(w.list->m_wndHeader->ItemFormat(1), CHeaderCtrlEx::kFormatSortDown);
+    EXPECT_TRUE(w.list->Header().isSortIndicatorShown());
+    EXPECT_EQ(w.list->Header().sortIndicatorSection(), 1);
+    EXPECT_EQ(w.list->Header().sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(w.list->Header().ItemFormat(1), CHeaderCtrlEx::kFormatSortDown);
     w.list->ShowSortMark(0, true);
-    EXPECT_EQ(w.list->m_wndHeader->ItemFormat(0), CHeaderCtrlEx::kFormatSortUp);
-    EXPECT_EQ(w.list->m_wndHeader->ItemFormat(1), 0);
+    EXPECT_EQ(w.list->Header().ItemFormat(0), CHeaderCtrlEx::kFormatSortUp);
+    EXPECT_EQ(w.list->Header().ItemFormat(1), 0);
 }
 
 TEST(EnhancedListSortMark, WithoutThemeTheMarkIsABitmapThatMoves) {
@@ -315,29 +319,29 @@ TEST(EnhancedListSortMark, WithoutThemeTheMarkIsABitmapThatMoves) {
     const int bitmapFlags = CHeaderCtrlEx::kFormatBitmap | CHeaderCtrlEx::kFormatBitmapOnRight;
 
     w.list->ShowSortMark(1, false);
-    EXPECT_EQ(w.list->m_wndHeader->ItemFormat(1) & bitmapFlags, bitmapFlags);
-    EXPECT_FALSE(w.list->m_wndHeader->ItemBitmap(1).isNull());
-    const QImage descending = w.list->m_wndHeader->ItemBitmap(1).toImage();
+    EXPECT_EQ(w.list->Header().ItemFormat(1) & bitmapFlags, bitmapFlags);
+    EXPECT_FALSE(w.list->Header().ItemBitmap(1).isNull());
+    const QImage descending = w.list->Header().ItemBitmap(1).toImage();
     EXPECT_EQ(descending.size(), QSize(14, 14));
 
     w.list->ShowSortMark(0, true);
-    EXPECT_EQ(w.list->m_wndHeader->ItemFormat(1) & bitmapFlags, 0);
-    EXPECT_TRUE(w.list->m_wndHeader->ItemBitmap(1).isNull());
-    EXPECT_EQ(w.list->m_wndHeader->ItemFormat(0) & bitmapFlags, bitmapFlags);
-    EXPECT_NE(w.list->m_wndHeader->ItemBitmap(0).toImage(), descending) << "the ascending mark differs";
+    EXPECT_EQ(w.list->Header().ItemFormat(1) & bitmapFlags, 0);
+    EXPECT_TRUE(w.list->Header().ItemBitmap(1).isNull());
+    EXPECT_EQ(w.list->Header().ItemFormat(0) & bitmapFlags, bitmapFlags);
+    EXPECT_NE(w.list->Header().ItemBitmap(0).toImage(), descending) << "the ascending mark differs";
     w.list->setStyle(nullptr);
 }
 
 TEST(EnhancedListColumns, ColourColumnsKeepTheirWidthFixedColumnsOnlyRefuseTheUser) {
     ListWindow w;
-    w.list->m_nFixedColumns[w.list->m_nFixedColumnCount++] = 2;
+    w.list->SetFixedColumns({2});
     w.Fill(kRows);
     w.Show();
 
-    EXPECT_FALSE(w.list->SetColumnWidth(w.list->m_nBackColorColumn, 50));
-    EXPECT_FALSE(w.list->SetColumnWidth(w.list->m_nTextColorColumn, 50));
-    EXPECT_EQ(w.list->ColumnWidth(w.list->m_nBackColorColumn), 0);
-    EXPECT_EQ(w.list->ColumnWidth(w.list->m_nTextColorColumn), 0);
+    EXPECT_FALSE(w.list->SetColumnWidth(w.list->BackColorColumn(), 50));
+    EXPECT_FALSE(w.list->SetColumnWidth(w.list->TextColorColumn(), 50));
+    EXPECT_EQ(w.list->ColumnWidth(w.list->BackColorColumn()), 0);
+    EXPECT_EQ(w.list->ColumnWidth(w.list->TextColorColumn()), 0);
     EXPECT_TRUE(w.list->SetColumnWidth(2, 40)) << "the program may size a fixed column";
     EXPECT_EQ(w.list->ColumnWidth(2), 40);
 
@@ -346,7 +350,7 @@ TEST(EnhancedListColumns, ColourColumnsKeepTheirWidthFixedColumnsOnlyRefuseTheUs
         bool widens;
     };
     const Drag drags[] = {{0, true}, {2, false}};
-    CHeaderCtrlEx& header = *w.list->m_wndHeader;
+    CHeaderCtrlEx& header = w.list->Header();
     for (const Drag& drag : drags) {
         const int before = w.list->ColumnWidth(drag.column);
         const int edge = header.sectionViewportPosition(drag.column) + before - 1;
@@ -358,8 +362,8 @@ TEST(EnhancedListColumns, ColourColumnsKeepTheirWidthFixedColumnsOnlyRefuseTheUs
     }
     for (int column : {2, 3, 4}) EXPECT_TRUE(w.list->IsTrackRefused(column)) << column;
     for (int column : {0, 1}) EXPECT_FALSE(w.list->IsTrackRefused(column)) << column;
-    EXPECT_EQ(w.list->ColumnWidth(w.list->m_nBackColorColumn), 0);
-    EXPECT_EQ(w.list->ColumnWidth(w.list->m_nTextColorColumn), 0);
+    EXPECT_EQ(w.list->ColumnWidth(w.list->BackColorColumn()), 0);
+    EXPECT_EQ(w.list->ColumnWidth(w.list->TextColorColumn()), 0);
 }
 
 TEST(EnhancedListTooltip, OneTextForTheWholeListCutTo79Characters) {
@@ -368,7 +372,7 @@ TEST(EnhancedListTooltip, OneTextForTheWholeListCutTo79Characters) {
     w.Show();
     EXPECT_EQ(w.list->TooltipText(), "");
     const std::string tip = std::string(60, 'a') + std::string(40, 'b');
-    w.list->m_strTip = tip;
+    w.list->SetTipText(tip);
     EXPECT_EQ(w.list->TooltipText(), tip.substr(0, 79));
 
     const QPoint pos = w.list->visualItemRect(w.list->topLevelItem(1)).center();
@@ -382,13 +386,14 @@ TEST(EnhancedListHeader, TheOwnerSetsTheHeaderHeight) {
     ListWindow w;
     w.Fill(kRows);
     w.Show();
-    EXPECT_NE(w.list->m_wndHeader->height(), 30);
-    if (!w.list->m_wndHeader->m_bBound && w.list->SubclassHeader()) w.list->m_wndHeader->m_bBound = true;
+    EXPECT_NE(w.list->Header().height(), 30);
+    ASSERT_TRUE(w.list->SubclassHeader());
+    EXPECT_TRUE(w.list->Header().IsBound());
     w.list->hide();
-    w.list->m_wndHeader->m_nHeight = 30;
+    w.list->Header().SetHeight(30);
     w.list->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.list->m_wndHeader->height() == 30; }));
-    EXPECT_EQ(w.list->viewport()->geometry().top(), w.list->m_wndHeader->geometry().bottom() + 1)
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.list->Header().height() == 30; }));
+    EXPECT_EQ(w.list->viewport()->geometry().top(), w.list->Header().geometry().bottom() + 1)
         << "the rows begin right below the header";
 }
 

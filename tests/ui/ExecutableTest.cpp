@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "engine/NetworkModel.h"
+#include "platform/FileSystem.h"
 #include "store/SettingsStore.h"
-#include "tests/support/RecordingMessageOwner.h"
 #include "tests/support/TempDir.h"
 
 namespace hushline {
@@ -56,10 +56,9 @@ TEST_F(Executable, AStoredPasswordHoldsTheStartAtTheLoginGate) {
     {
         auto model = std::make_unique<NetworkModel>();
         model->InitCatalogue();
-        test::RecordingMessageOwner owner;
-        SettingsStore store(dir.File("settings.db"));
-        store.LoadSettings(*model, owner);
-        ASSERT_EQ(store.SaveLoginPassword(*model, owner, "secret"), StoreOutcome::Saved);
+        SettingsStore store(dir.File("settings.db"), FileSystem::Default());
+        store.LoadSettings(*model);
+        ASSERT_EQ(store.SaveLoginPassword(*model, "secret"), StoreOutcome::Saved);
     }
     process.start(QString::fromStdString(program), {});
     ASSERT_TRUE(process.waitForStarted(10000));

@@ -16,6 +16,7 @@
 #include "engine/MessageTexts.h"
 #include "res/DialogTemplate.h"
 #include "res/ResourceIds.h"
+#include "platform/FileSystem.h"
 #include "store/SettingsStore.h"
 #include "tests/support/SqlQuery.h"
 #include "tests/ui/UiTestSupport.h"
@@ -33,10 +34,9 @@ namespace fs = std::filesystem;
 void StorePassword(const SystemPaths& paths, const std::string& password) {
     auto model = std::make_unique<NetworkModel>();
     model->InitCatalogue();
-    RecordingMessageOwner owner;
-    SettingsStore store(paths.settingsFile);
-    store.LoadSettings(*model, owner);
-    ASSERT_EQ(store.SaveLoginPassword(*model, owner, password), StoreOutcome::Saved);
+    SettingsStore store(paths.settingsFile, FileSystem::Default());
+    store.LoadSettings(*model);
+    ASSERT_EQ(store.SaveLoginPassword(*model, password), StoreOutcome::Saved);
 }
 
 // What a user does at the gate.

@@ -84,29 +84,45 @@ TEST_F(MainWindowLook, TwoPaintsDifferInGrainButNotInShading) {
 }
 
 TEST_F(MainWindowLook, NothingIsPaintedWhileTheControlsMoveAndTheWholeWindowOnceAfter) {
-    // A paint asked for in the middle of the layout, as a moved control may ask for one.
+    // A paint asked for in the middle of the layout, as a moved control may ask for one:
+    // the background picture (new grain at every drawing) must stay the one it was.
     struct RepaintOnMove : QObject {
         CRavelinDlg* window = nullptr;
         int askedDuringLayout = 0;
+        int drawnDuringLayout = 0;
         bool eventFilter(QObject* /*watched*/, QEvent* event) override {
             if (event->type() == QEvent::Move && window->IsLayouting()) {
                 ++askedDuringLayout;
+                const QImage before = PictureImage(window->Background());
                 window->repaint();
+                if (PictureImage(window->Background()) != before) ++drawnDuringLayout;
             }
             return false;
         }
     } filter;
     filter.window = dialog.get();
     dialog->List().installEventFilter(&filter);
+    // The paints the window receives once the layout is done.
+    struct CountPaints : QObject {
+        CRavelinDlg* window = nullptr;
+        int afterLayout = 0;
+        bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+            if (event->type() == QEvent::Paint && !window->IsLayouting()) ++afterLayout;
+            return false;
+        }
+    } paints;
+    paints.window = dialog.get();
+    dialog->installEventFilter(&paints);
 
-    const int drawnBefore = dialog->BackgroundPaints();
-    const int skippedBefore = dialog->SkippedPaints();
+    const QImage before = PictureImage(dialog->Background());
     dialog->resize(1000, 700);
     dialog->List().removeEventFilter(&filter);
+    dialog->removeEventFilter(&paints);
 
     ASSERT_GT(filter.askedDuringLayout, 0);
-    EXPECT_GT(dialog->SkippedPaints(), skippedBefore) << "the paint during the layout drew nothing";
-    EXPECT_EQ(dialog->BackgroundPaints(), drawnBefore + 1) << "one paint right after the layout";
+    EXPECT_EQ(filter.drawnDuringLayout, 0) << "the paint during the layout drew nothing";
+    EXPECT_EQ(paints.afterLayout, 1) << "one paint right after the layout";
+    EXPECT_NE(PictureImage(dialog->Background()), before);
     EXPECT_EQ(PictureImage(dialog->Background()).size(), QSize(1000, 700)) << "of the whole client area";
     EXPECT_FALSE(dialog->IsLayouting());
 }
@@ -161,11 +177,11 @@ TEST_F(MainWindowLook, EnterOnAFocusedButtonGivesItsCommand) {
 TEST_F(MainWindowLook, HelpIsABoldLinkToTheUserGuide) {
     auto* help = Get<CStaticHyperLink>(res::kIdHelpLink);
     ASSERT_NE(help, nullptr);
-    EXPECT_EQ(help->m_strUrl, HUSHLINE_USER_GUIDE_PAGE);
+    EXPECT_EQ(help->Url(), HUSHLINE_USER_GUIDE_PAGE);
     EXPECT_EQ(help->LinkTip().toStdString(), "Get more Help on using Hushline");
-    EXPECT_FALSE(help->m_bNotifyParent);
-    EXPECT_EQ(help->m_crNormal, Rgb(40, 40, 40));
-    EXPECT_EQ(help->m_crHover, Rgb(255, 0, 0));
+    EXPECT_FALSE(help->NotifiesParent());
+    EXPECT_EQ(help->NormalColour(), Rgb(40, 40, 40));
+    EXPECT_EQ(help->HoverColour(), Rgb(255, 0, 0));
     EXPECT_EQ(help->cursor().shape(), Qt::PointingHandCursor);
     for (int id : {res::kIdHelpLink, res::kIdAboutLink}) {
         const QFont font = Get<CStaticHyperLink>(id)->font();
@@ -196,9 +212,9 @@ TEST_F(MainWindowLook, HelpTurnsRedUnderTheMouseAndBackWithoutAClick) {
 TEST_F(MainWindowLook, AboutSendsItsIdToTheWindowWhichOpensTheAboutBox) {
     auto* about = Get<CStaticHyperLink>(res::kIdAboutLink);
     ASSERT_NE(about, nullptr);
-    EXPECT_TRUE(about->m_bNotifyParent);
+    EXPECT_TRUE(about->NotifiesParent());
     EXPECT_TRUE(about->LinkTip().isEmpty());
-    EXPECT_EQ(about->m_crNormal, Rgb(40, 40, 40));
+    EXPECT_EQ(about->NormalColour(), Rgb(40, 40, 40));
 
     // What reaches the window: message 1125 with the link's id and 0.
     struct Messages : QObject {

@@ -23,7 +23,7 @@ protected:
         list = &dialog->List();
     }
     void ClickHeader(int column) {
-        CHeaderCtrlEx& header = *list->m_wndHeader;
+        CHeaderCtrlEx& header = list->Header();
         const QPoint center(header.sectionViewportPosition(column) + header.sectionSize(column) / 2,
                             header.height() / 2);
         QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, center);
@@ -91,21 +91,21 @@ TEST_F(NetworkList, ColumnsHeaderAndTooltipAreSetUp) {
         SCOPED_TRACE(i);
         EXPECT_EQ(list->headerItem()->text(i).toStdString(), columns[i].title);
         EXPECT_EQ(list->ColumnWidth(i), columns[i].width);
-        EXPECT_EQ(list->m_nSortKinds[i], columns[i].sortKind);
+        EXPECT_EQ(list->SortKindOf(i), columns[i].sortKind);
         EXPECT_EQ(list->IsTrackRefused(i), !columns[i].userMayResize);
     }
-    EXPECT_EQ(list->m_nBackColorColumn, 4);
-    EXPECT_EQ(list->m_nTextColorColumn, 5);
+    EXPECT_EQ(list->BackColorColumn(), 4);
+    EXPECT_EQ(list->TextColorColumn(), 5);
     EXPECT_EQ(list->ExtendedStyle(), 0x430u);
-    EXPECT_TRUE(list->m_wndHeader->sectionsMovable()) << "the user may reorder the columns";
+    EXPECT_TRUE(list->Header().sectionsMovable()) << "the user may reorder the columns";
     EXPECT_EQ(list->selectionMode(), QAbstractItemView::ExtendedSelection);
-    EXPECT_EQ(list->m_wndHeader->height(), 30);
-    EXPECT_EQ(list->m_wndHeader->font().pixelSize(), 12);
-    EXPECT_EQ(list->m_wndHeader->font().weight(), 600);
-    EXPECT_EQ(list->m_strTip, "Right click here for more options...");
+    EXPECT_EQ(list->Header().height(), 30);
+    EXPECT_EQ(list->Header().font().pixelSize(), 12);
+    EXPECT_EQ(list->Header().font().weight(), 600);
+    EXPECT_EQ(list->TipText(), "Right click here for more options...");
     EXPECT_EQ(list->iconSize(), QSize(24, 24));
-    EXPECT_EQ(list->m_wndHeader->sortIndicatorSection(), 0);
-    EXPECT_EQ(list->m_wndHeader->sortIndicatorOrder(), Qt::AscendingOrder);
+    EXPECT_EQ(list->Header().sortIndicatorSection(), 0);
+    EXPECT_EQ(list->Header().sortIndicatorOrder(), Qt::AscendingOrder);
 }
 
 TEST_F(NetworkList, TheFirstHeaderClickAfterARefreshSortsDescendingAndRefreshRestoresTheOrder) {
@@ -115,18 +115,18 @@ TEST_F(NetworkList, TheFirstHeaderClickAfterARefreshSortsDescendingAndRefreshRes
     ASSERT_EQ(names.size(), 31u);
     EXPECT_EQ(names.front(), "YY");
     EXPECT_EQ(names.back(), "Alpha") << "a header click sorts the custom rows too";
-    EXPECT_EQ(list->m_wndHeader->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(list->Header().sortIndicatorOrder(), Qt::DescendingOrder);
 
     ClickHeader(kColumnStatus);
-    EXPECT_EQ(list->m_wndHeader->sortIndicatorSection(), kColumnStatus);
-    EXPECT_EQ(list->m_wndHeader->sortIndicatorOrder(), Qt::AscendingOrder);
+    EXPECT_EQ(list->Header().sortIndicatorSection(), kColumnStatus);
+    EXPECT_EQ(list->Header().sortIndicatorOrder(), Qt::AscendingOrder);
 
     QTest::keyClick(dialog.get(), Qt::Key_Return);  // Enter refreshes
     names = RowNames(*list);
     EXPECT_EQ(names.front(), "Badoo");
     EXPECT_EQ(names.back(), "Alpha");
-    EXPECT_EQ(list->m_wndHeader->sortIndicatorSection(), kColumnName);
-    EXPECT_EQ(list->m_wndHeader->sortIndicatorOrder(), Qt::AscendingOrder);
+    EXPECT_EQ(list->Header().sortIndicatorSection(), kColumnName);
+    EXPECT_EQ(list->Header().sortIndicatorOrder(), Qt::AscendingOrder);
     EXPECT_TRUE(dialog->isVisible());
 }
 

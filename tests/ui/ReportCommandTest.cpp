@@ -12,7 +12,9 @@
 #include <filesystem>
 #include <optional>
 
+#include "engine/MessageTexts.h"
 #include "engine/ReportWriter.h"
+#include "platform/FileSystem.h"
 #include "res/ResourceIds.h"
 #include "tests/support/FileBytes.h"
 #include "tests/ui/UiTestSupport.h"
@@ -97,8 +99,7 @@ protected:
     // What the engine's writer makes of the same rows.
     std::string Expected(int format) {
         const std::string path = dir.File("expected" + std::string(ReportWriter::Extension(format)));
-        RecordingMessageOwner owner;
-        EXPECT_TRUE(ReportWriter::WriteReport(format, dialog->List(), path, owner));
+        EXPECT_TRUE(ReportWriter::WriteReport(FileSystem::Default(), format, dialog->List(), path));
         return ReadBytes(path);
     }
 
@@ -237,10 +238,10 @@ TEST_F(ReportCommand, AFileThatCannotBeCreatedShowsTheWritersMessageAndNoViewer)
         const char* message;
     };
     const Case cases[] = {
-        {ReportWriter::Html, ReportWriter::kHtmlFailed},
-        {ReportWriter::Csv, ReportWriter::kCsvFailed},
-        {ReportWriter::Xml, ReportWriter::kXmlFailed},
-        {ReportWriter::Json, ReportWriter::kJsonFailed},
+        {ReportWriter::Html, kMessageHtmlReportFailed},
+        {ReportWriter::Csv, kMessageCsvReportFailed},
+        {ReportWriter::Xml, kMessageXmlReportFailed},
+        {ReportWriter::Json, kMessageJsonReportFailed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(FormatName(c.format));

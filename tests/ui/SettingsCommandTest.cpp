@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 
@@ -19,7 +20,6 @@
 #include "tests/support/SqlQuery.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/controls/CEnhancedListCtrl.h"
-#include "ui/main/BlockingBusy.h"
 #include "ui/settings/SettingsDlg.h"
 
 namespace hushline::ui {
@@ -176,13 +176,13 @@ TEST_F(SettingsCommand, TheFlagsAreClearedBeforeEachOpening) {
         SelectRows(*settings.List(), {"Other"});
         settings.MenuAction(res::kMenuRemove)->trigger();
     }));
-    EXPECT_TRUE(dialog->Settings().m_bListChanged);
-    EXPECT_TRUE(dialog->Settings().m_bReapplyNeeded);
+    EXPECT_TRUE(dialog->Settings().ListChanged());
+    EXPECT_TRUE(dialog->Settings().ReapplyNeeded());
     WriteBytes(dir.Paths().hostsFile, kUserHosts);
 
     bool clearedOnOpening = false;
     ASSERT_TRUE(RunSettings([&](SettingsDlg& settings) {
-        clearedOnOpening = !settings.m_bListChanged && !settings.m_bReapplyNeeded;
+        clearedOnOpening = !settings.ListChanged() && !settings.ReapplyNeeded();
     }));
     EXPECT_TRUE(clearedOnOpening);
     EXPECT_EQ(ReadBytes(dir.Paths().hostsFile), kUserHosts) << "nothing to reapply the second time";
@@ -195,22 +195,39 @@ TEST_F(SettingsCommand, ARewriteThatFailsShowsItsMessageOwnedByTheMainWindow) {
         settings.MenuAction(res::kMenuRemove)->trigger();
         std::remove(dir.Paths().hostsFile.c_str());
     }));
-    EXPECT_EQ(Texts(), (std::vector<std::string>{kMessageRemoveConfirm, HostsRewrite::kMessageNotFound}));
+    EXPECT_EQ(Texts(), (std::vector<std::string>{kMessageRemoveConfirm, kMessageHostsNotFound}));
     EXPECT_EQ(RowNamed(*list, "Example"), -1) << "the list is rebuilt all the same";
     ExpectStoredStatusesUntouched();
 }
 
 TEST_F(SettingsCommand, SettingsDoesNothingWhileAChangeRuns) {
-    g_bBlockingBusy.store(1);
-    const bool opened = RunSettings([](SettingsDlg&) {});
-    dialog->Settings().m_bListChanged = true;  // would make the window rebuild its list
-    dialog->OnSettings();
-    g_bBlockingBusy.store(0);
+    // The flags of an earlier opening, which an opening would clear.
+    ASSERT_TRUE(RunSettings([](SettingsDlg& settings) {
+        SelectRows(*settings.List(), {"Other"});
+        settings.MenuAction(res::kMenuRemove)->trigger();
+    }));
+    ASSERT_TRUE(dialog->Settings().ListChanged());
+
+    // A change that fails on a missing hosts file shows its message while it runs.
+    std::remove(dir.Paths().hostsFile.c_str());
+    bool busy = false;
+    bool opened = true;
+    bool tried = false;
+    messages.onMessage = [&](const std::string& text) {
+        if (text != kMessageHostsNotFound || tried) return;
+        tried = true;
+        busy = dialog->IsChangeRunning();
+        opened = RunSettings([](SettingsDlg&) {});
+        dialog->OnSettings();  // the handler itself, not only its disabled button
+    };
+    SelectRows(*list, {"Facebook"});
+    QTest::mouseClick(dialog->Control(res::kIdBlock), Qt::LeftButton);
+    ASSERT_TRUE(WaitForWorker(*dialog));
+    EXPECT_TRUE(busy);
     EXPECT_FALSE(opened);
-    EXPECT_TRUE(dialog->Settings().m_bListChanged) << "the flags are not even cleared";
+    EXPECT_TRUE(dialog->Settings().ListChanged()) << "the flags are not even cleared";
     EXPECT_EQ(dialog->Settings().List(), nullptr) << "the window was never built";
-    EXPECT_TRUE(Texts().empty());
-    EXPECT_EQ(ReadBytes(dir.Paths().hostsFile), hostsBefore);
+    EXPECT_FALSE(std::filesystem::exists(dir.Paths().hostsFile));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include "engine/MessageTexts.h"
 #include "res/ResourceIds.h"
+#include "platform/FileSystem.h"
 #include "store/SettingsStore.h"
 #include "tests/support/SqlQuery.h"
 #include "tests/ui/UiTestSupport.h"
@@ -50,17 +51,16 @@ class SettingsDialog : public ::testing::Test {
 public:
     void Open(const Custom& custom = {}, const std::string& password = "") {
         PrepareSettings(dir->Paths(), {}, custom);
-        store = std::make_unique<SettingsStore>(dir->Paths().settingsFile);
+        store = std::make_unique<SettingsStore>(dir->Paths().settingsFile, FileSystem::Default());
         if (!password.empty()) {
-            auto model = std::make_unique<NetworkModel>();
-            model->InitCatalogue();
-            store->LoadSettings(*model, messages);
-            ASSERT_EQ(store->SaveLoginPassword(*model, messages, password), StoreOutcome::Saved);
+            auto first = std::make_unique<NetworkModel>();
+            first->InitCatalogue();
+            store->LoadSettings(*first);
+            ASSERT_EQ(store->SaveLoginPassword(*first, password), StoreOutcome::Saved);
         }
-        dialog = std::make_unique<SettingsDlg>(*store, &messages);
-        dialog->m_model.InitCatalogue();
-        store->LoadSettings(dialog->m_model, messages);
-        ASSERT_TRUE(messages.messages.empty());
+        dialog = std::make_unique<SettingsDlg>(*model, *store, &messages);
+        model->InitCatalogue();
+        ASSERT_EQ(store->LoadSettings(*model), SettingsStore::LoadOutcome::Loaded);
         dialog->Create();
         dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
@@ -93,9 +93,10 @@ public:
     }
     std::vector<Row> Modelled() const {
         std::vector<Row> rows;
-        const NetworkModel& model = dialog->m_model;
-        for (std::uint32_t j = 0; j < model.customCount; ++j)
-            rows.push_back({model.customNames[j], model.customSiteLists[j], std::to_string(model.customStatus[j])});
+        const NetworkModel& modelled = *model;
+        for (std::uint32_t j = 0; j < modelled.customCount; ++j)
+            rows.push_back({modelled.customNames[j], modelled.customSiteLists[j],
+                            std::to_string(modelled.customStatus[j])});
         return rows;
     }
     std::vector<std::string> Texts() const {
@@ -119,6 +120,7 @@ public:
     std::unique_ptr<TempDir> dir = std::make_unique<TempDir>();
     RecordingMessageOwner messages;
     std::unique_ptr<SettingsStore> store;
+    std::unique_ptr<NetworkModel> model = std::make_unique<NetworkModel>();
     std::unique_ptr<SettingsDlg> dialog;
     CEnhancedListCtrl* list = nullptr;
 };
@@ -143,9 +145,9 @@ TEST_F(SettingsDialog, OpeningShowsTheCustomNetworksSortedByNameAndThePassword) 
     EXPECT_EQ(list->ColumnWidth(0), 200);
     EXPECT_EQ(list->ColumnWidth(1), 325);
     EXPECT_TRUE(list->IsTrackRefused(2)) << "the status column cannot be dragged open";
-    EXPECT_EQ(list->m_nBackColorColumn, 3);
-    EXPECT_EQ(list->m_nTextColorColumn, 4);
-    EXPECT_EQ(list->m_wndHeader->m_nHeight, 26);
+    EXPECT_EQ(list->BackColorColumn(), 3);
+    EXPECT_EQ(list->TextColorColumn(), 4);
+    EXPECT_EQ(list->Header().Height(), 26);
     EXPECT_EQ(list->TooltipText(), "Right click here for more options...");
     EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
 
@@ -153,7 +155,7 @@ TEST_F(SettingsDialog, OpeningShowsTheCustomNetworksSortedByNameAndThePassword) 
     EXPECT_EQ(Text(res::kIdPasswordEdit), "secret");
     EXPECT_EQ(Edit(res::kIdPasswordEdit)->echoMode(), QLineEdit::Password);
     EXPECT_TRUE(Button(res::kIdSave)->IsDefault()) << "Enter acts as Save";
-    EXPECT_FALSE(dialog->m_bUnsavedEdits);
+    EXPECT_FALSE(dialog->HasUnsavedEdits());
     const auto* label = qobject_cast<QLabel*>(dialog->Control(res::kIdSiteListLabel));
     EXPECT_EQ(label->text().toStdString(), std::string("Website List (eg: ") + kWebsiteListExample + "):");
     EXPECT_EQ(qobject_cast<QLabel*>(dialog->Control(res::kIdExamplesLink))->text().toStdString(), "See Examples Here");
@@ -234,9 +236,9 @@ TEST_F(SettingsDialog, AddStoresTheNetworkAndAppendsItsRowUnsorted) {
         EXPECT_EQ(Text(res::kIdNameEdit), "");
         EXPECT_EQ(Text(res::kIdSiteListEdit), "");
         EXPECT_EQ(Caption(), "Add Now");
-        EXPECT_TRUE(dialog->m_bListChanged);
-        EXPECT_FALSE(dialog->m_bReapplyNeeded) << "a new network is not blocked";
-        EXPECT_FALSE(dialog->m_bUnsavedEdits);
+        EXPECT_TRUE(dialog->ListChanged());
+        EXPECT_FALSE(dialog->ReapplyNeeded()) << "a new network is not blocked";
+        EXPECT_FALSE(dialog->HasUnsavedEdits());
     }
 }
 
@@ -264,7 +266,6 @@ TEST_F(SettingsDialog, AddRefusesWhatItCannotStoreAndKeepsEverythingAsItWas) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         messages.messages.clear();
-        dialog->m_bUnsavedEdits = false;
         Fill(c.name, c.siteList);
         Edit(res::kIdNameEdit)->setFocus();
         Click(res::kIdAddUpdate);
@@ -276,8 +277,8 @@ TEST_F(SettingsDialog, AddRefusesWhatItCannotStoreAndKeepsEverythingAsItWas) {
         EXPECT_EQ(Text(res::kIdNameEdit), c.name) << "the typed texts stay for correction";
         EXPECT_EQ(Text(res::kIdSiteListEdit), c.siteList);
         EXPECT_EQ(Caption(), "Add Now");
-        EXPECT_TRUE(dialog->m_bUnsavedEdits);
-        EXPECT_FALSE(dialog->m_bListChanged);
+        EXPECT_TRUE(dialog->HasUnsavedEdits());
+        EXPECT_FALSE(dialog->ListChanged());
         if (c.focusOnList) {
             EXPECT_EQ(dialog->focusWidget(), Edit(res::kIdSiteListEdit));
         }
@@ -292,9 +293,9 @@ TEST_F(SettingsDialog, AddThatTheFileRefusesShowsBothMessages) {
     EXPECT_EQ(Texts(), (std::vector<std::string>{kStoreNotFound, kMessageAddFailed}));
     EXPECT_EQ(messages.messages[1].icon, MessageIcon::Error);
     EXPECT_EQ(list->RowCount(), 3);
-    EXPECT_EQ(dialog->m_model.customCount, 3u);
+    EXPECT_EQ((*model).customCount, 3u);
     EXPECT_EQ(Text(res::kIdNameEdit), "Zeta");
-    EXPECT_FALSE(dialog->m_bListChanged);
+    EXPECT_FALSE(dialog->ListChanged());
 }
 
 TEST_F(SettingsDialog, The101stNetworkIsRefusedWithTheAddMessageAlone) {
@@ -332,7 +333,7 @@ TEST_F(SettingsDialog, TheNameBoxHoldsAtMost99BytesAndNeverHalfACharacter) {
     const std::string stored = Stored().at(0)[0];
     EXPECT_EQ(stored.size(), 98u);
     EXPECT_EQ(stored, QString(49, QChar(0xE9)).toStdString());
-    EXPECT_EQ(std::string(dialog->m_model.customNames[0]), stored) << "the model and the file agree";
+    EXPECT_EQ(std::string((*model).customNames[0]), stored) << "the model and the file agree";
 
     Edit(res::kIdSiteListEdit)->setText(QString(1200, 'x'));
     EXPECT_EQ(Edit(res::kIdSiteListEdit)->text().size(), 999);
@@ -347,22 +348,22 @@ TEST_F(SettingsDialog, EditLoadsTheSelectedRowFromTheMenuAndFromADoubleClick) {
     Open(kThree);
     Command(res::kMenuEdit);
     EXPECT_EQ(Caption(), "Add Now") << "nothing selected, nothing loaded";
-    EXPECT_FALSE(dialog->m_bUnsavedEdits);
+    EXPECT_FALSE(dialog->HasUnsavedEdits());
 
     Select("Beta");
     Command(res::kMenuEdit);
     EXPECT_EQ(Text(res::kIdNameEdit), "Beta");
     EXPECT_EQ(Text(res::kIdSiteListEdit), "beta.org");
     EXPECT_EQ(Caption(), "Update");
-    EXPECT_EQ(dialog->m_nEditRow, 1);
+    EXPECT_EQ(dialog->EditRow(), 1);
     EXPECT_EQ(dialog->focusWidget(), Edit(res::kIdNameEdit));
-    EXPECT_TRUE(dialog->m_bUnsavedEdits);
+    EXPECT_TRUE(dialog->HasUnsavedEdits());
 
     const QRect gamma = list->visualItemRect(list->topLevelItem(2));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, gamma.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, gamma.center());
     EXPECT_EQ(Text(res::kIdNameEdit), "Gamma");
-    EXPECT_EQ(dialog->m_nEditRow, 2);
+    EXPECT_EQ(dialog->EditRow(), 2);
 }
 
 TEST_F(SettingsDialog, UpdateStoresTheChangeAndTellsWhetherTheHostsFileMustFollow) {
@@ -385,7 +386,7 @@ TEST_F(SettingsDialog, UpdateStoresTheChangeAndTellsWhetherTheHostsFileMustFollo
         Reset();
         Open(kThree);
         Exec(dir->Paths().settingsFile, "UPDATE CustomSites SET Status = 1 WHERE Name = 'Beta'");
-        dialog->m_model.customStatus[dialog->m_model.FindCustom("Beta")] = 1;
+        (*model).customStatus[(*model).FindCustom("Beta")] = 1;
         list->SetCell(1, 2, "1");
         Select("Beta");
         Command(res::kMenuEdit);
@@ -404,9 +405,9 @@ TEST_F(SettingsDialog, UpdateStoresTheChangeAndTellsWhetherTheHostsFileMustFollo
         EXPECT_EQ(Modelled().at(2), stored);
         EXPECT_EQ(Caption(), "Add Now");
         EXPECT_EQ(Text(res::kIdNameEdit), "");
-        EXPECT_TRUE(dialog->m_bListChanged);
-        EXPECT_EQ(dialog->m_bReapplyNeeded, c.reapply);
-        EXPECT_FALSE(dialog->m_bUnsavedEdits);
+        EXPECT_TRUE(dialog->ListChanged());
+        EXPECT_EQ(dialog->ReapplyNeeded(), c.reapply);
+        EXPECT_FALSE(dialog->HasUnsavedEdits());
     }
 }
 
@@ -420,8 +421,8 @@ TEST_F(SettingsDialog, UpdateWithNothingChangedStoresNothing) {
     EXPECT_EQ(One(dir->Paths().settingsFile, "SELECT SiteList FROM CustomSites WHERE Name = 'Gamma'"),
               "changed.behind.its.back")
         << "nothing was written";
-    EXPECT_TRUE(dialog->m_bListChanged);
-    EXPECT_FALSE(dialog->m_bReapplyNeeded);
+    EXPECT_TRUE(dialog->ListChanged());
+    EXPECT_FALSE(dialog->ReapplyNeeded());
     EXPECT_EQ(Caption(), "Add Now");
 }
 
@@ -454,15 +455,15 @@ TEST_F(SettingsDialog, UpdateThatTheFileRefusesShowsBothMessagesAndKeepsTheMode)
     EXPECT_EQ(Caption(), "Update");
     EXPECT_EQ(Text(res::kIdSiteListEdit), "gamma.net");
     EXPECT_EQ(list->Cell(2, 1), "gamma.com");
-    EXPECT_FALSE(dialog->m_bListChanged);
-    EXPECT_FALSE(dialog->m_bReapplyNeeded);
+    EXPECT_FALSE(dialog->ListChanged());
+    EXPECT_FALSE(dialog->ReapplyNeeded());
 }
 
 TEST_F(SettingsDialog, UpdateAfterAHeaderClickActsOnTheNetworkThatEditLoaded) {
     Open(kThree);
     Select("alpha");  // row 0
     Command(res::kMenuEdit);
-    ASSERT_EQ(dialog->m_nEditRow, 0);
+    ASSERT_EQ(dialog->EditRow(), 0);
 
     // A click on "Social Network Name" sorts descending: alpha moves to the last row.
     QHeaderView* header = list->header();
@@ -476,7 +477,7 @@ TEST_F(SettingsDialog, UpdateAfterAHeaderClickActsOnTheNetworkThatEditLoaded) {
     EXPECT_TRUE(messages.messages.empty());
     EXPECT_EQ(Rows(), (std::vector<Row>{{"Gamma", "gamma.com", "0"}, {"Beta", "beta.org", "0"}, {"Alpha", "alpha.org", "0"}}));
     EXPECT_EQ(Stored(), (std::vector<Row>{{"Gamma", "gamma.com", "0"}, {"Alpha", "alpha.org", "0"}, {"Beta", "beta.org", "0"}}));
-    EXPECT_TRUE(dialog->m_bReapplyNeeded);
+    EXPECT_TRUE(dialog->ReapplyNeeded());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -492,15 +493,15 @@ TEST_F(SettingsDialog, RemoveAsksOnlyTheFirstTimeEvenAfterANo) {
     EXPECT_EQ(messages.messages[0].buttons, MessageButtons::YesNo);
     EXPECT_EQ(list->RowCount(), 3) << "No keeps the network";
     EXPECT_EQ(Stored().size(), 3u);
-    EXPECT_FALSE(dialog->m_bListChanged);
+    EXPECT_FALSE(dialog->ListChanged());
 
     Command(res::kMenuRemove);
     EXPECT_EQ(Texts().size(), 1u) << "not asked again";
     EXPECT_EQ(RowNames(*list), (std::vector<std::string>{"alpha", "Gamma"}));
     EXPECT_EQ(Stored(), (std::vector<Row>{{"Gamma", "gamma.com", "0"}, {"alpha", "alpha.com,www.alpha.com", "0"}}));
     EXPECT_EQ(Modelled(), Stored());
-    EXPECT_TRUE(dialog->m_bListChanged);
-    EXPECT_TRUE(dialog->m_bReapplyNeeded);
+    EXPECT_TRUE(dialog->ListChanged());
+    EXPECT_TRUE(dialog->ReapplyNeeded());
     for (int row = 0; row < list->RowCount(); ++row) EXPECT_EQ(list->ItemData(row), row);
 
     // Nor at the next opening of the window.
@@ -545,7 +546,7 @@ TEST_F(SettingsDialog, AfterRemoveTheSelectionMovesAsTheRowsAllow) {
         EXPECT_EQ(Caption(), "Add Now");
         EXPECT_EQ(Text(res::kIdNameEdit), "");
         EXPECT_EQ(Text(res::kIdSiteListEdit), "");
-        EXPECT_FALSE(dialog->m_bUnsavedEdits);
+        EXPECT_FALSE(dialog->HasUnsavedEdits());
     }
 }
 
@@ -556,9 +557,9 @@ TEST_F(SettingsDialog, RemoveThatTheFileRefusesChangesNothing) {
     Command(res::kMenuRemove);
     EXPECT_EQ(Texts(), (std::vector<std::string>{kMessageRemoveConfirm, kStoreNotFound}));
     EXPECT_EQ(list->RowCount(), 3);
-    EXPECT_EQ(dialog->m_model.customCount, 3u);
-    EXPECT_FALSE(dialog->m_bListChanged);
-    EXPECT_FALSE(dialog->m_bReapplyNeeded);
+    EXPECT_EQ((*model).customCount, 3u);
+    EXPECT_FALSE(dialog->ListChanged());
+    EXPECT_FALSE(dialog->ReapplyNeeded());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -627,15 +628,15 @@ TEST_F(SettingsDialog, SaveStoresThePasswordAndClosesTheWindow) {
         EXPECT_EQ(messages.messages[0].icon, MessageIcon::Information);
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_EQ(dialog->result(), QDialog::Accepted);
-        EXPECT_FALSE(dialog->m_bUnsavedEdits);
-        EXPECT_EQ(std::string(dialog->m_model.loginPassword), c.typed);
+        EXPECT_FALSE(dialog->HasUnsavedEdits());
+        EXPECT_EQ(std::string((*model).loginPassword), c.typed);
         const std::string blobAfter =
             One(dir->Paths().settingsFile, "SELECT quote(ValueBinary) FROM Settings WHERE Name = 'bSocialProtection'");
         EXPECT_EQ(blobAfter != blobBefore, c.written);
         // What the next start reads: an empty password asks for no login.
         auto model = std::make_unique<NetworkModel>();
         model->InitCatalogue();
-        store->LoadSettings(*model, messages);
+        store->LoadSettings(*model);
         EXPECT_EQ(std::string(model->loginPassword), c.typed);
     }
 }
@@ -647,7 +648,7 @@ TEST_F(SettingsDialog, EnterInAnEditBoxActsAsSave) {
     QTest::keyClick(Edit(res::kIdNameEdit), Qt::Key_Return);
     EXPECT_EQ(Texts(), std::vector<std::string>{kMessagePasswordSaved});
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(std::string(dialog->m_model.loginPassword), "typed");
+    EXPECT_EQ(std::string((*model).loginPassword), "typed");
 }
 
 TEST_F(SettingsDialog, SaveWhenTheFileCannotBeOpenedKeepsTheWindowOpen) {
@@ -657,8 +658,8 @@ TEST_F(SettingsDialog, SaveWhenTheFileCannotBeOpenedKeepsTheWindowOpen) {
     Click(res::kIdSave);
     EXPECT_EQ(Texts(), std::vector<std::string>{kStorePasswordNotFound});
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_TRUE(dialog->m_bUnsavedEdits);
-    EXPECT_EQ(std::string(dialog->m_model.loginPassword), "secret");
+    EXPECT_TRUE(dialog->HasUnsavedEdits());
+    EXPECT_EQ(std::string((*model).loginPassword), "secret");
 }
 
 TEST_F(SettingsDialog, SaveThatFailsSaysSoAndStillClosesTheWindow) {
@@ -670,8 +671,8 @@ TEST_F(SettingsDialog, SaveThatFailsSaysSoAndStillClosesTheWindow) {
     EXPECT_EQ(messages.messages[0].icon, MessageIcon::Warning);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
-    EXPECT_EQ(std::string(dialog->m_model.loginPassword), "secret");
-    EXPECT_TRUE(dialog->m_bUnsavedEdits);
+    EXPECT_EQ(std::string((*model).loginPassword), "secret");
+    EXPECT_TRUE(dialog->HasUnsavedEdits());
 }
 
 TEST_F(SettingsDialog, CloseAsksOnlyWhenSomethingWasTyped) {

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/HostsSection.h"
+#include "platform/FileSystem.h"
 #include "store/SettingsStore.h"
 #include "tests/support/SqlQuery.h"
 #include "ui/controls/CEnhancedListCtrl.h"
@@ -40,17 +41,17 @@ void PrepareSettings(const SystemPaths& paths, const std::vector<std::string>& b
                      const std::vector<std::pair<std::string, std::string>>& custom) {
     auto model = std::make_unique<NetworkModel>();
     model->InitCatalogue();
-    RecordingMessageOwner owner;
-    SettingsStore store(paths.settingsFile);
-    store.LoadSettings(*model, owner);
-    for (const auto& [name, sites] : custom) ASSERT_TRUE(store.InsertCustomNetwork(*model, owner, name, sites)) << name;
+    SettingsStore store(paths.settingsFile, FileSystem::Default());
+    const SettingsStore::LoadOutcome loaded = store.LoadSettings(*model);
+    ASSERT_TRUE(loaded == SettingsStore::LoadOutcome::Created || loaded == SettingsStore::LoadOutcome::Loaded);
+    for (const auto& [name, sites] : custom)
+        ASSERT_EQ(store.InsertCustomNetwork(*model, name, sites), StoreOutcome::Saved) << name;
     for (const std::string& name : blocked) {
         const int index = model->FindBuiltin(name.c_str());
         ASSERT_GE(index, 0) << name;
         model->builtinStatus[index] = 1;
     }
     ASSERT_TRUE(store.SaveNetworkStatuses(*model));
-    ASSERT_TRUE(owner.messages.empty());
 }
 
 int StoredStatus(const std::string& settingsFile, const std::string& name) {

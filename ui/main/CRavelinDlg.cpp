@@ -614,10 +614,12 @@ void CRavelinDlg::ReapWorkers() {
 }
 
 void CRavelinDlg::WaitForWorkers() {
-    // The worker needs nothing of this thread: it is simply joined.
+    // The worker needs nothing of this thread: it is joined, and the result it handed over
+    // is shown before the window goes.
     for (Worker& worker : m_workers)
         if (worker.thread.joinable()) worker.thread.join();
     m_workers.clear();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 }  // namespace hushline::ui
