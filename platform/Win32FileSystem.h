@@ -5,8 +5,11 @@
 namespace hushline {
 
 // The files of a Windows system, through the ANSI kernel32 calls. Stateless: safe from
-// any thread. Staging copies are named "~NAME.hushline-N-N" beside the file they replace
-// and take the original's file attributes.
+// any thread. Staging copies are named "~NAME.hushline-N-N" beside the file they replace,
+// take the original's read-only, hidden, system, archive and not-indexed attributes (never
+// "temporary"), and replace it through ReplaceFileW, which keeps its access rules, or
+// MoveFileExA. A new file (WriteMode::CreateNew) gets the access its folder hands down:
+// in the user's temporary folder, the user's own.
 class Win32FileSystem final : public FileSystem {
 public:
     FileAttributes Attributes(const std::string& path) override;

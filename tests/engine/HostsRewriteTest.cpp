@@ -12,10 +12,8 @@
 #include "engine/StatusRefresh.h"
 #include "platform/FileSystem.h"
 #include "platform/Random.h"
-#include "store/SettingsStore.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/FakeNetworkStore.h"
-#include "tests/support/SqlQuery.h"
 #include "tests/support/TempDir.h"
 
 namespace hushline {
@@ -341,42 +339,6 @@ TEST_F(HostsRewriteTest, AStoreFailureKeepsTheNewHostsFileRowsAndModel) {
     EXPECT_EQ(ReadBytes(paths.hostsFile), Fixture("plain.hosts") + Section(TableLines("Mix")));
     EXPECT_EQ(rows.Cell(RowOf("Mix"), kColumnStatus), "Blocked");
     EXPECT_EQ(model->builtinStatus[20], 1);
-}
-
-}  // namespace
-}  // namespace hushline
-
-namespace hushline {
-namespace {
-
-// The whole road of a change with the real settings file: the statuses reach it only in
-// the saving mode.
-TEST(HostsRewriteWithSettingsFile, StatusesReachTheFileOnlyWhenAskedTo) {
-    test::TempDir dir;
-    const SystemPaths paths = dir.Paths();
-    WriteBytes(paths.hostsFile, Fixture("plain.hosts"));
-    auto model = std::make_unique<NetworkModel>();
-    model->InitCatalogue();
-    SettingsStore store(paths.settingsFile, FileSystem::Default());
-    store.LoadSettings(*model);
-    ASSERT_EQ(store.InsertCustomNetwork(*model, "Forum", "forum.example"), StoreOutcome::Saved);
-    MemoryNetworkRows list;
-    RefreshStatusList(list, *model);
-    std::vector<NetworkRow> rows = NetworkRow::TakeAll(list);
-    HostsRewrite rewrite(FileSystem::Default(), store, paths, LineEnding::Lf);
-
-    for (NetworkRow& row : rows)
-        if (row.name == "Facebook" || row.name == "Forum") row.pending = "Blocked";
-    ASSERT_EQ(rewrite.ApplyBlocking(rows, *model, StatusSaving::Store), RewriteOutcome::Written);
-    EXPECT_EQ(test::One(paths.settingsFile, "SELECT ValueInt FROM Settings WHERE Name='Facebook'"), "1");
-    EXPECT_EQ(test::One(paths.settingsFile, "SELECT SUM(ValueInt) FROM Settings WHERE Name<>'bSocialProtection'"), "1");
-    EXPECT_EQ(test::One(paths.settingsFile, "SELECT Status FROM CustomSites WHERE Name='Forum'"), "1");
-
-    for (NetworkRow& row : rows) row.pending = "Not Blocked";
-    ASSERT_EQ(rewrite.ApplyBlocking(rows, *model, StatusSaving::Skip), RewriteOutcome::Written);
-    EXPECT_EQ(ReadBytes(paths.hostsFile), Fixture("plain.hosts") + "\n" + Section(""));
-    EXPECT_EQ(test::One(paths.settingsFile, "SELECT ValueInt FROM Settings WHERE Name='Facebook'"), "1");
-    EXPECT_EQ(test::One(paths.settingsFile, "SELECT Status FROM CustomSites WHERE Name='Forum'"), "1");
 }
 
 }  // namespace

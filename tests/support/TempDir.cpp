@@ -2,16 +2,36 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <stdexcept>
 
 namespace hushline::test {
 
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "hushline-test-XXXXXX").string();
+namespace {
+
+// A new directory of our own under the system's temporary directory.
+std::string MakeUniqueDirectory() {
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+#ifdef _WIN32
+    // No mkdtemp here: create_directory is false for a name that is taken, so try others.
+    std::random_device seed;
+    std::mt19937 generator(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path candidate = base / ("hushline-test-" + std::to_string(generator()));
+        std::error_code ec;
+        if (std::filesystem::create_directory(candidate, ec)) return candidate.string();
+    }
+    throw std::runtime_error("no temporary directory could be created");
+#else
+    std::string pattern = (base / "hushline-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    m_path = pattern;
-    std::filesystem::create_directory(m_path + "/tmp");
+    return pattern;
+#endif
 }
+
+}  // namespace
+
+TempDir::TempDir() : m_path(MakeUniqueDirectory()) { std::filesystem::create_directory(m_path + "/tmp"); }
 
 TempDir::~TempDir() {
     std::error_code ec;

@@ -50,6 +50,19 @@ TEST(OpenInBrowser, TheFallbackIsTheSystemsDefaultBrowserCommand) {
 #endif
 }
 
+TEST(OpenInBrowser, InternetExplorerIsTakenFromTheDriveOfTheWindowsDirectory) {
+    const struct {
+        const char* windowsDirectory;
+        const char* path;
+    } cases[] = {
+        {"D:\\WINDOWS", "D:\\Program Files\\Internet Explorer\\iexplore.exe"},
+        {"C:\\Windows", "C:\\Program Files\\Internet Explorer\\iexplore.exe"},
+        // The directory could not be read: drive C stays.
+        {"", "C:\\Program Files\\Internet Explorer\\iexplore.exe"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(InternetExplorerPath(c.windowsDirectory), c.path) << c.windowsDirectory;
+}
+
 TEST(LaunchCommandLine, HandsTheCommandLineOverWhole) {
     RecordingLauncher launcher;
     EXPECT_TRUE(LaunchCommandLine("notepad \"C:\\report.csv\"", launcher));

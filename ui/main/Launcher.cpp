@@ -10,13 +10,17 @@ constexpr std::size_t kTargetLimit = 999;        // the target is held in 1000 b
 constexpr std::size_t kCommandLineLimit = 1023;  // and the command line in 1024
 }  // namespace
 
+std::string InternetExplorerPath(const std::string& windowsDirectory) {
+    std::string path = "C:\\Program Files\\Internet Explorer\\iexplore.exe";
+    // Its drive is the system drive; a directory that could not be read counts as C:\Windows.
+    const std::string windows = windowsDirectory.empty() ? "C:\\Windows" : windowsDirectory;
+    path[0] = windows[0];
+    return path;
+}
+
 std::string FallbackBrowserPath() {
 #ifdef _WIN32
-    std::string path = "C:\\Program Files\\Internet Explorer\\iexplore.exe";
-    // The hosts file lives under the Windows directory, so its drive is the system drive.
-    const std::string windowsPath = SystemPaths::HostsFilePath();
-    if (!windowsPath.empty()) path[0] = windowsPath[0];
-    return path;
+    return InternetExplorerPath(SystemPaths::WindowsDirectory());
 #else
     return "xdg-open";
 #endif

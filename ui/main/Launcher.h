@@ -26,5 +26,8 @@ void OpenInBrowser(const std::string& text, Launcher& launcher);
 bool LaunchCommandLine(const std::string& commandLine, Launcher& launcher);
 // The browser started when the desktop cannot open a target.
 std::string FallbackBrowserPath();
+// Windows' fallback browser: Internet Explorer on the drive of the Windows directory, or
+// on drive C when the directory is empty (it could not be read).
+std::string InternetExplorerPath(const std::string& windowsDirectory);
 
 }  // namespace hushline::ui
