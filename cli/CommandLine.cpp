@@ -136,8 +136,7 @@ bool CommandLine::CheckArguments() {
                 return false;
             }
             return true;
-        case Command::Export:
-            return CheckExportArguments();
+        case Command::Export: return CheckExportArguments();
         case Command::None:
             break;
     }

@@ -18,8 +18,7 @@ public:
     // Writes the export the command line names to its FILE, or to `out` without one. Each
     // host name the format cannot carry is reported through `owner`, and the export goes on
     // without it. The process's exit status.
-    static int Export(const CommandLine& line, const NetworkRows& rows, ConsoleMessageOwner& owner,
-                      std::ostream& out);
+    static int Export(const CommandLine& line, const NetworkRows& rows, ConsoleMessageOwner& owner, std::ostream& out);
     // Writes the list as JSON to `out`. The process's exit status.
     static int StatusAsJson(const NetworkRows& rows, std::ostream& out);
 

@@ -163,7 +163,7 @@ HostExport::SaveOutcome HostExport::Save(FileSystem& files, const std::string& p
             exported = Render(format, hosts, same);
             if (WithLineEnding(exported.text, ending) == old) return SaveOutcome::Unchanged;
             // A serial past the largest one is not increased; the time is taken then.
-            if (*previous < UINT32_MAX && *previous + 1 > options.serial) options.serial = *previous + 1;
+            if (*previous != UINT32_MAX && *previous >= options.serial) options.serial = *previous + 1;
         }
     }
     exported = Render(format, hosts, options);

@@ -84,14 +84,17 @@ protected:
     // running as the test's user with everything in the test's directory.
     std::string UnboundConfiguration(const std::string& file, const std::string& extra = "") const {
         const std::string path = dir.File("unbound.conf");
-        WriteBytes(path, "server:\n"
-                         "  chroot: \"\"\n"
-                         "  username: \"\"\n"
-                         "  directory: \"" + dir.Path() + "\"\n"
-                         "  pidfile: \"\"\n"
-                         "  use-syslog: no\n"
-                         "  logfile: \"\"\n" +
-                             extra + "include: \"" + file + "\"\n");
+        WriteBytes(path,
+                   "server:\n"
+                   "  chroot: \"\"\n"
+                   "  username: \"\"\n"
+                   "  directory: \"" +
+                       dir.Path() +
+                       "\"\n"
+                       "  pidfile: \"\"\n"
+                       "  use-syslog: no\n"
+                       "  logfile: \"\"\n" +
+                       extra + "include: \"" + file + "\"\n");
         return path;
     }
 };
@@ -131,9 +134,8 @@ TEST_F(CliExportServers, BindLoadsTheResponsePolicyZone) {
     ASSERT_FALSE(checkConf.empty());
     const std::string zone = Export("rpz");
     // Every check the tool has, each failing the zone.
-    const Verdict verdict =
-        Check(checkZone, {"-i", "full", "-k", "fail", "-m", "fail", "-M", "fail", "-n", "fail", "-S", "fail",
-                          "rpz.hushline", zone});
+    const Verdict verdict = Check(checkZone, {"-i", "full", "-k", "fail", "-m", "fail", "-M", "fail", "-n", "fail",
+                                              "-S", "fail", "rpz.hushline", zone});
     EXPECT_EQ(verdict.exitCode, 0) << verdict.output;
     EXPECT_FALSE(Mentions(verdict.output, "warning")) << verdict.output;
     EXPECT_TRUE(Mentions(verdict.output, "loaded serial")) << verdict.output;
@@ -142,7 +144,8 @@ TEST_F(CliExportServers, BindLoadsTheResponsePolicyZone) {
     const std::string conf = dir.File("named.conf");
     WriteBytes(conf, "options {\n  directory \"" + dir.Path() +
                          "\";\n  response-policy { zone \"rpz.hushline\"; };\n};\n"
-                         "zone \"rpz.hushline\" { type primary; file \"" + zone + "\"; allow-query { none; }; };\n");
+                         "zone \"rpz.hushline\" { type primary; file \"" +
+                         zone + "\"; allow-query { none; }; };\n");
     const Verdict configuration = Check(checkConf, {"-z", conf});
     EXPECT_EQ(configuration.exitCode, 0) << configuration.output;
 
@@ -169,7 +172,7 @@ public:
         }
         m_entered = true;
         const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        ifreq request {};
+        ifreq request{};
         std::memcpy(request.ifr_name, "lo", 3);
         if (fd < 0 || ::ioctl(fd, SIOCGIFFLAGS, &request) != 0) {
             m_problem = std::string("cannot read the loopback interface: ") + std::strerror(errno);
@@ -200,8 +203,7 @@ private:
 // A server running in the background, its output in a log file; stopped when the object goes.
 class Server {
 public:
-    Server(const std::string& executable, const std::vector<std::string>& args, const std::string& log)
-        : m_log(log) {
+    Server(const std::string& executable, const std::vector<std::string>& args, const std::string& log) : m_log(log) {
         std::vector<std::string> texts{executable};
         texts.insert(texts.end(), args.begin(), args.end());
         std::vector<char*> argv;
@@ -274,7 +276,7 @@ Answer Ask(std::uint16_t port, const std::string& name, std::uint16_t type, int 
     Answer answer;
     const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return answer;
-    sockaddr_in server {};
+    sockaddr_in server{};
     server.sin_family = AF_INET;
     server.sin_port = htons(port);
     server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -365,10 +367,9 @@ protected:
         return std::make_unique<Server>(
             dnsmasq,
             std::vector<std::string>{"--keep-in-foreground", "--conf-file=/dev/null", "--no-hosts", "--no-resolv",
-                                     "--address=/#/192.0.2.7", "--address=/#/2001:db8::7",
-                                     "--listen-address=127.0.0.1", "--bind-interfaces",
-                                     "--port=" + std::to_string(kUpstreamPort), "--pid-file=", "--user=root",
-                                     "--log-facility=-"},
+                                     "--address=/#/192.0.2.7", "--address=/#/2001:db8::7", "--listen-address=127.0.0.1",
+                                     "--bind-interfaces", "--port=" + std::to_string(kUpstreamPort),
+                                     "--pid-file=", "--user=root", "--log-facility=-"},
             dir.File("upstream.log"));
     }
 
@@ -390,17 +391,18 @@ TEST_F(CliExportAnswers, DnsmasqAnswersNullAddressesForBlockedNamesAndTheirSubdo
     ASSERT_FALSE(dnsmasq.empty());
     const std::string file = Export("dnsmasq");
     PrivateNetwork network;
-    if (!network.Entered()) GTEST_SKIP() << "this machine gives no private network namespace (" << network.Problem() << ")";
+    if (!network.Entered())
+        GTEST_SKIP() << "this machine gives no private network namespace (" << network.Problem() << ")";
     ASSERT_EQ(network.Problem(), "");
 
     const std::unique_ptr<Server> upstream = StartUpstream(dnsmasq);
     ASSERT_TRUE(WaitUntilAnswering(*upstream, kUpstreamPort)) << upstream->Log();
-    const Server server(dnsmasq,
-                        {"--keep-in-foreground", "--conf-file=" + file, "--no-hosts", "--no-resolv",
-                         "--server=127.0.0.1#" + std::to_string(kUpstreamPort), "--listen-address=127.0.0.1",
-                         "--bind-interfaces", "--port=" + std::to_string(kServerPort), "--pid-file=", "--user=root",
-                         "--cache-size=0", "--log-facility=-"},
-                        dir.File("dnsmasq.log"));
+    const Server server(
+        dnsmasq,
+        {"--keep-in-foreground", "--conf-file=" + file, "--no-hosts", "--no-resolv",
+         "--server=127.0.0.1#" + std::to_string(kUpstreamPort), "--listen-address=127.0.0.1", "--bind-interfaces",
+         "--port=" + std::to_string(kServerPort), "--pid-file=", "--user=root", "--cache-size=0", "--log-facility=-"},
+        dir.File("dnsmasq.log"));
     ExpectAnswers(server);
 }
 
@@ -419,7 +421,8 @@ TEST_F(CliExportAnswers, UnboundAnswersNullAddressesForBlockedNamesAndTheirSubdo
     WriteBytes(configuration, ReadBytes(configuration) + "forward-zone:\n  name: \".\"\n  forward-addr: 127.0.0.1@" +
                                   std::to_string(kUpstreamPort) + "\n");
     PrivateNetwork network;
-    if (!network.Entered()) GTEST_SKIP() << "this machine gives no private network namespace (" << network.Problem() << ")";
+    if (!network.Entered())
+        GTEST_SKIP() << "this machine gives no private network namespace (" << network.Problem() << ")";
     ASSERT_EQ(network.Problem(), "");
 
     const std::unique_ptr<Server> upstream = StartUpstream(dnsmasq);

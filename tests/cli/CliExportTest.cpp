@@ -22,9 +22,9 @@ namespace fs = std::filesystem;
 // own name and the "www." counterpart of its first site), and Odd, of which only a.b is a
 // host name a server can take.
 const std::vector<std::string> kBlockedHosts = {
-    "www.mix.com",       "mix.com",       "stumbleupon.com", "www.tinder.com",      "tinder.com",
-    "api.gotinder.com",  "images-ssl.gotinder.com",          "www.forum.example",   "forum.example",
-    "extra.example",     "www.stumbleupon.com",              "a.b",
+    "www.mix.com",   "mix.com",          "stumbleupon.com",         "www.tinder.com",
+    "tinder.com",    "api.gotinder.com", "images-ssl.gotinder.com", "www.forum.example",
+    "forum.example", "extra.example",    "www.stumbleupon.com",     "a.b",
 };
 
 std::string LeftOut(const std::string& format) {
@@ -126,8 +126,7 @@ TEST_P(CliExportFormat, WritesTheSameBytesIntoAFileReadableByTheServer) {
     EXPECT_EQ(ReadBytes(path), bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, CliExportFormat,
-                         ::testing::Values("hosts", "dnsmasq", "unbound", "rpz", "domains"),
+INSTANTIATE_TEST_SUITE_P(Formats, CliExportFormat, ::testing::Values("hosts", "dnsmasq", "unbound", "rpz", "domains"),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 TEST_F(CliExport, AllTakesEveryNetworkWhereverItStands) {

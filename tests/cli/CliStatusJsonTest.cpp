@@ -82,7 +82,8 @@ TEST_F(CliStatusJson, IsReadByARealJsonParserWithEveryNameIntact) {
     for (std::size_t i = 0; i < names.size(); ++i) expected += ReaderLine(names[i], true, i % 2 == 0);
     EXPECT_EQ(ParsedByPython(run.out), expected);
     // One object per line, so that line tools work too.
-    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), static_cast<long>(2 + kListOrder.size() + names.size()));
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'),
+              static_cast<long>(2 + kListOrder.size() + names.size()));
     EXPECT_EQ(Hosts(), kOriginalHosts);
     EXPECT_TRUE(TempDirIsEmpty());
 }

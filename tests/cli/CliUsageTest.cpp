@@ -101,9 +101,10 @@ TEST_F(CliUsage, HelpPrintsTheUsageOnStandardOutput) {
         EXPECT_EQ(run.out.rfind(kUsageLine, 0), 0u);
         for (const char* part : {"status", "block NAME...", "unblock NAME...", "add NAME WEBSITE-LIST",
                                  "update OLD-NAME NEW-NAME WEBSITE-LIST", "remove NAME", "report FILE", "password",
-                                 "status --json", "export FORMAT [FILE]", "export --all FORMAT [FILE]",
-                                 "hosts", "dnsmasq", "unbound", "rpz", "domains", "subdomain", "--version",
-                                 "(default: /etc/hosts)", "Exit status"})
+                                 "--version", "(default: /etc/hosts)", "Exit status"})
+            EXPECT_NE(run.out.find(part), std::string::npos) << part;
+        for (const char* part : {"status --json", "export FORMAT [FILE]", "export --all FORMAT [FILE]", "hosts",
+                                 "dnsmasq", "unbound", "rpz", "domains", "subdomain"})
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
     }
     EXPECT_FALSE(fs::exists(settingsPath));

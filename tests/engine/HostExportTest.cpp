@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <chrono>
 #include <filesystem>
-#include <sys/stat.h>
 
 #include "engine/Catalogue.h"
 #include "engine/HostExport.h"
@@ -68,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
          "local-zone: \"a.b.\" always_null\n"},
         {"Rpz", Format::Rpz, HostExport::Ipv6Lines::With,
          "$TTL 60\n@ IN SOA localhost. hostmaster.localhost. 7 3600 600 604800 60\n@ IN NS localhost.\n"
-         "www.mix.com CNAME .\n*.www.mix.com CNAME .\nmix.com CNAME .\n*.mix.com CNAME .\na.b CNAME .\n*.a.b CNAME .\n"},
+         "www.mix.com CNAME .\n*.www.mix.com CNAME .\nmix.com CNAME .\n*.mix.com CNAME .\na.b CNAME .\n*.a.b CNAME "
+         ".\n"},
         {"Domains", Format::Domains, HostExport::Ipv6Lines::With, "www.mix.com\nmix.com\na.b\n"},
     }),
     [](const ::testing::TestParamInfo<RenderCase>& info) { return std::string(info.param.label); });
@@ -176,9 +177,10 @@ TEST(HostExport, RpzSerialIsReadBackFromTheSoaLine) {
     EXPECT_EQ(HostExport::RpzSerial(exported.text), std::optional<std::uint32_t>(4294967295u));
     EXPECT_EQ(HostExport::RpzSerial(HostExport::Render(Format::Rpz, {}, Options({}, 0)).text),
               std::optional<std::uint32_t>(0));
-    for (const char* text : {"", "a.b CNAME .\n", "@ IN SOA localhost. hostmaster.localhost. 4294967296 3600\n",
-                             "@ IN SOA localhost. hostmaster.localhost. x 3600\n",
-                             "@ IN SOA localhost. hostmaster.localhost. 12", " @ IN SOA localhost. hostmaster.localhost. 1 3\n"})
+    for (const char* text :
+         {"", "a.b CNAME .\n", "@ IN SOA localhost. hostmaster.localhost. 4294967296 3600\n",
+          "@ IN SOA localhost. hostmaster.localhost. x 3600\n", "@ IN SOA localhost. hostmaster.localhost. 12",
+          " @ IN SOA localhost. hostmaster.localhost. 1 3\n"})
         EXPECT_FALSE(HostExport::RpzSerial(text).has_value()) << text;
 }
 
@@ -224,7 +226,8 @@ TEST_F(HostExportSave, ReplacesAnOtherFileWholeKeepingItsMode) {
     const ino_t before = Inode(path);
     ASSERT_EQ(Save(Format::Unbound, kHosts), HostExport::SaveOutcome::Written);
     EXPECT_EQ(ReadBytes(path), HostExport::Render(Format::Unbound, kHosts, Options()).text);
-    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     // A new file renamed over the old one: a server reading at that moment sees one or the other.
     EXPECT_NE(Inode(path), before);
     EXPECT_TRUE(Others().empty());

@@ -58,10 +58,22 @@ Hosts Join(std::initializer_list<Hosts> parts) {
 // The website lists of the rewrite's own table and a few more: the names the hosts file
 // gets from a list and the names its exports get must never differ.
 const char* const kWebsiteLists[] = {
-    "www.h.com,k.com,h.com", "www.h.com,h.com,k.com", "a.com,www.b.com", "www.a.com,www.b.com",
-    "h.com,sub.h.com",       "a.b.com,c.com",         "Upper.COM,CDN.Upper.com", "2,a.b",
-    ",,x.org,, ,y.org",      "www.",                  "",                        "evil.example\n6.6.6.6 bank.example,ok.example",
-    "a.example,b\tc.example", ".lead.example,x.org",  "www.x.org,x.org",         "x.org,www.x.org,x.org,",
+    "www.h.com,k.com,h.com",
+    "www.h.com,h.com,k.com",
+    "a.com,www.b.com",
+    "www.a.com,www.b.com",
+    "h.com,sub.h.com",
+    "a.b.com,c.com",
+    "Upper.COM,CDN.Upper.com",
+    "2,a.b",
+    ",,x.org,, ,y.org",
+    "www.",
+    "",
+    "evil.example\n6.6.6.6 bank.example,ok.example",
+    "a.example,b\tc.example",
+    ".lead.example,x.org",
+    "www.x.org,x.org",
+    "x.org,www.x.org,x.org,",
 };
 
 TEST(NetworkHostsWebsiteList, NamesTheSameHostsAsTheHostsFileLines) {
@@ -116,8 +128,8 @@ protected:
 TEST_F(NetworkHostsOfRows, BlockedRowsInListOrderEachHostOnce) {
     Hosts twitter = TableHosts("Twitter");
     twitter.pop_back();  // its second api.twitter.com
-    const Hosts expected = Join({TableHosts("Mix"), twitter, {"www.forum.example", "forum.example"},
-                                 {"extra.example", "www.stumbleupon.com"}});
+    const Hosts expected = Join(
+        {TableHosts("Mix"), twitter, {"www.forum.example", "forum.example"}, {"extra.example", "www.stumbleupon.com"}});
     EXPECT_EQ(NetworkHosts::OfRows(rows, NetworkHosts::Networks::Blocked), expected);
 }
 
@@ -136,7 +148,8 @@ TEST_F(NetworkHostsOfRows, APendingStatusDecidesOverTheCurrentOne) {
     for (int row = 0; row < rows.RowCount(); ++row) {
         const std::string name = rows.Cell(row, kColumnName);
         if (name == " Quiet") rows.SetCell(row, kColumnPending, kStatusBlocked);
-        if (name == " Twitter" || name == " Forum" || name == " Mix") rows.SetCell(row, kColumnPending, kStatusNotBlocked);
+        if (name == " Twitter" || name == " Forum" || name == " Mix")
+            rows.SetCell(row, kColumnPending, kStatusNotBlocked);
     }
     EXPECT_EQ(NetworkHosts::OfRows(rows, NetworkHosts::Networks::Blocked),
               (Hosts{"quiet.example", "www.quiet.example"}));
