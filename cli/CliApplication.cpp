@@ -5,6 +5,7 @@
 #include "cli/CliMessages.h"
 #include "cli/CommandLine.h"
 #include "cli/PasswordPrompt.h"
+#include "cli/ScriptCommands.h"
 #include "engine/BlockChange.h"
 #include "engine/CustomNetworkChange.h"
 #include "engine/HostsRewrite.h"
@@ -35,7 +36,10 @@ int CliApplication::Run(const CommandLine& line) {
 
     const std::vector<std::string>& args = line.Arguments();
     switch (line.GetCommand()) {
-        case CommandLine::Command::Status: return Status();
+        case CommandLine::Command::Status:
+            if (!line.Json()) return Status();
+            RefreshStatusList(m_rows, *m_model);
+            return ScriptCommands::StatusAsJson(m_rows, m_out);
         case CommandLine::Command::Block: return Mark(line, kStatusBlocked);
         case CommandLine::Command::Unblock: return Mark(line, kStatusNotBlocked);
         case CommandLine::Command::Add: return Add(args[0], args[1]);
@@ -43,6 +47,9 @@ int CliApplication::Run(const CommandLine& line) {
         case CommandLine::Command::Remove: return Remove(args[0]);
         case CommandLine::Command::Report: return Report(args[0], line.ReportFormat());
         case CommandLine::Command::Password: return Password();
+        case CommandLine::Command::Export:
+            RefreshStatusList(m_rows, *m_model);
+            return ScriptCommands::Export(line, m_rows, m_files, m_out, m_err);
         case CommandLine::Command::None: break;
     }
     return kExitUsage;

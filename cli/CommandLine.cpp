@@ -19,6 +19,7 @@ constexpr CommandName kCommands[] = {
     {"unblock", CommandLine::Command::Unblock}, {"add", CommandLine::Command::Add},
     {"update", CommandLine::Command::Update},  {"remove", CommandLine::Command::Remove},
     {"report", CommandLine::Command::Report},  {"password", CommandLine::Command::Password},
+    {"export", CommandLine::Command::Export},
 };
 
 // "--hosts FILE" or "--hosts=FILE". Returns false for another option; `error` is set when
@@ -95,7 +96,11 @@ bool CommandLine::CheckArguments() {
     };
     switch (m_command) {
         case Command::Status:
-            return want(0, "status takes no argument");
+            if (count == 1 && m_arguments[0] == "--json") {
+                m_bJson = true;
+                return true;
+            }
+            return want(0, "status takes no argument but --json");
         case Command::Password:
             return want(0, "password takes no argument; the password is read from standard input");
         case Command::Block:
@@ -131,11 +136,44 @@ bool CommandLine::CheckArguments() {
                 return false;
             }
             return true;
+        case Command::Export: return CheckExportArguments();
         case Command::None:
             break;
     }
     m_error = "no command given";
     return false;
+}
+
+bool CommandLine::CheckExportArguments() {
+    std::vector<std::string> positional;
+    for (const std::string& arg : m_arguments) {
+        if (arg == "--all" && !m_bAll) {
+            m_bAll = true;
+        } else if (!arg.empty() && arg[0] == '-') {
+            // A FILE that begins with "-" is written "./-...", so a mistyped option is
+            // never taken for a file to overwrite.
+            m_error = "export takes no option " + arg + " (only --all, once)";
+            return false;
+        } else {
+            positional.push_back(arg);
+        }
+    }
+    if (positional.empty() || positional.size() > 2) {
+        m_error = "export needs a FORMAT and at most one FILE";
+        return false;
+    }
+    const std::optional<HostExport::Format> format = HostExport::FormatNamed(positional[0]);
+    if (!format) {
+        m_error = "unknown export format " + positional[0] + "; use hosts, dnsmasq, unbound, rpz or domains";
+        return false;
+    }
+    if (positional.size() == 2 && positional[1].empty()) {
+        m_error = "export needs a FILE that is not empty";
+        return false;
+    }
+    m_exportFormat = *format;
+    m_arguments = std::move(positional);
+    return true;
 }
 
 std::string CommandLine::UsageText() {
@@ -147,6 +185,8 @@ std::string CommandLine::UsageText() {
            "Commands:\n"
            "  status                          every network and its status, one per line:\n"
            "                                  the name, a tab, \"Blocked\" or \"Not Blocked\"\n"
+           "  status --json                   the same rows as a JSON array of objects with\n"
+           "                                  \"name\", \"custom\" and \"blocked\"\n"
            "  block NAME...  |  block --all   block these networks (names compared ignoring case)\n"
            "  unblock NAME...  |  unblock --all\n"
            "                                  unblock these networks\n"
@@ -159,6 +199,14 @@ std::string CommandLine::UsageText() {
            "                                  the format: .html .csv .xml .json\n"
            "  password                        save a new login password read from standard input\n"
            "                                  (an empty line removes it)\n"
+           "  export FORMAT [FILE]  |  export --all FORMAT [FILE]\n"
+           "                                  the host names of the blocked networks (--all: of\n"
+           "                                  every network) for a DNS server, into FILE or\n"
+           "                                  standard output. FORMAT: hosts (hosts-file lines),\n"
+           "                                  dnsmasq (address= lines; these block every\n"
+           "                                  subdomain too), unbound (local-zone lines), rpz\n"
+           "                                  (a response-policy zone for BIND), domains (one\n"
+           "                                  name per line, for Pi-hole or AdGuard Home)\n"
            "\n"
            "Options:\n"
            "  --hosts FILE      the hosts file (default: " +

@@ -75,6 +75,18 @@ INSTANTIATE_TEST_SUITE_P(
         {"ReportWithoutExtension", {"--hosts", "HOSTS", "--settings", "SETTINGS", "report", "status"}},
         {"ReportExtensionOfAFolder", {"--hosts", "HOSTS", "--settings", "SETTINGS", "report", "out.html/status"}},
         {"PasswordOnTheCommandLine", {"--hosts", "HOSTS", "--settings", "SETTINGS", "password", "secret"}},
+        {"StatusWithJsonTwice", {"--hosts", "HOSTS", "--settings", "SETTINGS", "status", "--json", "--json"}},
+        {"StatusWithAnotherOption", {"--hosts", "HOSTS", "--settings", "SETTINGS", "status", "--xml"}},
+        {"StatusJsonBeforeTheCommand", {"--hosts", "HOSTS", "--settings", "SETTINGS", "--json", "status"}},
+        {"ExportWithoutFormat", {"--hosts", "HOSTS", "--settings", "SETTINGS", "export"}},
+        {"ExportOnlyAll", {"--hosts", "HOSTS", "--settings", "SETTINGS", "export", "--all"}},
+        {"ExportUnknownFormat", {"--hosts", "HOSTS", "--settings", "SETTINGS", "export", "bind", "out.conf"}},
+        {"ExportFormatsAreLowerCase", {"--hosts", "HOSTS", "--settings", "SETTINGS", "export", "Dnsmasq"}},
+        {"ExportWithTwoFiles", {"--hosts", "HOSTS", "--settings", "SETTINGS", "export", "rpz", "a.rpz", "b.rpz"}},
+        {"ExportWithEmptyFile", {"--hosts", "HOSTS", "--settings", "SETTINGS", "export", "domains", ""}},
+        {"ExportAllTwice", {"--hosts", "HOSTS", "--settings", "SETTINGS", "export", "--all", "hosts", "--all"}},
+        {"ExportUnknownOption", {"--hosts", "HOSTS", "--settings", "SETTINGS", "export", "hosts", "--al"}},
+        {"ExportDashAsFile", {"--hosts", "HOSTS", "--settings", "SETTINGS", "export", "hosts", "-"}},
     }),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.label); });
 
@@ -90,6 +102,9 @@ TEST_F(CliUsage, HelpPrintsTheUsageOnStandardOutput) {
         for (const char* part : {"status", "block NAME...", "unblock NAME...", "add NAME WEBSITE-LIST",
                                  "update OLD-NAME NEW-NAME WEBSITE-LIST", "remove NAME", "report FILE", "password",
                                  "--version", "(default: /etc/hosts)", "Exit status"})
+            EXPECT_NE(run.out.find(part), std::string::npos) << part;
+        for (const char* part : {"status --json", "export FORMAT [FILE]", "export --all FORMAT [FILE]", "hosts",
+                                 "dnsmasq", "unbound", "rpz", "domains", "subdomain"})
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
     }
     EXPECT_FALSE(fs::exists(settingsPath));

@@ -1,0 +1,82 @@
+#include "cli/ScriptCommands.h"
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "cli/CommandLine.h"
+#include "engine/HostExport.h"
+#include "engine/NetworkHosts.h"
+#include "engine/StatusJson.h"
+#include "platform/FileSystem.h"
+
+namespace hushline {
+
+namespace {
+
+std::string LeftOutMessage(const std::string& host, HostExport::Format format) {
+    return "Left out \"" + ScriptCommands::Printable(host) + "\": not a host name the " + HostExport::NameOf(format) +
+           " format can carry.";
+}
+
+std::string WriteFailedMessage(const std::string& path) {
+    return "Failed to write the export file \"" + ScriptCommands::Printable(path) +
+           "\". Make sure its folder exists and you have permission to write there.";
+}
+
+}  // namespace
+
+std::string ScriptCommands::Printable(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F || c == '\\' || c == '"') {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0x0F];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+int ScriptCommands::Export(const CommandLine& line, const NetworkRows& rows, FileSystem& files, std::ostream& out,
+                           std::ostream& err) {
+    const HostExport::Format format = line.ExportFormat();
+    const std::vector<std::string> hosts =
+        NetworkHosts::OfRows(rows, line.All() ? NetworkHosts::Networks::All : NetworkHosts::Networks::Blocked);
+    HostExport::Options options;
+    // The time as the zone's serial: a later export always has a higher one.
+    options.serial = static_cast<std::uint32_t>(std::time(nullptr));
+
+    const std::vector<std::string>& args = line.Arguments();
+    if (args.size() < 2) {
+        const HostExport::Export exported = HostExport::Render(format, hosts, options);
+        for (const std::string& host : exported.leftOut)
+            err << LeftOutMessage(host, format) << '\n';
+        out << exported.text << std::flush;
+        return out ? kExitSuccess : kExitFailure;
+    }
+
+    const std::string& path = args[1];
+    HostExport::Export exported;
+    const HostExport::SaveOutcome outcome =
+        HostExport::Save(files, path, format, hosts, options, exported);
+    for (const std::string& host : exported.leftOut)
+        err << LeftOutMessage(host, format) << '\n';
+    if (outcome == HostExport::SaveOutcome::Failed) {
+        err << WriteFailedMessage(path) << '\n' << std::flush;
+        return kExitFailure;
+    }
+    return kExitSuccess;
+}
+
+int ScriptCommands::StatusAsJson(const NetworkRows& rows, std::ostream& out) {
+    out << StatusJson::Render(rows) << std::flush;
+    return out ? kExitSuccess : kExitFailure;
+}
+
+}  // namespace hushline

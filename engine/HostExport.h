@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/LineEnding.h"
+
+namespace hushline {
+
+class FileSystem;
+
+// Writes host names in the formats of the DNS servers that households and schools run, so
+// that a whole network blocks what Hushline blocks on one machine. Names a format cannot
+// carry are left out and listed, never written broken.
+class HostExport {
+public:
+    enum class Format { Hosts, Dnsmasq, Unbound, Rpz, Domains };
+    enum class Ipv6Lines { Without, With };
+
+    // Whether the hosts file of this platform gets a ":: HOST" line after every
+    // "0.0.0.0 HOST" line, so that the hosts export holds the same lines.
+    static constexpr bool PlatformWritesIpv6Lines() {
+#ifdef __linux__
+        return true;
+#else
+        return false;
+#endif
+    }
+
+    // The zone name the documented BIND configuration gives the response-policy zone. Its
+    // owner names are relative, so any name works; this one only sets the room a host
+    // name has left for the zone's own name.
+    static constexpr const char* kRpzZone = "rpz.hushline";
+
+    struct Options {
+        Ipv6Lines ipv6Lines = PlatformWritesIpv6Lines() ? Ipv6Lines::With : Ipv6Lines::Without;
+        // The serial number of the response-policy zone's SOA record.
+        std::uint32_t serial = 1;
+    };
+
+    struct Export {
+        std::string text;                  // the whole output, "\n" after every line
+        std::vector<std::string> leftOut;  // the names the format could not carry, in order
+    };
+
+    enum class SaveOutcome { Written, Unchanged, Failed };
+
+    // The format a command-line word names ("hosts", "dnsmasq", "unbound", "rpz",
+    // "domains", exactly), or nothing.
+    static std::optional<Format> FormatNamed(std::string_view word);
+    // The word of a format.
+    static const char* NameOf(Format format);
+    // The line breaks of a format's file: the platform's own for the hosts lines, LF for
+    // the servers' files.
+    static LineEnding FileLineEnding(Format format);
+
+    // Whether a host name can be written in the format: a DNS name of two labels or more,
+    // each of 1 to 63 letters, digits and hyphens not beginning or ending with a hyphen,
+    // whose last label is not all digits (that would be an address, or the "2" a website
+    // list may begin with), of at most 253 bytes with room for the zone in rpz.
+    static bool CanCarry(Format format, std::string_view host);
+
+    // The export of these host names (already free of repetitions) in the format.
+    static Export Render(Format format, const std::vector<std::string>& hosts, const Options& options);
+
+    // Puts the export into a file through AtomicFileWriter, leaving a file that already
+    // holds those bytes untouched (Unchanged). An rpz file whose zone is otherwise the same
+    // keeps its serial; a changed one gets options.serial, or the file's serial plus one
+    // when that is higher, so that a server's secondaries always see the change. A link at
+    // the path is never read or followed. `exported` receives what was rendered.
+    static SaveOutcome Save(FileSystem& files, const std::string& path, Format format,
+                            const std::vector<std::string>& hosts, Options options, Export& exported);
+
+    // The serial of an rpz export's SOA line, or nothing when the text has no such line.
+    static std::optional<std::uint32_t> RpzSerial(std::string_view text);
+};
+
+}  // namespace hushline

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace hushline {
+
+class FileSystem;
+
+// Puts a whole new content into a file in one step, for files that other programs read
+// (a DNS server's configuration): a reader sees the old file or the new one, never a part
+// of either, and a link at the path is replaced, never followed.
+class AtomicFileWriter {
+public:
+    // Writes `content` into a new staging file beside `path`, gives it the mode and owner
+    // of the file now at `path` (those of a new system file when there is none), puts it on
+    // the disk and renames it over `path`. False when any step fails: `path` is then as it
+    // was and the staging file is gone.
+    static bool Write(FileSystem& files, const std::string& path, std::string_view content);
+};
+
+}  // namespace hushline
