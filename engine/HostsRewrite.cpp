@@ -5,6 +5,7 @@
 
 #include "engine/Catalogue.h"
 #include "engine/HostsSection.h"
+#include "engine/NetworkHosts.h"
 #include "engine/NetworkModel.h"
 #include "engine/NetworkRows.h"
 #include "engine/NetworkStore.h"
@@ -19,23 +20,6 @@ namespace {
 
 // Tries at a free temporary name before giving up.
 constexpr int kTempNameAttempts = 100;
-
-// Tokens at commas; runs of commas give no empty token, and a token of blanks ends the list.
-std::vector<std::string> SplitHosts(const std::string& list) {
-    std::vector<std::string> tokens;
-    std::size_t pos = 0;
-    while (pos < list.size()) {
-        while (pos < list.size() && list[pos] == ',') ++pos;
-        if (pos >= list.size()) break;
-        const std::size_t comma = list.find(',', pos);
-        const std::size_t end = comma == std::string::npos ? list.size() : comma;
-        const std::string_view token = TrimmedView(std::string_view(list).substr(pos, end - pos));
-        if (token.empty()) break;
-        tokens.emplace_back(token);
-        pos = end;
-    }
-    return tokens;
-}
 
 // A host token from a hand-edited settings file may hold anything; one with a control
 // character (a line break above all) would put lines of its own into the hosts file.
@@ -58,33 +42,9 @@ bool HostsRewrite::RowIsBlocked(const std::string& status, const std::string& pe
 }
 
 std::string HostsRewrite::CustomHostLines(const std::string& key) {
-    const std::string lower = ToLowerAscii(key);
-    const std::vector<std::string> tokens = SplitHosts(lower);
-
-    // A site is blocked with and without its "www." prefix: only the first site (or the
-    // first "www." site) gets its counterpart.
-    std::string extra;
-    if (lower.find("www.") == std::string::npos) {
-        if (!tokens.empty()) {
-            const std::string& first = tokens.front();
-            int dots = 0;
-            for (const char c : first) dots += c == '.' ? 1 : 0;
-            if (dots < 2) extra = "www." + first;
-        }
-    } else {
-        for (const std::string& token : tokens) {
-            if (token.find("www.") == std::string::npos) continue;
-            const std::string bare = token.substr(4);
-            // "www." alone would leave a line with no host name on it.
-            if (!bare.empty() && lower.find("," + bare + ",") == std::string::npos) extra = bare;
-            break;
-        }
-    }
-
     std::string lines;
-    for (const std::string& token : tokens)
-        if (IsWritableHost(token)) lines += "\n0.0.0.0 " + token;
-    if (IsWritableHost(extra)) lines += "\n0.0.0.0 " + extra;
+    for (const std::string& host : NetworkHosts::OfWebsiteList(key))
+        if (IsWritableHost(host)) lines += "\n0.0.0.0 " + host;
     return lines;
 }
 

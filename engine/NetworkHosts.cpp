@@ -15,14 +15,6 @@ namespace {
 // What every catalogue entry begins with.
 constexpr std::string_view kAddressPrefix = "0.0.0.0 ";
 
-std::string_view Trim(std::string_view text) {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && IsBlank(text[begin])) ++begin;
-    while (end > begin && IsBlank(text[end - 1])) --end;
-    return text.substr(begin, end - begin);
-}
-
 // Tokens at commas; runs of commas give no empty token, and a token of blanks ends the list.
 std::vector<std::string> SplitTokens(const std::string& list) {
     std::vector<std::string> tokens;
@@ -32,7 +24,7 @@ std::vector<std::string> SplitTokens(const std::string& list) {
         if (pos >= list.size()) break;
         const std::size_t comma = list.find(',', pos);
         const std::size_t end = comma == std::string::npos ? list.size() : comma;
-        const std::string_view token = Trim(std::string_view(list).substr(pos, end - pos));
+        const std::string_view token = TrimmedView(std::string_view(list).substr(pos, end - pos));
         if (token.empty()) break;
         tokens.emplace_back(token);
         pos = end;
