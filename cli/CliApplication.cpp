@@ -8,12 +8,14 @@
 #include "cli/ConsoleMessageOwner.h"
 #include "cli/PasswordPrompt.h"
 #include "engine/HostsRewrite.h"
+#include "engine/HostsSectionRemoval.h"
 #include "engine/NetworkModel.h"
 #include "engine/NetworkRows.h"
 #include "engine/ReportWriter.h"
 #include "engine/StatusRefresh.h"
 #include "engine/TextUtil.h"
 #include "engine/WebsiteList.h"
+#include "platform/FileSystem.h"
 
 namespace hushline {
 
@@ -29,6 +31,9 @@ CliApplication::CliApplication(SystemPaths paths, ConsoleMessageOwner& owner, Pa
 CliApplication::~CliApplication() = default;
 
 int CliApplication::Run(const CommandLine& line) {
+    // Runs for the package's purge, which has no password to give: whoever may run it can
+    // edit the hosts file by hand anyway, and it does not touch settings.db.
+    if (line.GetCommand() == CommandLine::Command::RemoveSection) return RemoveSection();
     if (!LoadSettings()) return kExitFailure;
     if (m_model->loginPassword[0] != '\0' && !PassLoginGate()) return kExitFailure;
 
@@ -42,6 +47,7 @@ int CliApplication::Run(const CommandLine& line) {
         case CommandLine::Command::Remove: return Remove(args[0]);
         case CommandLine::Command::Report: return Report(args[0], line.ReportFormat());
         case CommandLine::Command::Password: return Password();
+        case CommandLine::Command::RemoveSection:
         case CommandLine::Command::None: break;
     }
     return kExitUsage;
@@ -204,6 +210,19 @@ int CliApplication::Password() {
         case StoreOutcome::Failed: break;
     }
     m_owner.ShowMessage(kMessagePasswordNotSaved, MessageIcon::Warning);
+    return kExitFailure;
+}
+
+int CliApplication::RemoveSection() {
+    switch (HostsSectionRemoval::Remove(m_paths, FileSystem::Default())) {
+        case HostsSectionRemoval::Outcome::Removed:
+        case HostsSectionRemoval::Outcome::NothingToRemove: return kExitSuccess;
+        case HostsSectionRemoval::Outcome::CopyFailed:
+            m_owner.ShowMessage(HostsRewrite::kMessageCopyFailed, MessageIcon::Error);
+            return kExitFailure;
+        case HostsSectionRemoval::Outcome::ReplaceFailed: break;
+    }
+    m_owner.ShowMessage(HostsRewrite::kMessageReplaceFailed, MessageIcon::Error);
     return kExitFailure;
 }
 

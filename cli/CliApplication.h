@@ -44,6 +44,7 @@ private:
     int Remove(const std::string& name);
     int Report(const std::string& path, int format);
     int Password();
+    int RemoveSection();
 
     // Checks a typed name and website list and puts them in their stored form, as the
     // Settings window's Add and Update do. False after the message.

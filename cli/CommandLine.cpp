@@ -19,6 +19,7 @@ constexpr CommandName kCommands[] = {
     {"unblock", CommandLine::Command::Unblock}, {"add", CommandLine::Command::Add},
     {"update", CommandLine::Command::Update},  {"remove", CommandLine::Command::Remove},
     {"report", CommandLine::Command::Report},  {"password", CommandLine::Command::Password},
+    {"remove-section", CommandLine::Command::RemoveSection},
 };
 
 // "--hosts FILE" or "--hosts=FILE". Returns false for another option; `error` is set when
@@ -98,6 +99,8 @@ bool CommandLine::CheckArguments() {
             return want(0, "status takes no argument");
         case Command::Password:
             return want(0, "password takes no argument; the password is read from standard input");
+        case Command::RemoveSection:
+            return want(0, "remove-section takes no argument");
         case Command::Block:
         case Command::Unblock: {
             const char* word = m_command == Command::Block ? "block" : "unblock";
@@ -159,12 +162,18 @@ std::string CommandLine::UsageText() {
            "                                  the format: .html .csv .xml .json\n"
            "  password                        save a new login password read from standard input\n"
            "                                  (an empty line removes it)\n"
+           "  remove-section                  take Hushline's section out of the hosts file, leaving\n"
+           "                                  every other line as it is; settings.db is not read or\n"
+           "                                  changed and no login password is asked for (purging the\n"
+           "                                  package runs it)\n"
            "\n"
            "Options:\n"
            "  --hosts FILE      the hosts file (default: " +
            SystemPaths::HostsFilePath() +
            ")\n"
-           "  --settings FILE   the settings file (default: settings.db beside this program)\n"
+           "  --settings FILE   the settings file (default: " +
+           SystemPaths::SettingsFilePath() +
+           ")\n"
            "  --help            show this text\n"
            "  --version         show the version\n"
            "\n"

@@ -153,8 +153,9 @@ bool ReportWriter::BuildReportPath(const std::string& chosenPath, int format, st
     return true;
 }
 
-bool ReportWriter::WriteHtmlReport(const NetworkRows& rows, const std::string& path, MessageOwner& owner) {
-    TextFileWriter out(FileSystem::Default(), LineEnding::CrLf);
+bool ReportWriter::WriteHtmlReport(const NetworkRows& rows, const std::string& path, MessageOwner& owner,
+                                   FileSystem& files) {
+    TextFileWriter out(files, LineEnding::CrLf);
     if (!Begin(out, path, owner, kHtmlFailed)) return false;
     for (const char* piece : kHtmlHead) out.Write(piece);
     for (int i = 0; i < rows.RowCount(); ++i) {
@@ -176,8 +177,9 @@ bool ReportWriter::WriteHtmlReport(const NetworkRows& rows, const std::string& p
     return Finish(out, owner, kHtmlFailed);
 }
 
-bool ReportWriter::WriteCsvReport(const NetworkRows& rows, const std::string& path, MessageOwner& owner) {
-    TextFileWriter out(FileSystem::Default(), LineEnding::CrLf);
+bool ReportWriter::WriteCsvReport(const NetworkRows& rows, const std::string& path, MessageOwner& owner,
+                                   FileSystem& files) {
+    TextFileWriter out(files, LineEnding::CrLf);
     if (!Begin(out, path, owner, kCsvFailed)) return false;
     out.Write("Social Network,Current Status\n");
     for (int i = 0; i < rows.RowCount(); ++i) {
@@ -187,8 +189,9 @@ bool ReportWriter::WriteCsvReport(const NetworkRows& rows, const std::string& pa
     return Finish(out, owner, kCsvFailed);
 }
 
-bool ReportWriter::WriteXmlReport(const NetworkRows& rows, const std::string& path, MessageOwner& owner) {
-    TextFileWriter out(FileSystem::Default(), LineEnding::CrLf);
+bool ReportWriter::WriteXmlReport(const NetworkRows& rows, const std::string& path, MessageOwner& owner,
+                                   FileSystem& files) {
+    TextFileWriter out(files, LineEnding::CrLf);
     if (!Begin(out, path, owner, kXmlFailed)) return false;
     out.Write("<?xml version='1.0' encoding='UTF-8'?>\n<root>\n<social_network_list>");
     for (int i = 0; i < rows.RowCount(); ++i) {
@@ -200,8 +203,9 @@ bool ReportWriter::WriteXmlReport(const NetworkRows& rows, const std::string& pa
     return Finish(out, owner, kXmlFailed);
 }
 
-bool ReportWriter::WriteJsonReport(const NetworkRows& rows, const std::string& path, MessageOwner& owner) {
-    TextFileWriter out(FileSystem::Default(), LineEnding::CrLf);
+bool ReportWriter::WriteJsonReport(const NetworkRows& rows, const std::string& path, MessageOwner& owner,
+                                   FileSystem& files) {
+    TextFileWriter out(files, LineEnding::CrLf);
     if (!Begin(out, path, owner, kJsonFailed)) return false;
     out.Write("{\n\t\"social_network_list\": {");
     out.Write("\n\t\t\"social_network\": [");
@@ -216,12 +220,13 @@ bool ReportWriter::WriteJsonReport(const NetworkRows& rows, const std::string& p
     return Finish(out, owner, kJsonFailed);
 }
 
-bool ReportWriter::WriteReport(int format, const NetworkRows& rows, const std::string& path, MessageOwner& owner) {
+bool ReportWriter::WriteReport(int format, const NetworkRows& rows, const std::string& path, MessageOwner& owner,
+                               FileSystem& files) {
     switch (format) {
-        case Html: return WriteHtmlReport(rows, path, owner);
-        case Csv: return WriteCsvReport(rows, path, owner);
-        case Xml: return WriteXmlReport(rows, path, owner);
-        case Json: return WriteJsonReport(rows, path, owner);
+        case Html: return WriteHtmlReport(rows, path, owner, files);
+        case Csv: return WriteCsvReport(rows, path, owner, files);
+        case Xml: return WriteXmlReport(rows, path, owner, files);
+        case Json: return WriteJsonReport(rows, path, owner, files);
         default: return false;
     }
 }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/FileSystem.h"
+
 namespace hushline {
 
 class MessageOwner;
@@ -36,14 +38,20 @@ public:
     // chosen format's. False for a format outside 1 to 4.
     static bool BuildReportPath(const std::string& chosenPath, int format, std::string& reportPath);
 
-    // Each writer creates (or truncates) the file and writes the report; when the file
-    // cannot be created or written it shows its error message and returns false.
-    static bool WriteHtmlReport(const NetworkRows& rows, const std::string& path, MessageOwner& owner);
-    static bool WriteCsvReport(const NetworkRows& rows, const std::string& path, MessageOwner& owner);
-    static bool WriteXmlReport(const NetworkRows& rows, const std::string& path, MessageOwner& owner);
-    static bool WriteJsonReport(const NetworkRows& rows, const std::string& path, MessageOwner& owner);
+    // Each writer creates (or truncates) the file through `files` and writes the report;
+    // when the file cannot be created or written it shows its error message and returns
+    // false.
+    static bool WriteHtmlReport(const NetworkRows& rows, const std::string& path, MessageOwner& owner,
+                                               FileSystem& files = FileSystem::Default());
+    static bool WriteCsvReport(const NetworkRows& rows, const std::string& path, MessageOwner& owner,
+                                              FileSystem& files = FileSystem::Default());
+    static bool WriteXmlReport(const NetworkRows& rows, const std::string& path, MessageOwner& owner,
+                                              FileSystem& files = FileSystem::Default());
+    static bool WriteJsonReport(const NetworkRows& rows, const std::string& path, MessageOwner& owner,
+                                               FileSystem& files = FileSystem::Default());
     // The writer of a format; false (showing nothing) for a format outside 1 to 4.
-    static bool WriteReport(int format, const NetworkRows& rows, const std::string& path, MessageOwner& owner);
+    static bool WriteReport(int format, const NetworkRows& rows, const std::string& path, MessageOwner& owner,
+                            FileSystem& files = FileSystem::Default());
 };
 
 }  // namespace hushline

@@ -38,6 +38,7 @@
 #include "ui/main/BlockingBusy.h"
 #include "ui/main/CAboutDlg.h"
 #include "ui/main/CLoginDlg.h"
+#include "platform/FileSystem.h"
 #include "ui/main/DesktopLauncher.h"
 #include "ui/main/FileChooser.h"
 #include "ui/main/Launcher.h"
@@ -99,7 +100,7 @@ QFont MakeFont(int pixelHeight, int weight) {
 }  // namespace
 
 CRavelinDlg::CRavelinDlg(SystemPaths paths, MessageOwner* messages, Launcher* launcher, QWidget* parent)
-    : CRavelinDlg(std::move(paths), MainWindowSeams{messages, launcher, nullptr, {}, {}}, parent) {}
+    : CRavelinDlg(std::move(paths), MainWindowSeams{messages, launcher, nullptr, {}, {}, nullptr}, parent) {}
 
 CRavelinDlg::CRavelinDlg(SystemPaths paths, MainWindowSeams seams, QWidget* parent)
     : QDialog(parent),
@@ -110,6 +111,7 @@ CRavelinDlg::CRavelinDlg(SystemPaths paths, MainWindowSeams seams, QWidget* pare
       m_pFileChooser(seams.fileChooser == nullptr ? m_pOwnFileChooser.get() : seams.fileChooser),
       m_loginDlgFactory(std::move(seams.loginDlgFactory)),
       m_endProcess(std::move(seams.endProcess)),
+      m_reportFiles(seams.reportFiles == nullptr ? FileSystem::Default() : *seams.reportFiles),
       m_messages(this, seams.messages),
       m_store(m_paths.settingsFile),
       m_hIcon(Pictures::IconFamily(res::kIconApplication)),
@@ -452,7 +454,7 @@ void CRavelinDlg::OnReport() {
     // The chosen filter decides the format and the extension, whatever extension was typed.
     std::string path;
     if (!ReportWriter::BuildReportPath(choice->path, choice->filterIndex, path)) return;
-    if (!ReportWriter::WriteReport(choice->filterIndex, *m_list, path, m_messages)) return;
+    if (!ReportWriter::WriteReport(choice->filterIndex, *m_list, path, m_messages, m_reportFiles)) return;
     OpenReport(choice->filterIndex, path, *m_pLauncher);
 }
 
