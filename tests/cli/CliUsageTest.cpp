@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "BuildSettings.h"
+#include "platform/SystemPaths.h"
 #include "tests/cli/CliFixture.h"
 #include "tests/support/FileBytes.h"
 
@@ -75,6 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"ReportWithoutExtension", {"--hosts", "HOSTS", "--settings", "SETTINGS", "report", "status"}},
         {"ReportExtensionOfAFolder", {"--hosts", "HOSTS", "--settings", "SETTINGS", "report", "out.html/status"}},
         {"PasswordOnTheCommandLine", {"--hosts", "HOSTS", "--settings", "SETTINGS", "password", "secret"}},
+        {"RemoveSectionWithArgument", {"--hosts", "HOSTS", "--settings", "SETTINGS", "remove-section", "all"}},
     }),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.label); });
 
@@ -89,8 +92,12 @@ TEST_F(CliUsage, HelpPrintsTheUsageOnStandardOutput) {
         EXPECT_EQ(run.out.rfind(kUsageLine, 0), 0u);
         for (const char* part : {"status", "block NAME...", "unblock NAME...", "add NAME WEBSITE-LIST",
                                  "update OLD-NAME NEW-NAME WEBSITE-LIST", "remove NAME", "report FILE", "password",
-                                 "--version", "(default: /etc/hosts)", "Exit status"})
+                                 "remove-section", "--version", "(default: /etc/hosts)", "Exit status"})
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
+        // Which settings.db it uses: the build's folder, or beside the program.
+        const std::string settings =
+            "(default: " + SystemPaths::SettingsFilePath(HUSHLINE_SETTINGS_DIR, HUSHLINE_CLI_EXECUTABLE) + ")";
+        EXPECT_NE(run.out.find(settings), std::string::npos) << settings;
     }
     EXPECT_FALSE(fs::exists(settingsPath));
 }
