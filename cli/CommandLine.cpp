@@ -99,8 +99,7 @@ bool CommandLine::CheckArguments() {
             return want(0, "status takes no argument");
         case Command::Password:
             return want(0, "password takes no argument; the password is read from standard input");
-        case Command::RemoveSection:
-            return want(0, "remove-section takes no argument");
+        case Command::RemoveSection: return want(0, "remove-section takes no argument");
         case Command::Block:
         case Command::Unblock: {
             const char* word = m_command == Command::Block ? "block" : "unblock";

@@ -21,8 +21,7 @@ constexpr int kTempNameAttempts = 100;
 // planted link) is never opened, another one is tried.
 bool CreateTempFile(const SystemPaths& paths, FileSystem& files, std::string& tempPath) {
     for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
-        const std::string candidate =
-            paths.tempDir + HostsRewrite::kTempPrefix + "_" + std::to_string(Random::Next());
+        const std::string candidate = paths.tempDir + HostsRewrite::kTempPrefix + "_" + std::to_string(Random::Next());
         if (files.CreateExclusive(candidate)) {
             tempPath = candidate;
             return true;

@@ -178,7 +178,7 @@ bool ReportWriter::WriteHtmlReport(const NetworkRows& rows, const std::string& p
 }
 
 bool ReportWriter::WriteCsvReport(const NetworkRows& rows, const std::string& path, MessageOwner& owner,
-                                   FileSystem& files) {
+                                  FileSystem& files) {
     TextFileWriter out(files, LineEnding::CrLf);
     if (!Begin(out, path, owner, kCsvFailed)) return false;
     out.Write("Social Network,Current Status\n");
@@ -190,7 +190,7 @@ bool ReportWriter::WriteCsvReport(const NetworkRows& rows, const std::string& pa
 }
 
 bool ReportWriter::WriteXmlReport(const NetworkRows& rows, const std::string& path, MessageOwner& owner,
-                                   FileSystem& files) {
+                                  FileSystem& files) {
     TextFileWriter out(files, LineEnding::CrLf);
     if (!Begin(out, path, owner, kXmlFailed)) return false;
     out.Write("<?xml version='1.0' encoding='UTF-8'?>\n<root>\n<social_network_list>");

@@ -42,13 +42,13 @@ public:
     // when the file cannot be created or written it shows its error message and returns
     // false.
     static bool WriteHtmlReport(const NetworkRows& rows, const std::string& path, MessageOwner& owner,
-                                               FileSystem& files = FileSystem::Default());
+                                FileSystem& files = FileSystem::Default());
     static bool WriteCsvReport(const NetworkRows& rows, const std::string& path, MessageOwner& owner,
-                                              FileSystem& files = FileSystem::Default());
+                               FileSystem& files = FileSystem::Default());
     static bool WriteXmlReport(const NetworkRows& rows, const std::string& path, MessageOwner& owner,
-                                              FileSystem& files = FileSystem::Default());
+                               FileSystem& files = FileSystem::Default());
     static bool WriteJsonReport(const NetworkRows& rows, const std::string& path, MessageOwner& owner,
-                                               FileSystem& files = FileSystem::Default());
+                                FileSystem& files = FileSystem::Default());
     // The writer of a format; false (showing nothing) for a format outside 1 to 4.
     static bool WriteReport(int format, const NetworkRows& rows, const std::string& path, MessageOwner& owner,
                             FileSystem& files = FileSystem::Default());

@@ -42,7 +42,7 @@ std::optional<UserIdentity> CallingUser::Find(unsigned effectiveUid, const std::
 
 std::optional<UserIdentity> CallingUser::Lookup(unsigned uid) {
     std::vector<char> buffer(16384);
-    passwd entry {};
+    passwd entry{};
     passwd* found = nullptr;
     if (::getpwuid_r(static_cast<uid_t>(uid), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr)
         return std::nullopt;

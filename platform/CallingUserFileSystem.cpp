@@ -136,8 +136,7 @@ std::unique_ptr<WritableFile> CallingUserFileSystem::OpenForWriting(const std::s
     const int fd = ReceiveDescriptor(channel[0]);
     ::close(channel[0]);
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     if (fd < 0) return nullptr;
     // Written in the usual blocking way from here on.
     const int current = ::fcntl(fd, F_GETFL);

@@ -25,8 +25,8 @@ public:
 
     struct Inputs {
         unsigned effectiveUid = 0;
-        std::string executablePath;       // this program, as the system runs it
-        std::string installedExecutable;  // the path the polkit action names
+        std::string executablePath;            // this program, as the system runs it
+        std::string installedExecutable;       // the path the polkit action names
         std::vector<std::string> arguments;    // after the program's name
         std::vector<std::string> environment;  // "NAME=value"
     };

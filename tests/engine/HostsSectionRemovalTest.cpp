@@ -33,9 +33,7 @@ class SectionRemoval : public ::testing::Test {
 protected:
     HostsSectionRemoval::Outcome Remove() { return HostsSectionRemoval::Remove(dir.Paths(), FileSystem::Default()); }
     std::string Hosts() const { return ReadBytes(dir.File("hosts")); }
-    bool TempDirEmpty() const {
-        return std::filesystem::is_empty(std::filesystem::path(dir.File("tmp")));
-    }
+    bool TempDirEmpty() const { return std::filesystem::is_empty(std::filesystem::path(dir.File("tmp"))); }
 
     test::TempDir dir;
 };

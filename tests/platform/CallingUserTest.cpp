@@ -83,9 +83,11 @@ TEST(CallingUser, EnvironmentIsThePersonsWithTheDisplayKept) {
     user.name = "alice";
     user.home = "/home/alice";
     user.shell = "/bin/bash";
-    const std::vector<std::string> elevated = {"DISPLAY=:0", "XAUTHORITY=/run/user/1000/xauth", "LANG=de_DE.UTF-8",
-                                               "LC_TIME=C", "HOME=/root", "USER=root", "PKEXEC_UID=1000",
-                                               "PATH=/usr/sbin:/usr/bin:/sbin:/bin", "LD_PRELOAD=/tmp/x.so"};
+    const std::vector<std::string> elevated = {"DISPLAY=:0",          "XAUTHORITY=/run/user/1000/xauth",
+                                               "LANG=de_DE.UTF-8",    "LC_TIME=C",
+                                               "HOME=/root",          "USER=root",
+                                               "PKEXEC_UID=1000",     "PATH=/usr/sbin:/usr/bin:/sbin:/bin",
+                                               "LD_PRELOAD=/tmp/x.so"};
     SessionFiles session(1000);
     const std::vector<std::string> environment = CallingUser::EnvironmentFor(user, elevated, session);
     const std::vector<std::pair<const char*, const char*>> expected = {
@@ -151,10 +153,8 @@ TEST(PosixProcessRunner, StartsAProgramAsTheGivenUser) {
     ASSERT_TRUE(nobody);
     PosixProcessRunner runner;
     const std::string out = dir.File("id");
-    ASSERT_TRUE(runner.Start({{"sh", "-c", "echo $(id -u) $(id -g) $(id -G) >\"$0\"", out},
-                              {"PATH=/usr/bin:/bin"},
-                              *nobody,
-                              "/"}));
+    ASSERT_TRUE(runner.Start(
+        {{"sh", "-c", "echo $(id -u) $(id -g) $(id -G) >\"$0\"", out}, {"PATH=/usr/bin:/bin"}, *nobody, "/"}));
     ASSERT_TRUE(WaitForFile(out));
     std::string groups;
     for (const unsigned group : nobody->groups) groups += " " + std::to_string(group);

@@ -107,11 +107,13 @@ TEST_F(Elevation, CasesThatDoNotElevate) {
     };
     const Case cases[] = {
         {"already root", 0, kInstalled, {"DISPLAY=:0"}, SelfElevation::Step::RunHere},
-        {"a build folder's copy", 1000, "/home/me/hushline/build/app/hushline", {"DISPLAY=:0"},
+        {"a build folder's copy",
+         1000,
+         "/home/me/hushline/build/app/hushline",
+         {"DISPLAY=:0"},
          SelfElevation::Step::RunHere},
         {"no display at all", 1000, kInstalled, {}, SelfElevation::Step::RunHere},
-        {"Wayland without XWayland", 1000, kInstalled, {"WAYLAND_DISPLAY=wayland-0"},
-         SelfElevation::Step::NoXWayland},
+        {"Wayland without XWayland", 1000, kInstalled, {"WAYLAND_DISPLAY=wayland-0"}, SelfElevation::Step::NoXWayland},
     };
     for (const Case& c : cases) {
         SelfElevation::Inputs inputs = Inputs(c.environment);

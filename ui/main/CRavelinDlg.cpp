@@ -13,18 +13,19 @@
 #include <system_error>
 #include <type_traits>
 
+#include "BuildSettings.h"
 #include "engine/Catalogue.h"
 #include "engine/HostsRewrite.h"
 #include "engine/NetworkRows.h"
 #include "engine/ReportWriter.h"
 #include "engine/StatusRefresh.h"
 #include "engine/TextUtil.h"
+#include "platform/FileSystem.h"
 #include "platform/Pause.h"
 #include "platform/Random.h"
 #include "res/DialogTemplate.h"
 #include "res/MenuTemplate.h"
 #include "res/ResourceIds.h"
-#include "BuildSettings.h"
 #include "ui/controls/CEnhancedListCtrl.h"
 #include "ui/controls/CHeaderCtrlEx.h"
 #include "ui/controls/CStaticHyperLink.h"
@@ -38,7 +39,6 @@
 #include "ui/main/BlockingBusy.h"
 #include "ui/main/CAboutDlg.h"
 #include "ui/main/CLoginDlg.h"
-#include "platform/FileSystem.h"
 #include "ui/main/DesktopLauncher.h"
 #include "ui/main/FileChooser.h"
 #include "ui/main/Launcher.h"

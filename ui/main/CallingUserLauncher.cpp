@@ -9,8 +9,7 @@
 
 namespace hushline::ui {
 
-CallingUserLauncher::CallingUserLauncher(UserIdentity user, std::vector<std::string> environment,
-                                         ProcessRunner& runner)
+CallingUserLauncher::CallingUserLauncher(UserIdentity user, std::vector<std::string> environment, ProcessRunner& runner)
     : m_user(std::move(user)), m_environment(std::move(environment)), m_runner(runner) {}
 
 bool CallingUserLauncher::Start(std::vector<std::string> arguments) {

@@ -7,12 +7,12 @@
 
 #include <cstdio>
 
+#include "BuildSettings.h"
 #include "platform/CallingUser.h"
 #include "platform/CallingUserFileSystem.h"
 #include "platform/FileSystem.h"
 #include "platform/PosixProcessRunner.h"
 #include "platform/SelfElevation.h"
-#include "BuildSettings.h"
 #include "ui/main/CallingUserLauncher.h"
 #include "ui/main/MainWindowSeams.h"
 
@@ -24,8 +24,7 @@ namespace {
 int Refuse(int& argc, char** argv, const char* text) {
     std::fprintf(stderr, "hushline: %s\n", text);
     QApplication application(argc, argv);
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Tessaly Hushline"), QString::fromUtf8(text),
-                    QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Tessaly Hushline"), QString::fromUtf8(text), QMessageBox::Ok);
     box.exec();
     return 1;
 }
