@@ -1,7 +1,15 @@
 #include <QApplication>
 
+#include <memory>
+#include <optional>
+
+#include "BuildSettings.h"
 #include "platform/SystemPaths.h"
 #include "ui/main/CRavelinDlg.h"
+#include "ui/main/MainWindowSeams.h"
+#ifndef _WIN32
+#include "ui/main/ElevatedStart.h"
+#endif
 
 namespace {
 
@@ -10,7 +18,14 @@ class CRavelinApp {
 public:
     // Always false: there is no message loop after the main window has closed.
     bool InitInstance() {
-        hushline::ui::CRavelinDlg dialog(hushline::SystemPaths::Production());
+        hushline::ui::MainWindowSeams seams;
+#ifndef _WIN32
+        // Run as root for someone: what is opened for them is theirs.
+        const std::unique_ptr<hushline::ui::CallingUserSeams> callingUser =
+            hushline::ui::CallingUserSeams::ForThisProcess();
+        if (callingUser) callingUser->Apply(seams);
+#endif
+        hushline::ui::CRavelinDlg dialog(hushline::SystemPaths::Production(), seams);
         dialog.DoModal();
         return false;
     }
@@ -19,7 +34,14 @@ public:
 }  // namespace
 
 int main(int argc, char* argv[]) {
+#ifndef _WIN32
+    // Administrator rights before anything else: without them the program starts itself
+    // again through pkexec, and this copy shows no window.
+    if (const std::optional<int> status = hushline::ui::ElevateBeforeStart(argc, argv)) return *status;
+#endif
     QApplication application(argc, argv);
+    // Ties the window to its desktop entry (its icon and name in the desktop's task list).
+    QGuiApplication::setDesktopFileName(QStringLiteral(HUSHLINE_APP_ID));
     CRavelinApp theApp;
     theApp.InitInstance();
     return 0;

@@ -9,6 +9,7 @@
 #include "engine/BlockChange.h"
 #include "engine/CustomNetworkChange.h"
 #include "engine/HostsRewrite.h"
+#include "engine/HostsSectionRemoval.h"
 #include "engine/MessageTexts.h"
 #include "engine/NetworkModel.h"
 #include "engine/NetworkRows.h"
@@ -31,6 +32,9 @@ CliApplication::CliApplication(SystemPaths paths, FileSystem& files, PasswordPro
 CliApplication::~CliApplication() = default;
 
 int CliApplication::Run(const CommandLine& line) {
+    // Runs for the package's purge, which has no password to give: whoever may run it can
+    // edit the hosts file by hand anyway, and it does not touch settings.db.
+    if (line.GetCommand() == CommandLine::Command::RemoveSection) return RemoveSection();
     if (!LoadSettings()) return kExitFailure;
     if (m_model->loginPassword[0] != '\0' && !PassLoginGate()) return kExitFailure;
 
@@ -50,6 +54,7 @@ int CliApplication::Run(const CommandLine& line) {
         case CommandLine::Command::Export:
             RefreshStatusList(m_rows, *m_model);
             return ScriptCommands::Export(line, m_rows, m_files, m_out, m_err);
+        case CommandLine::Command::RemoveSection:
         case CommandLine::Command::None: break;
     }
     return kExitUsage;
@@ -139,6 +144,16 @@ int CliApplication::Password() {
     if (!m_prompt.ReadLine("New login password (an empty line removes it): ", password))
         return Say({CliMessages::kNoNewPassword});
     return Say(CliMessages::For(PasswordChange(m_store, *m_model).Save(password)));
+}
+
+int CliApplication::RemoveSection() {
+    switch (HostsSectionRemoval::Remove(m_paths, m_files)) {
+        case HostsSectionRemoval::Outcome::Removed:
+        case HostsSectionRemoval::Outcome::NothingToRemove: return kExitSuccess;
+        case HostsSectionRemoval::Outcome::CopyFailed: return Say({kMessageCopyFailed});
+        case HostsSectionRemoval::Outcome::ReplaceFailed: break;
+    }
+    return Say({kMessageReplaceFailed});
 }
 
 }  // namespace hushline

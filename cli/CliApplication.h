@@ -42,6 +42,7 @@ private:
     int Remove(const std::string& name);
     int Report(const std::string& path, int format);
     int Password();
+    int RemoveSection();
 
     // Rewrites the hosts file without storing the statuses, as the window does after its
     // Settings window removed a network or changed a website list.

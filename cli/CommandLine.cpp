@@ -20,6 +20,7 @@ constexpr CommandName kCommands[] = {
     {"update", CommandLine::Command::Update},  {"remove", CommandLine::Command::Remove},
     {"report", CommandLine::Command::Report},  {"password", CommandLine::Command::Password},
     {"export", CommandLine::Command::Export},
+    {"remove-section", CommandLine::Command::RemoveSection},
 };
 
 // "--hosts FILE" or "--hosts=FILE". Returns false for another option; `error` is set when
@@ -103,6 +104,7 @@ bool CommandLine::CheckArguments() {
             return want(0, "status takes no argument but --json");
         case Command::Password:
             return want(0, "password takes no argument; the password is read from standard input");
+        case Command::RemoveSection: return want(0, "remove-section takes no argument");
         case Command::Block:
         case Command::Unblock: {
             const char* word = m_command == Command::Block ? "block" : "unblock";
@@ -207,12 +209,18 @@ std::string CommandLine::UsageText() {
            "                                  subdomain too), unbound (local-zone lines), rpz\n"
            "                                  (a response-policy zone for BIND), domains (one\n"
            "                                  name per line, for Pi-hole or AdGuard Home)\n"
+           "  remove-section                  take Hushline's section out of the hosts file, leaving\n"
+           "                                  every other line as it is; settings.db is not read or\n"
+           "                                  changed and no login password is asked for (purging the\n"
+           "                                  package runs it)\n"
            "\n"
            "Options:\n"
            "  --hosts FILE      the hosts file (default: " +
            SystemPaths::HostsFilePath() +
            ")\n"
-           "  --settings FILE   the settings file (default: settings.db beside this program)\n"
+           "  --settings FILE   the settings file (default: " +
+           SystemPaths::SettingsFilePath() +
+           ")\n"
            "  --help            show this text\n"
            "  --version         show the version\n"
            "\n"

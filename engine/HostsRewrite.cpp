@@ -52,13 +52,11 @@ void HostsRewrite::RemoveTemp(const std::string& tempPath) {
     if (!tempPath.empty()) m_files.Remove(tempPath);
 }
 
-bool HostsRewrite::CreateTempFile(std::string& tempPath) {
-    // The name keeps its traditional form, but the file is always a new one of our own:
-    // a name that is taken (by a file or a planted link) is never opened, another is tried.
+bool HostsRewrite::CreateTempFile(FileSystem& files, const std::string& tempDir, std::string& tempPath) {
+    // The name keeps its traditional form, but the file is always a new one of our own.
     for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
-        const std::string candidate =
-            m_paths.tempDir + kTempPrefix + "_" + std::to_string(Random::Next());
-        if (m_files.CreateExclusive(candidate)) {
+        const std::string candidate = tempDir + kTempPrefix + "_" + std::to_string(Random::Next());
+        if (files.CreateExclusive(candidate)) {
             tempPath = candidate;
             return true;
         }
@@ -112,7 +110,7 @@ RewriteOutcome HostsRewrite::ApplyBlocking(std::vector<NetworkRow>& rows, Networ
     if (!HostsSection::LocateHostsFile(m_files, m_paths.hostsFile, hostsPath)) return RewriteOutcome::HostsNotFound;
 
     std::string tempPath;
-    if (!CreateTempFile(tempPath)) return RewriteOutcome::CopyFailed;
+    if (!CreateTempFile(m_files, m_paths.tempDir, tempPath)) return RewriteOutcome::CopyFailed;
     if (!HostsSection::CopyHostsWithoutSection(m_files, hostsPath, tempPath, m_ending)) {
         RemoveTemp(tempPath);
         return RewriteOutcome::CopyFailed;

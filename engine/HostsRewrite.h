@@ -50,10 +50,13 @@ public:
     // Whether a row is to be blocked: its pending status, or its current one when no
     // change is pending.
     static bool RowIsBlocked(const std::string& status, const std::string& pending);
+    // A new, private file in `tempDir` with the rewrite's name form ("ts_tmp_host_tshl_2021"
+    // and a random number): a name that is taken (by a file or a planted link) is never
+    // opened, another one is tried. False when none could be made.
+    static bool CreateTempFile(FileSystem& files, const std::string& tempDir, std::string& tempPath);
 
 private:
     void RemoveTemp(const std::string& tempPath);
-    bool CreateTempFile(std::string& tempPath);
     bool WriteSection(const std::string& tempPath, const std::vector<NetworkRow>& rows);
     void SettleRows(std::vector<NetworkRow>& rows, NetworkModel& model);
 

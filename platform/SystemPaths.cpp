@@ -10,6 +10,8 @@
 
 #include <vector>
 
+#include "BuildSettings.h"
+
 namespace hushline {
 
 SystemPaths SystemPaths::Production() {
@@ -73,11 +75,16 @@ std::string SystemPaths::ExecutablePath() {
 
 #endif
 
-std::string SystemPaths::SettingsFilePath() {
-    const std::string exe = ExecutablePath();
-    const std::size_t cut = exe.find_last_of(kPathSeparator);
-    const std::string dir = cut == std::string::npos ? std::string(".") : exe.substr(0, cut);
-    return dir + kPathSeparator + "settings.db";
+std::string SystemPaths::SettingsFilePath() { return SettingsFilePath(HUSHLINE_SETTINGS_DIR, ExecutablePath()); }
+
+std::string SystemPaths::SettingsFilePath(const std::string& settingsDirectory, const std::string& executablePath) {
+    std::string dir = settingsDirectory;
+    if (dir.empty()) {
+        const std::size_t cut = executablePath.find_last_of(kPathSeparator);
+        dir = cut == std::string::npos ? std::string(".") : executablePath.substr(0, cut);
+    }
+    if (dir.back() != kPathSeparator) dir += kPathSeparator;
+    return dir + "settings.db";
 }
 
 }  // namespace hushline

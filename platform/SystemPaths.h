@@ -9,7 +9,7 @@ namespace hushline {
 struct SystemPaths {
     std::string hostsFile;     // the system hosts file
     std::string tempDir;       // directory of the rewrite's temporary file, ends with a separator
-    std::string settingsFile;  // settings.db beside the executable
+    std::string settingsFile;  // settings.db in the configured folder, or beside the executable
 
     static SystemPaths Production();
 
@@ -22,8 +22,12 @@ struct SystemPaths {
     static std::string WindowsDirectory();
     // Full path of the running executable; empty when it cannot be found.
     static std::string ExecutablePath();
-    // The executable's directory + "settings.db".
+    // settings.db in the folder the build configured (HushlineSettingsDir), or in the
+    // executable's directory when none was.
     static std::string SettingsFilePath();
+    // settings.db in `settingsDirectory`, or beside `executablePath` when it is empty
+    // (in "." when that path has no directory either).
+    static std::string SettingsFilePath(const std::string& settingsDirectory, const std::string& executablePath);
 };
 
 // The path separator of this platform.

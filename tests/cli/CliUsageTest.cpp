@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "BuildSettings.h"
+#include "platform/SystemPaths.h"
 #include "tests/cli/CliFixture.h"
 #include "tests/support/FileBytes.h"
 
@@ -87,6 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"ExportAllTwice", {"--hosts", "HOSTS", "--settings", "SETTINGS", "export", "--all", "hosts", "--all"}},
         {"ExportUnknownOption", {"--hosts", "HOSTS", "--settings", "SETTINGS", "export", "hosts", "--al"}},
         {"ExportDashAsFile", {"--hosts", "HOSTS", "--settings", "SETTINGS", "export", "hosts", "-"}},
+        {"RemoveSectionWithArgument", {"--hosts", "HOSTS", "--settings", "SETTINGS", "remove-section", "all"}},
     }),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.label); });
 
@@ -101,11 +104,15 @@ TEST_F(CliUsage, HelpPrintsTheUsageOnStandardOutput) {
         EXPECT_EQ(run.out.rfind(kUsageLine, 0), 0u);
         for (const char* part : {"status", "block NAME...", "unblock NAME...", "add NAME WEBSITE-LIST",
                                  "update OLD-NAME NEW-NAME WEBSITE-LIST", "remove NAME", "report FILE", "password",
-                                 "--version", "(default: /etc/hosts)", "Exit status"})
+                                 "remove-section", "--version", "(default: /etc/hosts)", "Exit status"})
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
         for (const char* part : {"status --json", "export FORMAT [FILE]", "export --all FORMAT [FILE]", "hosts",
                                  "dnsmasq", "unbound", "rpz", "domains", "subdomain"})
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
+        // Which settings.db it uses: the build's folder, or beside the program.
+        const std::string settings =
+            "(default: " + SystemPaths::SettingsFilePath(HUSHLINE_SETTINGS_DIR, HUSHLINE_CLI_EXECUTABLE) + ")";
+        EXPECT_NE(run.out.find(settings), std::string::npos) << settings;
     }
     EXPECT_FALSE(fs::exists(settingsPath));
 }

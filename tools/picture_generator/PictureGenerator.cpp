@@ -1,9 +1,11 @@
 // hushline-pictures: draws every picture of the program and writes it as PNG.
 //
 // Regenerate (from the source folder, after building):
-//     build/tools/hushline-pictures res/pictures
+//     build/tools/hushline-pictures res/pictures packaging/icons
 // It writes res/pictures/bitmap_<id>.png and icon_<id>_<size>.png, and the resource list
-// res/pictures.qrc beside the folder, so the list never drifts from the files. Commit the
+// res/pictures.qrc beside the folder, so the list never drifts from the files. The second
+// folder, when given, gets the application icon for the desktop's icon theme at the
+// theme's usual sizes, hushline-<size>.png. Commit the
 // results. The output is the same bytes on every run with the same Qt and DejaVu fonts, so
 // a redraw that changes nothing shows no diff.
 //
@@ -76,6 +78,9 @@ const std::vector<MenuPicture> kMenuBitmaps = {
 
 const int kBanners[] = {129, 166, 249};
 
+// The sizes of the hicolor icon theme that desktops look for.
+const int kDesktopIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256, 512};
+
 bool Write(const QImage& image, const QDir& dir, const QString& name, QStringList& names) {
     QImageWriter writer(dir.filePath(name), "png");
     writer.setQuality(0);  // strongest compression; a fixed setting keeps the bytes stable
@@ -110,8 +115,10 @@ bool WriteResourceList(const QDir& dir, const QStringList& names) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: hushline-pictures OUTPUT_FOLDER   (normally res/pictures)\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr,
+                     "usage: hushline-pictures OUTPUT_FOLDER [DESKTOP_ICON_FOLDER]   (normally res/pictures "
+                     "packaging/icons)\n");
         return 2;
     }
     if (!hushline::pictures::LoadBrandFonts()) {
@@ -142,6 +149,15 @@ int main(int argc, char** argv) {
     }
     names.sort();
     ok = ok && WriteResourceList(dir, names);
+    if (argc == 3) {
+        QDir iconDir(QString::fromLocal8Bit(argv[2]));
+        QStringList iconNames;
+        ok = ok && iconDir.mkpath(QStringLiteral("."));
+        for (int size : kDesktopIconSizes) {
+            ok = ok && Write(hushline::pictures::DrawIcon(IconKind::AppShield, size, Variant::Normal), iconDir,
+                             QStringLiteral("hushline-%1.png").arg(size), iconNames);
+        }
+    }
     if (!ok) {
         return 1;
     }

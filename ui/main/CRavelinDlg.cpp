@@ -13,6 +13,7 @@
 #include <system_error>
 #include <type_traits>
 
+#include "BuildSettings.h"
 #include "engine/Catalogue.h"
 #include "engine/BlockChange.h"
 #include "engine/HostsRewrite.h"
@@ -21,12 +22,12 @@
 #include "engine/ReportWriter.h"
 #include "engine/StatusRefresh.h"
 #include "engine/TextUtil.h"
+#include "platform/FileSystem.h"
 #include "platform/Pause.h"
 #include "platform/Random.h"
 #include "res/DialogTemplate.h"
 #include "res/MenuTemplate.h"
 #include "res/ResourceIds.h"
-#include "BuildSettings.h"
 #include "ui/controls/CEnhancedListCtrl.h"
 #include "ui/controls/CHeaderCtrlEx.h"
 #include "ui/controls/CStaticHyperLink.h"
@@ -106,6 +107,7 @@ CRavelinDlg::CRavelinDlg(SystemPaths paths, MainWindowSeams seams, QWidget* pare
       m_pFileChooser(seams.fileChooser == nullptr ? m_pOwnFileChooser.get() : seams.fileChooser),
       m_loginDlgFactory(std::move(seams.loginDlgFactory)),
       m_endProcess(std::move(seams.endProcess)),
+      m_reportFiles(seams.reportFiles == nullptr ? FileSystem::Default() : *seams.reportFiles),
       m_messages(this, seams.messages),
       m_store(m_paths.settingsFile, m_files),
       m_appIcon(Pictures::IconFamily(res::kIconApplication)),
@@ -433,7 +435,7 @@ void CRavelinDlg::OnReport() {
     // The chosen filter decides the format and the extension, whatever extension was typed.
     std::string path;
     if (!ReportWriter::BuildReportPath(choice->path, choice->filterIndex, path)) return;
-    if (!ReportWriter::WriteReport(m_files, choice->filterIndex, *m_list, path)) {
+    if (!ReportWriter::WriteReport(m_reportFiles, choice->filterIndex, *m_list, path)) {
         WindowMessages::Show(m_messages, WindowMessages::ReportFailed(choice->filterIndex));
         return;
     }

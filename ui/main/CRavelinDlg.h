@@ -167,6 +167,7 @@ private:
     FileChooser* m_pFileChooser;
     LoginDlgFactory m_loginDlgFactory;
     ProcessExit m_endProcess;
+    FileSystem& m_reportFiles;
     WindowMessageOwner m_messages;
     SettingsStore m_store;
 

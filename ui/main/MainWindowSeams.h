@@ -25,7 +25,7 @@ using LoginDlgFactory = std::function<std::unique_ptr<CLoginDlg>(QWidget* parent
 
 // What the main window reaches outside itself. Every member may be left empty: then the
 // window uses the real thing (message boxes, the desktop, the Save dialog, the login gate
-// with the window's messages, the end of the process).
+// with the window's messages, the end of the process, the machine's files).
 struct MainWindowSeams {
     MessageOwner* messages = nullptr;
     Launcher* launcher = nullptr;
@@ -34,6 +34,9 @@ struct MainWindowSeams {
     ProcessExit endProcess;
     // The files the window reads and writes; tests wrap the real ones to make a call fail.
     FileSystem* files = nullptr;
+    // The files reports are written to; run with administrator rights for someone, those
+    // of that person.
+    FileSystem* reportFiles = nullptr;
 };
 
 }  // namespace hushline::ui

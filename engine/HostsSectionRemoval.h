@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/SystemPaths.h"
+
+namespace hushline {
+
+class FileSystem;
+
+// Takes Hushline's section, and the line break the rewrite wrote before it, out of the
+// hosts file and leaves every other byte as it was: the package's purge runs it, so that
+// uninstalling for good lifts every block. The file is written the way every rewrite
+// writes it (a private temporary copy without the section, then a crash-safe
+// replacement). settings.db is neither read nor changed.
+class HostsSectionRemoval {
+public:
+    enum class Outcome {
+        Removed,          // the section was there and the file has been replaced
+        NothingToRemove,  // no section (or no hosts file): nothing was written
+        CopyFailed,       // the copy without the section could not be made; the file is as it was
+        ReplaceFailed,    // the copy was made but could not replace the hosts file
+    };
+
+    // Uses paths.hostsFile and paths.tempDir. The temporary copy is gone afterwards
+    // whatever the outcome.
+    static Outcome Remove(const SystemPaths& paths, FileSystem& files);
+};
+
+}  // namespace hushline

@@ -1,0 +1,185 @@
+#include "platform/PosixProcessRunner.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+extern char** environ;
+
+namespace hushline {
+
+namespace {
+
+// What execve needs, built before the fork: the child of a threaded program may only make
+// async-signal-safe calls.
+struct Prepared {
+    std::string program;
+    std::vector<char*> argv;
+    std::vector<char*> envp;
+    std::vector<gid_t> groups;
+};
+
+bool Prepare(const ProcessSpec& spec, Prepared& prepared) {
+    if (spec.arguments.empty()) return false;
+    prepared.program = FindProgram(spec.arguments[0], EnvironmentValue(spec.environment, "PATH"));
+    if (prepared.program.empty()) return false;
+    for (const std::string& argument : spec.arguments) prepared.argv.push_back(const_cast<char*>(argument.c_str()));
+    prepared.argv.push_back(nullptr);
+    for (const std::string& entry : spec.environment) prepared.envp.push_back(const_cast<char*>(entry.c_str()));
+    prepared.envp.push_back(nullptr);
+    if (spec.user) {
+        for (const unsigned group : spec.user->groups) prepared.groups.push_back(static_cast<gid_t>(group));
+        if (prepared.groups.empty()) prepared.groups.push_back(static_cast<gid_t>(spec.user->gid));
+    }
+    return true;
+}
+
+// In the child: become the user, enter the folder, execute. Returns only on failure.
+void Execute(const ProcessSpec& spec, const Prepared& prepared) {
+    if (spec.user) {
+        const auto uid = static_cast<uid_t>(spec.user->uid);
+        const auto gid = static_cast<gid_t>(spec.user->gid);
+        if (::setgroups(prepared.groups.size(), prepared.groups.data()) != 0) return;
+        if (::setresgid(gid, gid, gid) != 0) return;
+        if (::setresuid(uid, uid, uid) != 0) return;
+        // Root must be out of reach for good before anything of the user's runs.
+        if (::setuid(0) == 0 && uid != 0) return;
+    }
+    if (!spec.workingDirectory.empty() && ::chdir(spec.workingDirectory.c_str()) != 0) return;
+    ::execve(prepared.program.c_str(), prepared.argv.data(), prepared.envp.data());
+}
+
+int StatusOf(int status) {
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return ProcessRunner::kNotStarted;
+}
+
+pid_t WaitFor(pid_t pid, int& status) {
+    pid_t result;
+    do {
+        result = ::waitpid(pid, &status, 0);
+    } while (result < 0 && errno == EINTR);
+    return result;
+}
+
+}  // namespace
+
+bool PosixProcessRunner::Start(const ProcessSpec& spec) {
+    Prepared prepared;
+    if (!Prepare(spec, prepared)) return false;
+    // The grandchild reports a failed exec through the pipe; a successful one closes it.
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) return false;
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(report[0]);
+        ::close(report[1]);
+        return false;
+    }
+    if (child == 0) {
+        ::close(report[0]);
+        // The grandchild is adopted by init, so nobody has to wait for the program.
+        ::setsid();
+        const pid_t grandchild = ::fork();
+        if (grandchild == 0) {
+            Execute(spec, prepared);
+            const char failed = 1;
+            (void)!::write(report[1], &failed, 1);
+            ::_exit(127);
+        }
+        ::_exit(grandchild < 0 ? 1 : 0);
+    }
+    ::close(report[1]);
+    int status = 0;
+    const bool forked = WaitFor(child, status) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    char failed = 0;
+    ssize_t got;
+    do {
+        got = ::read(report[0], &failed, 1);
+    } while (got < 0 && errno == EINTR);
+    ::close(report[0]);
+    return forked && got == 0;
+}
+
+int PosixProcessRunner::Run(const ProcessSpec& spec) {
+    Prepared prepared;
+    if (!Prepare(spec, prepared)) return kNotStarted;
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) return kNotStarted;
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(report[0]);
+        ::close(report[1]);
+        return kNotStarted;
+    }
+    if (child == 0) {
+        ::close(report[0]);
+        Execute(spec, prepared);
+        const char failed = 1;
+        (void)!::write(report[1], &failed, 1);
+        ::_exit(127);
+    }
+    ::close(report[1]);
+    char failed = 0;
+    ssize_t got;
+    do {
+        got = ::read(report[0], &failed, 1);
+    } while (got < 0 && errno == EINTR);
+    ::close(report[0]);
+    int status = 0;
+    if (WaitFor(child, status) != child) return kNotStarted;
+    return got == 0 ? StatusOf(status) : kNotStarted;
+}
+
+std::string EnvironmentValue(const std::vector<std::string>& environment, const std::string& name) {
+    const std::string prefix = name + "=";
+    for (const std::string& entry : environment)
+        if (entry.compare(0, prefix.size(), prefix) == 0) return entry.substr(prefix.size());
+    return std::string();
+}
+
+void SetEnvironmentValue(std::vector<std::string>& environment, const std::string& name, const std::string& value) {
+    const std::string prefix = name + "=";
+    for (std::string& entry : environment) {
+        if (entry.compare(0, prefix.size(), prefix) == 0) {
+            entry = prefix + value;
+            return;
+        }
+    }
+    environment.push_back(prefix + value);
+}
+
+std::vector<std::string> CurrentEnvironment() {
+    std::vector<std::string> environment;
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) environment.emplace_back(*entry);
+    return environment;
+}
+
+std::string FindProgram(const std::string& name, const std::string& searchPath) {
+    const auto executable = [](const std::string& path) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0111) != 0;
+    };
+    if (name.empty()) return std::string();
+    if (name.find('/') != std::string::npos) return executable(name) ? name : std::string();
+    std::size_t begin = 0;
+    while (begin <= searchPath.size()) {
+        std::size_t end = searchPath.find(':', begin);
+        if (end == std::string::npos) end = searchPath.size();
+        // Only absolute folders: an empty or relative entry would mean the working directory.
+        const std::string folder = searchPath.substr(begin, end - begin);
+        if (!folder.empty() && folder[0] == '/') {
+            const std::string candidate = folder + "/" + name;
+            if (executable(candidate)) return candidate;
+        }
+        begin = end + 1;
+    }
+    return std::string();
+}
+
+}  // namespace hushline

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/ProcessRunner.h"
+
+namespace hushline {
+
+// The real ProcessRunner on POSIX: fork, drop to the spec's user (groups, group, user, in
+// that order, each checked), change directory and execute. Safe to call from any thread.
+class PosixProcessRunner final : public ProcessRunner {
+public:
+    bool Start(const ProcessSpec& spec) override;
+    int Run(const ProcessSpec& spec) override;
+};
+
+}  // namespace hushline

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/ReportWriter.h"
+#include "platform/CallingUser.h"
+#include "platform/CallingUserFileSystem.h"
+#include "platform/PosixProcessRunner.h"
+#include "tests/support/FileBytes.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/controls/CEnhancedListCtrl.h"
+#include "ui/main/CallingUserLauncher.h"
+#include "ui/main/FileChooser.h"
+#include "ui/main/ReportViewer.h"
+
+namespace hushline::ui::test {
+namespace {
+
+constexpr unsigned kNobody = 65534;
+
+// Keeps every process it is asked to start; starts nothing.
+class RecordingRunner final : public ProcessRunner {
+public:
+    bool Start(const ProcessSpec& spec) override {
+        started.push_back(spec);
+        return starts;
+    }
+    int Run(const ProcessSpec& spec) override {
+        ran.push_back(spec);
+        return 0;
+    }
+    bool starts = true;
+    std::vector<ProcessSpec> started;
+    std::vector<ProcessSpec> ran;
+};
+
+class AnswerFileChooser final : public FileChooser {
+public:
+    std::optional<Choice> ChooseSavePath(QWidget*, const std::string&, const std::vector<std::string>&, int) override {
+        return answer;
+    }
+    std::optional<Choice> answer;
+};
+
+UserIdentity Alice() {
+    UserIdentity user;
+    user.uid = 1000;
+    user.gid = 1000;
+    user.groups = {1000, 27};
+    user.name = "alice";
+    user.home = "/home/alice";
+    user.shell = "/bin/bash";
+    return user;
+}
+
+const std::vector<std::string> kAlicesEnvironment = {"DISPLAY=:0", "HOME=/home/alice", "PATH=/usr/bin:/bin"};
+
+// Each launch becomes the desktop's opener (or the command line) started as the person,
+// in their environment and home.
+TEST(CallingUserLauncher, EveryBrowserAndViewerRunsAsThePerson) {
+    const struct {
+        const char* label;
+        std::function<void(Launcher&)> launch;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {"Visit Website with a hosts-file line",
+         [](Launcher& l) { OpenInBrowser("0.0.0.0 www.facebook.com", l); },
+         {"xdg-open", "http://www.facebook.com"}},
+        {"Help and About addresses",
+         [](Launcher& l) { OpenInBrowser("https://www.tessaly.example/hushline/", l); },
+         {"xdg-open", "https://www.tessaly.example/hushline/"}},
+        {"HTML report",
+         [](Launcher& l) { OpenReport(ReportWriter::Html, "/home/alice/My report.html", l); },
+         {"xdg-open", "file:///home/alice/My%20report.html"}},
+        {"CSV report in its viewer",
+         [](Launcher& l) { OpenReport(ReportWriter::Csv, "/home/alice/-rf.csv", l); },
+         {"xdg-open", "file:///home/alice/-rf.csv"}},
+        {"a command line",
+         [](Launcher& l) { LaunchCommandLine("xdg-open \"http://a.example/b c\"", l); },
+         {"xdg-open", "http://a.example/b c"}},
+    };
+    for (const auto& c : cases) {
+        RecordingRunner runner;
+        CallingUserLauncher launcher(Alice(), kAlicesEnvironment, runner);
+        c.launch(launcher);
+        ASSERT_EQ(runner.started.size(), 1u) << c.label;
+        const ProcessSpec& spec = runner.started[0];
+        EXPECT_EQ(spec.arguments, c.arguments) << c.label;
+        ASSERT_TRUE(spec.user) << c.label;
+        EXPECT_EQ(spec.user->uid, 1000u) << c.label;
+        EXPECT_EQ(spec.user->groups, (std::vector<unsigned>{1000, 27})) << c.label;
+        EXPECT_EQ(spec.environment, kAlicesEnvironment) << c.label;
+        EXPECT_EQ(spec.workingDirectory, "/home/alice") << c.label;
+        EXPECT_TRUE(runner.ran.empty()) << c.label << ": nothing is waited for";
+    }
+}
+
+TEST(CallingUserLauncher, TheBrowserFallbackRunsAsThePersonToo) {
+    RecordingRunner runner;
+    runner.starts = false;
+    CallingUserLauncher launcher(Alice(), kAlicesEnvironment, runner);
+    OpenInBrowser("https://www.tessaly.example/", launcher);
+    ASSERT_EQ(runner.started.size(), 2u);
+    for (const ProcessSpec& spec : runner.started) {
+        ASSERT_TRUE(spec.user);
+        EXPECT_EQ(spec.user->uid, 1000u);
+    }
+    EXPECT_EQ(runner.started[1].arguments, (std::vector<std::string>{"xdg-open", "https://www.tessaly.example/"}));
+}
+
+// The main window, given the person's launcher, opens every site through it.
+TEST(CallingUserLauncher, TheMainWindowsVisitWebsiteGoesThroughIt) {
+    TempDir dir;
+    PrepareSettings(dir.Paths(), {});
+    hushline::test::WriteBytes(dir.Paths().hostsFile, "127.0.0.1 localhost\n");
+    RecordingMessageOwner messages;
+    RecordingRunner runner;
+    CallingUserLauncher launcher(Alice(), kAlicesEnvironment, runner);
+    MainWindowSeams seams;
+    seams.messages = &messages;
+    seams.launcher = &launcher;
+    std::unique_ptr<CRavelinDlg> dialog = StartMainWindow(dir.Paths(), seams);
+    ASSERT_NE(dialog, nullptr);
+    SelectRows(dialog->List(), {"Facebook"});
+    dialog->OnVisitWebsite();
+    ASSERT_EQ(runner.started.size(), 1u);
+    EXPECT_EQ(runner.started[0].arguments[0], "xdg-open");
+    EXPECT_NE(runner.started[0].arguments[1].find("facebook.com"), std::string::npos);
+    ASSERT_TRUE(runner.started[0].user);
+    EXPECT_EQ(runner.started[0].user->uid, 1000u);
+}
+
+bool WaitForFile(const std::string& path) {
+    for (int i = 0; i < 500; ++i) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 && st.st_size > 0) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// For real, as root: the window's Report writes the file as the person and opens it with
+// a stand-in opener that records who it runs as.
+TEST(CallingUserLauncher, AReportFromTheElevatedWindowIsThePersonsAndOpensAsThem) {
+    if (::geteuid() != 0) GTEST_SKIP() << "switching to another user needs root; run the tests as root to try it";
+    const std::optional<UserIdentity> nobody = CallingUser::Lookup(kNobody);
+    ASSERT_TRUE(nobody) << "the test needs the account nobody";
+
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    PrepareSettings(dir.Paths(), {"Facebook"});
+    hushline::test::WriteBytes(dir.Paths().hostsFile, "127.0.0.1 localhost\n");
+    const std::string home = dir.File("home");
+    ASSERT_EQ(::mkdir(home.c_str(), 0755), 0);
+    ASSERT_EQ(::chown(home.c_str(), nobody->uid, nobody->gid), 0);
+    const std::string bin = dir.File("bin");
+    ASSERT_EQ(::mkdir(bin.c_str(), 0755), 0);
+    hushline::test::WriteBytes(bin + "/xdg-open", "#!/bin/sh\necho \"$(id -u) $1\" >\"$HOME/opened\"\n");
+    ASSERT_EQ(::chmod((bin + "/xdg-open").c_str(), 0755), 0);
+
+    UserIdentity person = *nobody;
+    person.home = home;
+    std::vector<std::string> environment = {"PATH=" + bin + ":/usr/bin:/bin", "HOME=" + home};
+    PosixProcessRunner runner;
+    CallingUserLauncher launcher(person, environment, runner);
+    CallingUserFileSystem files(FileSystem::Default(), person);
+    AnswerFileChooser chooser;
+    chooser.answer = FileChooser::Choice{home + "/status", ReportWriter::Html};
+    RecordingMessageOwner messages;
+    MainWindowSeams seams;
+    seams.messages = &messages;
+    seams.launcher = &launcher;
+    seams.fileChooser = &chooser;
+    seams.reportFiles = &files;
+    std::unique_ptr<CRavelinDlg> dialog = StartMainWindow(dir.Paths(), seams);
+    ASSERT_NE(dialog, nullptr);
+    dialog->OnReport();
+    EXPECT_TRUE(messages.messages.empty());
+
+    struct stat st {};
+    ASSERT_EQ(::stat((home + "/status.html").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kNobody);
+    EXPECT_EQ(st.st_gid, nobody->gid);
+    ASSERT_TRUE(WaitForFile(home + "/opened"));
+    EXPECT_EQ(hushline::test::ReadBytes(home + "/opened"),
+              std::to_string(kNobody) + " file://" + home + "/status.html\n");
+}
+
+}  // namespace
+}  // namespace hushline::ui::test

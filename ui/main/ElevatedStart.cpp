@@ -1,0 +1,79 @@
+#include "ui/main/ElevatedStart.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "BuildSettings.h"
+#include "platform/CallingUser.h"
+#include "platform/CallingUserFileSystem.h"
+#include "platform/FileSystem.h"
+#include "platform/PosixProcessRunner.h"
+#include "platform/SelfElevation.h"
+#include "ui/main/CallingUserLauncher.h"
+#include "ui/main/MainWindowSeams.h"
+
+namespace hushline::ui {
+
+namespace {
+
+// On standard error for a terminal, in a box for the desktop's menu.
+int Refuse(int& argc, char** argv, const char* text) {
+    std::fprintf(stderr, "hushline: %s\n", text);
+    QApplication application(argc, argv);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Tessaly Hushline"), QString::fromUtf8(text), QMessageBox::Ok);
+    box.exec();
+    return 1;
+}
+
+class Seams final : public CallingUserSeams {
+public:
+    explicit Seams(const UserIdentity& user)
+        : m_launcher(user, CallingUser::EnvironmentFor(user, CurrentEnvironment(), FileSystem::Default()), m_runner),
+          m_reportFiles(FileSystem::Default(), user) {}
+
+    void Apply(MainWindowSeams& seams) override {
+        seams.launcher = &m_launcher;
+        seams.reportFiles = &m_reportFiles;
+    }
+
+private:
+    PosixProcessRunner m_runner;
+    CallingUserLauncher m_launcher;
+    CallingUserFileSystem m_reportFiles;
+};
+
+}  // namespace
+
+std::optional<int> ElevateBeforeStart(int& argc, char** argv) {
+    SelfElevation::Inputs inputs = SelfElevation::ThisProcess(argc, argv);
+    inputs.installedExecutable = HUSHLINE_INSTALLED_EXECUTABLE;
+    const SelfElevation::Plan plan = SelfElevation::PlanFor(inputs, FileSystem::Default());
+    switch (plan.step) {
+        case SelfElevation::Step::RunHere: return std::nullopt;
+        case SelfElevation::Step::Elevate: {
+            PosixProcessRunner runner;
+            return SelfElevation::Relaunch(plan, runner);
+        }
+        case SelfElevation::Step::PkexecMissing: return Refuse(argc, argv, kMessagePkexecMissing);
+        case SelfElevation::Step::NoXWayland: return Refuse(argc, argv, kMessageNoXWayland);
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<CallingUserSeams> CallingUserSeams::ForThisProcess() {
+    const std::optional<UserIdentity> user =
+        CallingUser::Find(static_cast<unsigned>(::geteuid()), CurrentEnvironment());
+    if (!user) return nullptr;
+    // pkexec starts in root's home; the Save dialog of the report starts where the person
+    // is. Where that fails it starts in root's home, which the person cannot write.
+    if (!user->home.empty()) {
+        [[maybe_unused]] const int moved = ::chdir(user->home.c_str());
+    }
+    return std::make_unique<Seams>(*user);
+}
+
+}  // namespace hushline::ui
