@@ -107,7 +107,7 @@ int CliApplication::Mark(const CommandLine& line, const char* pending) {
 
     BlockChange::Mark(rows, chosen, pending);
     HostsRewrite rewrite(m_files, m_store, m_paths);
-    return Say(CliMessages::For(BlockChange(rewrite).Apply(rows, *m_model)));
+    return Say(CliMessages::For(BlockChange(rewrite, m_store).Apply(rows, *m_model)));
 }
 
 int CliApplication::Add(const std::string& name, const std::string& siteList) {
@@ -130,7 +130,7 @@ int CliApplication::Reapply() {
     RefreshStatusList(m_rows, *m_model);
     std::vector<NetworkRow> rows = NetworkRow::TakeAll(m_rows);
     HostsRewrite rewrite(m_files, m_store, m_paths);
-    return Say(CliMessages::For(rewrite.ApplyBlocking(rows, *m_model, StatusSaving::Skip)));
+    return Say(CliMessages::For(BlockChange(rewrite, m_store).Reapply(rows, *m_model)));
 }
 
 int CliApplication::Report(const std::string& path, int format) {

@@ -14,6 +14,7 @@ std::vector<std::string> StoreTexts(StoreOutcome outcome, const char* failed) {
         case StoreOutcome::NotFound: return {kMessageStoreNotFound};
         case StoreOutcome::NotOpened: return {kMessageStoreOpenForChange};
         case StoreOutcome::Failed: return {failed};
+        case StoreOutcome::Busy: return {kMessageChangeLocked};
         case StoreOutcome::Saved:
         case StoreOutcome::Full: break;
     }
@@ -34,7 +35,8 @@ std::vector<std::string> ChangeTexts(const CustomNetworkOutcome& outcome, const 
         case CustomNetworkResult::StoreFailed: break;
     }
     std::vector<std::string> texts = StoreTexts(outcome.store, storeFailed);
-    if (actionFailed != nullptr) texts.emplace_back(actionFailed);
+    // A change refused for the lock failed at nothing: no second text.
+    if (actionFailed != nullptr && outcome.store != StoreOutcome::Busy) texts.emplace_back(actionFailed);
     return texts;
 }
 
@@ -48,6 +50,7 @@ std::vector<std::string> CliMessages::For(RewriteOutcome outcome) {
         case RewriteOutcome::OpenFailed: return {kMessageOpenFailed};
         case RewriteOutcome::ReplaceFailed: return {kMessageReplaceFailed};
         case RewriteOutcome::NotStored: return {kMessageNotStored};
+        case RewriteOutcome::Busy: return {kMessageChangeLocked};
     }
     return {};
 }
@@ -81,6 +84,7 @@ std::vector<std::string> CliMessages::For(const PasswordChange::Outcome& outcome
         case PasswordChange::Result::StoreFailed: break;
     }
     switch (outcome.store) {
+        case StoreOutcome::Busy: return {kMessageChangeLocked};
         case StoreOutcome::NotFound: return {kMessageStorePasswordNotFound};
         case StoreOutcome::NotOpened: return {kMessageStorePasswordOpen};
         default: return {kMessagePasswordNotSaved};

@@ -1,10 +1,28 @@
 #include "engine/BlockChange.h"
 
+#include <cstdlib>
+#include <memory>
+
+#include "engine/NetworkModel.h"
+#include "engine/NetworkRows.h"
+#include "engine/NetworkStore.h"
 #include "engine/TextUtil.h"
 
 namespace hushline {
 
-BlockChange::BlockChange(HostsRewrite& rewrite) : m_rewrite(rewrite) {}
+namespace {
+
+// The stored custom network a row stands for: the same name byte for byte, else ignoring
+// case (as every lookup by name does); -1 when it went.
+int StoredCustom(const NetworkModel& stored, const std::string& name) {
+    for (std::uint32_t j = 0; j < stored.customCount; ++j)
+        if (name == stored.customNames[j]) return static_cast<int>(j);
+    return stored.FindCustom(name.c_str());
+}
+
+}  // namespace
+
+BlockChange::BlockChange(HostsRewrite& rewrite, NetworkStore& store) : m_rewrite(rewrite), m_store(store) {}
 
 void BlockChange::Mark(std::vector<NetworkRow>& rows, const std::vector<int>& chosen, const char* status) {
     for (const int index : chosen) {
@@ -19,10 +37,58 @@ std::vector<int> BlockChange::RowsNamed(const std::vector<NetworkRow>& rows, con
     return found;
 }
 
-RewriteOutcome BlockChange::Apply(std::vector<NetworkRow>& rows, NetworkModel& model) {
-    const RewriteOutcome outcome = m_rewrite.ApplyBlocking(rows, model, StatusSaving::Store);
+std::vector<NetworkRow> BlockChange::RowsOf(const std::vector<NetworkRow>& rows, const NetworkModel& stored) {
+    std::vector<NetworkRow> result;
+    std::vector<bool> shown(stored.customCount, false);
+    for (const NetworkRow& row : rows) {
+        NetworkRow kept = row;
+        if (row.custom) {
+            const int j = StoredCustom(stored, row.name);
+            if (j < 0 || shown[static_cast<std::size_t>(j)]) continue;
+            shown[static_cast<std::size_t>(j)] = true;
+            kept.name = stored.customNames[j];
+            kept.key = stored.customSiteLists[j];
+            kept.status = StatusText(stored.customStatus[j]);
+        } else {
+            const long index = std::strtol(row.key.c_str(), nullptr, 10);
+            if (index < 0 || index >= static_cast<long>(stored.builtinCount)) continue;
+            kept.status = StatusText(stored.builtinStatus[index]);
+        }
+        result.push_back(std::move(kept));
+    }
+    for (std::uint32_t j = 0; j < stored.customCount; ++j) {
+        if (shown[j]) continue;
+        NetworkRow added;
+        added.name = stored.customNames[j];
+        added.key = stored.customSiteLists[j];
+        added.status = StatusText(stored.customStatus[j]);
+        added.custom = true;
+        result.push_back(std::move(added));
+    }
+    return result;
+}
+
+RewriteOutcome BlockChange::Change(std::vector<NetworkRow>& rows, NetworkModel& model, StatusSaving saving) {
+    RewriteOutcome outcome = RewriteOutcome::Busy;
+    if (const std::unique_ptr<FileLock> lock = m_store.LockChanges()) {
+        // What is stored now, not the caller's older copy, is what the change starts from.
+        auto stored = std::make_unique<NetworkModel>(model);
+        if (m_store.ReloadNetworks(*stored)) {
+            rows = RowsOf(rows, *stored);
+            model = *stored;
+        }
+        outcome = m_rewrite.ApplyBlocking(rows, model, saving);
+    }
     for (NetworkRow& row : rows) row.pending.clear();
     return outcome;
+}
+
+RewriteOutcome BlockChange::Apply(std::vector<NetworkRow>& rows, NetworkModel& model) {
+    return Change(rows, model, StatusSaving::Store);
+}
+
+RewriteOutcome BlockChange::Reapply(std::vector<NetworkRow>& rows, NetworkModel& model) {
+    return Change(rows, model, StatusSaving::Skip);
 }
 
 }  // namespace hushline

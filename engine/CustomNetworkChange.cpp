@@ -13,6 +13,25 @@ std::string CustomNetworkChange::NormaliseName(std::string name) {
     return name;
 }
 
+std::unique_ptr<FileLock> CustomNetworkChange::Begin(CustomNetworkOutcome& outcome) {
+    std::unique_ptr<FileLock> lock = m_store.LockChanges();
+    if (lock == nullptr) {
+        outcome.result = CustomNetworkResult::StoreFailed;
+        outcome.store = StoreOutcome::Busy;
+        return nullptr;
+    }
+    m_before = std::make_unique<NetworkModel>(m_model);
+    m_store.ReloadNetworks(m_model);
+    return lock;
+}
+
+CustomNetworkOutcome CustomNetworkChange::Finish(CustomNetworkOutcome outcome) {
+    // A refusal leaves the model as the caller had it.
+    if (outcome.result != CustomNetworkResult::Done && m_before != nullptr) m_model = *m_before;
+    m_before.reset();
+    return outcome;
+}
+
 bool CustomNetworkChange::Prepare(const std::string& name, const std::string& siteList,
                                   CustomNetworkOutcome& outcome) const {
     if (name.empty() || siteList.empty()) {
@@ -46,28 +65,38 @@ bool CustomNetworkChange::NameTaken(const std::string& name, int except) const {
 CustomNetworkOutcome CustomNetworkChange::Add(const std::string& name, const std::string& siteList) {
     CustomNetworkOutcome outcome;
     if (!Prepare(name, siteList, outcome)) return outcome;
+    const std::unique_ptr<FileLock> lock = Begin(outcome);
+    if (lock == nullptr) return Finish(outcome);
     if (NameTaken(outcome.name, -1)) {
         outcome.result = CustomNetworkResult::NameTaken;
-        return outcome;
+        return Finish(outcome);
     }
     outcome.store = m_store.InsertCustomNetwork(m_model, outcome.name, outcome.siteList);
     if (outcome.store != StoreOutcome::Saved) outcome.result = CustomNetworkResult::StoreFailed;
     // A new network starts unblocked: the hosts file has nothing to gain from a rewrite.
-    return outcome;
+    return Finish(outcome);
 }
 
 CustomNetworkOutcome CustomNetworkChange::Update(const std::string& oldName, const std::string& newName,
                                                  const std::string& siteList) {
     CustomNetworkOutcome outcome;
     if (!Prepare(newName, siteList, outcome)) return outcome;
+    // What the caller showed the user: the same name and list again ask for nothing, even
+    // where another window or command changed the network meanwhile.
+    const int seen = m_model.FindCustom(oldName.c_str());
+    if (seen >= 0 && outcome.name == m_model.customNames[seen] &&
+        EqualsNoCase(m_model.customSiteLists[seen], outcome.siteList))
+        return outcome;
+    const std::unique_ptr<FileLock> lock = Begin(outcome);
+    if (lock == nullptr) return Finish(outcome);
     const int index = m_model.FindCustom(oldName.c_str());
     if (index < 0) {
         outcome.result = CustomNetworkResult::UnknownNetwork;
-        return outcome;
+        return Finish(outcome);
     }
     if (NameTaken(outcome.name, index)) {
         outcome.result = CustomNetworkResult::NameTaken;
-        return outcome;
+        return Finish(outcome);
     }
     // settings.db addresses custom rows by their exact stored name.
     const std::string storedName = m_model.customNames[index];
@@ -75,33 +104,35 @@ CustomNetworkOutcome CustomNetworkChange::Update(const std::string& oldName, con
     const bool listChanged = !EqualsNoCase(storedList, outcome.siteList);
     // A new letter case is a change of the name: it is stored like any other, so that
     // what the user sees is what settings.db holds.
-    if (storedName == outcome.name && !listChanged) return outcome;
+    if (storedName == outcome.name && !listChanged) return Finish(outcome);
     outcome.store = m_store.UpdateCustomNetwork(m_model, outcome.name, outcome.siteList, storedName);
     if (outcome.store != StoreOutcome::Saved) {
         outcome.result = CustomNetworkResult::StoreFailed;
-        return outcome;
+        return Finish(outcome);
     }
     outcome.rewriteNeeded = listChanged;
-    return outcome;
+    return Finish(outcome);
 }
 
 CustomNetworkOutcome CustomNetworkChange::Remove(const std::string& name) {
     CustomNetworkOutcome outcome;
+    const std::unique_ptr<FileLock> lock = Begin(outcome);
+    if (lock == nullptr) return Finish(outcome);
     const int index = m_model.FindCustom(name.c_str());
     if (index < 0) {
         outcome.result = CustomNetworkResult::UnknownNetwork;
-        return outcome;
+        return Finish(outcome);
     }
     outcome.name = m_model.customNames[index];
     outcome.siteList = m_model.customSiteLists[index];
     outcome.store = m_store.DeleteCustomNetwork(outcome.name);
     if (outcome.store != StoreOutcome::Saved) {
         outcome.result = CustomNetworkResult::StoreFailed;
-        return outcome;
+        return Finish(outcome);
     }
     m_model.RemoveCustom(outcome.name.c_str());
     outcome.rewriteNeeded = true;
-    return outcome;
+    return Finish(outcome);
 }
 
 }  // namespace hushline

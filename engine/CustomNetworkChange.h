@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include "engine/NetworkModel.h"
 #include "engine/StoreOutcome.h"
+#include "platform/FileSystem.h"
 
 namespace hushline {
 
@@ -35,7 +37,9 @@ struct CustomNetworkOutcome {
 
 // The Settings window's and the command line's changes of custom networks: the typed
 // values normalised and checked, settings.db written, the model brought in line. Every
-// refusal leaves the model and settings.db as they were. One thread at a time.
+// refusal leaves the model and settings.db as they were. Each change holds the store's
+// change lock and starts from what is stored, so the checks see the networks another
+// window or command added or removed meanwhile. One thread at a time.
 class CustomNetworkChange {
 public:
     // The longest name the model holds, in bytes.
@@ -55,6 +59,11 @@ public:
     static std::string NormaliseName(std::string name);
 
 private:
+    // Takes the change lock and reloads the model from settings.db (keeping it as it is
+    // where settings.db cannot be read); null after a refusal marked in `outcome`.
+    std::unique_ptr<FileLock> Begin(CustomNetworkOutcome& outcome);
+    // The outcome, with the model as the caller had it again after a refusal.
+    CustomNetworkOutcome Finish(CustomNetworkOutcome outcome);
     // Checks and normalises the typed values into outcome.name and outcome.siteList.
     bool Prepare(const std::string& name, const std::string& siteList, CustomNetworkOutcome& outcome) const;
     // Whether a custom network other than the one at `except` has the name.
@@ -62,6 +71,7 @@ private:
 
     NetworkStore& m_store;
     NetworkModel& m_model;
+    std::unique_ptr<NetworkModel> m_before;
 };
 
 }  // namespace hushline

@@ -22,6 +22,7 @@ enum class RewriteOutcome {
     OpenFailed,     // the new section could not be added to the copy
     ReplaceFailed,  // the copy could not replace the hosts file
     NotStored,      // written, rows and model updated, but settings.db kept the old statuses
+    Busy,           // another change (another window or command) kept the lock: nothing was done
 };
 
 // Whether a rewrite stores the statuses afterwards. The Settings command skips it: only

@@ -37,6 +37,10 @@ inline constexpr const char* kMessageBlockSuccess =
     "IE etc) for changes to take effect.";
 inline constexpr const char* kMessageBusy =
     "Social Network Blocking operation is in progress... Please wait for a while & try again";
+// Another window or command kept the lock on the changes for longer than a change waits.
+inline constexpr const char* kMessageChangeLocked =
+    "Another Tessaly Hushline window or command is changing the blocked Social Networks right now. Nothing was "
+    "changed. Please wait for a while & try again.";
 
 // settings.db.
 inline constexpr const char* kMessageStoreCreateFailed =

@@ -31,6 +31,18 @@ std::vector<NetworkRow> NetworkRow::TakeAll(const NetworkRows& rows) {
     return values;
 }
 
+bool NetworkRow::SameNetworks(const NetworkRows& rows, const std::vector<NetworkRow>& values) {
+    if (rows.RowCount() != static_cast<int>(values.size())) return false;
+    for (int row = 0; row < rows.RowCount(); ++row) {
+        const NetworkRow& value = values[static_cast<std::size_t>(row)];
+        if (rows.IsCustomRow(row) != value.custom ||
+            NetworkRows::NameOfCell(ReadCell(rows, row, kColumnName)) != value.name ||
+            ReadCell(rows, row, kColumnKey) != value.key)
+            return false;
+    }
+    return true;
+}
+
 void NetworkRow::SettleAll(NetworkRows& rows, const std::vector<NetworkRow>& values) {
     const int count = rows.RowCount() < static_cast<int>(values.size()) ? rows.RowCount()
                                                                         : static_cast<int>(values.size());

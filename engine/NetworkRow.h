@@ -22,6 +22,9 @@ struct NetworkRow {
     // Writes every row's status back, empties its pending column and colours it as
     // settled. The list must still hold the rows TakeAll took, in the same order.
     static void SettleAll(NetworkRows& rows, const std::vector<NetworkRow>& values);
+    // Whether the list's rows stand for the same networks, in the same order, as `values`
+    // (names, keys and kinds alike): then SettleAll shows `values` completely.
+    static bool SameNetworks(const NetworkRows& rows, const std::vector<NetworkRow>& values);
 };
 
 }  // namespace hushline

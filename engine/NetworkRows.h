@@ -15,6 +15,8 @@ enum RowColumn : int {
 
 inline constexpr const char* kStatusBlocked = "Blocked";
 inline constexpr const char* kStatusNotBlocked = "Not Blocked";
+// How a stored status shows: 1 is "Blocked", every other value "Not Blocked".
+inline constexpr const char* StatusText(std::int32_t status) { return status == 1 ? kStatusBlocked : kStatusNotBlocked; }
 
 // Colour values are 0x00BBGGRR, red in the low byte.
 inline constexpr std::uint32_t kColorBlack = 0;

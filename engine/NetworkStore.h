@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/StoreOutcome.h"
+#include "platform/FileSystem.h"
 
 namespace hushline {
 
@@ -14,6 +16,15 @@ struct NetworkModel;
 class NetworkStore {
 public:
     virtual ~NetworkStore() = default;
+
+    // The lock every change of settings.db and the hosts file holds, in every window and
+    // command, from its first read of the stored state to its last write, so that changes
+    // never overlap. Waits a few seconds at most; null when another change keeps it longer
+    // (FileSystem::LockFile: a lock that holds nothing where none can be made).
+    virtual std::unique_ptr<FileLock> LockChanges() = 0;
+    // Reads the stored statuses, custom networks and password into the model, as a start
+    // does. False, with the model as it was, when settings.db cannot be read.
+    virtual bool ReloadNetworks(NetworkModel& model) = 0;
 
     // True when every status of the model was stored.
     virtual bool SaveNetworkStatuses(const NetworkModel& model) = 0;

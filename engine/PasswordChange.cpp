@@ -1,5 +1,8 @@
 #include "engine/PasswordChange.h"
 
+#include <memory>
+
+#include "engine/NetworkModel.h"
 #include "engine/NetworkStore.h"
 
 namespace hushline {
@@ -12,7 +15,18 @@ PasswordChange::Outcome PasswordChange::Save(const std::string& password) {
         outcome.result = Result::TooLong;
         return outcome;
     }
-    outcome.store = m_store.SaveLoginPassword(m_model, password);
+    const std::unique_ptr<FileLock> lock = m_store.LockChanges();
+    if (lock == nullptr) {
+        outcome.result = Result::StoreFailed;
+        outcome.store = StoreOutcome::Busy;
+        return outcome;
+    }
+    // An unchanged password is judged against what is stored now; a failure leaves the
+    // model as it was.
+    auto stored = std::make_unique<NetworkModel>(m_model);
+    m_store.ReloadNetworks(*stored);
+    outcome.store = m_store.SaveLoginPassword(*stored, password);
+    if (outcome.store == StoreOutcome::Saved) m_model = *stored;
     if (outcome.store != StoreOutcome::Saved) outcome.result = Result::StoreFailed;
     return outcome;
 }

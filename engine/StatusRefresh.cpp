@@ -8,10 +8,6 @@
 
 namespace hushline {
 
-namespace {
-const char* StatusText(std::int32_t status) { return status == 1 ? kStatusBlocked : kStatusNotBlocked; }
-}  // namespace
-
 void SetSettledColors(NetworkRows& rows, int row) {
     const bool blocked = EqualsNoCase(rows.Cell(row, kColumnStatus), kStatusBlocked);
     rows.SetRowColors(row, blocked ? kColorRed : kColorBlack, kColorWhite);

@@ -32,6 +32,9 @@ public:
     }
     bool Rename(const std::string& from, const std::string& to) override { return m_inner.Rename(from, to); }
     bool SyncDirectory(const std::string& directory) override { return m_inner.SyncDirectory(directory); }
+    std::unique_ptr<FileLock> LockFile(const std::string& path, std::chrono::milliseconds wait) override {
+        return m_inner.LockFile(path, wait);
+    }
     bool OverwriteInPlace(const std::string& path, std::string_view content) override {
         return m_inner.OverwriteInPlace(path, content);
     }

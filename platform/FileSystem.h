@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -43,6 +44,14 @@ public:
     virtual ~ReadableFile() = default;
     // Reads at most `size` bytes: the number read, 0 at the end of the file, -1 on an error.
     virtual std::ptrdiff_t Read(char* buffer, std::size_t size) = 0;
+};
+
+// An exclusive lock on a file, made by FileSystem::LockFile; released when it goes. This
+// base holds none: it stands for a lock file that cannot be opened at all.
+class FileLock {
+public:
+    virtual ~FileLock() = default;
+    virtual bool Held() const { return false; }
 };
 
 // Every access Hushline makes to files outside SQLite goes through this interface, so
@@ -93,6 +102,12 @@ public:
     virtual bool Rename(const std::string& from, const std::string& to) = 0;
     // Puts the directory's entries (a rename in it) on the disk. False when it cannot.
     virtual bool SyncDirectory(const std::string& directory) = 0;
+    // Takes the exclusive advisory lock of the file at `path` (created when it is missing;
+    // never through a link), waiting at most `wait` while another holder, in this process
+    // or another, keeps it. Null when another holder kept it that long. Where the file
+    // cannot be opened at all (a folder the caller may not write), a FileLock that holds
+    // nothing: whoever may not make the lock file may not change what it guards either.
+    virtual std::unique_ptr<FileLock> LockFile(const std::string& path, std::chrono::milliseconds wait) = 0;
     // Writes `content` over the file's own bytes and cuts it to that length, keeping the
     // file itself (its owner, mode, attributes, and the mount it may be). Room is taken
     // before any old byte is overwritten; on failure the old bytes are put back as far

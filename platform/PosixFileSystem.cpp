@@ -5,8 +5,11 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <thread>
 
 #include "platform/Random.h"
 
@@ -134,6 +137,18 @@ private:
     Fd m_fd;
 };
 
+// flock's lock belongs to the open file: closing the descriptor releases it.
+class PosixFileLock final : public FileLock {
+public:
+    explicit PosixFileLock(int fd) : m_fd(fd) {}
+    bool Held() const override { return true; }
+
+private:
+    Fd m_fd;
+};
+
+constexpr auto kLockPoll = std::chrono::milliseconds(10);
+
 }  // namespace
 
 FileSystem& FileSystem::Default() {
@@ -232,6 +247,21 @@ bool PosixFileSystem::OverwriteInPlace(const std::string& path, std::string_view
     WriteAt(fd.Get(), old.data(), old.size(), 0);
     if (::ftruncate(fd.Get(), static_cast<off_t>(old.size())) == 0) ::fsync(fd.Get());
     return false;
+}
+
+std::unique_ptr<FileLock> PosixFileSystem::LockFile(const std::string& path, std::chrono::milliseconds wait) {
+    // Readable by all, so that another user can open it read-only (enough for flock) and
+    // wait for the lock instead of passing it by.
+    Fd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644));
+    if (!fd.Valid()) fd.Reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (!fd.Valid()) return std::make_unique<FileLock>();
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        if (::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0) return std::make_unique<PosixFileLock>(fd.Release());
+        if (errno != EWOULDBLOCK && errno != EINTR) return std::make_unique<FileLock>();
+        if (std::chrono::steady_clock::now() >= deadline) return nullptr;
+        std::this_thread::sleep_for(kLockPoll);
+    }
 }
 
 }  // namespace hushline

@@ -20,6 +20,7 @@ public:
     bool Rename(const std::string& from, const std::string& to) override;
     bool SyncDirectory(const std::string& directory) override;
     bool OverwriteInPlace(const std::string& path, std::string_view content) override;
+    std::unique_ptr<FileLock> LockFile(const std::string& path, std::chrono::milliseconds wait) override;
 };
 
 }  // namespace hushline

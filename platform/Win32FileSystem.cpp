@@ -266,4 +266,39 @@ bool Win32FileSystem::OverwriteInPlace(const std::string& path, std::string_view
     return false;
 }
 
+namespace {
+
+// LockFileEx's lock belongs to the handle: closing it releases the lock.
+class Win32FileLock final : public FileLock {
+public:
+    explicit Win32FileLock(HANDLE h) : m_h(h) {}
+    ~Win32FileLock() override { CloseHandle(m_h); }
+    bool Held() const override { return true; }
+    Win32FileLock(const Win32FileLock&) = delete;
+    Win32FileLock& operator=(const Win32FileLock&) = delete;
+
+private:
+    HANDLE m_h;
+};
+
+}  // namespace
+
+std::unique_ptr<FileLock> Win32FileSystem::LockFile(const std::string& path, std::chrono::milliseconds wait) {
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::make_unique<FileLock>();
+    const DWORD start = GetTickCount();
+    for (;;) {
+        OVERLAPPED at{};
+        if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+            return std::make_unique<Win32FileLock>(h);
+        const bool heldElsewhere = GetLastError() == ERROR_LOCK_VIOLATION;
+        if (!heldElsewhere || GetTickCount() - start >= static_cast<DWORD>(wait.count())) {
+            CloseHandle(h);
+            return heldElsewhere ? nullptr : std::make_unique<FileLock>();
+        }
+        Sleep(10);
+    }
+}
+
 }  // namespace hushline

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <memory>
 #include <cstdint>
 #include <string_view>
 #include <utility>
@@ -58,8 +59,10 @@ std::string Literal(std::string_view text) {
 // One connection per operation, closed when the holder goes (or earlier, by Close).
 class Connection {
 public:
-    Connection(const std::string& path, int flags) {
+    // A database that another program keeps busy is waited for up to busyWait.
+    Connection(const std::string& path, int flags, std::chrono::milliseconds busyWait) {
         m_opened = sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr) == SQLITE_OK;
+        if (m_opened) sqlite3_busy_timeout(m_db, static_cast<int>(busyWait.count()));
     }
     ~Connection() { Close(); }
     Connection(const Connection&) = delete;
@@ -169,18 +172,40 @@ StoreOutcome SettingsStore::OpenFailure() const {
     return m_files.Attributes(m_path).valid ? StoreOutcome::NotOpened : StoreOutcome::NotFound;
 }
 
+std::unique_ptr<FileLock> SettingsStore::LockChanges() { return m_files.LockFile(LockFilePath(), m_lockWait); }
+
+bool SettingsStore::ReloadNetworks(NetworkModel& model) {
+    // Only reads: a missing file is not made here, a change then meets it missing.
+    if (!m_files.Attributes(m_path).valid) return false;
+    auto fresh = std::make_unique<NetworkModel>();
+    fresh->InitCatalogue();
+    bool complete = false;
+    // Defaults where a table could not be read would pass for what is stored.
+    if (Load(*fresh, complete) != LoadOutcome::Loaded || !complete) return false;
+    model = *fresh;
+    return true;
+}
+
 SettingsStore::LoadOutcome SettingsStore::LoadSettings(NetworkModel& model) {
-    Connection db(m_path, SQLITE_OPEN_READWRITE);
+    bool complete = false;
+    return Load(model, complete);
+}
+
+SettingsStore::LoadOutcome SettingsStore::Load(NetworkModel& model, bool& complete) {
+    complete = false;
+    Connection db(m_path, SQLITE_OPEN_READWRITE, m_busyWait);
     if (!db.Opened()) {
         db.Close();
         if (m_files.Attributes(m_path).valid) return LoadOutcome::OpenFailed;
         return CreateSettingsFile(m_path, model) ? LoadOutcome::Created : LoadOutcome::CreateFailed;
     }
 
+    bool settingsRead = false;
     {
         Statement select(db, "SELECT * FROM Settings");
         if (!select.Prepared()) return LoadOutcome::Loaded;
-        while (select.Step() == SQLITE_ROW) {
+        int step = SQLITE_ROW;
+        while ((step = select.Step()) == SQLITE_ROW) {
             const std::string name = select.Text(0);
             if (EqualsNoCase(name, kProtectionName)) {
                 std::size_t length = 0;
@@ -193,11 +218,13 @@ SettingsStore::LoadOutcome SettingsStore::LoadSettings(NetworkModel& model) {
             const int index = model.FindBuiltin(name.c_str());
             if (index >= 0) model.builtinStatus[index] = select.Int(2);
         }
+        settingsRead = step == SQLITE_DONE;
     }
 
     Statement select(db, "SELECT * FROM CustomSites");
     if (!select.Prepared()) return LoadOutcome::Loaded;
-    while (select.Step() == SQLITE_ROW) {
+    int step = SQLITE_ROW;
+    while ((step = select.Step()) == SQLITE_ROW) {
         const std::string name = select.Text(0);
         const int status = select.Int(1);
         const std::string siteList = select.Text(2);
@@ -205,13 +232,14 @@ SettingsStore::LoadOutcome SettingsStore::LoadSettings(NetworkModel& model) {
         if (model.customCount >= static_cast<std::uint32_t>(NetworkModel::kMaxCustom)) continue;
         model.AddCustom(name.c_str(), siteList.c_str(), status);
     }
+    complete = settingsRead && step == SQLITE_DONE;
     return LoadOutcome::Loaded;
 }
 
 bool SettingsStore::CreateSettingsFile(const std::string& path, const NetworkModel& model) {
     bool created = false;
     {
-        Connection db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        Connection db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, m_busyWait);
         if (!db.Opened()) return false;
         created = db.Exec(kCreateSettings) && InsertBuiltinRows(db, model) &&
                   db.Exec("INSERT INTO Settings(Name, ValueType) VALUES (" + Literal(kProtectionName) + ", " +
@@ -224,7 +252,7 @@ bool SettingsStore::CreateSettingsFile(const std::string& path, const NetworkMod
 }
 
 bool SettingsStore::SaveNetworkStatuses(const NetworkModel& model) {
-    Connection db(m_path, SQLITE_OPEN_READWRITE);
+    Connection db(m_path, SQLITE_OPEN_READWRITE, m_busyWait);
     if (!db.Opened()) return false;
     for (std::uint32_t i = 0; i < BuiltinCount(model); ++i) {
         if (!db.Exec("Update Settings SET ValueInt=" + std::to_string(model.builtinStatus[i]) +
@@ -243,7 +271,7 @@ bool SettingsStore::SaveNetworkStatuses(const NetworkModel& model) {
 StoreOutcome SettingsStore::InsertCustomNetwork(NetworkModel& model, const std::string& name,
                                                 const std::string& siteList) {
     if (model.customCount >= static_cast<std::uint32_t>(NetworkModel::kMaxCustom)) return StoreOutcome::Full;
-    Connection db(m_path, SQLITE_OPEN_READWRITE);
+    Connection db(m_path, SQLITE_OPEN_READWRITE, m_busyWait);
     if (!db.Opened()) {
         db.Close();
         return OpenFailure();
@@ -262,7 +290,7 @@ StoreOutcome SettingsStore::InsertCustomNetwork(NetworkModel& model, const std::
 
 StoreOutcome SettingsStore::UpdateCustomNetwork(NetworkModel& model, const std::string& newName,
                                                 const std::string& newSiteList, const std::string& oldName) {
-    Connection db(m_path, SQLITE_OPEN_READWRITE);
+    Connection db(m_path, SQLITE_OPEN_READWRITE, m_busyWait);
     if (!db.Opened()) {
         db.Close();
         return OpenFailure();
@@ -280,7 +308,7 @@ StoreOutcome SettingsStore::UpdateCustomNetwork(NetworkModel& model, const std::
 }
 
 StoreOutcome SettingsStore::DeleteCustomNetwork(const std::string& name) {
-    Connection db(m_path, SQLITE_OPEN_READWRITE);
+    Connection db(m_path, SQLITE_OPEN_READWRITE, m_busyWait);
     if (!db.Opened()) {
         db.Close();
         return OpenFailure();
@@ -295,7 +323,7 @@ StoreOutcome SettingsStore::DeleteCustomNetwork(const std::string& name) {
 }
 
 StoreOutcome SettingsStore::SaveLoginPassword(NetworkModel& model, const std::string& newPassword) {
-    Connection db(m_path, SQLITE_OPEN_READWRITE);
+    Connection db(m_path, SQLITE_OPEN_READWRITE, m_busyWait);
     if (!db.Opened()) {
         db.Close();
         return OpenFailure();

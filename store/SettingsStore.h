@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "engine/NetworkStore.h"
@@ -24,14 +25,29 @@ public:
         OpenFailed,    // the file is there but could not be opened
     };
 
+    // How long a change waits for another one's lock, and a statement for a database that
+    // another program keeps busy.
+    static constexpr std::chrono::milliseconds kDefaultWait{5000};
+
     SettingsStore(std::string path, FileSystem& files);
 
     const std::string& SettingsFilePath() const { return m_path; }
+    // The lock file beside settings.db.
+    std::string LockFilePath() const { return m_path + ".lock"; }
+    // Shorter (or longer) waits, for tests of a store kept busy.
+    void SetWaits(std::chrono::milliseconds lockWait, std::chrono::milliseconds busyWait) {
+        m_lockWait = lockWait;
+        m_busyWait = busyWait;
+    }
 
     // Reads the file into the model, creating it on the first run.
     LoadOutcome LoadSettings(NetworkModel& model);
     // A new file with every built-in network not blocked; a half-made file is removed.
     bool CreateSettingsFile(const std::string& path, const NetworkModel& model);
+    std::unique_ptr<FileLock> LockChanges() override;
+    // Reloads into a fresh catalogue: what the model held besides is replaced. A missing
+    // settings.db is not created.
+    bool ReloadNetworks(NetworkModel& model) override;
     bool SaveNetworkStatuses(const NetworkModel& model) override;
     // Full without writing when the model holds 100 custom networks already.
     StoreOutcome InsertCustomNetwork(NetworkModel& model, const std::string& name, const std::string& siteList) override;
@@ -41,11 +57,15 @@ public:
     StoreOutcome SaveLoginPassword(NetworkModel& model, const std::string& newPassword) override;
 
 private:
+    // LoadSettings; `complete` tells whether both tables were read to their ends.
+    LoadOutcome Load(NetworkModel& model, bool& complete);
     // NotFound or NotOpened, as the file's existence tells, after a failed open.
     StoreOutcome OpenFailure() const;
 
     std::string m_path;
     FileSystem& m_files;
+    std::chrono::milliseconds m_lockWait = kDefaultWait;
+    std::chrono::milliseconds m_busyWait = kDefaultWait;
 };
 
 }  // namespace hushline

@@ -50,7 +50,7 @@ int main() {
     BlockChange::Mark(rows, BlockChange::RowsNamed(rows, "Facebook"), kStatusBlocked);
 
     HostsRewrite rewrite(FileSystem::Default(), store, paths);
-    const bool ok = BlockChange(rewrite).Apply(rows, *model) == RewriteOutcome::Written;
+    const bool ok = BlockChange(rewrite, store).Apply(rows, *model) == RewriteOutcome::Written;
 
     for (const NetworkRow& row : rows) std::cout << row.name << '\t' << row.status << '\n';
     std::ifstream hosts(paths.hostsFile);

@@ -155,7 +155,7 @@ TEST(BlockChange, MarksAreDroppedAfterAFailureAndSettledAfterAStoreThatFailed) {
     ASSERT_EQ(chosen.size(), 1u);
     BlockChange::Mark(rows, chosen, kStatusBlocked);
     // No hosts file: nothing happens.
-    EXPECT_EQ(BlockChange(rewrite).Apply(rows, *model), RewriteOutcome::HostsNotFound);
+    EXPECT_EQ(BlockChange(rewrite, store).Apply(rows, *model), RewriteOutcome::HostsNotFound);
     for (const NetworkRow& row : rows) EXPECT_EQ(row.pending, "") << row.name;
     EXPECT_EQ(rows[static_cast<std::size_t>(chosen[0])].status, kStatusNotBlocked);
     EXPECT_EQ(model->customStatus[0], 0);
@@ -163,7 +163,7 @@ TEST(BlockChange, MarksAreDroppedAfterAFailureAndSettledAfterAStoreThatFailed) {
     test::WriteBytes(paths.hostsFile, "127.0.0.1 localhost\n");
     store.savesSucceed = false;
     BlockChange::Mark(rows, chosen, kStatusBlocked);
-    EXPECT_EQ(BlockChange(rewrite).Apply(rows, *model), RewriteOutcome::NotStored);
+    EXPECT_EQ(BlockChange(rewrite, store).Apply(rows, *model), RewriteOutcome::NotStored);
     EXPECT_EQ(rows[static_cast<std::size_t>(chosen[0])].status, kStatusBlocked);
     EXPECT_EQ(rows[static_cast<std::size_t>(chosen[0])].pending, "");
     EXPECT_EQ(model->customStatus[0], 1);

@@ -43,6 +43,9 @@ public:
         return m_failing != Step::Rename && Real().Rename(from, to);
     }
     bool SyncDirectory(const std::string& directory) override { return Real().SyncDirectory(directory); }
+    std::unique_ptr<FileLock> LockFile(const std::string& path, std::chrono::milliseconds wait) override {
+        return Real().LockFile(path, wait);
+    }
     bool OverwriteInPlace(const std::string& path, std::string_view content) override {
         return Real().OverwriteInPlace(path, content);
     }

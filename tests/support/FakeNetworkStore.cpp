@@ -5,6 +5,17 @@
 
 namespace hushline::test {
 
+std::unique_ptr<FileLock> FakeNetworkStore::LockChanges() {
+    if (locked) return nullptr;
+    return std::make_unique<FileLock>();
+}
+
+bool FakeNetworkStore::ReloadNetworks(NetworkModel& model) {
+    if (stored == nullptr) return false;
+    model = *stored;
+    return true;
+}
+
 bool FakeNetworkStore::SaveNetworkStatuses(const NetworkModel&) {
     ++saves;
     return savesSucceed;

@@ -10,6 +10,10 @@ namespace hushline::test {
 // and answers every call as told, changing the model as the real store does on success.
 class FakeNetworkStore final : public NetworkStore {
 public:
+    // A lock of no file; null (another change keeps it) when `locked` is set.
+    std::unique_ptr<FileLock> LockChanges() override;
+    // Gives `stored` when one is set, else keeps the model.
+    bool ReloadNetworks(NetworkModel& model) override;
     bool SaveNetworkStatuses(const NetworkModel& model) override;
     StoreOutcome InsertCustomNetwork(NetworkModel& model, const std::string& name,
                                      const std::string& siteList) override;
@@ -18,6 +22,8 @@ public:
     StoreOutcome DeleteCustomNetwork(const std::string& name) override;
     StoreOutcome SaveLoginPassword(NetworkModel& model, const std::string& newPassword) override;
 
+    bool locked = false;
+    const NetworkModel* stored = nullptr;
     int saves = 0;
     bool savesSucceed = true;
     // What every change of a custom network or the password answers.

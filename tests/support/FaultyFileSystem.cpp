@@ -73,4 +73,8 @@ bool FaultyFileSystem::OverwriteInPlace(const std::string& path, std::string_vie
     return !m_bFailInPlace && m_target.OverwriteInPlace(path, content);
 }
 
+std::unique_ptr<FileLock> FaultyFileSystem::LockFile(const std::string& path, std::chrono::milliseconds wait) {
+    return m_target.LockFile(path, wait);
+}
+
 }  // namespace hushline::test

@@ -418,8 +418,8 @@ void CRavelinDlg::OnSettings() {
         // A failure shows its message; there is nothing more to do about it.
         std::vector<NetworkRow> rows = NetworkRow::TakeAll(*m_list);
         HostsRewrite rewrite(m_files, m_store, m_paths);
-        const RewriteOutcome outcome = rewrite.ApplyBlocking(rows, m_model, StatusSaving::Skip);
-        if (outcome == RewriteOutcome::Written) SettleAfterRewrite(rows);
+        const RewriteOutcome outcome = BlockChange(rewrite, m_store).Reapply(rows, m_model);
+        if (outcome != RewriteOutcome::Busy) ShowRows(rows, outcome == RewriteOutcome::Written);
         WindowMessages::Show(m_messages, WindowMessages::For(outcome));
     }
 }
@@ -552,17 +552,23 @@ unsigned CRavelinDlg::BlockWorker(CRavelinDlg* dialog, const std::shared_ptr<Blo
         const std::lock_guard<std::mutex> lock(job->mutex);
         if (job->rows.empty()) return 1;
         HostsRewrite rewrite(dialog->m_files, dialog->m_store, dialog->m_paths);
-        job->outcome = BlockChange(rewrite).Apply(job->rows, *job->model);
+        job->outcome = BlockChange(rewrite, dialog->m_store).Apply(job->rows, *job->model);
     }
     // The one call back to the window: it shows the result on its own thread.
     QMetaObject::invokeMethod(dialog, [dialog, job] { dialog->FinishChange(job); }, Qt::QueuedConnection);
     return 1;
 }
 
-void CRavelinDlg::SettleAfterRewrite(const std::vector<NetworkRow>& rows) {
+void CRavelinDlg::ShowRows(const std::vector<NetworkRow>& rows, bool written) {
+    // Networks that another window or command added or removed meanwhile take a rebuilt
+    // list; otherwise the rows settle in place, in the order the user gave them.
+    if (!NetworkRow::SameNetworks(*m_list, rows)) {
+        RefreshStatusList(*m_list, m_model);
+        return;
+    }
     NetworkRow::SettleAll(*m_list, rows);
     // A rewrite that wrote the hosts file takes the selection from the first selected row.
-    const int selected = m_list->FirstSelectedRow();
+    const int selected = written ? m_list->FirstSelectedRow() : -1;
     if (selected >= 0) {
         m_list->ClearSelection(selected);
         m_list->RepaintNow();
@@ -576,12 +582,13 @@ void CRavelinDlg::FinishChange(const std::shared_ptr<BlockJob>& job) {
         // The hosts file holds the change: the rows and the model take it, then a store
         // that failed says so.
         m_model = *job->model;
-        SettleAfterRewrite(job->rows);
+        ShowRows(job->rows, true);
         WindowMessages::Show(m_messages, WindowMessages::For(outcome));
     } else {
-        // The change did not happen: its message, then every row shows its old status.
+        // The change did not happen: its message, then every row shows its stored status.
         WindowMessages::Show(m_messages, WindowMessages::For(outcome));
-        NetworkRow::SettleAll(*m_list, job->rows);
+        if (outcome != RewriteOutcome::Busy) m_model = *job->model;
+        ShowRows(job->rows, false);
     }
     EndChange(outcome == RewriteOutcome::Written);
 }

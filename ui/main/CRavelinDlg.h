@@ -152,9 +152,10 @@ private:
     // Busy no more; the success message when the change was written and stored; the
     // commands back as the worker leaves them.
     void EndChange(bool succeeded);
-    // The rows after a rewrite that wrote the hosts file: settled, and the first selected
-    // row deselected.
-    void SettleAfterRewrite(const std::vector<NetworkRow>& rows);
+    // The list after a change: the rows settled in place (the first selected one
+    // deselected when the hosts file was written), or rebuilt from the model when the
+    // networks themselves changed elsewhere.
+    void ShowRows(const std::vector<NetworkRow>& rows, bool written);
     void ReapWorkers();
     void WaitForWorkers();
     void EnableControl(int id, bool enable);

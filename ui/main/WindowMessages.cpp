@@ -16,6 +16,7 @@ Messages StoreMessages(StoreOutcome outcome, const char* failed) {
         case StoreOutcome::NotFound: return {{kMessageStoreNotFound, MessageIcon::Warning}};
         case StoreOutcome::NotOpened: return {{kMessageStoreOpenForChange, MessageIcon::Warning}};
         case StoreOutcome::Failed: return {{failed, MessageIcon::Warning}};
+        case StoreOutcome::Busy: return {{kMessageChangeLocked, MessageIcon::Warning}};
         case StoreOutcome::Saved:
         case StoreOutcome::Full: break;
     }
@@ -35,7 +36,9 @@ Messages ChangeMessages(const CustomNetworkOutcome& outcome, const char* storeFa
         case CustomNetworkResult::StoreFailed: break;
     }
     Messages messages = StoreMessages(outcome.store, storeFailed);
-    if (actionFailed != nullptr) messages.push_back({actionFailed, MessageIcon::Error});
+    // A change refused for the lock failed at nothing: no second message.
+    if (actionFailed != nullptr && outcome.store != StoreOutcome::Busy)
+        messages.push_back({actionFailed, MessageIcon::Error});
     return messages;
 }
 
@@ -49,6 +52,7 @@ Messages WindowMessages::For(RewriteOutcome outcome) {
         case RewriteOutcome::OpenFailed: return {{kMessageOpenFailed, MessageIcon::Error}};
         case RewriteOutcome::ReplaceFailed: return {{kMessageReplaceFailed, MessageIcon::Error}};
         case RewriteOutcome::NotStored: return {{kMessageNotStored, MessageIcon::Warning}};
+        case RewriteOutcome::Busy: return {{kMessageChangeLocked, MessageIcon::Warning}};
     }
     return {};
 }
@@ -79,6 +83,7 @@ Messages WindowMessages::For(const PasswordChange::Outcome& outcome) {
     if (outcome.result == PasswordChange::Result::Saved) return {{kMessagePasswordSaved, MessageIcon::Information}};
     if (outcome.result == PasswordChange::Result::TooLong) return {{kMessagePasswordTooLong, MessageIcon::Warning}};
     switch (outcome.store) {
+        case StoreOutcome::Busy: return {{kMessageChangeLocked, MessageIcon::Warning}};
         case StoreOutcome::NotFound: return {{kMessageStorePasswordNotFound, MessageIcon::Warning}};
         case StoreOutcome::NotOpened: return {{kMessageStorePasswordOpen, MessageIcon::Warning}};
         default: return {{kMessagePasswordNotSaved, MessageIcon::Warning}};

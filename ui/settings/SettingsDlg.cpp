@@ -385,8 +385,10 @@ void SettingsDlg::OnSave() {
     const std::string password = EditText(*m_editPassword, kPasswordLimit);
     const PasswordChange::Outcome outcome = PasswordChange(m_store, m_model).Save(password);
     WindowMessages::Show(m_messages, WindowMessages::For(outcome));
-    // settings.db that cannot be opened keeps the window open, for another try.
-    const bool notOpened = outcome.store == StoreOutcome::NotFound || outcome.store == StoreOutcome::NotOpened;
+    // settings.db that cannot be opened (or another change that holds it) keeps the window
+    // open, for another try.
+    const bool notOpened = outcome.store == StoreOutcome::NotFound || outcome.store == StoreOutcome::NotOpened ||
+                           outcome.store == StoreOutcome::Busy;
     if (outcome.result == PasswordChange::Result::StoreFailed && notOpened) return;
     if (outcome.result == PasswordChange::Result::Saved) m_bUnsavedEdits = false;
     QDialog::done(QDialog::Accepted);
