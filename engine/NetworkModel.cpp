@@ -76,4 +76,16 @@ bool NetworkModel::SetCustomStatus(const char* name, std::int32_t status) {
     return true;
 }
 
+bool NetworkModel::SameNetworksAs(const NetworkModel& other) const {
+    if (builtinCount != other.builtinCount || customCount != other.customCount) return false;
+    for (std::uint32_t i = 0; i < builtinCount && i < static_cast<std::uint32_t>(kBuiltinSlots); ++i)
+        if (builtinStatus[i] != other.builtinStatus[i]) return false;
+    for (std::uint32_t j = 0; j < customCount && j < static_cast<std::uint32_t>(kMaxCustom); ++j) {
+        if (customStatus[j] != other.customStatus[j] || std::strcmp(customNames[j], other.customNames[j]) != 0 ||
+            std::strcmp(customSiteLists[j], other.customSiteLists[j]) != 0)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace hushline

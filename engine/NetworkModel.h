@@ -42,6 +42,8 @@ struct NetworkModel {
     int FindCustom(const char* name) const;
     // Index of the first built-in name equal to name (ignoring case), or -1.
     int FindBuiltin(const char* name) const;
+    // Whether both hold the same networks with the same statuses (the password aside).
+    bool SameNetworksAs(const NetworkModel& other) const;
 };
 
 }  // namespace hushline

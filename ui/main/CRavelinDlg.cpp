@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QFileSystemWatcher>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QTimer>
 
 #include <chrono>
 #include <optional>
@@ -53,6 +55,8 @@ namespace hushline::ui {
 namespace {
 
 constexpr int kPauseBeforeWorker = 400;
+// How long the window lets a burst of file events settle before it looks at the files.
+constexpr int kWatchSettleMilliseconds = 250;
 constexpr int kRowsForNarrowStatus = 11;
 constexpr int kStatusWidthNarrow = 345;
 constexpr int kStatusWidthWide = 362;
@@ -213,7 +217,46 @@ bool CRavelinDlg::OnInitDialog() {
 
     m_bInitialized = true;
     setMinimumSize(kMinimumWidth, kMinimumHeight);
+    WatchStoredState();
     return true;
+}
+
+void CRavelinDlg::WatchStoredState() {
+    m_watcher = new QFileSystemWatcher(this);
+    // One look at the files once a burst of events (a replacement gives several) is over.
+    m_watchSettle = new QTimer(this);
+    m_watchSettle->setSingleShot(true);
+    m_watchSettle->setInterval(kWatchSettleMilliseconds);
+    connect(m_watchSettle, &QTimer::timeout, this, &CRavelinDlg::OnStoredStateChanged);
+    const auto changed = [this] {
+        m_bStoredStateChanged = true;
+        m_watchSettle->start();
+    };
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, changed);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, changed);
+    for (const std::string& path : {m_paths.settingsFile, m_paths.hostsFile}) {
+        const QString file = QString::fromStdString(path);
+        m_watcher->addPath(file);
+        m_watcher->addPath(QString::fromStdString(DirectoryOf(path)));
+    }
+}
+
+void CRavelinDlg::OnStoredStateChanged() {
+    // A replaced file leaves the watch list: it is watched again under its name.
+    for (const std::string& path : {m_paths.settingsFile, m_paths.hostsFile}) {
+        const QString file = QString::fromStdString(path);
+        if (!m_watcher->files().contains(file)) m_watcher->addPath(file);
+    }
+    // A change of this window's own brings the list up to date itself; the Settings
+    // window edits the model. Either way the look waits (OnSettings and FinishChange ask
+    // again).
+    if (!m_bStoredStateChanged || m_bBusy.load() || m_settings.isVisible()) return;
+    m_bStoredStateChanged = false;
+    auto stored = std::make_unique<NetworkModel>(m_model);
+    if (!m_store.ReloadNetworks(*stored)) return;
+    const bool networksChanged = !stored->SameNetworksAs(m_model);
+    m_model = *stored;
+    if (networksChanged) RefreshStatusList(*m_list, m_model);
 }
 
 int CRavelinDlg::RunLoginGate() {
@@ -413,6 +456,8 @@ void CRavelinDlg::OnSettings() {
     m_settings.ClearChangeFlags();
     m_settings.DoModal();
     if (m_settings.ListChanged()) RefreshStatusList(*m_list, m_model);
+    // A change made elsewhere while the window was open shows now.
+    if (m_bStoredStateChanged) m_watchSettle->start();
     if (m_settings.ReapplyNeeded()) {
         // Here, on this thread, and without storing the statuses: they have not changed.
         // A failure shows its message; there is nothing more to do about it.
@@ -599,6 +644,7 @@ void CRavelinDlg::EndChange(bool succeeded) {
     if (succeeded) m_messages.ShowMessage(kMessageBlockSuccess, MessageIcon::Information);
     if (m_list->RowCount() > 0) EnableControl(res::kIdReport, true);
     for (int id : kControlsEnabledAfterWorker) EnableControl(id, true);
+    if (m_bStoredStateChanged && m_watchSettle != nullptr) m_watchSettle->start();
 }
 
 void CRavelinDlg::EnableControl(int id, bool enable) {

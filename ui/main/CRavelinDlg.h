@@ -29,7 +29,9 @@
 class QAction;
 class QFrame;
 class QLabel;
+class QFileSystemWatcher;
 class QMenu;
+class QTimer;
 
 namespace hushline {
 class FileSystem;
@@ -156,6 +158,12 @@ private:
     // deselected when the hosts file was written), or rebuilt from the model when the
     // networks themselves changed elsewhere.
     void ShowRows(const std::vector<NetworkRow>& rows, bool written);
+    // Watches settings.db and the hosts file (and their folders, since a replacement swaps
+    // the file) for changes made by another window or command.
+    void WatchStoredState();
+    // After such a change: the model read anew and, when its networks differ, the list
+    // rebuilt. Waits while a change of this window runs or the Settings window is open.
+    void OnStoredStateChanged();
     void ReapWorkers();
     void WaitForWorkers();
     void EnableControl(int id, bool enable);
@@ -206,6 +214,9 @@ private:
     QFrame* m_separator = nullptr;
 
     std::list<Worker> m_workers;
+    QFileSystemWatcher* m_watcher = nullptr;
+    QTimer* m_watchSettle = nullptr;
+    bool m_bStoredStateChanged = false;
 };
 
 }  // namespace hushline::ui
