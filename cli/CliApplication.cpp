@@ -7,6 +7,7 @@
 #include "cli/CommandLine.h"
 #include "cli/ConsoleMessageOwner.h"
 #include "cli/PasswordPrompt.h"
+#include "engine/BlockCheck.h"
 #include "engine/HostsRewrite.h"
 #include "engine/NetworkModel.h"
 #include "engine/NetworkRows.h"
@@ -14,6 +15,7 @@
 #include "engine/StatusRefresh.h"
 #include "engine/TextUtil.h"
 #include "engine/WebsiteList.h"
+#include "platform/FileSystem.h"
 
 namespace hushline {
 
@@ -42,6 +44,8 @@ int CliApplication::Run(const CommandLine& line) {
         case CommandLine::Command::Remove: return Remove(args[0]);
         case CommandLine::Command::Report: return Report(args[0], line.ReportFormat());
         case CommandLine::Command::Password: return Password();
+        case CommandLine::Command::Check: return Check();
+        case CommandLine::Command::Apply: return Apply();
         case CommandLine::Command::None: break;
     }
     return kExitUsage;
@@ -205,6 +209,32 @@ int CliApplication::Password() {
     }
     m_owner.ShowMessage(kMessagePasswordNotSaved, MessageIcon::Warning);
     return kExitFailure;
+}
+
+int CliApplication::Check() {
+    const BlockCheck::Result result = BlockCheck(FileSystem::Default()).Compare(m_paths.hostsFile, *m_model);
+    switch (result.outcome) {
+        case BlockCheck::Outcome::HostsNotFound:
+            m_owner.ShowMessage(HostsRewrite::kMessageNotFound, MessageIcon::Error);
+            return kExitFailure;
+        case BlockCheck::Outcome::HostsUnreadable:
+            m_owner.ShowMessage(HostsUnreadableMessage(m_paths.hostsFile), MessageIcon::Error);
+            return kExitFailure;
+        case BlockCheck::Outcome::Agree:
+        case BlockCheck::Outcome::Disagree:
+            break;
+    }
+    if (result.sectionMissing) m_out << NoSectionLine(m_paths.hostsFile) << '\n';
+    for (const BlockCheck::Mismatch& mismatch : result.mismatches)
+        m_out << MismatchLine(mismatch.name, mismatch.storedBlocked, mismatch.lines, mismatch.totalLines) << '\n';
+    m_out.flush();
+    return result.outcome == BlockCheck::Outcome::Agree && m_out ? kExitSuccess : kExitFailure;
+}
+
+int CliApplication::Apply() {
+    RefreshStatusList(m_rows, *m_model);
+    HostsRewrite rewrite(m_rows, *m_model, m_store, m_owner, m_paths);
+    return rewrite.ApplyBlocking(0) ? kExitSuccess : kExitFailure;
 }
 
 }  // namespace hushline

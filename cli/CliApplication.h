@@ -44,6 +44,12 @@ private:
     int Remove(const std::string& name);
     int Report(const std::string& path, int format);
     int Password();
+    // Compares the hosts file's section with the stored statuses and prints one line per
+    // disagreement: kExitSuccess when they agree, kExitFailure otherwise.
+    int Check();
+    // Rewrites the hosts file from the stored statuses, as a block command that changes
+    // nothing does.
+    int Apply();
 
     // Checks a typed name and website list and puts them in their stored form, as the
     // Settings window's Add and Update do. False after the message.

@@ -22,4 +22,18 @@ inline std::string UnknownCustomNetworkMessage(const std::string& name) {
     return "No custom Social Network named \"" + name + "\" is in the list.";
 }
 
+// What "check" prints: one line when the section is gone, one per network that
+// disagrees with its stored status.
+inline std::string NoSectionLine(const std::string& hostsPath) {
+    return "The hosts file " + hostsPath + " has no Hushline section.";
+}
+inline std::string MismatchLine(const std::string& name, bool storedBlocked, int lines, int totalLines) {
+    const std::string counted = std::to_string(lines) + " of its " + std::to_string(totalLines) + " lines";
+    if (storedBlocked) return name + ": Blocked in settings.db, but " + counted + " are missing from the hosts file.";
+    return name + ": Not Blocked in settings.db, but " + counted + " are in the hosts file.";
+}
+inline std::string HostsUnreadableMessage(const std::string& hostsPath) {
+    return "The hosts file " + hostsPath + " could not be read.";
+}
+
 }  // namespace hushline

@@ -19,6 +19,7 @@ constexpr CommandName kCommands[] = {
     {"unblock", CommandLine::Command::Unblock}, {"add", CommandLine::Command::Add},
     {"update", CommandLine::Command::Update},  {"remove", CommandLine::Command::Remove},
     {"report", CommandLine::Command::Report},  {"password", CommandLine::Command::Password},
+    {"check", CommandLine::Command::Check},    {"apply", CommandLine::Command::Apply},
 };
 
 // "--hosts FILE" or "--hosts=FILE". Returns false for another option; `error` is set when
@@ -98,6 +99,10 @@ bool CommandLine::CheckArguments() {
             return want(0, "status takes no argument");
         case Command::Password:
             return want(0, "password takes no argument; the password is read from standard input");
+        case Command::Check:
+            return want(0, "check takes no argument");
+        case Command::Apply:
+            return want(0, "apply takes no argument");
         case Command::Block:
         case Command::Unblock: {
             const char* word = m_command == Command::Block ? "block" : "unblock";
@@ -159,6 +164,10 @@ std::string CommandLine::UsageText() {
            "                                  the format: .html .csv .xml .json\n"
            "  password                        save a new login password read from standard input\n"
            "                                  (an empty line removes it)\n"
+           "  check                           compare the hosts file's section with the stored\n"
+           "                                  statuses; exit status 1 and one line per network\n"
+           "                                  whose lines are missing or should not be there\n"
+           "  apply                           rewrite the hosts file from the stored statuses\n"
            "\n"
            "Options:\n"
            "  --hosts FILE      the hosts file (default: " +

@@ -3,8 +3,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/Catalogue.h"
+#include "engine/HostLines.h"
 #include "engine/HostsSection.h"
+#include "engine/LeftoverSweep.h"
 #include "engine/MessageOwner.h"
 #include "engine/NetworkModel.h"
 #include "engine/NetworkRows.h"
@@ -12,7 +13,9 @@
 #include "engine/StatusRefresh.h"
 #include "engine/TextUtil.h"
 #include "platform/FileSystem.h"
+#include "platform/Processes.h"
 #include "platform/Random.h"
+#include "platform/ScratchName.h"
 #include "platform/TextFileWriter.h"
 
 namespace hushline {
@@ -28,41 +31,6 @@ std::string ReadCell(const NetworkRows& rows, int row, int column) {
     return std::string(CutToBytes(rows.Cell(row, column), kCellBytes));
 }
 
-std::string_view Trim(std::string_view text) {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && IsBlank(text[begin])) ++begin;
-    while (end > begin && IsBlank(text[end - 1])) --end;
-    return text.substr(begin, end - begin);
-}
-
-// Tokens at commas; runs of commas give no empty token, and a token of blanks ends the list.
-std::vector<std::string> SplitHosts(const std::string& list) {
-    std::vector<std::string> tokens;
-    std::size_t pos = 0;
-    while (pos < list.size()) {
-        while (pos < list.size() && list[pos] == ',') ++pos;
-        if (pos >= list.size()) break;
-        const std::size_t comma = list.find(',', pos);
-        const std::size_t end = comma == std::string::npos ? list.size() : comma;
-        const std::string_view token = Trim(std::string_view(list).substr(pos, end - pos));
-        if (token.empty()) break;
-        tokens.emplace_back(token);
-        pos = end;
-    }
-    return tokens;
-}
-
-// A host token from a hand-edited settings file may hold anything; one with a control
-// character (a line break above all) would put lines of its own into the hosts file.
-bool IsWritableHost(const std::string& host) {
-    for (const char c : host) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) return false;
-    }
-    return !host.empty();
-}
-
 }  // namespace
 
 HostsRewrite::HostsRewrite(NetworkRows& rows, NetworkModel& model, NetworkStatusStore& store, MessageOwner& owner,
@@ -75,34 +43,7 @@ bool HostsRewrite::RowIsBlocked(const std::string& status, const std::string& pe
 }
 
 std::string HostsRewrite::CustomHostLines(const std::string& key) {
-    const std::string lower = ToLowerAscii(key);
-    const std::vector<std::string> tokens = SplitHosts(lower);
-
-    // A site is blocked with and without its "www." prefix: only the first site (or the
-    // first "www." site) gets its counterpart.
-    std::string extra;
-    if (lower.find("www.") == std::string::npos) {
-        if (!tokens.empty()) {
-            const std::string& first = tokens.front();
-            int dots = 0;
-            for (const char c : first) dots += c == '.' ? 1 : 0;
-            if (dots < 2) extra = "www." + first;
-        }
-    } else {
-        for (const std::string& token : tokens) {
-            if (token.find("www.") == std::string::npos) continue;
-            const std::string bare = token.substr(4);
-            // "www." alone would leave a line with no host name on it.
-            if (!bare.empty() && lower.find("," + bare + ",") == std::string::npos) extra = bare;
-            break;
-        }
-    }
-
-    std::string lines;
-    for (const std::string& token : tokens)
-        if (IsWritableHost(token)) lines += "\n0.0.0.0 " + token;
-    if (IsWritableHost(extra)) lines += "\n0.0.0.0 " + extra;
-    return lines;
+    return HostLines::Lines(HostLines::CustomHosts(key), false);
 }
 
 bool HostsRewrite::Fail(const char* message, const std::string& tempPath) {
@@ -115,8 +56,9 @@ bool HostsRewrite::CreateTempFile(std::string& tempPath) {
     // The name keeps its traditional form, but the file is always a new one of our own:
     // a name that is taken (by a file or a planted link) is never opened, another is tried.
     for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
+        // The maker's process id in the name lets a later run remove it if this one is killed.
         const std::string candidate =
-            m_paths.tempDir + kTempPrefix + "_" + std::to_string(Random::Next());
+            m_paths.tempDir + ScratchName::Temporary(kTempPrefix, Random::Next(), Processes::CurrentId());
         if (FileSystem::Default().CreateExclusive(candidate)) {
             tempPath = candidate;
             return true;
@@ -138,15 +80,8 @@ bool HostsRewrite::WriteSection(const std::string& tempPath) {
         const std::string key = ReadCell(m_rows, row, kColumnKey);
         if (!RowIsBlocked(status, pending)) continue;
 
-        std::string rowText;
-        // A custom network named like a built-in one blocks that network's hosts as well.
-        const HostTable table = Catalogue::TableFor(name.size() > 1 ? name.c_str() + 1 : "");
-        for (int e = 0; e < table.count; ++e) {
-            rowText += '\n';
-            rowText += table.entries[e];
-        }
-        if (m_rows.IsCustomRow(row)) rowText += CustomHostLines(key);
-        out.Write(rowText);
+        out.Write(HostLines::ForNetwork(name.size() > 1 ? name.substr(1) : "", m_rows.IsCustomRow(row), key,
+                                        HostLines::PlatformWritesIpv6Lines()));
     }
     out.Write("\n\n");
     out.Write(HostsSection::kEndMarker);
@@ -177,6 +112,7 @@ bool HostsRewrite::ApplyBlocking(int mode) {
 
     std::string hostsPath;
     if (!HostsSection::LocateHostsFile(m_paths.hostsFile, hostsPath)) return Fail(kMessageNotFound, "");
+    LeftoverSweep(FileSystem::Default()).Run(hostsPath, m_paths.tempDir, kTempPrefix);
 
     std::string tempPath;
     if (!CreateTempFile(tempPath)) return Fail(kMessageCopyFailed, "");

@@ -106,7 +106,7 @@ TEST_F(CliUsage, VersionIsTheProjectVersion) {
 TEST_F(CliUsage, OptionsMayCarryTheirFileAfterAnEqualsSign) {
     const CliRun run = RunBare({"--hosts=" + hostsPath, "--settings=" + settingsPath, "block", "facebook"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(Hosts(), HostsAfter(1, TableLines("Facebook")));
+    EXPECT_EQ(Hosts(), HostsWithSection(TableLines("Facebook")));
     EXPECT_EQ(BuiltinStatus("Facebook"), "1");
 }
 

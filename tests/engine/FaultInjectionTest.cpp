@@ -16,6 +16,8 @@
 #include "engine/NetworkModel.h"
 #include "engine/NetworkStatusStore.h"
 #include "engine/StatusRefresh.h"
+#include "platform/Processes.h"
+#include "platform/ScratchName.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/RecordingMessageOwner.h"
 #include "tests/support/TempDir.h"
@@ -170,7 +172,8 @@ TEST(FaultInjection, LinksAtEveryTemporaryNameAreNeverFollowed) {
     test::WriteBytes(victim, "precious\n");
     test::WriteBytes(paths.hostsFile, "127.0.0.1 localhost\n");
     for (int n = 0; n <= 32767; ++n)
-        fs::create_symlink(victim, paths.tempDir + HostsRewrite::kTempPrefix + "_" + std::to_string(n));
+        fs::create_symlink(victim, paths.tempDir + ScratchName::Temporary(HostsRewrite::kTempPrefix, n,
+                                                                          Processes::CurrentId()));
     EXPECT_EQ(RewriteAndName(paths), 2);
     EXPECT_EQ(test::ReadBytes(victim), "precious\n");
     EXPECT_EQ(test::ReadBytes(paths.hostsFile), "127.0.0.1 localhost\n");

@@ -37,10 +37,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "IPv6 capable hosts\nff02::1 ip6-allnodes\n"},
         // CR LF files are copied byte for byte where the platform writes LF.
         CopyCase{"crlf.hosts", "127.0.0.1 localhost\r\n# kept with its CR LF\r\n192.168.1.10 nas.local\r\n"},
-        // Both sections go, the lines between and after them stay.
-        CopyCase{"two_sections.hosts", "127.0.0.1 localhost\n\n10.0.0.1 printer\n# tail\n"},
-        // A start marker without an end drops the rest of the file.
-        CopyCase{"unmatched_start.hosts", "127.0.0.1 localhost\n"},
+        // Both sections go, the lines between and after them stay; the empty line the
+        // rewrite wrote before the first goes with it.
+        CopyCase{"two_sections.hosts", "127.0.0.1 localhost\n10.0.0.1 printer\n# tail\n"},
+        // A start marker without an end drops the rest of the file, and with it the line
+        // break before it, since a section that ends the file brought that along.
+        CopyCase{"unmatched_start.hosts", "127.0.0.1 localhost"},
         // An end marker outside a section is an ordinary line.
         CopyCase{"lone_end.hosts",
                  "127.0.0.1 localhost\n# ***** Tessaly Hushline End (DO NOT REMOVE) ***** #\n10.1.1.1 keep.me\n"},
