@@ -221,8 +221,7 @@ int CliApplication::Check() {
             m_owner.ShowMessage(HostsUnreadableMessage(m_paths.hostsFile), MessageIcon::Error);
             return kExitFailure;
         case BlockCheck::Outcome::Agree:
-        case BlockCheck::Outcome::Disagree:
-            break;
+        case BlockCheck::Outcome::Disagree: break;
     }
     if (result.sectionMissing) m_out << NoSectionLine(m_paths.hostsFile) << '\n';
     for (const BlockCheck::Mismatch& mismatch : result.mismatches)

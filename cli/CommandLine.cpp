@@ -19,7 +19,8 @@ constexpr CommandName kCommands[] = {
     {"unblock", CommandLine::Command::Unblock}, {"add", CommandLine::Command::Add},
     {"update", CommandLine::Command::Update},  {"remove", CommandLine::Command::Remove},
     {"report", CommandLine::Command::Report},  {"password", CommandLine::Command::Password},
-    {"check", CommandLine::Command::Check},    {"apply", CommandLine::Command::Apply},
+    {"check", CommandLine::Command::Check},
+    {"apply", CommandLine::Command::Apply},
 };
 
 // "--hosts FILE" or "--hosts=FILE". Returns false for another option; `error` is set when

@@ -6,19 +6,6 @@
 
 namespace hushline {
 
-namespace {
-
-// The bytes of the line break that ends a piece: LF, or CR LF where the bytes are read as
-// they are; 0 when the piece ends without one (the last line, or a piece of a long line).
-std::size_t LineBreakSize(const std::string& piece, LineEnding ending) {
-    if (piece.empty() || piece.back() != '\n') return 0;
-    // In text mode a CR LF reads as LF already; a CR before that is a byte of the line.
-    if (ending == LineEnding::Lf && piece.size() >= 2 && piece[piece.size() - 2] == '\r') return 2;
-    return 1;
-}
-
-}  // namespace
-
 bool HostsSection::LocateHostsFile(const std::string& hostsPath, std::string& path) {
     path = hostsPath;
     return FileSystem::Default().Attributes(path).valid;
@@ -46,33 +33,36 @@ bool HostsSection::CopyHostsWithoutSection(const std::string& hostsPath, const s
     // section is byte for byte what it was before the section was added.
     bool inSection = false;
     bool atLineStart = true;
-    std::string heldBreak;  // the line break of the last kept line, not written yet
+    bool breakHeld = false;  // the line break of the last kept line, not written yet
     bool heldBreakMadeEmptyLine = false;
     bool heldAcrossSection = false;
     std::string piece;
     while (hosts.ReadPiece(piece, kReadPiece)) {
         const bool startsLine = atLineStart;
-        const std::size_t breakSize = LineBreakSize(piece, ending);
-        atLineStart = breakSize > 0;
+        // The rewrite writes "\n" before its marker (CR LF only through the text mode, which
+        // reads it back as "\n"): a CR before it is a byte of the line, not Hushline's.
+        const bool endsInBreak = !piece.empty() && piece.back() == '\n';
+        atLineStart = endsInBreak;
         if (!inSection) {
             if (piece.find(kStartMarker) != std::string::npos) {
                 inSection = true;
-                if (heldBreakMadeEmptyLine) heldBreak.clear();
+                if (heldBreakMadeEmptyLine) breakHeld = false;
                 heldBreakMadeEmptyLine = false;
-                heldAcrossSection = !heldBreak.empty();
+                heldAcrossSection = breakHeld;
                 continue;
             }
-            target.Write(heldBreak);
-            target.Write(std::string_view(piece).substr(0, piece.size() - breakSize));
-            heldBreak = piece.substr(piece.size() - breakSize);
-            heldBreakMadeEmptyLine = startsLine && breakSize == piece.size();
+            if (breakHeld) target.Write("\n");
+            if (endsInBreak) piece.pop_back();
+            target.Write(piece);
+            breakHeld = endsInBreak;
+            heldBreakMadeEmptyLine = startsLine && endsInBreak && piece.empty();
             heldAcrossSection = false;
         } else if (piece.find(kEndMarker) != std::string::npos) {
             inSection = false;
         }
     }
     // A section that ends the file takes the held line break with it.
-    if (!inSection && !heldAcrossSection) target.Write(heldBreak);
+    if (breakHeld && !inSection && !heldAcrossSection) target.Write("\n");
     // A read error must not pass for the end of the file: the rest of the user's lines
     // would be lost with the next copy over the hosts file.
     const bool readToEnd = !hosts.Failed();

@@ -32,13 +32,11 @@ int LeftoverSweep::SweepDirectory(const std::string& directory, MakerOf makerOf)
 int LeftoverSweep::Run(const std::string& hostsPath, const std::string& tempDir, std::string_view tempPrefix) {
     const std::string target = m_files.ResolveLinks(hostsPath);
     const std::string targetName = BaseNameOf(target);
-    int removed = SweepDirectory(DirectoryOf(target), [&](const std::string& name) {
-        return ScratchName::StagingMaker(name, targetName);
-    });
+    int removed = SweepDirectory(DirectoryOf(target),
+                                 [&](const std::string& name) { return ScratchName::StagingMaker(name, targetName); });
     if (!tempDir.empty()) {
-        removed += SweepDirectory(tempDir, [&](const std::string& name) {
-            return ScratchName::TemporaryMaker(name, tempPrefix);
-        });
+        removed += SweepDirectory(
+            tempDir, [&](const std::string& name) { return ScratchName::TemporaryMaker(name, tempPrefix); });
     }
     return removed;
 }

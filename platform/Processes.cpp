@@ -4,8 +4,8 @@
 #include <windows.h>
 #else
 #include <cerrno>
-#include <limits>
 #include <csignal>
+#include <limits>
 #include <unistd.h>
 #endif
 

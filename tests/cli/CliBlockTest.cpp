@@ -135,7 +135,7 @@ TEST_F(CliBlock, NameOfACustomAndABuiltInNetworkMarksBoth) {
     EXPECT_EQ(run.err, "");
     // The built-in row, then the custom row: it blocks the built-in table as well as its own list.
     EXPECT_EQ(Hosts(), HostsWithSection(TableLines("Facebook") + TableLines("Facebook") +
-                                          LinesFor({"example.com", "www.example.com"})));
+                                        LinesFor({"example.com", "www.example.com"})));
     EXPECT_EQ(BuiltinStatus("Facebook"), "1");
     EXPECT_EQ(CustomSites(), (Rows{{"Facebook", "1", "example.com"}}));
     const CliRun status = Run({"status"});
@@ -161,7 +161,7 @@ TEST_F(CliBlock, CustomNetworksAreMarkedByNameAndBlockAllIncludesThem) {
 
     ASSERT_EQ(Run({"block", "--all"}).exitCode, 0);
     EXPECT_EQ(Hosts(), HostsWithSection(LinesOf(kListOrder) + LinesFor({"mail.example.org", "chat.example.org"}) +
-                                         LinesFor({"www.games.example", "games.example"})));
+                                        LinesFor({"www.games.example", "games.example"})));
     EXPECT_EQ(CustomSites(), (Rows{{"Work", "1", "mail.example.org,chat.example.org"}, {"Play", "1", "www.games.example"}}));
 }
 

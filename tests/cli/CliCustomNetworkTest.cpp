@@ -178,7 +178,7 @@ TEST_F(CliCustom, RemoveKeepsTheOtherNetworksAndTheirLines) {
     ASSERT_EQ(Run({"remove", "second"}).exitCode, 0);
     EXPECT_EQ(CustomSites(), (Rows{{"MyNet", "1", "a.com,b.com"}, {"Third", "1", "www.third.example"}}));
     EXPECT_EQ(Hosts(), HostsWithSection(TableLines("Facebook") + kMyNetLines +
-                                         LinesFor({"www.third.example", "third.example"})));
+                                        LinesFor({"www.third.example", "third.example"})));
 }
 
 TEST_F(CliCustom, NameWithALeadingBlankIsStoredAsTypedAndFoundAgain) {

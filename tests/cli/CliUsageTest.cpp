@@ -75,6 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         {"ReportWithoutExtension", {"--hosts", "HOSTS", "--settings", "SETTINGS", "report", "status"}},
         {"ReportExtensionOfAFolder", {"--hosts", "HOSTS", "--settings", "SETTINGS", "report", "out.html/status"}},
         {"PasswordOnTheCommandLine", {"--hosts", "HOSTS", "--settings", "SETTINGS", "password", "secret"}},
+        {"CheckWithArgument", {"--hosts", "HOSTS", "--settings", "SETTINGS", "check", "facebook"}},
+        {"ApplyWithArgument", {"--hosts", "HOSTS", "--settings", "SETTINGS", "apply", "--all"}},
     }),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.label); });
 
@@ -89,7 +91,7 @@ TEST_F(CliUsage, HelpPrintsTheUsageOnStandardOutput) {
         EXPECT_EQ(run.out.rfind(kUsageLine, 0), 0u);
         for (const char* part : {"status", "block NAME...", "unblock NAME...", "add NAME WEBSITE-LIST",
                                  "update OLD-NAME NEW-NAME WEBSITE-LIST", "remove NAME", "report FILE", "password",
-                                 "--version", "(default: /etc/hosts)", "Exit status"})
+                                 "check", "apply", "--version", "(default: /etc/hosts)", "Exit status"})
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
     }
     EXPECT_FALSE(fs::exists(settingsPath));

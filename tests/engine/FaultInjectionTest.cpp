@@ -172,8 +172,8 @@ TEST(FaultInjection, LinksAtEveryTemporaryNameAreNeverFollowed) {
     test::WriteBytes(victim, "precious\n");
     test::WriteBytes(paths.hostsFile, "127.0.0.1 localhost\n");
     for (int n = 0; n <= 32767; ++n)
-        fs::create_symlink(victim, paths.tempDir + ScratchName::Temporary(HostsRewrite::kTempPrefix, n,
-                                                                          Processes::CurrentId()));
+        fs::create_symlink(
+            victim, paths.tempDir + ScratchName::Temporary(HostsRewrite::kTempPrefix, n, Processes::CurrentId()));
     EXPECT_EQ(RewriteAndName(paths), 2);
     EXPECT_EQ(test::ReadBytes(victim), "precious\n");
     EXPECT_EQ(test::ReadBytes(paths.hostsFile), "127.0.0.1 localhost\n");

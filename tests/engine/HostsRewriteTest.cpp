@@ -199,10 +199,9 @@ TEST_F(HostsRewriteTest, CustomRowsWriteTheirLinesAndTheirStatusReachesTheCustom
     ASSERT_TRUE(Apply());
 
     // forum.example is the last token, not enclosed in commas, so it is written twice.
-    const std::string expected = HostLine("www.forum.example") + HostLine("forum.example") +
-                                 HostLine("forum.example") + HostLine("a.b") + HostLine("www.a.b") + HostLine("2") +
-                                 HostLine("www.2") + TableLines("Facebook") + HostLine("fb.example") +
-                                 HostLine("www.fb.example");
+    const std::string expected = HostLine("www.forum.example") + HostLine("forum.example") + HostLine("forum.example") +
+                                 HostLine("a.b") + HostLine("www.a.b") + HostLine("2") + HostLine("www.2") +
+                                 TableLines("Facebook") + HostLine("fb.example") + HostLine("www.fb.example");
     EXPECT_EQ(ReadBytes(paths.hostsFile), Fixture("plain.hosts") + Section(expected));
     for (int j = 0; j < 4; ++j) EXPECT_EQ(model->customStatus[j], 1) << j;
     // No built-in slot was touched: not YouTube (index 2) for "2", not Facebook's own.
@@ -233,9 +232,10 @@ TEST_F(HostsRewriteTest, LineEndingsFollowThePlatformConvention) {
     Mark("Mix", "Blocked");
     ASSERT_TRUE(Apply(0, LineEnding::CrLf));
     // Windows text mode: every line break becomes CR LF, the bare LF included.
-    const std::string expected = "127.0.0.1 localhost\r\n# kept with its CR LF\r\n192.168.1.10 nas.local\r\n"
-                                 "10.0.0.3 lf-only\r\n\r\n" +
-                                 kStart + "\r\n" + TableLines("Mix", "\r\n") + "\r\n\r\n" + kEnd;
+    const std::string expected =
+        "127.0.0.1 localhost\r\n# kept with its CR LF\r\n192.168.1.10 nas.local\r\n"
+        "10.0.0.3 lf-only\r\n\r\n" +
+        kStart + "\r\n" + TableLines("Mix", "\r\n") + "\r\n\r\n" + kEnd;
     EXPECT_EQ(ReadBytes(paths.hostsFile), expected);
 }
 

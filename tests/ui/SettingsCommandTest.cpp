@@ -10,8 +10,8 @@
 #include <functional>
 #include <sstream>
 
-#include "engine/HostsRewrite.h"
 #include "engine/HostLines.h"
+#include "engine/HostsRewrite.h"
 #include "engine/HostsSection.h"
 #include "engine/NetworkRows.h"
 #include "engine/SettingsMessages.h"
