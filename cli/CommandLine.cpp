@@ -182,8 +182,8 @@ std::string CommandLine::UsageText() {
            "without echo, otherwise from the first line of standard input (\"password\" then\n"
            "reads the new password from the next line).\n"
            "\n"
-           "Exit status: 0 success, 1 an operation failed (its message on standard error),\n"
-           "2 a usage error.\n";
+           "Exit status: 0 success, 1 an operation failed (its message on standard error) or\n"
+           "check found a disagreement, 2 a usage error.\n";
 }
 
 }  // namespace hushline
