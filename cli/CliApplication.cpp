@@ -7,6 +7,7 @@
 #include "cli/PasswordPrompt.h"
 #include "cli/ScriptCommands.h"
 #include "engine/BlockChange.h"
+#include "engine/BlockCheck.h"
 #include "engine/CustomNetworkChange.h"
 #include "engine/HostsRewrite.h"
 #include "engine/HostsSectionRemoval.h"
@@ -54,6 +55,8 @@ int CliApplication::Run(const CommandLine& line) {
         case CommandLine::Command::Export:
             RefreshStatusList(m_rows, *m_model);
             return ScriptCommands::Export(line, m_rows, m_files, m_out, m_err);
+        case CommandLine::Command::Check: return Check();
+        case CommandLine::Command::Apply: return Apply();
         case CommandLine::Command::RemoveSection:
         case CommandLine::Command::None: break;
     }
@@ -154,6 +157,28 @@ int CliApplication::RemoveSection() {
         case HostsSectionRemoval::Outcome::ReplaceFailed: break;
     }
     return Say({kMessageReplaceFailed});
+}
+
+int CliApplication::Check() {
+    const BlockCheck::Result result = BlockCheck(m_files).Compare(m_paths.hostsFile, *m_model);
+    switch (result.outcome) {
+        case BlockCheck::Outcome::HostsNotFound: return Say({kMessageHostsNotFound});
+        case BlockCheck::Outcome::HostsUnreadable: return Say({CliMessages::HostsUnreadable(m_paths.hostsFile)});
+        case BlockCheck::Outcome::Agree:
+        case BlockCheck::Outcome::Disagree: break;
+    }
+    if (result.sectionMissing) m_out << CliMessages::NoSectionLine(m_paths.hostsFile) << '\n';
+    for (const BlockCheck::Mismatch& mismatch : result.mismatches)
+        m_out << CliMessages::MismatchLine(mismatch.name, mismatch.storedBlocked, mismatch.lines, mismatch.totalLines) << '\n';
+    m_out.flush();
+    return result.outcome == BlockCheck::Outcome::Agree && m_out ? kExitSuccess : kExitFailure;
+}
+
+int CliApplication::Apply() {
+    RefreshStatusList(m_rows, *m_model);
+    std::vector<NetworkRow> rows = NetworkRow::TakeAll(m_rows);
+    HostsRewrite rewrite(m_files, m_store, m_paths);
+    return Say(CliMessages::For(BlockChange(rewrite, m_store).Apply(rows, *m_model)));
 }
 
 }  // namespace hushline

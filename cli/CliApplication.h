@@ -43,6 +43,12 @@ private:
     int Report(const std::string& path, int format);
     int Password();
     int RemoveSection();
+    // Compares the hosts file's section with the stored statuses and prints one line per
+    // disagreement: kExitSuccess when they agree, kExitFailure otherwise.
+    int Check();
+    // Rewrites the hosts file from the stored statuses, as a block command that changes
+    // nothing does.
+    int Apply();
 
     // Rewrites the hosts file without storing the statuses, as the window does after its
     // Settings window removed a network or changed a website list.

@@ -32,6 +32,20 @@ public:
     static std::vector<std::string> For(const PasswordChange::Outcome& outcome);
     // A report that could not be written, by its format.
     static std::string ReportFailed(int format);
+
+    // What "check" prints: one line when the section is gone, one per network that
+    // disagrees with its stored status.
+    static std::string NoSectionLine(const std::string& hostsPath) {
+        return "The hosts file " + hostsPath + " has no Hushline section.";
+    }
+    static std::string MismatchLine(const std::string& name, bool storedBlocked, int lines, int totalLines) {
+        const std::string counted = std::to_string(lines) + " of its " + std::to_string(totalLines) + " lines";
+        if (storedBlocked) return name + ": Blocked in settings.db, but " + counted + " are missing from the hosts file.";
+        return name + ": Not Blocked in settings.db, but " + counted + " are in the hosts file.";
+    }
+    static std::string HostsUnreadable(const std::string& hostsPath) {
+        return "The hosts file " + hostsPath + " could not be read.";
+    }
 };
 
 }  // namespace hushline

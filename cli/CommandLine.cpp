@@ -21,6 +21,8 @@ constexpr CommandName kCommands[] = {
     {"report", CommandLine::Command::Report},  {"password", CommandLine::Command::Password},
     {"export", CommandLine::Command::Export},
     {"remove-section", CommandLine::Command::RemoveSection},
+    {"check", CommandLine::Command::Check},
+    {"apply", CommandLine::Command::Apply},
 };
 
 // "--hosts FILE" or "--hosts=FILE". Returns false for another option; `error` is set when
@@ -105,6 +107,10 @@ bool CommandLine::CheckArguments() {
         case Command::Password:
             return want(0, "password takes no argument; the password is read from standard input");
         case Command::RemoveSection: return want(0, "remove-section takes no argument");
+        case Command::Check:
+            return want(0, "check takes no argument");
+        case Command::Apply:
+            return want(0, "apply takes no argument");
         case Command::Block:
         case Command::Unblock: {
             const char* word = m_command == Command::Block ? "block" : "unblock";
@@ -213,6 +219,10 @@ std::string CommandLine::UsageText() {
            "                                  every other line as it is; settings.db is not read or\n"
            "                                  changed and no login password is asked for (purging the\n"
            "                                  package runs it)\n"
+           "  check                           compare the hosts file's section with the stored\n"
+           "                                  statuses; exit status 1 and one line per network\n"
+           "                                  whose lines are missing or should not be there\n"
+           "  apply                           rewrite the hosts file from the stored statuses\n"
            "\n"
            "Options:\n"
            "  --hosts FILE      the hosts file (default: " +
@@ -228,8 +238,8 @@ std::string CommandLine::UsageText() {
            "without echo, otherwise from the first line of standard input (\"password\" then\n"
            "reads the new password from the next line).\n"
            "\n"
-           "Exit status: 0 success, 1 an operation failed (its message on standard error),\n"
-           "2 a usage error.\n";
+           "Exit status: 0 success, 1 an operation failed (its message on standard error) or\n"
+           "check found a disagreement, 2 a usage error.\n";
 }
 
 }  // namespace hushline

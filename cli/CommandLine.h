@@ -17,7 +17,9 @@ enum ExitStatus : int { kExitSuccess = 0, kExitFailure = 1, kExitUsage = 2 };
 class CommandLine {
 public:
     enum class Action { Run, Help, Version, UsageError };
-    enum class Command { None, Status, Block, Unblock, Add, Update, Remove, Report, Password, Export, RemoveSection };
+    enum class Command {
+        None, Status, Block, Unblock, Add, Update, Remove, Report, Password, Export, Check, Apply, RemoveSection
+    };
 
     // The arguments after the program's name.
     static CommandLine Parse(const std::vector<std::string>& args);

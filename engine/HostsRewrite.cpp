@@ -3,15 +3,17 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/Catalogue.h"
+#include "engine/HostLines.h"
 #include "engine/HostsSection.h"
-#include "engine/NetworkHosts.h"
+#include "engine/LeftoverSweep.h"
 #include "engine/NetworkModel.h"
 #include "engine/NetworkRows.h"
 #include "engine/NetworkStore.h"
 #include "engine/TextUtil.h"
 #include "platform/FileSystem.h"
+#include "platform/Processes.h"
 #include "platform/Random.h"
+#include "platform/ScratchName.h"
 #include "platform/TextFileWriter.h"
 
 namespace hushline {
@@ -20,16 +22,6 @@ namespace {
 
 // Tries at a free temporary name before giving up.
 constexpr int kTempNameAttempts = 100;
-
-// A host token from a hand-edited settings file may hold anything; one with a control
-// character (a line break above all) would put lines of its own into the hosts file.
-bool IsWritableHost(const std::string& host) {
-    for (const char c : host) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) return false;
-    }
-    return !host.empty();
-}
 
 }  // namespace
 
@@ -42,10 +34,7 @@ bool HostsRewrite::RowIsBlocked(const std::string& status, const std::string& pe
 }
 
 std::string HostsRewrite::CustomHostLines(const std::string& key) {
-    std::string lines;
-    for (const std::string& host : NetworkHosts::OfWebsiteList(key))
-        if (IsWritableHost(host)) lines += "\n0.0.0.0 " + host;
-    return lines;
+    return HostLines::Lines(HostLines::CustomHosts(key), false);
 }
 
 void HostsRewrite::RemoveTemp(const std::string& tempPath) {
@@ -55,7 +44,9 @@ void HostsRewrite::RemoveTemp(const std::string& tempPath) {
 bool HostsRewrite::CreateTempFile(FileSystem& files, const std::string& tempDir, std::string& tempPath) {
     // The name keeps its traditional form, but the file is always a new one of our own.
     for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
-        const std::string candidate = tempDir + kTempPrefix + "_" + std::to_string(Random::Next());
+        // The maker's process id in the name lets a later run remove it if this one is killed.
+        const std::string candidate =
+            tempDir + ScratchName::Temporary(kTempPrefix, Random::Next(), Processes::CurrentId());
         if (files.CreateExclusive(candidate)) {
             tempPath = candidate;
             return true;
@@ -72,15 +63,7 @@ bool HostsRewrite::WriteSection(const std::string& tempPath, const std::vector<N
     out.Write("\n");
     for (const NetworkRow& row : rows) {
         if (!RowIsBlocked(row.status, row.pending)) continue;
-        std::string rowText;
-        // A custom network named like a built-in one blocks that network's hosts as well.
-        const HostTable table = Catalogue::TableFor(row.name.c_str());
-        for (int e = 0; e < table.count; ++e) {
-            rowText += '\n';
-            rowText += table.entries[e];
-        }
-        if (row.custom) rowText += CustomHostLines(row.key);
-        out.Write(rowText);
+        out.Write(HostLines::ForNetwork(row.name, row.custom, row.key, HostLines::PlatformWritesIpv6Lines()));
     }
     out.Write("\n\n");
     out.Write(HostsSection::kEndMarker);
@@ -108,6 +91,7 @@ RewriteOutcome HostsRewrite::ApplyBlocking(std::vector<NetworkRow>& rows, Networ
 
     std::string hostsPath;
     if (!HostsSection::LocateHostsFile(m_files, m_paths.hostsFile, hostsPath)) return RewriteOutcome::HostsNotFound;
+    LeftoverSweep(m_files).Run(hostsPath, m_paths.tempDir, kTempPrefix);
 
     std::string tempPath;
     if (!CreateTempFile(m_files, m_paths.tempDir, tempPath)) return RewriteOutcome::CopyFailed;

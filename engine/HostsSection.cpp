@@ -22,18 +22,48 @@ bool HostsSection::CopyHostsWithoutSection(FileSystem& files, const std::string&
     }
 
     // Each piece counts as a line: a marker anywhere in it starts or ends a section.
+    //
+    // The line break that the rewrite writes before its start marker is Hushline's, and
+    // goes with the section, so the last kept piece is held back until the next one shows
+    // whether a section follows. When the line before the marker is empty (the preserved
+    // part ended with a line break), the rewrite made the whole line and it is dropped.
+    // Otherwise the break ended a last line that had none: it is dropped when nothing
+    // follows the section, and kept when lines of others follow. The end marker's own
+    // line break goes with the section. So a file read back without its section is byte
+    // for byte what it was before the section was added.
     bool inSection = false;
+    bool atLineStart = true;
+    std::string held;  // the last kept piece, not written yet
+    bool heldStartsLine = false;
+    bool breakAfterSection = false;  // a line break taken off before a section, owed to later lines
     std::string piece;
     while (hosts.ReadPiece(piece, kReadPiece)) {
+        const bool startsLine = atLineStart;
+        atLineStart = !piece.empty() && piece.back() == '\n';
         if (!inSection) {
-            if (piece.find(kStartMarker) != std::string::npos)
-                inSection = true;
-            else
-                target.Write(piece);
+            if (piece.find(kStartMarker) == std::string::npos) {
+                if (breakAfterSection) target.Write("\n");
+                breakAfterSection = false;
+                target.Write(held);
+                held.swap(piece);
+                heldStartsLine = startsLine;
+                continue;
+            }
+            inSection = true;
+            // The rewrite writes "\n" before its marker (CR LF only through the text mode,
+            // which reads it back as "\n"): a CR before it is a byte of the line.
+            if (!held.empty() && held.back() == '\n' && !(heldStartsLine && held.size() == 1)) {
+                held.pop_back();
+                breakAfterSection = true;
+            }
+            if (held != "\n") target.Write(held);
+            held.clear();
         } else if (piece.find(kEndMarker) != std::string::npos) {
             inSection = false;
         }
     }
+    // A section that ends the file takes the line break before it along.
+    target.Write(held);
     // A read error must not pass for the end of the file: the rest of the user's lines
     // would be lost with the next copy over the hosts file.
     const bool readToEnd = !hosts.Failed();

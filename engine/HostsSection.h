@@ -21,8 +21,11 @@ public:
     static bool LocateHostsFile(FileSystem& files, const std::string& hostsPath, std::string& path);
     // Copies the hosts file to target without any section: every section is removed, an
     // end marker outside a section is kept, and a start marker without an end marker
-    // drops the rest of the file. False, with the target closed, when the target cannot
-    // be created or written, or the hosts file cannot be opened or read to its end.
+    // drops the rest of the file. The line break the rewrite writes before a section is
+    // removed with it, so that a file that nobody else edited comes back byte for byte as
+    // it was before the section was added, and rewrites never let the file grow. False,
+    // with the target closed, when the target cannot be created or written, or the hosts
+    // file cannot be opened or read to its end.
     static bool CopyHostsWithoutSection(FileSystem& files, const std::string& hostsPath, const std::string& targetPath,
                                         LineEnding ending = kNativeLineEnding);
 };

@@ -6,7 +6,7 @@ namespace hushline {
 
 class FileSystem;
 
-// Takes Hushline's section, and the line break the rewrite wrote before it, out of the
+// Takes Hushline's section (with the line break the rewrite wrote before it) out of the
 // hosts file and leaves every other byte as it was: the package's purge runs it, so that
 // uninstalling for good lifts every block. The file is written the way every rewrite
 // writes it (a private temporary copy without the section, then a crash-safe

@@ -32,6 +32,10 @@ public:
     }
     bool Rename(const std::string& from, const std::string& to) override { return m_inner.Rename(from, to); }
     bool SyncDirectory(const std::string& directory) override { return m_inner.SyncDirectory(directory); }
+    bool RemovePlainFile(const std::string& path) override { return m_inner.RemovePlainFile(path); }
+    bool ListDirectory(const std::string& directory, std::vector<std::string>& names) override {
+        return m_inner.ListDirectory(directory, names);
+    }
     std::unique_ptr<FileLock> LockFile(const std::string& path, std::chrono::milliseconds wait) override {
         return m_inner.LockFile(path, wait);
     }

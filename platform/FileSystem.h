@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hushline {
 
@@ -79,6 +80,13 @@ public:
     virtual bool SetReadOnly(const std::string& path, bool readOnly) = 0;
     // Deletes a file (a link itself, never its destination); false when nothing was deleted.
     virtual bool Remove(const std::string& path) = 0;
+    // Deletes the path only when it is itself a plain file: a link (to anything), a
+    // directory or anything else is left alone and never followed. False when nothing
+    // was deleted.
+    virtual bool RemovePlainFile(const std::string& path) = 0;
+    // The names of a directory's entries, "." and ".." left out, in no particular order.
+    // False, with `names` empty, when the directory cannot be read.
+    virtual bool ListDirectory(const std::string& directory, std::vector<std::string>& names) = 0;
     // Null when the path cannot be opened or names a directory.
     virtual std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) = 0;
     // Null when the file cannot be opened in that mode. No mode ever follows a link at the
@@ -93,10 +101,11 @@ public:
     // A fresh name for the staging copy of `target`, in target's own directory. Each call
     // gives another name.
     virtual std::string StagingPath(const std::string& target) = 0;
-    // Gives the staging file what readers of `original` see besides its bytes (mode and
-    // owner on POSIX, attributes on Windows); a missing original gives the defaults of a
-    // new system file. False when it cannot be done exactly: the rename would then change
-    // the file's look, so the caller writes in place instead.
+    // Gives the staging file what readers of `original` see besides its bytes (owner,
+    // mode and every extended attribute on POSIX, security labels and ACLs included;
+    // attributes on Windows); a missing original gives the defaults of a new system file.
+    // False when it cannot be done exactly: the rename would then change the file's look,
+    // so the caller writes in place instead.
     virtual bool CopyMetadata(const std::string& original, const std::string& stagingPath, WritableFile& staging) = 0;
     // Renames `from` over `to` in one step; false leaves both as they were.
     virtual bool Rename(const std::string& from, const std::string& to) = 0;

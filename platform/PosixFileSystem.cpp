@@ -3,15 +3,20 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <thread>
+#include <vector>
 
+#include "platform/Processes.h"
 #include "platform/Random.h"
+#include "platform/ScratchName.h"
 
 namespace hushline {
 
@@ -96,6 +101,60 @@ bool ReadFd(int fd, std::string& out) {
     }
 }
 
+// The names of the extended attributes that `list` (a listxattr call) gives, into
+// `names`. A file system without extended attributes gives none. False on any other error.
+template <typename List>
+bool AttributeNames(List list, std::vector<std::string>& names) {
+    names.clear();
+    std::vector<char> buffer;
+    for (;;) {
+        const ssize_t size = list(nullptr, 0);
+        if (size < 0) return errno == ENOTSUP;
+        buffer.resize(static_cast<std::size_t>(size) + 1);
+        const ssize_t got = list(buffer.data(), buffer.size());
+        if (got < 0 && errno == ERANGE) continue;  // one was added meanwhile
+        if (got < 0) return errno == ENOTSUP;
+        for (ssize_t at = 0; at < got;) {
+            const std::string name(buffer.data() + at);
+            at += static_cast<ssize_t>(name.size()) + 1;
+            if (!name.empty()) names.push_back(name);
+        }
+        return true;
+    }
+}
+
+// Puts every extended attribute of `original` on the staging descriptor, byte for byte,
+// and takes away any the staging file has that the original has not (an inherited
+// default ACL, say). False when one cannot be read, set or taken away.
+bool CopyExtendedAttributes(const std::string& original, int staging) {
+    std::vector<std::string> names;
+    const char* path = original.c_str();
+    if (!AttributeNames([&](char* list, std::size_t size) { return ::listxattr(path, list, size); }, names))
+        return false;
+    std::vector<char> value;
+    for (const std::string& name : names) {
+        ssize_t got = -1;
+        for (;;) {
+            const ssize_t size = ::getxattr(path, name.c_str(), nullptr, 0);
+            if (size < 0) return false;
+            value.resize(static_cast<std::size_t>(size) + 1);
+            got = ::getxattr(path, name.c_str(), value.data(), value.size());
+            if (got >= 0 || errno != ERANGE) break;
+        }
+        if (got < 0 || ::fsetxattr(staging, name.c_str(), value.data(), static_cast<std::size_t>(got), 0) != 0)
+            return false;
+    }
+    std::vector<std::string> own;
+    if (!AttributeNames([&](char* list, std::size_t size) { return ::flistxattr(staging, list, size); }, own))
+        return false;
+    for (const std::string& name : own) {
+        bool kept = false;
+        for (const std::string& wanted : names) kept = kept || wanted == name;
+        if (!kept && ::fremovexattr(staging, name.c_str()) != 0) return false;
+    }
+    return true;
+}
+
 class PosixReadableFile final : public ReadableFile {
 public:
     explicit PosixReadableFile(int fd) : m_fd(fd) {}
@@ -176,6 +235,31 @@ bool PosixFileSystem::SetReadOnly(const std::string& path, bool readOnly) {
 
 bool PosixFileSystem::Remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
+bool PosixFileSystem::RemovePlainFile(const std::string& path) {
+    struct stat st {};
+    // unlink() never follows a link either, so a swap after the check removes no more
+    // than the name that was swapped in.
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    return ::unlink(path.c_str()) == 0;
+}
+
+bool PosixFileSystem::ListDirectory(const std::string& directory, std::vector<std::string>& names) {
+    names.clear();
+    DIR* folder = ::opendir(directory.c_str());
+    if (folder == nullptr) return false;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(folder);
+        if (entry == nullptr) break;
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    const bool complete = errno == 0;
+    ::closedir(folder);
+    if (!complete) names.clear();
+    return complete;
+}
+
 std::unique_ptr<ReadableFile> PosixFileSystem::OpenForReading(const std::string& path) {
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat st {};
@@ -205,8 +289,7 @@ std::string PosixFileSystem::ResolveLinks(const std::string& path) {
 }
 
 std::string PosixFileSystem::StagingPath(const std::string& target) {
-    return DirectoryOf(target) + "/." + BaseNameOf(target) + ".hushline-" + std::to_string(Random::Next()) + "-" +
-           std::to_string(Random::Next());
+    return ScratchName::Staging(target, Processes::CurrentId(), Random::Next());
 }
 
 bool PosixFileSystem::CopyMetadata(const std::string& original, const std::string& /*stagingPath*/,
@@ -216,10 +299,12 @@ bool PosixFileSystem::CopyMetadata(const std::string& original, const std::strin
     struct stat st {};
     if (::stat(original.c_str(), &st) != 0) return ::fchmod(file->Descriptor(), kNewSystemFileMode) == 0;
     // Where the owner cannot be given (not root), the rename would change it, unless it
-    // is ours already.
-    return ::fchmod(file->Descriptor(), st.st_mode & 07777) == 0 &&
-           (::fchown(file->Descriptor(), st.st_uid, st.st_gid) == 0 ||
-            (st.st_uid == ::geteuid() && st.st_gid == ::getegid()));
+    // is ours already. The owner goes first, since a change of owner clears set-id bits;
+    // the attributes go last, since a mode change rewrites an ACL's mask.
+    return (::fchown(file->Descriptor(), st.st_uid, st.st_gid) == 0 ||
+            (st.st_uid == ::geteuid() && st.st_gid == ::getegid())) &&
+           ::fchmod(file->Descriptor(), st.st_mode & 07777) == 0 &&
+           CopyExtendedAttributes(original, file->Descriptor());
 }
 
 bool PosixFileSystem::Rename(const std::string& from, const std::string& to) {

@@ -5,13 +5,15 @@
 namespace hushline {
 
 // The files of a POSIX system (Linux above all). Stateless: safe from any thread.
-// Staging copies are hidden files named ".NAME.hushline-N-N" beside the file they
-// replace, and take the original's mode and owner.
+// Staging copies are hidden files named ".NAME.hushline-PID-N" beside the file they
+// replace (ScratchName), and take the original's owner, mode and extended attributes.
 class PosixFileSystem final : public FileSystem {
 public:
     FileAttributes Attributes(const std::string& path) override;
     bool SetReadOnly(const std::string& path, bool readOnly) override;
     bool Remove(const std::string& path) override;
+    bool RemovePlainFile(const std::string& path) override;
+    bool ListDirectory(const std::string& directory, std::vector<std::string>& names) override;
     std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) override;
     std::unique_ptr<WritableFile> OpenForWriting(const std::string& path, WriteMode mode) override;
     std::string ResolveLinks(const std::string& path) override;

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/Processes.h"
 #include "platform/Random.h"
+#include "platform/ScratchName.h"
 
 namespace hushline {
 
@@ -146,6 +148,31 @@ bool Win32FileSystem::SetReadOnly(const std::string& path, bool readOnly) {
 
 bool Win32FileSystem::Remove(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
 
+bool Win32FileSystem::RemovePlainFile(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    // A reparse point (link, junction) is never removed nor followed.
+    if (attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) != 0) {
+        return false;
+    }
+    return DeleteFileA(path.c_str()) != 0;
+}
+
+bool Win32FileSystem::ListDirectory(const std::string& directory, std::vector<std::string>& names) {
+    names.clear();
+    WIN32_FIND_DATAA found{};
+    const HANDLE search = FindFirstFileA((directory + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    do {
+        const std::string name = found.cFileName;
+        if (name != "." && name != "..") names.push_back(name);
+    } while (FindNextFileA(search, &found));
+    const bool complete = GetLastError() == ERROR_NO_MORE_FILES;
+    FindClose(search);
+    if (!complete) names.clear();
+    return complete;
+}
+
 std::unique_ptr<ReadableFile> Win32FileSystem::OpenForReading(const std::string& path) {
     // A directory cannot be opened without FILE_FLAG_BACKUP_SEMANTICS, so it fails here.
     HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -200,11 +227,7 @@ std::string Win32FileSystem::ResolveLinks(const std::string& path) {
 }
 
 std::string Win32FileSystem::StagingPath(const std::string& target) {
-    std::string directory = DirectoryOf(target);
-    // A root ("\" or "C:\") ends with its separator already; a second one would make "\\" a network path.
-    if (directory.back() != '\\' && directory.back() != '/') directory += '\\';
-    return directory + "~" + BaseNameOf(target) + ".hushline-" + std::to_string(Random::Next()) + "-" +
-           std::to_string(Random::Next());
+    return ScratchName::Staging(target, Processes::CurrentId(), Random::Next());
 }
 
 bool Win32FileSystem::CopyMetadata(const std::string& original, const std::string& stagingPath,

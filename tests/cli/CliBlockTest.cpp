@@ -41,20 +41,17 @@ class CliMark : public CliFixture, public ::testing::WithParamInterface<MarkCase
 TEST_P(CliMark, RewritesTheSectionOnceAndStoresEveryStatus) {
     const MarkCase& c = GetParam();
     CreateSettings();
-    int rewrites = 0;
     if (!c.before.empty()) {
         std::vector<std::string> args{"block"};
         args.insert(args.end(), c.before.begin(), c.before.end());
         ASSERT_EQ(Run(args).exitCode, 0);
-        ++rewrites;
     }
 
     const CliRun run = Run(c.args);
-    ++rewrites;
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(Hosts(), HostsAfter(rewrites, LinesOf(c.blocked)));
+    EXPECT_EQ(Hosts(), HostsWithSection(LinesOf(c.blocked)));
     EXPECT_EQ(BlockedBuiltins(), InCatalogueOrder(c.blocked));
     EXPECT_TRUE(TempDirIsEmpty());
 
@@ -138,8 +135,8 @@ TEST_F(CliBlock, NameOfACustomAndABuiltInNetworkMarksBoth) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, "");
     // The built-in row, then the custom row: it blocks the built-in table as well as its own list.
-    EXPECT_EQ(Hosts(), HostsAfter(1, TableLines("Facebook") + TableLines("Facebook") +
-                                          "\n0.0.0.0 example.com\n0.0.0.0 www.example.com"));
+    EXPECT_EQ(Hosts(), HostsWithSection(TableLines("Facebook") + TableLines("Facebook") +
+                                        LinesFor({"example.com", "www.example.com"})));
     EXPECT_EQ(BuiltinStatus("Facebook"), "1");
     EXPECT_EQ(CustomSites(), (Rows{{"Facebook", "1", "example.com"}}));
     const CliRun status = Run({"status"});
@@ -149,7 +146,7 @@ TEST_F(CliBlock, NameOfACustomAndABuiltInNetworkMarksBoth) {
 
     const CliRun unblock = Run({"unblock", "facebook"});
     EXPECT_EQ(unblock.exitCode, 0);
-    EXPECT_EQ(Hosts(), HostsAfter(2, ""));
+    EXPECT_EQ(Hosts(), HostsWithSection(""));
     EXPECT_EQ(BuiltinStatus("Facebook"), "0");
     EXPECT_EQ(CustomSites(), (Rows{{"Facebook", "0", "example.com"}}));
 }
@@ -160,12 +157,12 @@ TEST_F(CliBlock, CustomNetworksAreMarkedByNameAndBlockAllIncludesThem) {
     ASSERT_EQ(Run({"add", "play", "www.games.example"}).exitCode, 0);
 
     ASSERT_EQ(Run({"block", "WORK"}).exitCode, 0);
-    EXPECT_EQ(Hosts(), HostsAfter(1, "\n0.0.0.0 mail.example.org\n0.0.0.0 chat.example.org"));
+    EXPECT_EQ(Hosts(), HostsWithSection(LinesFor({"mail.example.org", "chat.example.org"})));
     EXPECT_EQ(CustomSites(), (Rows{{"Work", "1", "mail.example.org,chat.example.org"}, {"Play", "0", "www.games.example"}}));
 
     ASSERT_EQ(Run({"block", "--all"}).exitCode, 0);
-    EXPECT_EQ(Hosts(), HostsAfter(2, LinesOf(kListOrder) + "\n0.0.0.0 mail.example.org\n0.0.0.0 chat.example.org" +
-                                         "\n0.0.0.0 www.games.example\n0.0.0.0 games.example"));
+    EXPECT_EQ(Hosts(), HostsWithSection(LinesOf(kListOrder) + LinesFor({"mail.example.org", "chat.example.org"}) +
+                                        LinesFor({"www.games.example", "games.example"})));
     EXPECT_EQ(CustomSites(), (Rows{{"Work", "1", "mail.example.org,chat.example.org"}, {"Play", "1", "www.games.example"}}));
 }
 
@@ -183,7 +180,7 @@ TEST_F(CliBlock, SettingsFileThatCannotBeOpenedStopsBeforeTheHostsFileIsWritten)
     // Something that exists but is no database: the window would go on with defaults,
     // which would wipe every block from the hosts file.
     fs::create_directory(settingsPath);
-    WriteBytes(hostsPath, HostsAfter(1, TableLines("Facebook")));
+    WriteBytes(hostsPath, HostsWithSection(TableLines("Facebook")));
 
     const CliRun run = Run({"unblock", "twitter"});
     EXPECT_EQ(run.exitCode, 1);
@@ -191,7 +188,7 @@ TEST_F(CliBlock, SettingsFileThatCannotBeOpenedStopsBeforeTheHostsFileIsWritten)
               "Unable to open Settings.db file to read saved settings. Please make sure the file is not open or used "
               "by another application\n\nIf nothing works, please delete the Settings.db file and launch the "
               "application again\n");
-    EXPECT_EQ(Hosts(), HostsAfter(1, TableLines("Facebook")));
+    EXPECT_EQ(Hosts(), HostsWithSection(TableLines("Facebook")));
 }
 
 TEST_F(CliBlock, HostsFileTheUserMayNotWriteFailsWithTheWindowMessageAndLosesNothing) {

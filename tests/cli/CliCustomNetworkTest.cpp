@@ -12,7 +12,7 @@ const std::string kStoreUpdateFailed =
     "application";
 
 // The host lines of the custom network "MyNet" with its first list.
-const std::string kMyNetLines = "\n0.0.0.0 a.com\n0.0.0.0 b.com\n0.0.0.0 www.a.com";
+const std::string kMyNetLines = CliFixture::LinesFor({"a.com", "b.com", "www.a.com"});
 
 std::string Line(const std::string& message) { return message + "\n"; }
 
@@ -25,13 +25,13 @@ protected:
         ASSERT_EQ(Run({"add", "myNet", "A.com, b.com"}).exitCode, 0);
         ASSERT_EQ(Run({"block", "mynet", "facebook"}).exitCode, 0);
         SetBuiltinStatus("Badoo", 7);
-        ASSERT_EQ(Hosts(), HostsAfter(1, TableLines("Facebook") + kMyNetLines));
+        ASSERT_EQ(Hosts(), HostsWithSection(TableLines("Facebook") + kMyNetLines));
     }
 
     void ExpectNothingChanged(const CliRun& run) const {
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(CustomSites(), (Rows{{"MyNet", "1", "a.com,b.com"}}));
-        EXPECT_EQ(Hosts(), HostsAfter(1, TableLines("Facebook") + kMyNetLines));
+        EXPECT_EQ(Hosts(), HostsWithSection(TableLines("Facebook") + kMyNetLines));
         EXPECT_EQ(BuiltinStatus("Badoo"), "7");
         EXPECT_TRUE(TempDirIsEmpty());
     }
@@ -43,7 +43,7 @@ TEST_F(CliCustom, AddStoresANotBlockedNetworkInNormalFormAndRewritesNothing) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(CustomSites(), (Rows{{"MyNet", "1", "a.com,b.com"}, {"Work sites", "0", "mail.example.org,chat.example.org"}}));
-    EXPECT_EQ(Hosts(), HostsAfter(1, TableLines("Facebook") + kMyNetLines));
+    EXPECT_EQ(Hosts(), HostsWithSection(TableLines("Facebook") + kMyNetLines));
     const std::string tail = "YY\tNot Blocked\nMyNet\tBlocked\nWork sites\tNot Blocked\n";
     const std::string status = Run({"status"}).out;
     ASSERT_GE(status.size(), tail.size());
@@ -132,7 +132,7 @@ TEST_F(CliCustom, UpdateOfTheWebsiteListRewritesTheHostsFileWithoutStoringStatus
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(CustomSites(), (Rows{{"OtherNet", "1", "c.com"}}));
-    EXPECT_EQ(Hosts(), HostsAfter(2, TableLines("Facebook") + "\n0.0.0.0 c.com\n0.0.0.0 www.c.com"));
+    EXPECT_EQ(Hosts(), HostsWithSection(TableLines("Facebook") + LinesFor({"c.com", "www.c.com"})));
     EXPECT_EQ(BuiltinStatus("Badoo"), "7");
     EXPECT_TRUE(TempDirIsEmpty());
 }
@@ -141,7 +141,7 @@ TEST_F(CliCustom, UpdateOfTheNameAloneRewritesNothing) {
     const CliRun run = Run({"update", "mynet", "renamed", " A.COM,b.com "});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(CustomSites(), (Rows{{"Renamed", "1", "a.com,b.com"}}));
-    EXPECT_EQ(Hosts(), HostsAfter(1, TableLines("Facebook") + kMyNetLines));
+    EXPECT_EQ(Hosts(), HostsWithSection(TableLines("Facebook") + kMyNetLines));
 }
 
 // settings.db refusing the change (a trigger here stands for any failing statement): its
@@ -161,7 +161,7 @@ TEST_F(CliCustom, UpdateThatChangesOnlyLetterCaseStoresTheNameAndRewritesNothing
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(CustomSites(), (Rows{{"MYNET", "1", "a.com,b.com"}}));
-    EXPECT_EQ(Hosts(), HostsAfter(1, TableLines("Facebook") + kMyNetLines));
+    EXPECT_EQ(Hosts(), HostsWithSection(TableLines("Facebook") + kMyNetLines));
     EXPECT_EQ(Run({"update", "mynet", "MYNET", "a.com,b.com"}).exitCode, 0);
     EXPECT_EQ(CustomSites(), (Rows{{"MYNET", "1", "a.com,b.com"}}));
 }
@@ -176,7 +176,7 @@ TEST_F(CliCustom, UpdateToTheNameOfAnotherNetworkIsRefusedAsTaken) {
         EXPECT_EQ(run.err, Line(kMessageNameTaken));
     }
     EXPECT_EQ(CustomSites(), (Rows{{"MyNet", "1", "a.com,b.com"}, {"Other", "0", "o.com"}}));
-    EXPECT_EQ(Hosts(), HostsAfter(1, TableLines("Facebook") + kMyNetLines));
+    EXPECT_EQ(Hosts(), HostsWithSection(TableLines("Facebook") + kMyNetLines));
 }
 
 TEST_F(CliCustom, RemoveOfABlockedNetworkRewritesTheHostsFileWithoutItsLines) {
@@ -185,7 +185,7 @@ TEST_F(CliCustom, RemoveOfABlockedNetworkRewritesTheHostsFileWithoutItsLines) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(CustomSites(), Rows{});
-    EXPECT_EQ(Hosts(), HostsAfter(2, TableLines("Facebook")));
+    EXPECT_EQ(Hosts(), HostsWithSection(TableLines("Facebook")));
     EXPECT_EQ(BuiltinStatus("Facebook"), "1");
     EXPECT_EQ(BuiltinStatus("Badoo"), "7");
     EXPECT_TRUE(TempDirIsEmpty());
@@ -197,8 +197,8 @@ TEST_F(CliCustom, RemoveKeepsTheOtherNetworksAndTheirLines) {
     ASSERT_EQ(Run({"block", "third"}).exitCode, 0);
     ASSERT_EQ(Run({"remove", "second"}).exitCode, 0);
     EXPECT_EQ(CustomSites(), (Rows{{"MyNet", "1", "a.com,b.com"}, {"Third", "1", "www.third.example"}}));
-    EXPECT_EQ(Hosts(), HostsAfter(3, TableLines("Facebook") + kMyNetLines +
-                                         "\n0.0.0.0 www.third.example\n0.0.0.0 third.example"));
+    EXPECT_EQ(Hosts(), HostsWithSection(TableLines("Facebook") + kMyNetLines +
+                                        LinesFor({"www.third.example", "third.example"})));
 }
 
 TEST_F(CliCustom, NameWithALeadingBlankIsStoredAsTypedAndFoundAgain) {

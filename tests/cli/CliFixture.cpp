@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/Catalogue.h"
+#include "engine/HostLines.h"
 #include "engine/HostsSection.h"
 #include "tests/support/FileBytes.h"
 
@@ -79,17 +80,25 @@ std::string CliFixture::Hosts() const { return ReadBytes(hostsPath); }
 
 bool CliFixture::TempDirIsEmpty() const { return std::filesystem::is_empty(dir.File("tmp")); }
 
-std::string CliFixture::HostsAfter(int rewrites, const std::string& lines) {
-    return kOriginalHosts + std::string(static_cast<std::size_t>(rewrites - 1), '\n') + "\n" +
-           HostsSection::kStartMarker + "\n" + lines + "\n\n" + HostsSection::kEndMarker;
+std::string CliFixture::HostsWithSection(const std::string& lines) {
+    return kOriginalHosts + "\n" + HostsSection::kStartMarker + "\n" + lines + "\n\n" + HostsSection::kEndMarker;
+}
+
+std::string CliFixture::LinesFor(const std::vector<std::string>& hosts) {
+    std::string lines;
+    for (const std::string& host : hosts) {
+        lines += "\n0.0.0.0 " + host;
+        if (HostLines::PlatformWritesIpv6Lines()) lines += "\n:: " + host;
+    }
+    return lines;
 }
 
 std::string CliFixture::TableLines(const std::string& network) {
-    std::string lines;
+    std::vector<std::string> hosts;
     const HostTable table = Catalogue::TableFor(network.c_str());
     EXPECT_GT(table.count, 0) << network;
-    for (int i = 0; i < table.count; ++i) lines += std::string("\n") + table.entries[i];
-    return lines;
+    for (int i = 0; i < table.count; ++i) hosts.push_back(std::string(table.entries[i]).substr(8));
+    return LinesFor(hosts);
 }
 
 std::string CliFixture::LinesOf(const std::vector<std::string>& networks) {

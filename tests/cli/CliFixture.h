@@ -48,14 +48,20 @@ protected:
     std::string Hosts() const;
     bool TempDirIsEmpty() const;
 
-    // The hosts file after `rewrites` rewrites whose last one wrote these host lines (each
-    // with its leading line break): every rewrite leaves one more empty line before it.
-    static std::string HostsAfter(int rewrites, const std::string& lines);
-    // The lines of a built-in network's host table, each with its leading line break.
+public:
+    // The hosts file after rewrites whose last one wrote these host lines (each with its
+    // leading line break): the user's lines as they were, then the section. However many
+    // rewrites there were, the file does not grow.
+    static std::string HostsWithSection(const std::string& lines);
+    // The lines the rewrite writes for these hosts: "0.0.0.0 HOST" and, on Linux, ":: HOST"
+    // after it, each with its leading line break.
+    static std::string LinesFor(const std::vector<std::string>& hosts);
+    // The lines of a built-in network's host table, as the rewrite writes them.
     static std::string TableLines(const std::string& network);
     // The host lines the rewrite writes for a set of built-in networks, in list order.
     static std::string LinesOf(const std::vector<std::string>& networks);
 
+protected:
     TempDir dir;
     std::string hostsPath;
     std::string settingsPath;

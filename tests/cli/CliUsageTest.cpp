@@ -90,6 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
         {"ExportUnknownOption", {"--hosts", "HOSTS", "--settings", "SETTINGS", "export", "hosts", "--al"}},
         {"ExportDashAsFile", {"--hosts", "HOSTS", "--settings", "SETTINGS", "export", "hosts", "-"}},
         {"RemoveSectionWithArgument", {"--hosts", "HOSTS", "--settings", "SETTINGS", "remove-section", "all"}},
+        {"CheckWithArgument", {"--hosts", "HOSTS", "--settings", "SETTINGS", "check", "facebook"}},
+        {"ApplyWithArgument", {"--hosts", "HOSTS", "--settings", "SETTINGS", "apply", "--all"}},
     }),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.label); });
 
@@ -104,7 +106,7 @@ TEST_F(CliUsage, HelpPrintsTheUsageOnStandardOutput) {
         EXPECT_EQ(run.out.rfind(kUsageLine, 0), 0u);
         for (const char* part : {"status", "block NAME...", "unblock NAME...", "add NAME WEBSITE-LIST",
                                  "update OLD-NAME NEW-NAME WEBSITE-LIST", "remove NAME", "report FILE", "password",
-                                 "remove-section", "--version", "(default: /etc/hosts)", "Exit status"})
+                                 "remove-section", "check", "apply", "--version", "(default: /etc/hosts)", "Exit status"})
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
         for (const char* part : {"status --json", "export FORMAT [FILE]", "export --all FORMAT [FILE]", "hosts",
                                  "dnsmasq", "unbound", "rpz", "domains", "subdomain"})
@@ -128,7 +130,7 @@ TEST_F(CliUsage, VersionIsTheProjectVersion) {
 TEST_F(CliUsage, OptionsMayCarryTheirFileAfterAnEqualsSign) {
     const CliRun run = RunBare({"--hosts=" + hostsPath, "--settings=" + settingsPath, "block", "facebook"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(Hosts(), HostsAfter(1, TableLines("Facebook")));
+    EXPECT_EQ(Hosts(), HostsWithSection(TableLines("Facebook")));
     EXPECT_EQ(BuiltinStatus("Facebook"), "1");
 }
 

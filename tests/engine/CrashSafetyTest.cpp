@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
-#include <memory>
-#include <random>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "engine/HostsRewrite.h"
 #include "engine/MemoryNetworkRows.h"
@@ -79,6 +83,16 @@ TEST(CrashSafety, AKilledRewriteLeavesTheOldOrTheNewFileWhole) {
     EXPECT_GT(sawNew, 0);
     RecordProperty("killed_before_rename", sawOld);
     RecordProperty("killed_after_rename", sawNew);
+
+    // Whatever the killed runs left beside the hosts file or in the temporary folder, the
+    // next rewrite takes away.
+    ASSERT_TRUE(RewriteEverything(paths));
+    EXPECT_EQ(test::ReadBytes(paths.hostsFile), after);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"hosts", "tmp"}));
+    EXPECT_TRUE(std::filesystem::is_empty(paths.tempDir));
 }
 
 }  // namespace

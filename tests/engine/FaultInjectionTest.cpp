@@ -17,6 +17,8 @@
 #include "engine/NetworkModel.h"
 #include "engine/StatusRefresh.h"
 #include "platform/FileSystem.h"
+#include "platform/Processes.h"
+#include "platform/ScratchName.h"
 #include "tests/support/FakeNetworkStore.h"
 #include "tests/support/FaultyFileSystem.h"
 #include "tests/support/FileBytes.h"
@@ -223,7 +225,8 @@ TEST(FaultInjection, LinksAtEveryTemporaryNameAreNeverFollowed) {
     test::WriteBytes(victim, "precious\n");
     test::WriteBytes(paths.hostsFile, "127.0.0.1 localhost\n");
     for (int n = 0; n <= 32767; ++n)
-        fs::create_symlink(victim, paths.tempDir + HostsRewrite::kTempPrefix + "_" + std::to_string(n));
+        fs::create_symlink(
+            victim, paths.tempDir + ScratchName::Temporary(HostsRewrite::kTempPrefix, n, Processes::CurrentId()));
     EXPECT_EQ(BlockFacebook(paths), RewriteOutcome::CopyFailed);
     EXPECT_EQ(test::ReadBytes(victim), "precious\n");
     EXPECT_EQ(test::ReadBytes(paths.hostsFile), "127.0.0.1 localhost\n");

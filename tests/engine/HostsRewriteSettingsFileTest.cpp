@@ -50,7 +50,7 @@ TEST(HostsRewriteWithSettingsFile, StatusesReachTheFileOnlyWhenAskedTo) {
 
     for (NetworkRow& row : rows) row.pending = "Not Blocked";
     ASSERT_EQ(rewrite.ApplyBlocking(rows, *model, StatusSaving::Skip), RewriteOutcome::Written);
-    EXPECT_EQ(ReadBytes(paths.hostsFile), Fixture("plain.hosts") + "\n" + Section(""));
+    EXPECT_EQ(ReadBytes(paths.hostsFile), Fixture("plain.hosts") + Section(""));
     EXPECT_EQ(test::One(paths.settingsFile, "SELECT ValueInt FROM Settings WHERE Name='Facebook'"), "1");
     EXPECT_EQ(test::One(paths.settingsFile, "SELECT Status FROM CustomSites WHERE Name='Forum'"), "1");
 }

@@ -5,13 +5,16 @@
 #include <sys/stat.h>
 
 #include "engine/Catalogue.h"
+#include "engine/HostLines.h"
 #include "engine/HostsRewrite.h"
 #include "engine/HostsSection.h"
 #include "engine/MemoryNetworkRows.h"
 #include "engine/NetworkModel.h"
 #include "engine/StatusRefresh.h"
 #include "platform/FileSystem.h"
+#include "platform/Processes.h"
 #include "platform/Random.h"
+#include "platform/ScratchName.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/FakeNetworkStore.h"
 #include "tests/support/TempDir.h"
@@ -30,10 +33,21 @@ const std::string kEnd = HostsSection::kEndMarker;
 // The section the rewrite appends, for the given host lines (already with their "\n").
 std::string Section(const std::string& lines) { return "\n" + kStart + "\n" + lines + "\n\n" + kEnd; }
 
-std::string TableLines(const char* network) {
+// The lines the rewrite writes for one host: its IPv4 line and, on Linux, its IPv6 line.
+std::string HostLine(const std::string& host, const char* lineBreak = "\n") {
+    std::string lines = lineBreak + ("0.0.0.0 " + host);
+    if (HostLines::PlatformWritesIpv6Lines()) lines += lineBreak + (":: " + host);
+    return lines;
+}
+
+std::string TableLines(const char* network, const char* lineBreak = "\n") {
     std::string lines;
     const HostTable table = Catalogue::TableFor(network);
-    for (int i = 0; i < table.count; ++i) lines += std::string("\n") + table.entries[i];
+    for (int i = 0; i < table.count; ++i) {
+        const std::string entry = table.entries[i];
+        EXPECT_EQ(entry.rfind("0.0.0.0 ", 0), 0u) << entry;
+        lines += HostLine(entry.substr(8), lineBreak);
+    }
     return lines;
 }
 
@@ -177,16 +191,16 @@ TEST_F(HostsRewriteTest, CustomRowsWriteTheirLinesAndTheirStatusReachesTheCustom
     ASSERT_EQ(Apply(), kWritten);
 
     // forum.example is the last token, not enclosed in commas, so it is written twice.
-    const std::string expected = "\n0.0.0.0 www.forum.example\n0.0.0.0 forum.example\n0.0.0.0 forum.example" +
-                                 std::string("\n0.0.0.0 a.b\n0.0.0.0 www.a.b") + "\n0.0.0.0 2\n0.0.0.0 www.2" +
-                                 TableLines("Facebook") + "\n0.0.0.0 fb.example\n0.0.0.0 www.fb.example";
+    const std::string expected = HostLine("www.forum.example") + HostLine("forum.example") + HostLine("forum.example") +
+                                 HostLine("a.b") + HostLine("www.a.b") + HostLine("2") + HostLine("www.2") +
+                                 TableLines("Facebook") + HostLine("fb.example") + HostLine("www.fb.example");
     EXPECT_EQ(ReadBytes(paths.hostsFile), Fixture("plain.hosts") + Section(expected));
     for (int j = 0; j < 4; ++j) EXPECT_EQ(model->customStatus[j], 1) << j;
     // No built-in slot was touched: not YouTube (index 2) for "2", not Facebook's own.
     for (int i = 0; i < 30; ++i) EXPECT_EQ(model->builtinStatus[i], 0) << i;
 }
 
-TEST_F(HostsRewriteTest, RepeatedRewritesKeepOneSectionAndAddOneEmptyLineEachTime) {
+TEST_F(HostsRewriteTest, RepeatedRewritesKeepOneSectionAndNoMoreEmptyLines) {
     Refresh();
     Mark("Tinder", "Blocked");
     ASSERT_EQ(Apply(), kWritten);
@@ -194,7 +208,7 @@ TEST_F(HostsRewriteTest, RepeatedRewritesKeepOneSectionAndAddOneEmptyLineEachTim
     ASSERT_EQ(Apply(), kWritten);
     Mark("Mix", "Blocked");
     ASSERT_EQ(Apply(), kWritten);
-    EXPECT_EQ(ReadBytes(paths.hostsFile), Fixture("plain.hosts") + "\n\n" + Section(TableLines("Mix")));
+    EXPECT_EQ(ReadBytes(paths.hostsFile), Fixture("plain.hosts") + Section(TableLines("Mix")));
 }
 
 TEST_F(HostsRewriteTest, LineEndingsFollowThePlatformConvention) {
@@ -202,19 +216,18 @@ TEST_F(HostsRewriteTest, LineEndingsFollowThePlatformConvention) {
     Refresh();
     Mark("Mix", "Blocked");
     ASSERT_EQ(Apply(StatusSaving::Store, LineEnding::Lf), kWritten);
-    // Preserved lines keep their bytes (the empty line before the old section included);
-    // new lines end in LF.
-    const std::string preserved = Fixture("crlf.hosts") + "10.0.0.3 lf-only\n\n";
+    // Preserved lines keep their bytes (the empty line before the old section goes with
+    // it); new lines end in LF.
+    const std::string preserved = Fixture("crlf.hosts") + "10.0.0.3 lf-only\n";
     EXPECT_EQ(ReadBytes(paths.hostsFile), preserved + Section(TableLines("Mix")));
 
     Mark("Mix", "Blocked");
     ASSERT_EQ(Apply(StatusSaving::Store, LineEnding::CrLf), kWritten);
     // Windows text mode: every line break becomes CR LF, the bare LF included.
-    std::string expected = "127.0.0.1 localhost\r\n# kept with its CR LF\r\n192.168.1.10 nas.local\r\n"
-                           "10.0.0.3 lf-only\r\n\r\n\r\n\r\n" + kStart + "\r\n";
-    const HostTable mix = Catalogue::TableFor("Mix");
-    for (int i = 0; i < mix.count; ++i) expected += std::string("\r\n") + mix.entries[i];
-    expected += "\r\n\r\n" + kEnd;
+    const std::string expected =
+        "127.0.0.1 localhost\r\n# kept with its CR LF\r\n192.168.1.10 nas.local\r\n"
+        "10.0.0.3 lf-only\r\n\r\n" +
+        kStart + "\r\n" + TableLines("Mix", "\r\n") + "\r\n\r\n" + kEnd;
     EXPECT_EQ(ReadBytes(paths.hostsFile), expected);
 }
 
@@ -261,7 +274,8 @@ TEST_F(HostsRewriteTest, APlantedLinkAtTheTemporaryNameIsNeverFollowed) {
     WriteBytes(victim, "precious\n");
     Random::Seed(4242);
     for (int i = 0; i < 3; ++i)
-        fs::create_symlink(victim, paths.tempDir + HostsRewrite::kTempPrefix + "_" + std::to_string(Random::Next()));
+        fs::create_symlink(victim, paths.tempDir + ScratchName::Temporary(HostsRewrite::kTempPrefix, Random::Next(),
+                                                                          Processes::CurrentId()));
     Random::Seed(4242);
     Refresh();
     Mark("Mix", "Blocked");

@@ -61,13 +61,13 @@ TEST_F(SectionRemoval, GivesBackTheFileAsItWasBeforeTheRewrite) {
 TEST_F(SectionRemoval, KeepsWhatFollowsASectionAndRemovesEverySection) {
     WriteBytes(dir.File("hosts"), "a\n" + Section() + "\nb\n" + Section());
     EXPECT_EQ(Remove(), HostsSectionRemoval::Outcome::Removed);
-    // The line break before the last section goes with it; the one before the first
-    // cannot be told from the user's.
-    EXPECT_EQ(Hosts(), "a\n\nb\n");
+    // The line break the rewrite wrote before each section goes with it, and lines that
+    // others put after a section keep their place.
+    EXPECT_EQ(Hosts(), "a\nb\n");
 
     WriteBytes(dir.File("hosts"), "a\n" + Section() + "\n# added later\n");
     EXPECT_EQ(Remove(), HostsSectionRemoval::Outcome::Removed);
-    EXPECT_EQ(Hosts(), "a\n\n# added later\n");
+    EXPECT_EQ(Hosts(), "a\n# added later\n");
 }
 
 TEST_F(SectionRemoval, AFileWithoutASectionIsNotWrittenAtAll) {

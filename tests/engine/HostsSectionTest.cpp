@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "engine/HostsSection.h"
 #include "platform/FileSystem.h"
@@ -38,10 +39,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "IPv6 capable hosts\nff02::1 ip6-allnodes\n"},
         // CR LF files are copied byte for byte where the platform writes LF.
         CopyCase{"crlf.hosts", "127.0.0.1 localhost\r\n# kept with its CR LF\r\n192.168.1.10 nas.local\r\n"},
-        // Both sections go, the lines between and after them stay.
-        CopyCase{"two_sections.hosts", "127.0.0.1 localhost\n\n10.0.0.1 printer\n# tail\n"},
-        // A start marker without an end drops the rest of the file.
-        CopyCase{"unmatched_start.hosts", "127.0.0.1 localhost\n"},
+        // Both sections go, the lines between and after them stay; the empty line the
+        // rewrite wrote before the first goes with it.
+        CopyCase{"two_sections.hosts", "127.0.0.1 localhost\n10.0.0.1 printer\n# tail\n"},
+        // A start marker without an end drops the rest of the file, and with it the line
+        // break before it, since a section that ends the file brought that along.
+        CopyCase{"unmatched_start.hosts", "127.0.0.1 localhost"},
         // An end marker outside a section is an ordinary line.
         CopyCase{"lone_end.hosts",
                  "127.0.0.1 localhost\n# ***** Tessaly Hushline End (DO NOT REMOVE) ***** #\n10.1.1.1 keep.me\n"},
@@ -53,6 +56,58 @@ INSTANTIATE_TEST_SUITE_P(
         name = name.substr(0, name.find('.'));
         return name;
     });
+
+struct RemovalCase {
+    const char* label;
+    std::string hosts;
+    std::string expected;
+};
+
+void PrintTo(const RemovalCase& c, std::ostream* os) { *os << c.label; }
+
+class SectionRemoval : public ::testing::TestWithParam<RemovalCase> {};
+
+// The line break written before the start marker is Hushline's: it leaves with the
+// section, and lines that others put after the section never run into the line before it.
+TEST_P(SectionRemoval, TakesTheLineBreakBeforeTheSectionAlong) {
+    TempDir dir;
+    WriteBytes(dir.File("hosts"), GetParam().hosts);
+    ASSERT_TRUE(HostsSection::CopyHostsWithoutSection(FileSystem::Default(), dir.File("hosts"), dir.File("copy"), LineEnding::Lf));
+    EXPECT_EQ(ReadBytes(dir.File("copy")), GetParam().expected);
+}
+
+const std::string kSection =
+    std::string(HostsSection::kStartMarker) + "\n\n0.0.0.0 a.example\n:: a.example\n\n" + HostsSection::kEndMarker;
+
+INSTANTIATE_TEST_SUITE_P(Table, SectionRemoval,
+                         ::testing::ValuesIn(std::vector<RemovalCase>{
+                             // As the rewrite leaves it: an empty line before the marker, or the break that
+                             // ended a last line without one.
+                             {"AfterAnEmptyLine", "a\n\n" + kSection, "a\n"},
+                             {"AfterALastLineWithoutBreak", "a\n" + kSection, "a"},
+                             {"AloneInTheFile", "\n" + kSection, ""},
+                             {"AtTheVeryStart", kSection, ""},
+                             // An editor that adds a final line break after the end marker.
+                             {"EndMarkerWithItsOwnBreak", "a\n\n" + kSection + "\n", "a\n"},
+                             {"EndMarkerWithItsOwnBreakAfterALastLineWithoutBreak", "a\n" + kSection + "\n", "a"},
+                             // Lines that others appended after the section.
+                             {"LinesAfterTheSection", "a\n\n" + kSection + "\nb\n", "a\nb\n"},
+                             {"LinesAfterTheSectionAfterALastLineWithoutBreak", "a\n" + kSection + "\nb\n", "a\nb\n"},
+                             {"EmptyLineAfterTheSection", "a\n\n" + kSection + "\n\nb\n", "a\n\nb\n"},
+                             // Only one empty line is Hushline's; the others are the user's (or an earlier
+                             // version's, which cannot be told apart).
+                             {"ManyEmptyLinesBefore", "a\n\n\n\n" + kSection, "a\n\n\n"},
+                             // The rewrite writes LF before the marker here: the CR before it is
+                             // the line's own, so a last line that ended in a lone CR keeps it.
+                             {"CrLfEmptyLine", "a\r\n\n" + kSection, "a\r\n"},
+                             {"LoneCrAtTheEnd", "a\r\n" + kSection, "a\r"},
+                             {"LoneCrLine", "a\r\n\r\n" + kSection, "a\r\n\r"},
+                             // A long last line arrives in pieces; its break is still the one before the marker.
+                             {"LongLastLine", std::string(6000, 'x') + "\n" + kSection, std::string(6000, 'x')},
+                             {"LongLastLineWithItsBreak", std::string(6000, 'x') + "\n\n" + kSection,
+                              std::string(6000, 'x') + "\n"},
+                         }),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(CopyWithoutSectionWindows, TextModeTurnsEveryLineBreakIntoCrLf) {
     TempDir dir;

@@ -43,6 +43,10 @@ public:
         return m_failing != Step::Rename && Real().Rename(from, to);
     }
     bool SyncDirectory(const std::string& directory) override { return Real().SyncDirectory(directory); }
+    bool RemovePlainFile(const std::string& path) override { return Real().RemovePlainFile(path); }
+    bool ListDirectory(const std::string& directory, std::vector<std::string>& names) override {
+        return Real().ListDirectory(directory, names);
+    }
     std::unique_ptr<FileLock> LockFile(const std::string& path, std::chrono::milliseconds wait) override {
         return Real().LockFile(path, wait);
     }

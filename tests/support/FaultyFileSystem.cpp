@@ -36,6 +36,12 @@ bool FaultyFileSystem::SetReadOnly(const std::string& path, bool readOnly) {
 
 bool FaultyFileSystem::Remove(const std::string& path) { return m_target.Remove(path); }
 
+bool FaultyFileSystem::RemovePlainFile(const std::string& path) { return m_target.RemovePlainFile(path); }
+
+bool FaultyFileSystem::ListDirectory(const std::string& directory, std::vector<std::string>& names) {
+    return m_target.ListDirectory(directory, names);
+}
+
 std::unique_ptr<ReadableFile> FaultyFileSystem::OpenForReading(const std::string& path) {
     if (m_failOpen && m_failOpen(path)) return nullptr;
     return m_target.OpenForReading(path);

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "engine/Catalogue.h"
+#include "engine/HostLines.h"
 #include "engine/HostsRewrite.h"
 #include "engine/MessageTexts.h"
 #include "engine/NetworkRows.h"
@@ -25,10 +26,15 @@ using hushline::test::WriteBytes;
 
 constexpr const char* kUserHosts = "127.0.0.1 localhost\n::1 localhost\n";
 
+// A built-in network's lines as the rewrite writes them: each entry of its host table,
+// followed on Linux by the same host for IPv6.
 std::vector<std::string> HostLinesOf(const char* network) {
     const HostTable table = Catalogue::TableFor(network);
     std::vector<std::string> lines;
-    for (int i = 0; i < table.count; ++i) lines.emplace_back(table.entries[i]);
+    for (int i = 0; i < table.count; ++i) {
+        lines.emplace_back(table.entries[i]);
+        if (HostLines::PlatformWritesIpv6Lines()) lines.push_back(":: " + lines.back().substr(8));
+    }
     return lines;
 }
 
@@ -85,7 +91,7 @@ TEST_F(BlockCommands, BlockingOneNetworkTravelsFromTheClickToHostsFileListAndSet
     const std::string hosts = ReadBytes(dir.Paths().hostsFile);
     EXPECT_EQ(hosts.rfind(kUserHosts, 0), 0u) << "the user's lines stay first";
     const std::vector<std::string> facebookLines = HostLinesOf("Facebook");
-    EXPECT_EQ(facebookLines.size(), 67u);
+    EXPECT_EQ(facebookLines.size(), HostLines::PlatformWritesIpv6Lines() ? 134u : 67u);
     EXPECT_EQ(SectionLines(hosts), facebookLines);
 
     EXPECT_EQ(list->Cell(facebook, kColumnStatus), "Blocked");

@@ -11,6 +11,7 @@
 #include <functional>
 #include <sstream>
 
+#include "engine/HostLines.h"
 #include "engine/HostsRewrite.h"
 #include "engine/HostsSection.h"
 #include "engine/NetworkRows.h"
@@ -36,7 +37,7 @@ constexpr const char* kUserHosts = "127.0.0.1 localhost\n::1 localhost\n";
 // The lines a blocked custom network writes, as the rewrite makes them.
 std::vector<std::string> CustomLines(const std::string& siteList) {
     std::vector<std::string> lines;
-    std::istringstream stream(HostsRewrite::CustomHostLines(siteList));
+    std::istringstream stream(HostLines::Lines(HostLines::CustomHosts(siteList), HostLines::PlatformWritesIpv6Lines()));
     std::string line;
     while (std::getline(stream, line))
         if (!line.empty()) lines.push_back(line);

@@ -1,0 +1,122 @@
+#include "engine/HostLines.h"
+
+#include "engine/Catalogue.h"
+#include "engine/TextUtil.h"
+
+namespace hushline {
+
+namespace {
+
+std::string_view Trim(std::string_view text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && IsBlank(text[begin])) ++begin;
+    while (end > begin && IsBlank(text[end - 1])) --end;
+    return text.substr(begin, end - begin);
+}
+
+// Tokens at commas; runs of commas give no empty token, and a token of blanks ends the list.
+std::vector<std::string> SplitHosts(std::string_view list) {
+    std::vector<std::string> tokens;
+    std::size_t pos = 0;
+    while (pos < list.size()) {
+        while (pos < list.size() && list[pos] == ',') ++pos;
+        if (pos >= list.size()) break;
+        const std::size_t comma = list.find(',', pos);
+        const std::size_t end = comma == std::string_view::npos ? list.size() : comma;
+        const std::string_view token = Trim(list.substr(pos, end - pos));
+        if (token.empty()) break;
+        tokens.emplace_back(token);
+        pos = end;
+    }
+    return tokens;
+}
+
+// A host token from a hand-edited settings file may hold anything; one with a control
+// character (a line break above all) would put lines of its own into the hosts file.
+bool IsWritableHost(const std::string& host) {
+    for (const char c : host) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) return false;
+    }
+    return !host.empty();
+}
+
+}  // namespace
+
+bool HostLines::PlatformWritesIpv6Lines() {
+#ifdef __linux__
+    return true;
+#else
+    return false;
+#endif
+}
+
+std::vector<std::string> HostLines::CustomHosts(std::string_view siteList) {
+    const std::string lower = ToLowerAscii(siteList);
+    const std::vector<std::string> tokens = SplitHosts(lower);
+
+    // A site is blocked with and without its "www." prefix: only the first site (or the
+    // first "www." site) gets its counterpart.
+    std::string extra;
+    if (lower.find("www.") == std::string::npos) {
+        if (!tokens.empty()) {
+            const std::string& first = tokens.front();
+            int dots = 0;
+            for (const char c : first) dots += c == '.' ? 1 : 0;
+            if (dots < 2) extra = "www." + first;
+        }
+    } else {
+        for (const std::string& token : tokens) {
+            if (token.find("www.") == std::string::npos) continue;
+            const std::string bare = token.substr(4);
+            // "www." alone would leave a line with no host name on it.
+            if (!bare.empty() && lower.find("," + bare + ",") == std::string::npos) extra = bare;
+            break;
+        }
+    }
+
+    std::vector<std::string> hosts;
+    for (const std::string& token : tokens)
+        if (IsWritableHost(token)) hosts.push_back(token);
+    if (IsWritableHost(extra)) hosts.push_back(extra);
+    return hosts;
+}
+
+std::vector<std::string> HostLines::HostsOf(std::string_view name, bool custom, std::string_view siteList) {
+    std::vector<std::string> hosts;
+    const HostTable table = Catalogue::TableFor(std::string(name).c_str());
+    for (int e = 0; e < table.count; ++e) {
+        // Table entries are whole IPv4 lines: the host is what follows the address.
+        const std::string_view entry = table.entries[e];
+        const std::size_t space = entry.rfind(' ');
+        hosts.emplace_back(space == std::string_view::npos ? entry : entry.substr(space + 1));
+    }
+    if (custom) {
+        std::vector<std::string> own = CustomHosts(siteList);
+        hosts.insert(hosts.end(), own.begin(), own.end());
+    }
+    return hosts;
+}
+
+std::string HostLines::Lines(const std::vector<std::string>& hosts, bool ipv6) {
+    std::string lines;
+    for (const std::string& host : hosts) {
+        lines += '\n';
+        lines += kIpv4Address;
+        lines += ' ';
+        lines += host;
+        if (!ipv6) continue;
+        lines += '\n';
+        lines += kIpv6Address;
+        lines += ' ';
+        lines += host;
+    }
+    return lines;
+}
+
+std::string HostLines::ForNetwork(std::string_view name, bool custom, std::string_view siteList, bool ipv6) {
+    return Lines(HostsOf(name, custom, siteList), ipv6);
+}
+
+}  // namespace hushline

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hushline {
+
+// The host lines Hushline writes for a network: "0.0.0.0 HOST" for every host name it
+// blocks and, where the platform needs it, ":: HOST" right after, so that lookups of
+// either address family end at an address that leads nowhere.
+class HostLines {
+public:
+    static constexpr const char* kIpv4Address = "0.0.0.0";
+    static constexpr const char* kIpv6Address = "::";
+
+    // Whether this platform's hosts file needs an IPv6 line after every IPv4 one. True on
+    // Linux, whose resolver answers an IPv6 lookup only from IPv6 lines and would ask DNS
+    // past a lone "0.0.0.0" line; false on Windows, which keeps its single lines.
+    static bool PlatformWritesIpv6Lines();
+
+    // The host names a network blocks, in the order their lines are written: the host
+    // table of the catalogue network of that name (ignoring case, so a custom network named
+    // like a built-in one blocks its hosts too), then, for a custom network, the hosts of
+    // its website list (CustomHosts).
+    static std::vector<std::string> HostsOf(std::string_view name, bool custom, std::string_view siteList);
+    // The hosts of a custom website list: every token in lower case, in order, then the
+    // "www." counterpart of the first site when it has one. Tokens that would not make a
+    // single clean hosts line (a control character in them) are left out.
+    static std::vector<std::string> CustomHosts(std::string_view siteList);
+    // The lines of the hosts, each preceded by a line break: "\n0.0.0.0 HOST", followed by
+    // "\n:: HOST" when ipv6 is true.
+    static std::string Lines(const std::vector<std::string>& hosts, bool ipv6);
+    // Lines(HostsOf(name, custom, siteList), ipv6): what a blocked network adds to the
+    // section.
+    static std::string ForNetwork(std::string_view name, bool custom, std::string_view siteList, bool ipv6);
+};
+
+}  // namespace hushline
