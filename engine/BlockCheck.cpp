@@ -39,11 +39,11 @@ void AddBlockingLines(std::string_view text, std::set<Line>& lines) {
 
 // The lines a network has when blocked, without repeats.
 std::set<Line> NetworkLines(const NetworkRows& rows, int row, bool ipv6) {
-    const std::string nameText = rows.Cell(row, kColumnName);
-    const std::vector<std::string> hosts = HostLines::HostsOf(nameText.empty() ? "" : nameText.substr(1),
-                                                              rows.IsCustomRow(row), rows.Cell(row, kColumnKey));
+    const std::vector<std::string> hosts =
+        HostLines::HostsOf(rows.RowName(row), rows.IsCustomRow(row), rows.Cell(row, kColumnKey));
     std::set<Line> lines;
     for (const std::string& host : hosts) {
+        if (!HostLines::IsWritable(host)) continue;
         const std::string lower = ToLowerAscii(host);
         lines.emplace(HostLines::kIpv4Address, lower);
         if (ipv6) lines.emplace(HostLines::kIpv6Address, lower);

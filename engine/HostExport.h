@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/HostLines.h"
 #include "platform/LineEnding.h"
 
 namespace hushline {
@@ -20,23 +21,14 @@ public:
     enum class Format { Hosts, Dnsmasq, Unbound, Rpz, Domains };
     enum class Ipv6Lines { Without, With };
 
-    // Whether the hosts file of this platform gets a ":: HOST" line after every
-    // "0.0.0.0 HOST" line, so that the hosts export holds the same lines.
-    static constexpr bool PlatformWritesIpv6Lines() {
-#ifdef __linux__
-        return true;
-#else
-        return false;
-#endif
-    }
-
     // The zone name the documented BIND configuration gives the response-policy zone. Its
     // owner names are relative, so any name works; this one only sets the room a host
     // name has left for the zone's own name.
     static constexpr const char* kRpzZone = "rpz.hushline";
 
     struct Options {
-        Ipv6Lines ipv6Lines = PlatformWritesIpv6Lines() ? Ipv6Lines::With : Ipv6Lines::Without;
+        // The hosts export holds the lines the hosts file of this platform gets.
+        Ipv6Lines ipv6Lines = HostLines::PlatformWritesIpv6Lines() ? Ipv6Lines::With : Ipv6Lines::Without;
         // The serial number of the response-policy zone's SOA record.
         std::uint32_t serial = 1;
     };

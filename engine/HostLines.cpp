@@ -7,14 +7,6 @@ namespace hushline {
 
 namespace {
 
-std::string_view Trim(std::string_view text) {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && IsBlank(text[begin])) ++begin;
-    while (end > begin && IsBlank(text[end - 1])) --end;
-    return text.substr(begin, end - begin);
-}
-
 // Tokens at commas; runs of commas give no empty token, and a token of blanks ends the list.
 std::vector<std::string> SplitHosts(std::string_view list) {
     std::vector<std::string> tokens;
@@ -24,7 +16,7 @@ std::vector<std::string> SplitHosts(std::string_view list) {
         if (pos >= list.size()) break;
         const std::size_t comma = list.find(',', pos);
         const std::size_t end = comma == std::string_view::npos ? list.size() : comma;
-        const std::string_view token = Trim(list.substr(pos, end - pos));
+        const std::string_view token = TrimmedView(list.substr(pos, end - pos));
         if (token.empty()) break;
         tokens.emplace_back(token);
         pos = end;
@@ -32,25 +24,7 @@ std::vector<std::string> SplitHosts(std::string_view list) {
     return tokens;
 }
 
-// A host token from a hand-edited settings file may hold anything; one with a control
-// character (a line break above all) would put lines of its own into the hosts file.
-bool IsWritableHost(const std::string& host) {
-    for (const char c : host) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) return false;
-    }
-    return !host.empty();
-}
-
 }  // namespace
-
-bool HostLines::PlatformWritesIpv6Lines() {
-#ifdef __linux__
-    return true;
-#else
-    return false;
-#endif
-}
 
 std::vector<std::string> HostLines::CustomHosts(std::string_view siteList) {
     const std::string lower = ToLowerAscii(siteList);
@@ -76,10 +50,8 @@ std::vector<std::string> HostLines::CustomHosts(std::string_view siteList) {
         }
     }
 
-    std::vector<std::string> hosts;
-    for (const std::string& token : tokens)
-        if (IsWritableHost(token)) hosts.push_back(token);
-    if (IsWritableHost(extra)) hosts.push_back(extra);
+    std::vector<std::string> hosts = tokens;
+    if (!extra.empty()) hosts.push_back(extra);
     return hosts;
 }
 
@@ -99,9 +71,18 @@ std::vector<std::string> HostLines::HostsOf(std::string_view name, bool custom, 
     return hosts;
 }
 
+bool HostLines::IsWritable(std::string_view host) {
+    for (const char c : host) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) return false;
+    }
+    return !host.empty();
+}
+
 std::string HostLines::Lines(const std::vector<std::string>& hosts, bool ipv6) {
     std::string lines;
     for (const std::string& host : hosts) {
+        if (!IsWritable(host)) continue;
         lines += '\n';
         lines += kIpv4Address;
         lines += ' ';

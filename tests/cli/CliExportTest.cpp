@@ -8,6 +8,7 @@
 
 #include "engine/Catalogue.h"
 #include "engine/HostExport.h"
+#include "engine/HostLines.h"
 #include "tests/cli/CliFixture.h"
 #include "tests/support/FileBytes.h"
 
@@ -43,7 +44,7 @@ std::string Expected(const std::string& format, std::uint32_t serial) {
     for (const std::string& host : kBlockedHosts) {
         if (format == "hosts") {
             text += "0.0.0.0 " + host + "\n";
-            if (HostExport::PlatformWritesIpv6Lines()) text += ":: " + host + "\n";
+            if (HostLines::PlatformWritesIpv6Lines()) text += ":: " + host + "\n";
         }
         if (format == "dnsmasq") text += "address=/" + host + "/0.0.0.0\naddress=/" + host + "/::\n";
         if (format == "unbound") text += "local-zone: \"" + host + ".\" always_null\n";

@@ -6,6 +6,7 @@
 
 #include "engine/Catalogue.h"
 #include "engine/HostExport.h"
+#include "engine/HostLines.h"
 #include "platform/FileSystem.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"
@@ -85,10 +86,10 @@ TEST(HostExport, NothingToBlockLeavesAFileTheServerStillAccepts) {
 
 TEST(HostExport, TheIpv6SwitchFollowsThePlatform) {
 #ifdef __linux__
-    EXPECT_TRUE(HostExport::PlatformWritesIpv6Lines());
+    EXPECT_TRUE(HostLines::PlatformWritesIpv6Lines());
 #endif
     const HostExport::Options defaults;
-    EXPECT_EQ(defaults.ipv6Lines == HostExport::Ipv6Lines::With, HostExport::PlatformWritesIpv6Lines());
+    EXPECT_EQ(defaults.ipv6Lines == HostExport::Ipv6Lines::With, HostLines::PlatformWritesIpv6Lines());
 }
 
 TEST(HostExport, FormatWordsAreExactAndRoundTrip) {

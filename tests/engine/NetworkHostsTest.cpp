@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/Catalogue.h"
+#include "engine/HostLines.h"
 #include "engine/HostsRewrite.h"
 #include "engine/HostsSection.h"
 #include "engine/MemoryNetworkRows.h"
@@ -74,34 +75,31 @@ const char* const kWebsiteLists[] = {
 TEST(NetworkHostsWebsiteList, NamesTheSameHostsAsTheHostsFileLines) {
     for (const char* list : kWebsiteLists) {
         Hosts writable;
-        for (const std::string& host : NetworkHosts::OfWebsiteList(list))
+        for (const std::string& host : HostLines::CustomHosts(list))
             if (!HasControlByte(host)) writable.push_back(host);
         EXPECT_EQ(writable, ZeroAddressHosts(HostsRewrite::CustomHostLines(list))) << list;
     }
-}
-
-TEST(NetworkHostsWebsiteList, KeepsTokensAsTheyAreForTheWriterToJudge) {
-    EXPECT_EQ(NetworkHosts::OfWebsiteList("2,a.b"), (Hosts{"2", "a.b", "www.2"}));
-    EXPECT_EQ(NetworkHosts::OfWebsiteList("www."), (Hosts{"www."}));
-    EXPECT_EQ(NetworkHosts::OfWebsiteList("a.example,b\tc.example"),
-              (Hosts{"a.example", "b\tc.example", "www.a.example"}));
-    EXPECT_EQ(NetworkHosts::OfWebsiteList(""), Hosts{});
+    // Names that no DNS server takes are still hosts-file names; the exports judge them.
+    EXPECT_EQ(HostLines::CustomHosts("2,a.b"), (Hosts{"2", "a.b", "www.2"}));
+    EXPECT_EQ(HostLines::CustomHosts("www."), (Hosts{"www."}));
+    EXPECT_EQ(HostLines::CustomHosts("a.example,b\tc.example"), (Hosts{"a.example", "b\tc.example", "www.a.example"}));
+    EXPECT_EQ(HostLines::CustomHosts(""), Hosts{});
 }
 
 TEST(NetworkHostsOfNetwork, BuiltInTablesCustomListsAndCustomNetworksNamedLikeBuiltInOnes) {
     // Twitter's table holds one host twice; a single network keeps repetitions.
-    const Hosts twitter = NetworkHosts::OfNetwork("Twitter", false, "");
+    const Hosts twitter = HostLines::HostsOf("Twitter", false, "");
     EXPECT_EQ(twitter, TableHosts("Twitter"));
     EXPECT_EQ(std::count(twitter.begin(), twitter.end(), "api.twitter.com"), 2);
     EXPECT_EQ(twitter.front(), "www.twitter.com");
     // Catalogue names are matched ignoring case.
-    EXPECT_EQ(NetworkHosts::OfNetwork("tinder", false, ""), TableHosts("Tinder"));
-    EXPECT_EQ(NetworkHosts::OfNetwork("Forum", true, "forum.example"), (Hosts{"forum.example", "www.forum.example"}));
-    EXPECT_EQ(NetworkHosts::OfNetwork("MIX", true, "fb.example"),
+    EXPECT_EQ(HostLines::HostsOf("tinder", false, ""), TableHosts("Tinder"));
+    EXPECT_EQ(HostLines::HostsOf("Forum", true, "forum.example"), (Hosts{"forum.example", "www.forum.example"}));
+    EXPECT_EQ(HostLines::HostsOf("MIX", true, "fb.example"),
               Join({TableHosts("Mix"), {"fb.example", "www.fb.example"}}));
     // A built-in row's key is its catalogue index, never a website list.
-    EXPECT_EQ(NetworkHosts::OfNetwork("Mix", false, "17"), TableHosts("Mix"));
-    EXPECT_EQ(NetworkHosts::OfNetwork("Nowhere", false, ""), Hosts{});
+    EXPECT_EQ(HostLines::HostsOf("Mix", false, "17"), TableHosts("Mix"));
+    EXPECT_EQ(HostLines::HostsOf("Nowhere", false, ""), Hosts{});
 }
 
 class NetworkHostsOfRows : public ::testing::Test {
