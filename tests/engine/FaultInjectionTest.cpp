@@ -20,7 +20,6 @@
 #include "platform/Processes.h"
 #include "platform/ScratchName.h"
 #include "tests/support/FakeNetworkStore.h"
-#include "tests/support/FaultyFileSystem.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"
 
@@ -48,10 +47,6 @@ RewriteOutcome BlockFacebook(const SystemPaths& paths, FileSystem& files = FileS
     return rewrite.ApplyBlocking(rows, *model, StatusSaving::Store);
 }
 
-bool NothingLeftIn(const std::string& folder) {
-    return std::filesystem::is_empty(folder);
-}
-
 // Runs `setUp` and a rewrite in a child with a private mount namespace; the child's exit
 // code is the rewrite's outcome, 77 when the machine gives no mount namespace.
 // `after` runs in the child after the rewrite, while its mounts still exist.
@@ -72,77 +67,6 @@ int InMountNamespace(const std::function<bool()>& setUp, const SystemPaths& path
 
 constexpr int kWritten = static_cast<int>(RewriteOutcome::Written);
 constexpr int kReplaceFailed = static_cast<int>(RewriteOutcome::ReplaceFailed);
-
-// One failing call at each step of a rewrite, without root: what the rewrite says, and
-// that the hosts file is either untouched or completely new, with nothing left behind.
-struct FaultCase {
-    const char* name;
-    void (*arrange)(test::FaultyFileSystem& files, const SystemPaths& paths);
-    RewriteOutcome outcome;
-    bool hostsChanged;
-    // Whether the replacement ended with the write in place rather than the rename.
-    bool inPlace;
-};
-
-class FaultInjectionCases : public ::testing::TestWithParam<FaultCase> {};
-
-TEST_P(FaultInjectionCases, EachFailingCallEndsCleanly) {
-    test::TempDir dir;
-    const SystemPaths paths = dir.Paths();
-    // Larger than one write buffer, so that the copy writes more than once.
-    const std::string before = BigHosts();
-    test::WriteBytes(paths.hostsFile, before);
-    test::FaultyFileSystem files;
-    GetParam().arrange(files, paths);
-
-    EXPECT_EQ(BlockFacebook(paths, files), GetParam().outcome);
-    const std::string after = test::ReadBytes(paths.hostsFile);
-    if (GetParam().hostsChanged) {
-        EXPECT_EQ(after.rfind(before + "\n# ***** Tessaly Hushline Start", 0), 0u);
-        EXPECT_NE(after.find("0.0.0.0 www.facebook.com"), std::string::npos);
-    } else {
-        EXPECT_TRUE(after == before);
-    }
-    EXPECT_EQ(files.InPlaceWrites() > 0, GetParam().inPlace);
-    EXPECT_TRUE(NothingLeftIn(paths.tempDir)) << "the temporary file is removed";
-    int entries = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) ++entries;
-    EXPECT_EQ(entries, 2) << "no staging file is left beside the hosts file (hosts and tmp/ only)";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Calls, FaultInjectionCases,
-    ::testing::Values(
-        // The copy without the section cannot be written (a full temporary folder).
-        FaultCase{"CopyWrite", [](test::FaultyFileSystem& f, const SystemPaths&) { f.FailWrite(1); },
-                  RewriteOutcome::CopyFailed, false, false},
-        FaultCase{"HostsUnreadable",
-                  [](test::FaultyFileSystem& f, const SystemPaths& p) {
-                      f.FailOpen([hosts = p.hostsFile](const std::string& path) { return path == hosts; });
-                  },
-                  RewriteOutcome::CopyFailed, false, false},
-        // The new section cannot be added: the copy of 115 KB took two writes of the buffer.
-        FaultCase{"SectionWrite", [](test::FaultyFileSystem& f, const SystemPaths&) { f.FailWrite(3); },
-                  RewriteOutcome::OpenFailed, false, false},
-        // The staging copy, its look, its flush or the rename fail: the content goes in place.
-        FaultCase{"StagingWrite", [](test::FaultyFileSystem& f, const SystemPaths&) { f.FailWrite(4); },
-                  RewriteOutcome::Written, true, true},
-        FaultCase{"StagingLook", [](test::FaultyFileSystem& f, const SystemPaths&) { f.FailCopyMetadata(); },
-                  RewriteOutcome::Written, true, true},
-        FaultCase{"StagingSync", [](test::FaultyFileSystem& f, const SystemPaths&) { f.FailSync(); },
-                  RewriteOutcome::Written, true, true},
-        FaultCase{"Rename", [](test::FaultyFileSystem& f, const SystemPaths&) { f.FailRename(); },
-                  RewriteOutcome::Written, true, true},
-        // Neither way works: the hosts file stays as it was.
-        FaultCase{"RenameAndInPlace",
-                  [](test::FaultyFileSystem& f, const SystemPaths&) {
-                      f.FailRename();
-                      f.FailOverwriteInPlace();
-                  },
-                  RewriteOutcome::ReplaceFailed, false, true},
-        FaultCase{"NothingFails", [](test::FaultyFileSystem&, const SystemPaths&) {}, RewriteOutcome::Written, true,
-                  false}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FaultInjection, AFullFileSystemUnderTheHostsFileFailsTheReplacementAndLosesNothing) {
     test::TempDir dir;

@@ -146,11 +146,13 @@ TEST_F(ReportWriterTest, AFileThatCannotBeCreatedOrFinishedIsNoReport) {
     test::FaultyFileSystem faulty;
     faulty.FailWrite(1);
     EXPECT_FALSE(ReportWriter::WriteJsonReport(faulty, SmallList(), dir.File("r.json")));
+#ifndef _WIN32
     // A link at the chosen name is never followed.
     test::WriteBytes(dir.File("victim"), "keep");
     std::filesystem::create_symlink(dir.File("victim"), dir.File("link.csv"));
     EXPECT_FALSE(ReportWriter::WriteCsvReport(files, SmallList(), dir.File("link.csv")));
     EXPECT_EQ(ReadBytes(dir.File("victim")), "keep");
+#endif
 }
 
 TEST(ReportPath, TheChosenFormatsExtensionReplacesTheTypedOne) {

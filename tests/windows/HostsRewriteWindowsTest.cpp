@@ -109,10 +109,9 @@ TEST_F(WindowsRewrite, TextModeWritesEveryLineBreakAsCrLf) {
     WriteBytes(paths.hostsFile, "127.0.0.1 localhost\n10.0.0.2 nas\r\n");
     ASSERT_TRUE(Block("Tinder"));
     EXPECT_EQ(ReadBytes(paths.hostsFile), "127.0.0.1 localhost\r\n10.0.0.2 nas\r\n" + CrLfSection({"Tinder"}));
-    // A second rewrite keeps one section and one more empty line before it.
+    // A second rewrite keeps one section, and the file does not grow before it.
     ASSERT_TRUE(Block("VK"));
-    EXPECT_EQ(ReadBytes(paths.hostsFile),
-              "127.0.0.1 localhost\r\n10.0.0.2 nas\r\n\r\n" + CrLfSection({"Tinder", "VK"}));
+    EXPECT_EQ(ReadBytes(paths.hostsFile), "127.0.0.1 localhost\r\n10.0.0.2 nas\r\n" + CrLfSection({"Tinder", "VK"}));
 }
 
 TEST_F(WindowsRewrite, WorksInFoldersWithSpaces) {

@@ -25,7 +25,7 @@ TEST(WindowsSystemPaths, TheHostsFileLivesUnderTheWindowsDirectory) {
     EXPECT_EQ(SystemPaths::HostsFilePath(), windows + "\\system32\\drivers\\etc\\hosts");
     EXPECT_TRUE(FileSystem::Default().Attributes(windows).directory);
     std::string located;
-    EXPECT_TRUE(HostsSection::LocateHostsFile(SystemPaths::HostsFilePath(), located));
+    EXPECT_TRUE(HostsSection::LocateHostsFile(FileSystem::Default(), SystemPaths::HostsFilePath(), located));
     EXPECT_EQ(located, SystemPaths::HostsFilePath());
 }
 
