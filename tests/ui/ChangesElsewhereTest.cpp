@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+#include "engine/HostLines.h"
+#include "engine/MessageTexts.h"
+#include "engine/NetworkRows.h"
+#include "res/ResourceIds.h"
+#include "tests/support/FileBytes.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/controls/CEnhancedListCtrl.h"
+#include "ui/controls/CHeaderCtrlEx.h"
+#include "ui/settings/SettingsDlg.h"
+
+namespace hushline::ui {
+namespace {
+
+using namespace test;
+using hushline::test::ReadBytes;
+using hushline::test::WriteBytes;
+
+constexpr const char* kUserHosts = "127.0.0.1 localhost\n";
+
+// The main window beside other changes: a second command while its own change runs, and
+// the command line changing the same files while it is open.
+class ChangesElsewhere : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteBytes(dir.Paths().hostsFile, kUserHosts);
+        PrepareSettings(dir.Paths(), {});
+        dialog = StartMainWindow(dir.Paths(), &messages, &launcher);
+        ASSERT_NE(dialog, nullptr);
+        list = &dialog->List();
+    }
+    // The command line on the window's own files, as a user in a terminal runs it.
+    int RunCommandLine(const QStringList& arguments) const {
+        QProcess process;
+        process.start(QStringLiteral(HUSHLINE_CLI_EXECUTABLE),
+                      QStringList{QStringLiteral("--hosts"), QString::fromStdString(dir.Paths().hostsFile),
+                                  QStringLiteral("--settings"), QString::fromStdString(dir.Paths().settingsFile)} +
+                          arguments);
+        if (!process.waitForFinished(30000)) return -1;
+        return process.exitCode();
+    }
+    std::string StatusShown(const std::string& name) const {
+        const int row = RowNamed(*list, name);
+        return row < 0 ? std::string() : list->Cell(row, kColumnStatus);
+    }
+    bool HostsBlock(const std::string& host) const {
+        return ReadBytes(dir.Paths().hostsFile).find("\n0.0.0.0 " + host + "\n") != std::string::npos;
+    }
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> texts;
+        for (const auto& message : messages.recorder.messages) texts.push_back(message.text);
+        return texts;
+    }
+    void ClickHeader(int column) const {
+        CHeaderCtrlEx& header = list->Header();
+        const QPoint center(header.sectionViewportPosition(column) + header.sectionSize(column) / 2,
+                            header.height() / 2);
+        QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, center);
+    }
+
+    TempDir dir;
+    HookedMessageOwner messages;
+    RecordingLauncher launcher;
+    std::unique_ptr<CRavelinDlg> dialog;
+    CEnhancedListCtrl* list = nullptr;
+};
+
+TEST_F(ChangesElsewhere, TheListFollowsTheCommandLineAndTheWindowKeepsItsChange) {
+    ASSERT_EQ(StatusShown("Facebook"), "Not Blocked");
+    ASSERT_EQ(RunCommandLine({QStringLiteral("block"), QStringLiteral("facebook")}), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return StatusShown("Facebook") == "Blocked"; }, 10000))
+        << "the open window shows the command line's change";
+
+    // The window's own change keeps what the command line stored.
+    SelectRows(*list, {"Twitter"});
+    QTest::mouseClick(dialog->Control(res::kIdBlock), Qt::LeftButton);
+    ASSERT_TRUE(WaitForWorker(*dialog));
+    EXPECT_EQ(StatusShown("Facebook"), "Blocked");
+    EXPECT_EQ(StatusShown("Twitter"), "Blocked");
+    EXPECT_EQ(StoredStatus(dir.Paths().settingsFile, "Facebook"), 1);
+    EXPECT_EQ(StoredStatus(dir.Paths().settingsFile, "Twitter"), 1);
+    EXPECT_TRUE(HostsBlock("www.facebook.com"));
+    EXPECT_TRUE(HostsBlock("www.twitter.com"));
+
+    // A custom network added elsewhere joins the list; one the window blocks afterwards
+    // leaves everything else as stored.
+    ASSERT_EQ(RunCommandLine({QStringLiteral("add"), QStringLiteral("Forum"), QStringLiteral("forum.example")}), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return RowNamed(*list, "Forum") >= 0; }, 10000));
+    QTest::mouseClick(dialog->Control(res::kIdBlockAll), Qt::LeftButton);
+    ASSERT_TRUE(WaitForWorker(*dialog));
+    EXPECT_EQ(StatusShown("Forum"), "Blocked");
+    EXPECT_TRUE(HostsBlock("forum.example"));
+    EXPECT_EQ(Texts(), (std::vector<std::string>{kMessageBlockSuccess, kMessageBlockSuccess}));
+}
+
+TEST_F(ChangesElsewhere, ADoubleClickStartsOneChange) {
+    for (int command : {res::kIdBlockAll, res::kIdUnblockAll, res::kIdBlock}) {
+        SCOPED_TRACE(command);
+        messages.recorder.messages.clear();
+        SelectRows(*list, {"Facebook"});
+        // The shaded button gives a double click two commands, as Qt delivers it from a
+        // real mouse; the second finds the first one's change running.
+        QWidget* button = dialog->Control(command);
+        const QPoint at = button->rect().center();
+        QTest::mousePress(button, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(button, Qt::LeftButton, {}, at);
+        QTest::mousePress(button, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(button, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(button, Qt::LeftButton, {}, at);
+        ASSERT_TRUE(WaitForWorker(*dialog));
+        EXPECT_EQ(Texts(), std::vector<std::string>{kMessageBlockSuccess}) << "one change, one message";
+    }
+    EXPECT_EQ(StatusShown("Facebook"), "Blocked");
+    EXPECT_EQ(StatusShown("Twitter"), "Not Blocked");
+    EXPECT_EQ(StoredStatus(dir.Paths().settingsFile, "Facebook"), 1);
+    EXPECT_EQ(StoredStatus(dir.Paths().settingsFile, "Twitter"), 0);
+}
+
+TEST_F(ChangesElsewhere, NothingElseStartsWhileAChangeRuns) {
+    for (int command : {res::kIdBlockAll, res::kIdUnblockAll}) {
+        SCOPED_TRACE(command);
+        messages.recorder.messages.clear();
+        const std::vector<std::string> order = RowNames(*list);
+        QTest::mouseClick(dialog->Control(command), Qt::LeftButton);
+        // The change is accepted before its worker starts, and its result shows only once
+        // this thread serves it: until then the window is busy.
+        ASSERT_TRUE(dialog->IsChangeRunning());
+        // Enter (refresh), Settings, a header click and the other commands meanwhile: nothing.
+        QTest::keyClick(dialog.get(), Qt::Key_Return);
+        dialog->OnOK();
+        dialog->OnSettings();
+        dialog->OnBlockAll();
+        dialog->OnUnblockAll();
+        ClickHeader(kColumnName);
+        EXPECT_EQ(RowNames(*list), order) << "no re-sort while the change works on the rows";
+        const char* status = command == res::kIdBlockAll ? "Blocked" : "Not Blocked";
+        EXPECT_EQ(list->Cell(0, kColumnPending), status) << "no refresh threw the marks away";
+        EXPECT_EQ(dialog->Settings().List(), nullptr) << "the Settings window was never built";
+
+        ASSERT_TRUE(WaitForWorker(*dialog));
+        EXPECT_EQ(Texts(), std::vector<std::string>{kMessageBlockSuccess}) << "one change, one message";
+        for (int row = 0; row < list->RowCount(); ++row) {
+            EXPECT_EQ(list->Cell(row, kColumnStatus), status) << row;
+            EXPECT_EQ(list->Cell(row, kColumnPending), "") << row;
+        }
+        const NetworkModel& model = dialog->Model();
+        for (std::uint32_t i = 0; i < model.builtinCount; ++i)
+            EXPECT_EQ(model.builtinStatus[i], command == res::kIdBlockAll ? 1 : 0) << i;
+        EXPECT_EQ(StoredStatus(dir.Paths().settingsFile, "Facebook"), command == res::kIdBlockAll ? 1 : 0);
+        EXPECT_EQ(HostsBlock("www.facebook.com"), command == res::kIdBlockAll);
+        EXPECT_EQ(RowNames(*list), order);
+    }
+}
+
+}  // namespace
+}  // namespace hushline::ui
