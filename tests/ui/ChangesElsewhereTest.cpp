@@ -3,8 +3,16 @@
 #include <QProcess>
 #include <QTest>
 
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <map>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "engine/Catalogue.h"
 
 #include "engine/HostLines.h"
 #include "engine/MessageTexts.h"
@@ -157,6 +165,82 @@ TEST_F(ChangesElsewhere, NothingElseStartsWhileAChangeRuns) {
         EXPECT_EQ(HostsBlock("www.facebook.com"), command == res::kIdBlockAll);
         EXPECT_EQ(RowNames(*list), order);
     }
+}
+
+// Runs the command line without Qt, so that many can run at once from plain threads; the
+// exit status, or -1.
+int SpawnCommandLine(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    std::string program = HUSHLINE_CLI_EXECUTABLE;
+    argv.push_back(program.data());
+    std::vector<std::string> copies = arguments;
+    for (std::string& argument : copies) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    char* environment[] = {nullptr};
+    pid_t child = 0;
+    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environment) != 0) return -1;
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Hundreds of changes from the command line, eight processes at a time, while the window
+// is open and makes changes of its own: nothing is lost. Slow, so run by hand:
+//   build/tests/hushline_ui_tests --gtest_also_run_disabled_tests --gtest_filter='*Stress*'
+// (HUSHLINE_STRESS_CHANGES sets how many; 400 by default).
+TEST_F(ChangesElsewhere, DISABLED_StressHundredsOfChangesWhileTheWindowIsOpen) {
+    const char* count = std::getenv("HUSHLINE_STRESS_CHANGES");
+    const int total = count != nullptr ? std::atoi(count) : 400;
+    std::mt19937 random(20261215);
+    // The command line changes the built-in networks, the window a custom one of its own.
+    std::map<std::string, bool> expected;
+    ASSERT_EQ(RunCommandLine({QStringLiteral("add"), QStringLiteral("Window"), QStringLiteral("window.example")}),
+              0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RowNamed(*list, "Window") >= 0; }, 10000));
+    bool windowBlocked = false;
+    int failures = 0;
+    for (int done = 0; done < total; done += 8) {
+        // Eight different networks, each blocked or unblocked by a process of its own.
+        std::vector<int> indexes(Catalogue::kCount);
+        for (int i = 0; i < Catalogue::kCount; ++i) indexes[static_cast<std::size_t>(i)] = i;
+        std::shuffle(indexes.begin(), indexes.end(), random);
+        std::vector<std::thread> threads;
+        std::vector<int> exits(8, -1);
+        for (int k = 0; k < 8; ++k) {
+            const std::string name = Catalogue::Name(indexes[static_cast<std::size_t>(k)]);
+            const bool block = (random() & 1) != 0;
+            expected[name] = block;
+            threads.emplace_back([this, &exits, k, name, block] {
+                exits[static_cast<std::size_t>(k)] =
+                    SpawnCommandLine({"--hosts", dir.Paths().hostsFile, "--settings", dir.Paths().settingsFile,
+                                      block ? "block" : "unblock", name});
+            });
+        }
+        // The window's own change meanwhile.
+        windowBlocked = !windowBlocked;
+        SelectRows(*list, {"Window"});
+        QTest::mouseClick(dialog->Control(windowBlocked ? res::kIdBlock : res::kIdUnblock), Qt::LeftButton);
+        EXPECT_TRUE(WaitForWorker(*dialog));
+        for (std::thread& thread : threads) thread.join();
+        for (const int code : exits) failures += code == 0 ? 0 : 1;
+    }
+    EXPECT_EQ(failures, 0);
+    // Everything as asked, in settings.db, in the hosts file and, once it has looked, in
+    // the window.
+    for (const auto& [name, blocked] : expected) {
+        EXPECT_EQ(StoredStatus(dir.Paths().settingsFile, name), blocked ? 1 : 0) << name;
+        const HostTable table = Catalogue::TableFor(name.c_str());
+        EXPECT_EQ(HostsBlock(std::string(table.entries[0]).substr(8)), blocked) << name;
+    }
+    EXPECT_EQ(HostsBlock("window.example"), windowBlocked);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const auto& [name, blocked] : expected)
+                if (StatusShown(name) != (blocked ? "Blocked" : "Not Blocked")) return false;
+            return StatusShown("Window") == (windowBlocked ? "Blocked" : "Not Blocked");
+        },
+        10000));
+    for (const std::string& text : Texts()) EXPECT_EQ(text, kMessageBlockSuccess);
 }
 
 }  // namespace
