@@ -57,6 +57,8 @@ namespace {
 constexpr int kPauseBeforeWorker = 400;
 // How long the window lets a burst of file events settle before it looks at the files.
 constexpr int kWatchSettleMilliseconds = 250;
+// How often the window looks whether its worker is done.
+constexpr int kWorkerPollMilliseconds = 5;
 constexpr int kRowsForNarrowStatus = 11;
 constexpr int kStatusWidthNarrow = 345;
 constexpr int kStatusWidthWide = 362;
@@ -580,28 +582,55 @@ void CRavelinDlg::StartBlockWorker() {
     job->rows = NetworkRow::TakeAll(*m_list);
     job->model = std::make_unique<NetworkModel>(m_model);
     Worker& worker = m_workers.emplace_back();
+    worker.job = job;
     try {
         worker.thread = std::thread([this, job, &worker] {
             BlockWorker(this, job);
-            worker.done.store(true);
+            worker.done.store(true, std::memory_order_release);
         });
     } catch (const std::system_error&) {
         // No thread, no change: the rows keep their marks until the next refresh.
         m_workers.pop_back();
         if (m_bBusy.load()) EndChange(false);
+        return;
     }
+    // The window looks for the result itself: the hand-over is ordered by our own atomic
+    // and mutex, never by Qt's queues, which a thread checker cannot see into.
+    if (m_workerPoll == nullptr) {
+        m_workerPoll = new QTimer(this);
+        m_workerPoll->setInterval(kWorkerPollMilliseconds);
+        connect(m_workerPoll, &QTimer::timeout, this, &CRavelinDlg::ShowFinishedWorkers);
+    }
+    m_workerPoll->start();
 }
 
 unsigned CRavelinDlg::BlockWorker(CRavelinDlg* dialog, const std::shared_ptr<BlockJob>& job) {
-    {
-        const std::lock_guard<std::mutex> lock(job->mutex);
-        if (job->rows.empty()) return 1;
-        HostsRewrite rewrite(dialog->m_files, dialog->m_store, dialog->m_paths);
-        job->outcome = BlockChange(rewrite, dialog->m_store).Apply(job->rows, *job->model);
-    }
-    // The one call back to the window: it shows the result on its own thread.
-    QMetaObject::invokeMethod(dialog, [dialog, job] { dialog->FinishChange(job); }, Qt::QueuedConnection);
+    const std::lock_guard<std::mutex> lock(job->mutex);
+    if (job->rows.empty()) return 1;
+    HostsRewrite rewrite(dialog->m_files, dialog->m_store, dialog->m_paths);
+    job->outcome = BlockChange(rewrite, dialog->m_store).Apply(job->rows, *job->model);
     return 1;
+}
+
+void CRavelinDlg::ShowFinishedWorkers() {
+    // Taken out first: showing a result runs message boxes, whose own event loops may come
+    // back here or start the next change.
+    std::vector<std::shared_ptr<BlockJob>> finished;
+    bool working = false;
+    for (Worker& worker : m_workers) {
+        if (worker.shown) continue;
+        if (!worker.done.load(std::memory_order_acquire)) {
+            working = true;
+            continue;
+        }
+        worker.shown = true;
+        finished.push_back(worker.job);
+    }
+    if (!working && m_workerPoll != nullptr) m_workerPoll->stop();
+    ReapWorkers();
+    // An empty list had nothing to change and started no change.
+    for (const std::shared_ptr<BlockJob>& job : finished)
+        if (!job->rows.empty()) FinishChange(job);
 }
 
 void CRavelinDlg::ShowRows(const std::vector<NetworkRow>& rows, bool written) {
@@ -653,13 +682,13 @@ void CRavelinDlg::EnableControl(int id, bool enable) {
 
 bool CRavelinDlg::IsWorkerRunning() const {
     for (const Worker& worker : m_workers)
-        if (!worker.done.load()) return true;
+        if (!worker.shown) return true;
     return m_bBusy.load();
 }
 
 void CRavelinDlg::ReapWorkers() {
     for (auto it = m_workers.begin(); it != m_workers.end();) {
-        if (!it->done.load()) {
+        if (!it->done.load(std::memory_order_acquire) || !it->shown) {
             ++it;
             continue;
         }
@@ -669,12 +698,12 @@ void CRavelinDlg::ReapWorkers() {
 }
 
 void CRavelinDlg::WaitForWorkers() {
-    // The worker needs nothing of this thread: it is joined, and the result it handed over
-    // is shown before the window goes.
+    // The worker needs nothing of this thread: it is joined, and its result is shown
+    // before the window goes.
     for (Worker& worker : m_workers)
         if (worker.thread.joinable()) worker.thread.join();
+    ShowFinishedWorkers();
     m_workers.clear();
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 }  // namespace hushline::ui

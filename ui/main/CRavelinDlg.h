@@ -132,9 +132,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // A worker thread and the change it works on; `done` (set last, with release order)
+    // tells the window's poll that the job may be read.
     struct Worker {
         std::thread thread;
+        std::shared_ptr<BlockJob> job;
         std::atomic<bool> done{false};
+        bool shown = false;
     };
 
     void DoDataExchange();
@@ -164,6 +168,8 @@ private:
     // After such a change: the model read anew and, when its networks differ, the list
     // rebuilt. Waits while a change of this window runs or the Settings window is open.
     void OnStoredStateChanged();
+    // Shows the result of every worker that is done; run by a short poll while one works.
+    void ShowFinishedWorkers();
     void ReapWorkers();
     void WaitForWorkers();
     void EnableControl(int id, bool enable);
@@ -214,6 +220,7 @@ private:
     QFrame* m_separator = nullptr;
 
     std::list<Worker> m_workers;
+    QTimer* m_workerPoll = nullptr;
     QFileSystemWatcher* m_watcher = nullptr;
     QTimer* m_watchSettle = nullptr;
     bool m_bStoredStateChanged = false;
