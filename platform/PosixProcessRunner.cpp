@@ -23,33 +23,33 @@ struct Prepared {
     std::vector<gid_t> groups;
 };
 
-bool Prepare(const ProcessSpec& spec, Prepared& prepared) {
-    if (spec.arguments.empty()) return false;
-    prepared.program = FindProgram(spec.arguments[0], EnvironmentValue(spec.environment, "PATH"));
+bool Prepare(const ProcessRequest& request, Prepared& prepared) {
+    if (request.arguments.empty()) return false;
+    prepared.program = FindProgram(request.arguments[0], EnvironmentValue(request.environment, "PATH"));
     if (prepared.program.empty()) return false;
-    for (const std::string& argument : spec.arguments) prepared.argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : request.arguments) prepared.argv.push_back(const_cast<char*>(argument.c_str()));
     prepared.argv.push_back(nullptr);
-    for (const std::string& entry : spec.environment) prepared.envp.push_back(const_cast<char*>(entry.c_str()));
+    for (const std::string& entry : request.environment) prepared.envp.push_back(const_cast<char*>(entry.c_str()));
     prepared.envp.push_back(nullptr);
-    if (spec.user) {
-        for (const unsigned group : spec.user->groups) prepared.groups.push_back(static_cast<gid_t>(group));
-        if (prepared.groups.empty()) prepared.groups.push_back(static_cast<gid_t>(spec.user->gid));
+    if (request.user) {
+        for (const unsigned group : request.user->groups) prepared.groups.push_back(static_cast<gid_t>(group));
+        if (prepared.groups.empty()) prepared.groups.push_back(static_cast<gid_t>(request.user->gid));
     }
     return true;
 }
 
 // In the child: become the user, enter the folder, execute. Returns only on failure.
-void Execute(const ProcessSpec& spec, const Prepared& prepared) {
-    if (spec.user) {
-        const auto uid = static_cast<uid_t>(spec.user->uid);
-        const auto gid = static_cast<gid_t>(spec.user->gid);
+void Execute(const ProcessRequest& request, const Prepared& prepared) {
+    if (request.user) {
+        const auto uid = static_cast<uid_t>(request.user->uid);
+        const auto gid = static_cast<gid_t>(request.user->gid);
         if (::setgroups(prepared.groups.size(), prepared.groups.data()) != 0) return;
         if (::setresgid(gid, gid, gid) != 0) return;
         if (::setresuid(uid, uid, uid) != 0) return;
         // Root must be out of reach for good before anything of the user's runs.
         if (::setuid(0) == 0 && uid != 0) return;
     }
-    if (!spec.workingDirectory.empty() && ::chdir(spec.workingDirectory.c_str()) != 0) return;
+    if (!request.workingDirectory.empty() && ::chdir(request.workingDirectory.c_str()) != 0) return;
     ::execve(prepared.program.c_str(), prepared.argv.data(), prepared.envp.data());
 }
 
@@ -69,9 +69,9 @@ pid_t WaitFor(pid_t pid, int& status) {
 
 }  // namespace
 
-bool PosixProcessRunner::Start(const ProcessSpec& spec) {
+bool PosixProcessRunner::Start(const ProcessRequest& request) {
     Prepared prepared;
-    if (!Prepare(spec, prepared)) return false;
+    if (!Prepare(request, prepared)) return false;
     // The grandchild reports a failed exec through the pipe; a successful one closes it.
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0) return false;
@@ -87,7 +87,7 @@ bool PosixProcessRunner::Start(const ProcessSpec& spec) {
         ::setsid();
         const pid_t grandchild = ::fork();
         if (grandchild == 0) {
-            Execute(spec, prepared);
+            Execute(request, prepared);
             const char failed = 1;
             (void)!::write(report[1], &failed, 1);
             ::_exit(127);
@@ -106,9 +106,9 @@ bool PosixProcessRunner::Start(const ProcessSpec& spec) {
     return forked && got == 0;
 }
 
-int PosixProcessRunner::Run(const ProcessSpec& spec) {
+int PosixProcessRunner::Run(const ProcessRequest& request) {
     Prepared prepared;
-    if (!Prepare(spec, prepared)) return kNotStarted;
+    if (!Prepare(request, prepared)) return kNotStarted;
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0) return kNotStarted;
     const pid_t child = ::fork();
@@ -119,7 +119,7 @@ int PosixProcessRunner::Run(const ProcessSpec& spec) {
     }
     if (child == 0) {
         ::close(report[0]);
-        Execute(spec, prepared);
+        Execute(request, prepared);
         const char failed = 1;
         (void)!::write(report[1], &failed, 1);
         ::_exit(127);

@@ -4,12 +4,12 @@
 
 namespace hushline {
 
-// The real ProcessRunner on POSIX: fork, drop to the spec's user (groups, group, user, in
+// The real ProcessRunner on POSIX: fork, drop to the request's user (groups, group, user, in
 // that order, each checked), change directory and execute. Safe to call from any thread.
 class PosixProcessRunner final : public ProcessRunner {
 public:
-    bool Start(const ProcessSpec& spec) override;
-    int Run(const ProcessSpec& spec) override;
+    bool Start(const ProcessRequest& request) override;
+    int Run(const ProcessRequest& request) override;
 };
 
 }  // namespace hushline

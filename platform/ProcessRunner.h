@@ -18,7 +18,7 @@ struct UserIdentity {
 };
 
 // One program to start: what it is given, and as whom it runs.
-struct ProcessSpec {
+struct ProcessRequest {
     // The program first. A name without a '/' is looked up on the PATH of `environment`.
     std::vector<std::string> arguments;
     // The whole environment of the new process, "NAME=value" entries.
@@ -29,16 +29,16 @@ struct ProcessSpec {
     std::string workingDirectory;
 };
 
-// Starts other programs. The real one forks and executes; tests record the specs.
+// Starts other programs. The real one forks and executes; tests record the requests.
 class ProcessRunner {
 public:
     virtual ~ProcessRunner() = default;
     // Starts the program and returns at once, leaving no child to wait for. True when the
     // program was found and executed.
-    virtual bool Start(const ProcessSpec& spec) = 0;
+    virtual bool Start(const ProcessRequest& request) = 0;
     // Runs the program to its end: its exit status, 128 + the signal's number when a
     // signal ended it, kNotStarted when it could not be started.
-    virtual int Run(const ProcessSpec& spec) = 0;
+    virtual int Run(const ProcessRequest& request) = 0;
 
     static constexpr int kNotStarted = -1;
 };

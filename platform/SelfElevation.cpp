@@ -53,8 +53,8 @@ SelfElevation::Plan SelfElevation::PlanFor(const Inputs& inputs, FileSystem& fil
     if (wayland) {
         const std::string xhost = FindProgram("xhost", searchPath);
         if (!xhost.empty()) {
-            plan.grant = ProcessSpec{{xhost, kGrantRoot}, environment, std::nullopt, {}};
-            plan.revoke = ProcessSpec{{xhost, kRevokeRoot}, environment, std::nullopt, {}};
+            plan.grant = ProcessRequest{{xhost, kGrantRoot}, environment, std::nullopt, {}};
+            plan.revoke = ProcessRequest{{xhost, kRevokeRoot}, environment, std::nullopt, {}};
         }
     }
     return plan;

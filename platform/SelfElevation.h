@@ -33,9 +33,9 @@ public:
 
     struct Plan {
         Step step = Step::RunHere;
-        ProcessSpec pkexec;                 // pkexec, the program, its arguments
-        std::optional<ProcessSpec> grant;   // lets root reach the X display (Wayland only)
-        std::optional<ProcessSpec> revoke;  // takes that back afterwards
+        ProcessRequest pkexec;                 // pkexec, the program, its arguments
+        std::optional<ProcessRequest> grant;   // lets root reach the X display (Wayland only)
+        std::optional<ProcessRequest> revoke;  // takes that back afterwards
     };
 
     // pkexec's status when the password prompt was dismissed.

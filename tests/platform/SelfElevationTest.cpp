@@ -18,19 +18,19 @@ constexpr const char* kInstalled = "/usr/bin/hushline";
 // Records every process it is asked for and answers Run with the statuses queued.
 class RecordingRunner final : public ProcessRunner {
 public:
-    bool Start(const ProcessSpec& spec) override {
-        started.push_back(spec);
+    bool Start(const ProcessRequest& request) override {
+        started.push_back(request);
         return true;
     }
-    int Run(const ProcessSpec& spec) override {
-        ran.push_back(spec);
+    int Run(const ProcessRequest& request) override {
+        ran.push_back(request);
         if (statuses.empty()) return 0;
         const int status = statuses.front();
         statuses.erase(statuses.begin());
         return status;
     }
-    std::vector<ProcessSpec> started;
-    std::vector<ProcessSpec> ran;
+    std::vector<ProcessRequest> started;
+    std::vector<ProcessRequest> ran;
     std::vector<int> statuses;
 };
 

@@ -28,17 +28,17 @@ constexpr unsigned kNobody = 65534;
 // Keeps every process it is asked to start; starts nothing.
 class RecordingRunner final : public ProcessRunner {
 public:
-    bool Start(const ProcessSpec& spec) override {
-        started.push_back(spec);
+    bool Start(const ProcessRequest& request) override {
+        started.push_back(request);
         return starts;
     }
-    int Run(const ProcessSpec& spec) override {
-        ran.push_back(spec);
+    int Run(const ProcessRequest& request) override {
+        ran.push_back(request);
         return 0;
     }
     bool starts = true;
-    std::vector<ProcessSpec> started;
-    std::vector<ProcessSpec> ran;
+    std::vector<ProcessRequest> started;
+    std::vector<ProcessRequest> ran;
 };
 
 class AnswerFileChooser final : public FileChooser {
@@ -91,13 +91,13 @@ TEST(CallingUserLauncher, EveryBrowserAndViewerRunsAsThePerson) {
         CallingUserLauncher launcher(Alice(), kAlicesEnvironment, runner);
         c.launch(launcher);
         ASSERT_EQ(runner.started.size(), 1u) << c.label;
-        const ProcessSpec& spec = runner.started[0];
-        EXPECT_EQ(spec.arguments, c.arguments) << c.label;
-        ASSERT_TRUE(spec.user) << c.label;
-        EXPECT_EQ(spec.user->uid, 1000u) << c.label;
-        EXPECT_EQ(spec.user->groups, (std::vector<unsigned>{1000, 27})) << c.label;
-        EXPECT_EQ(spec.environment, kAlicesEnvironment) << c.label;
-        EXPECT_EQ(spec.workingDirectory, "/home/alice") << c.label;
+        const ProcessRequest& request = runner.started[0];
+        EXPECT_EQ(request.arguments, c.arguments) << c.label;
+        ASSERT_TRUE(request.user) << c.label;
+        EXPECT_EQ(request.user->uid, 1000u) << c.label;
+        EXPECT_EQ(request.user->groups, (std::vector<unsigned>{1000, 27})) << c.label;
+        EXPECT_EQ(request.environment, kAlicesEnvironment) << c.label;
+        EXPECT_EQ(request.workingDirectory, "/home/alice") << c.label;
         EXPECT_TRUE(runner.ran.empty()) << c.label << ": nothing is waited for";
     }
 }
@@ -108,9 +108,9 @@ TEST(CallingUserLauncher, TheBrowserFallbackRunsAsThePersonToo) {
     CallingUserLauncher launcher(Alice(), kAlicesEnvironment, runner);
     OpenInBrowser("https://www.tessaly.example/", launcher);
     ASSERT_EQ(runner.started.size(), 2u);
-    for (const ProcessSpec& spec : runner.started) {
-        ASSERT_TRUE(spec.user);
-        EXPECT_EQ(spec.user->uid, 1000u);
+    for (const ProcessRequest& request : runner.started) {
+        ASSERT_TRUE(request.user);
+        EXPECT_EQ(request.user->uid, 1000u);
     }
     EXPECT_EQ(runner.started[1].arguments, (std::vector<std::string>{"xdg-open", "https://www.tessaly.example/"}));
 }

@@ -13,12 +13,12 @@ CallingUserLauncher::CallingUserLauncher(UserIdentity user, std::vector<std::str
     : m_user(std::move(user)), m_environment(std::move(environment)), m_runner(runner) {}
 
 bool CallingUserLauncher::Start(std::vector<std::string> arguments) {
-    ProcessSpec spec;
-    spec.arguments = std::move(arguments);
-    spec.environment = m_environment;
-    spec.user = m_user;
-    spec.workingDirectory = m_user.home;
-    return m_runner.Start(spec);
+    ProcessRequest request;
+    request.arguments = std::move(arguments);
+    request.environment = m_environment;
+    request.user = m_user;
+    request.workingDirectory = m_user.home;
+    return m_runner.Start(request);
 }
 
 bool CallingUserLauncher::ShellOpen(const std::string& target) {
