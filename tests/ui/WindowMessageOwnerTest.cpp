@@ -6,15 +6,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include <atomic>
-#include <thread>
-
 #include "ui/main/WindowMessageOwner.h"
 
 namespace hushline::ui {
 namespace {
 
-TEST(WindowMessageOwner, AWorkersMessageIsABoxOwnedByTheWindowOnItsThread) {
+TEST(WindowMessageOwner, AMessageIsABoxOwnedByTheWindowWithTheProgramsCaption) {
     QWidget window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -37,15 +34,7 @@ TEST(WindowMessageOwner, AWorkersMessageIsABoxOwnedByTheWindowOnItsThread) {
     });
     poll.start(5);
 
-    std::atomic<bool> done{false};
-    MessageAnswer answer = MessageAnswer::No;
-    std::thread worker([&] {
-        answer = owner.ShowMessage("Replace it?", MessageIcon::Warning, MessageButtons::YesNo);
-        done = true;
-    });
-    const bool finished = QTest::qWaitFor([&] { return done.load(); }, 20000);
-    worker.join();
-    ASSERT_TRUE(finished);
+    const MessageAnswer answer = owner.ShowMessage("Replace it?", MessageIcon::Warning, MessageButtons::YesNo);
 
     EXPECT_EQ(answer, MessageAnswer::Yes);
     EXPECT_EQ(seen.title.toStdString(), "Tessaly Hushline");

@@ -3,7 +3,6 @@
 #include <QMessageBox>
 
 #include "engine/MessageTexts.h"
-#include "ui/controls/UiThread.h"
 
 namespace hushline::ui {
 
@@ -12,10 +11,8 @@ WindowMessageOwner::WindowMessageOwner(QWidget* window, MessageOwner* delegate)
 
 MessageAnswer WindowMessageOwner::ShowMessage(const std::string& text, MessageIcon icon, MessageButtons buttons) {
     if (m_pWindow == nullptr) return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::No;
-    return RunInThreadOf(m_pWindow.data(), [&] {
-        if (m_pDelegate != nullptr) return m_pDelegate->ShowMessage(text, icon, buttons);
-        return ShowBox(text, icon, buttons);
-    });
+    if (m_pDelegate != nullptr) return m_pDelegate->ShowMessage(text, icon, buttons);
+    return ShowBox(text, icon, buttons);
 }
 
 MessageAnswer WindowMessageOwner::ShowBox(const std::string& text, MessageIcon icon, MessageButtons buttons) {

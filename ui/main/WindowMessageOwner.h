@@ -7,10 +7,10 @@
 
 namespace hushline::ui {
 
-// Message boxes owned by a window, caption "Tessaly Hushline". A call from another
-// thread (the background worker) waits while the box is shown on the window's thread.
-// With a delegate the messages go there instead of a box, still on the window's thread,
-// which is how tests watch them.
+// Message boxes owned by a window, caption "Tessaly Hushline". User-interface thread only:
+// no worker shows a message (a change's worker hands its outcome back to the window, which
+// shows it). With a delegate the messages go there instead of a box, which is how tests
+// watch them.
 class WindowMessageOwner final : public MessageOwner {
 public:
     explicit WindowMessageOwner(QWidget* window, MessageOwner* delegate = nullptr);
