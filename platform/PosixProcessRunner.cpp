@@ -67,73 +67,76 @@ pid_t WaitFor(pid_t pid, int& status) {
     return result;
 }
 
+// Forks with a pipe through which the child reports a failed exec; a successful exec closes
+// it, as both ends are close-on-exec. Returns the child's pid, 0 in the child, or -1. The
+// parent keeps only the read end, the child only the write end.
+pid_t ForkReporting(int report[2]) {
+    if (::pipe2(report, O_CLOEXEC) != 0) return -1;
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(report[0]);
+        ::close(report[1]);
+        return -1;
+    }
+    ::close(report[child == 0 ? 0 : 1]);
+    return child;
+}
+
+[[noreturn]] void ReportExecFailed(int report) {
+    const char failed = 1;
+    (void)!::write(report, &failed, 1);
+    ::_exit(127);
+}
+
+// Waits for the report and closes it: true when the program was executed.
+bool Executed(int report) {
+    char failed = 0;
+    ssize_t got;
+    do {
+        got = ::read(report, &failed, 1);
+    } while (got < 0 && errno == EINTR);
+    ::close(report);
+    return got == 0;
+}
+
 }  // namespace
 
 bool PosixProcessRunner::Start(const ProcessRequest& request) {
     Prepared prepared;
     if (!Prepare(request, prepared)) return false;
-    // The grandchild reports a failed exec through the pipe; a successful one closes it.
     int report[2];
-    if (::pipe2(report, O_CLOEXEC) != 0) return false;
-    const pid_t child = ::fork();
-    if (child < 0) {
-        ::close(report[0]);
-        ::close(report[1]);
-        return false;
-    }
+    const pid_t child = ForkReporting(report);
+    if (child < 0) return false;
     if (child == 0) {
-        ::close(report[0]);
         // The grandchild is adopted by init, so nobody has to wait for the program.
         ::setsid();
         const pid_t grandchild = ::fork();
         if (grandchild == 0) {
             Execute(request, prepared);
-            const char failed = 1;
-            (void)!::write(report[1], &failed, 1);
-            ::_exit(127);
+            ReportExecFailed(report[1]);
         }
         ::_exit(grandchild < 0 ? 1 : 0);
     }
-    ::close(report[1]);
     int status = 0;
     const bool forked = WaitFor(child, status) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    char failed = 0;
-    ssize_t got;
-    do {
-        got = ::read(report[0], &failed, 1);
-    } while (got < 0 && errno == EINTR);
-    ::close(report[0]);
-    return forked && got == 0;
+    const bool executed = Executed(report[0]);
+    return forked && executed;
 }
 
 int PosixProcessRunner::Run(const ProcessRequest& request) {
     Prepared prepared;
     if (!Prepare(request, prepared)) return kNotStarted;
     int report[2];
-    if (::pipe2(report, O_CLOEXEC) != 0) return kNotStarted;
-    const pid_t child = ::fork();
-    if (child < 0) {
-        ::close(report[0]);
-        ::close(report[1]);
-        return kNotStarted;
-    }
+    const pid_t child = ForkReporting(report);
+    if (child < 0) return kNotStarted;
     if (child == 0) {
-        ::close(report[0]);
         Execute(request, prepared);
-        const char failed = 1;
-        (void)!::write(report[1], &failed, 1);
-        ::_exit(127);
+        ReportExecFailed(report[1]);
     }
-    ::close(report[1]);
-    char failed = 0;
-    ssize_t got;
-    do {
-        got = ::read(report[0], &failed, 1);
-    } while (got < 0 && errno == EINTR);
-    ::close(report[0]);
+    const bool executed = Executed(report[0]);
     int status = 0;
     if (WaitFor(child, status) != child) return kNotStarted;
-    return got == 0 ? StatusOf(status) : kNotStarted;
+    return executed ? StatusOf(status) : kNotStarted;
 }
 
 std::string EnvironmentValue(const std::vector<std::string>& environment, const std::string& name) {
