@@ -44,6 +44,24 @@ private:
     int m_fd;
 };
 
+// One byte of data with room for one descriptor beside it: what passes an opened file
+// from the user's child to us.
+struct DescriptorMessage {
+    DescriptorMessage() {
+        header.msg_iov = &io;
+        header.msg_iovlen = 1;
+        header.msg_control = control;
+        header.msg_controllen = sizeof control;
+    }
+    DescriptorMessage(const DescriptorMessage&) = delete;
+    DescriptorMessage& operator=(const DescriptorMessage&) = delete;
+
+    char data = 0;
+    iovec io{&data, 1};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    msghdr header{};
+};
+
 int OpenFlags(FileSystem::WriteMode mode) {
     // Non-blocking, so that a pipe planted at the name cannot hold the child; a link is
     // never followed.
@@ -70,37 +88,23 @@ int OpenFlags(FileSystem::WriteMode mode) {
     struct stat st {};
     if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) ::_exit(1);
 
-    char data = 0;
-    iovec io{&data, 1};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-    msghdr message{};
-    message.msg_iov = &io;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    cmsghdr* header = CMSG_FIRSTHDR(&message);
+    DescriptorMessage message;
+    cmsghdr* header = CMSG_FIRSTHDR(&message.header);
     header->cmsg_level = SOL_SOCKET;
     header->cmsg_type = SCM_RIGHTS;
     header->cmsg_len = CMSG_LEN(sizeof(int));
     std::memcpy(CMSG_DATA(header), &fd, sizeof(int));
-    ::_exit(::sendmsg(channel, &message, 0) == 1 ? 0 : 1);
+    ::_exit(::sendmsg(channel, &message.header, 0) == 1 ? 0 : 1);
 }
 
 int ReceiveDescriptor(int channel) {
-    char data = 0;
-    iovec io{&data, 1};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-    msghdr message{};
-    message.msg_iov = &io;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
+    DescriptorMessage message;
     ssize_t got;
     do {
-        got = ::recvmsg(channel, &message, MSG_CMSG_CLOEXEC);
+        got = ::recvmsg(channel, &message.header, MSG_CMSG_CLOEXEC);
     } while (got < 0 && errno == EINTR);
     if (got != 1) return -1;
-    const cmsghdr* header = CMSG_FIRSTHDR(&message);
+    const cmsghdr* header = CMSG_FIRSTHDR(&message.header);
     if (header == nullptr || header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_RIGHTS ||
         header->cmsg_len != CMSG_LEN(sizeof(int)))
         return -1;

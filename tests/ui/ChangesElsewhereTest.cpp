@@ -66,12 +66,7 @@ protected:
         for (const auto& message : messages.recorder.messages) texts.push_back(message.text);
         return texts;
     }
-    void ClickHeader(int column) const {
-        CHeaderCtrlEx& header = list->Header();
-        const QPoint center(header.sectionViewportPosition(column) + header.sectionSize(column) / 2,
-                            header.height() / 2);
-        QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, center);
-    }
+    void ClickHeader(int column) const { test::ClickHeader(*list, column); }
 
     TempDir dir;
     HookedMessageOwner messages;

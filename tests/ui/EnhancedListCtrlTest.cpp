@@ -56,12 +56,7 @@ struct ListWindow {
         for (int row = 0; row < list->RowCount(); ++row) cells.push_back(list->Cell(row, column));
         return cells;
     }
-    void ClickHeader(int column) {
-        CHeaderCtrlEx& header = list->Header();
-        const QPoint center(header.sectionViewportPosition(column) + header.sectionSize(column) / 2,
-                            header.height() / 2);
-        QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, center);
-    }
+    void ClickHeader(int column) const { test::ClickHeader(*list, column); }
 
     QWidget window;
     CEnhancedListCtrl* list;

@@ -22,12 +22,7 @@ protected:
         ASSERT_NE(dialog, nullptr);
         list = &dialog->List();
     }
-    void ClickHeader(int column) {
-        CHeaderCtrlEx& header = list->Header();
-        const QPoint center(header.sectionViewportPosition(column) + header.sectionSize(column) / 2,
-                            header.height() / 2);
-        QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, center);
-    }
+    void ClickHeader(int column) const { test::ClickHeader(*list, column); }
 
     TempDir dir;
     RecordingMessageOwner messages;

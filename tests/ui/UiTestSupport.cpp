@@ -13,6 +13,7 @@
 #include "store/SettingsStore.h"
 #include "tests/support/SqlQuery.h"
 #include "ui/controls/CEnhancedListCtrl.h"
+#include "ui/controls/CHeaderCtrlEx.h"
 
 namespace hushline::ui::test {
 
@@ -109,6 +110,12 @@ void SelectRows(CEnhancedListCtrl& list, const std::vector<std::string>& names) 
         ASSERT_GE(row, 0) << name;
         list.topLevelItem(row)->setSelected(true);
     }
+}
+
+void ClickHeader(CEnhancedListCtrl& list, int column) {
+    CHeaderCtrlEx& header = list.Header();
+    const QPoint center(header.sectionViewportPosition(column) + header.sectionSize(column) / 2, header.height() / 2);
+    QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, center);
 }
 
 std::string ColorsOf(const CEnhancedListCtrl& list, int row) {

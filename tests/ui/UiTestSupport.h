@@ -61,6 +61,8 @@ int RowNamed(const CEnhancedListCtrl& list, const std::string& name);
 std::vector<std::string> RowNames(const CEnhancedListCtrl& list);
 // Selects exactly the rows of these names.
 void SelectRows(CEnhancedListCtrl& list, const std::vector<std::string>& names);
+// Clicks the middle of a column's header, as the user sorts.
+void ClickHeader(CEnhancedListCtrl& list, int column);
 
 // Row colours as text on background, e.g. "red on white"; "none" without own colours.
 std::string ColorsOf(const CEnhancedListCtrl& list, int row);
