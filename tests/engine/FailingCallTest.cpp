@@ -1,42 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "engine/BlockChange.h"
 #include "engine/HostsRewrite.h"
-#include "engine/MemoryNetworkRows.h"
-#include "engine/NetworkModel.h"
-#include "engine/StatusRefresh.h"
 #include "platform/FileSystem.h"
-#include "tests/support/FakeNetworkStore.h"
 #include "tests/support/FaultyFileSystem.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/RewriteRows.h"
 #include "tests/support/TempDir.h"
 
 namespace hushline {
 namespace {
-
-std::string BigHosts() {
-    std::string text = "127.0.0.1 localhost\n";
-    for (int i = 0; i < 4000; ++i) text += "0.0.0.0 ads" + std::to_string(i) + ".example.net\n";
-    return text;
-}
-
-// Blocks Facebook through a rewrite on `paths` and `files` and tells what came of it.
-RewriteOutcome BlockFacebook(const SystemPaths& paths, FileSystem& files = FileSystem::Default()) {
-    auto model = std::make_unique<NetworkModel>();
-    model->InitCatalogue();
-    MemoryNetworkRows list;
-    RefreshStatusList(list, *model);
-    std::vector<NetworkRow> rows = NetworkRow::TakeAll(list);
-    BlockChange::Mark(rows, BlockChange::RowsNamed(rows, "Facebook"), kStatusBlocked);
-    test::FakeNetworkStore store;
-    HostsRewrite rewrite(files, store, paths, LineEnding::Lf);
-    return rewrite.ApplyBlocking(rows, *model, StatusSaving::Store);
-}
 
 bool NothingLeftIn(const std::string& folder) {
     return std::filesystem::is_empty(folder);
@@ -59,12 +34,12 @@ TEST_P(FaultInjectionCases, EachFailingCallEndsCleanly) {
     test::TempDir dir;
     const SystemPaths paths = dir.Paths();
     // Larger than one write buffer, so that the copy writes more than once.
-    const std::string before = BigHosts();
+    const std::string before = test::BigHostsText();
     test::WriteBytes(paths.hostsFile, before);
     test::FaultyFileSystem files;
     GetParam().arrange(files, paths);
 
-    EXPECT_EQ(BlockFacebook(paths, files), GetParam().outcome);
+    EXPECT_EQ(test::BlockNetwork("Facebook", paths, files), GetParam().outcome);
     const std::string after = test::ReadBytes(paths.hostsFile);
     if (GetParam().hostsChanged) {
         EXPECT_EQ(after.rfind(before + "\n# ***** Tessaly Hushline Start", 0), 0u);

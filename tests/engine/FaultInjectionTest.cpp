@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/statvfs.h>
@@ -11,41 +10,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "engine/BlockChange.h"
 #include "engine/HostsRewrite.h"
-#include "engine/MemoryNetworkRows.h"
-#include "engine/NetworkModel.h"
-#include "engine/StatusRefresh.h"
 #include "platform/FileSystem.h"
 #include "platform/Processes.h"
 #include "platform/ScratchName.h"
-#include "tests/support/FakeNetworkStore.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/RewriteRows.h"
 #include "tests/support/TempDir.h"
 
 namespace hushline {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string BigHosts() {
-    std::string text = "127.0.0.1 localhost\n";
-    for (int i = 0; i < 4000; ++i) text += "0.0.0.0 ads" + std::to_string(i) + ".example.net\n";
-    return text;
-}
-
-// Blocks Facebook through a rewrite on `paths` and `files` and tells what came of it.
-RewriteOutcome BlockFacebook(const SystemPaths& paths, FileSystem& files = FileSystem::Default()) {
-    auto model = std::make_unique<NetworkModel>();
-    model->InitCatalogue();
-    MemoryNetworkRows list;
-    RefreshStatusList(list, *model);
-    std::vector<NetworkRow> rows = NetworkRow::TakeAll(list);
-    BlockChange::Mark(rows, BlockChange::RowsNamed(rows, "Facebook"), kStatusBlocked);
-    test::FakeNetworkStore store;
-    HostsRewrite rewrite(files, store, paths, LineEnding::Lf);
-    return rewrite.ApplyBlocking(rows, *model, StatusSaving::Store);
-}
 
 // Runs `setUp` and a rewrite in a child with a private mount namespace; the child's exit
 // code is the rewrite's outcome, 77 when the machine gives no mount namespace.
@@ -56,7 +32,7 @@ int InMountNamespace(const std::function<bool()>& setUp, const SystemPaths& path
     if (child == 0) {
         if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) _exit(77);
         if (!setUp()) _exit(77);
-        const RewriteOutcome outcome = BlockFacebook(paths);
+        const RewriteOutcome outcome = test::BlockNetwork("Facebook", paths);
         after();
         _exit(static_cast<int>(outcome));
     }
@@ -75,7 +51,7 @@ TEST(FaultInjection, AFullFileSystemUnderTheHostsFileFailsTheReplacementAndLoses
     fs::create_directory(etc);
     paths.hostsFile = etc + "/hosts";
     // Filled to a whole number of pages, so that any longer content needs a new one.
-    std::string before = BigHosts() + "#";
+    std::string before = test::BigHostsText() + "#";
     before += std::string(4096 - before.size() % 4096 - 1, '#') + "\n";
     const std::string seen = dir.File("seen");
     const int shown = InMountNamespace(
@@ -151,7 +127,7 @@ TEST(FaultInjection, LinksAtEveryTemporaryNameAreNeverFollowed) {
     for (int n = 0; n <= 32767; ++n)
         fs::create_symlink(
             victim, paths.tempDir + ScratchName::Temporary(HostsRewrite::kTempPrefix, n, Processes::CurrentId()));
-    EXPECT_EQ(BlockFacebook(paths), RewriteOutcome::CopyFailed);
+    EXPECT_EQ(test::BlockNetwork("Facebook", paths), RewriteOutcome::CopyFailed);
     EXPECT_EQ(test::ReadBytes(victim), "precious\n");
     EXPECT_EQ(test::ReadBytes(paths.hostsFile), "127.0.0.1 localhost\n");
     for (const auto& entry : fs::directory_iterator(paths.tempDir)) ASSERT_TRUE(fs::is_symlink(entry.symlink_status()));

@@ -2,13 +2,9 @@
 
 #include <sys/stat.h>
 #include <sys/xattr.h>
-#include <memory>
 #include <string>
 
 #include "engine/HostsRewrite.h"
-#include "engine/MemoryNetworkRows.h"
-#include "engine/NetworkModel.h"
-#include "engine/StatusRefresh.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/RewriteRows.h"
 #include "tests/support/TempDir.h"
@@ -44,13 +40,7 @@ TEST(KeptAttributes, AUserAttributeAndAnAclSurviveTheRewriteByteForByte) {
     struct stat before {};
     ::stat(paths.hostsFile.c_str(), &before);
 
-    auto model = std::make_unique<NetworkModel>();
-    model->InitCatalogue();
-    MemoryNetworkRows rows;
-    RefreshStatusList(rows, *model);
-    for (int row = 0; row < rows.RowCount(); ++row)
-        if (rows.Cell(row, kColumnName) == " Mix") rows.SetCell(row, kColumnPending, kStatusBlocked);
-    ASSERT_TRUE(test::RewriteRows(rows, *model, paths, LineEnding::Lf) == RewriteOutcome::Written);
+    ASSERT_TRUE(test::BlockNetwork("Mix", paths) == RewriteOutcome::Written);
 
     struct stat after {};
     ::stat(paths.hostsFile.c_str(), &after);

@@ -5,15 +5,11 @@
 #include <unistd.h>
 #include <csignal>
 #include <filesystem>
-#include <memory>
 #include <set>
 #include <string>
 
 #include "engine/HostsRewrite.h"
 #include "engine/LeftoverSweep.h"
-#include "engine/MemoryNetworkRows.h"
-#include "engine/NetworkModel.h"
-#include "engine/StatusRefresh.h"
 #include "platform/FileSystem.h"
 #include "platform/Processes.h"
 #include "platform/ScratchName.h"
@@ -27,16 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::ReadBytes;
 using test::WriteBytes;
-
-bool BlockMix(const SystemPaths& paths) {
-    auto model = std::make_unique<NetworkModel>();
-    model->InitCatalogue();
-    MemoryNetworkRows rows;
-    RefreshStatusList(rows, *model);
-    for (int row = 0; row < rows.RowCount(); ++row)
-        if (rows.Cell(row, kColumnName) == " Mix") rows.SetCell(row, kColumnPending, kStatusBlocked);
-    return test::RewriteRows(rows, *model, paths, LineEnding::Lf) == RewriteOutcome::Written;
-}
 
 std::set<std::string> Entries(const std::string& folder) {
     std::set<std::string> names;
@@ -109,7 +95,7 @@ TEST(LeftoverSweep, TheNextRewriteRemovesWhatAKilledRunLeft) {
     ASSERT_TRUE(fs::exists(dir.File(staging)));
     ASSERT_TRUE(fs::exists(paths.tempDir + temp));
 
-    ASSERT_TRUE(BlockMix(paths));
+    ASSERT_TRUE(test::BlockNetwork("Mix", paths) == RewriteOutcome::Written);
     EXPECT_EQ(Entries(dir.Path()), (std::set<std::string>{"hosts", "tmp"}));
     EXPECT_TRUE(Entries(paths.tempDir).empty());
     EXPECT_NE(ReadBytes(paths.hostsFile).find("0.0.0.0 www.mix.com"), std::string::npos);
@@ -182,7 +168,7 @@ TEST(LeftoverSweep, FollowsTheHostsLinkToWhereTheStagingCopiesAre) {
     realPaths.hostsFile = dir.File("real/hosts");
     const auto [staging, temp] = LeftoversOfAKilledRun(realPaths);
     ASSERT_FALSE(staging.empty());
-    ASSERT_TRUE(BlockMix(paths));
+    ASSERT_TRUE(test::BlockNetwork("Mix", paths) == RewriteOutcome::Written);
     EXPECT_EQ(Entries(dir.File("real")), std::set<std::string>{"hosts"});
     EXPECT_TRUE(fs::is_symlink(paths.hostsFile));
 }

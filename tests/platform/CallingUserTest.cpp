@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/CallingUser.h"
@@ -118,15 +117,6 @@ TEST(CallingUser, EnvironmentIsThePersonsWithTheDisplayKept) {
     EXPECT_EQ(EnvironmentValue(noSession, "DBUS_SESSION_BUS_ADDRESS"), "");
 }
 
-bool WaitForFile(const std::string& path) {
-    for (int i = 0; i < 500; ++i) {
-        struct stat st {};
-        if (::stat(path.c_str(), &st) == 0 && st.st_size > 0) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-}
-
 TEST(PosixProcessRunner, RunWaitsAndGivesTheStatus) {
     PosixProcessRunner runner;
     const std::vector<std::string> environment = {"PATH=/usr/bin:/bin"};
@@ -145,7 +135,7 @@ TEST(PosixProcessRunner, GivesTheProgramExactlyItsArgumentsEnvironmentAndFolder)
                               {"PATH=/usr/bin:/bin", "ONLY=this"},
                               std::nullopt,
                               dir.Path()}));
-    ASSERT_TRUE(WaitForFile(out));
+    ASSERT_TRUE(hushline::test::WaitForFile(out));
     EXPECT_EQ(test::ReadBytes(out), "two words; $(no shell)|this||" + dir.Path());
 }
 
@@ -160,7 +150,7 @@ TEST(PosixProcessRunner, StartsAProgramAsTheGivenUser) {
     const std::string out = dir.File("id");
     ASSERT_TRUE(runner.Start(
         {{"sh", "-c", "echo $(id -u) $(id -g) $(id -G) >\"$0\"", out}, {"PATH=/usr/bin:/bin"}, *nobody, "/"}));
-    ASSERT_TRUE(WaitForFile(out));
+    ASSERT_TRUE(hushline::test::WaitForFile(out));
     std::string groups;
     for (const unsigned group : nobody->groups) groups += " " + std::to_string(group);
     EXPECT_EQ(test::ReadBytes(out), std::to_string(kNobody) + " " + std::to_string(nobody->gid) + groups + "\n");

@@ -1,8 +1,12 @@
 #include "tests/support/FileBytes.h"
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 namespace hushline::test {
 
@@ -19,5 +23,15 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 }
 
 std::string Fixture(const std::string& name) { return ReadBytes(std::string(HUSHLINE_TEST_DATA) + "/" + name); }
+
+bool WaitForFile(const std::string& path) {
+    for (int i = 0; i < 500; ++i) {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(path, error);
+        if (!error && size > 0) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
 
 }  // namespace hushline::test

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/HostsRewrite.h"
 #include "platform/FileSystem.h"
 #include "platform/LineEnding.h"
@@ -17,5 +19,13 @@ namespace hushline::test {
 // The statuses are stored nowhere.
 RewriteOutcome RewriteRows(NetworkRows& rows, NetworkModel& model, const SystemPaths& paths,
                            LineEnding ending = kNativeLineEnding, FileSystem& files = FileSystem::Default());
+
+// Blocks one network of the catalogue (by its name, e.g. "Facebook") through a rewrite
+// with LF line ends, the statuses stored nowhere, and tells what came of it.
+RewriteOutcome BlockNetwork(const std::string& name, const SystemPaths& paths,
+                            FileSystem& files = FileSystem::Default());
+
+// A hosts file of some 115 KB: larger than any buffer the rewrite reads or writes through.
+std::string BigHostsText();
 
 }  // namespace hushline::test

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/ReportWriter.h"
@@ -137,15 +136,6 @@ TEST(CallingUserLauncher, TheMainWindowsVisitWebsiteGoesThroughIt) {
     EXPECT_EQ(runner.started[0].user->uid, 1000u);
 }
 
-bool WaitForFile(const std::string& path) {
-    for (int i = 0; i < 500; ++i) {
-        struct stat st {};
-        if (::stat(path.c_str(), &st) == 0 && st.st_size > 0) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-}
-
 // For real, as root: the window's Report writes the file as the person and opens it with
 // a stand-in opener that records who it runs as.
 TEST(CallingUserLauncher, AReportFromTheElevatedWindowIsThePersonsAndOpensAsThem) {
@@ -188,7 +178,7 @@ TEST(CallingUserLauncher, AReportFromTheElevatedWindowIsThePersonsAndOpensAsThem
     ASSERT_EQ(::stat((home + "/status.html").c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, kNobody);
     EXPECT_EQ(st.st_gid, nobody->gid);
-    ASSERT_TRUE(WaitForFile(home + "/opened"));
+    ASSERT_TRUE(hushline::test::WaitForFile(home + "/opened"));
     EXPECT_EQ(hushline::test::ReadBytes(home + "/opened"),
               std::to_string(kNobody) + " file://" + home + "/status.html\n");
 }
