@@ -1,6 +1,6 @@
 // The rewrite of a large hosts file with every network blocked (30 built-in and 100
 // custom networks). The hosts file to start from is given by HUSHLINE_BENCH_HOSTS; each
-// iteration restores it untimed, then times one ApplyBlocking on it.
+// iteration restores it (and reads it once) untimed, then times one ApplyBlocking on it.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -10,24 +10,32 @@
 
 #include "engine/HostsRewrite.h"
 #include "engine/MemoryNetworkRows.h"
-#include "ui/main/MessageOwner.h"
 #include "engine/NetworkModel.h"
-#include "engine/NetworkStatusStore.h"
+#include "engine/NetworkRow.h"
+#include "engine/NetworkStore.h"
 #include "engine/StatusRefresh.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
 using namespace hushline;
 namespace fs = std::filesystem;
 
-class NoStore final : public NetworkStatusStore {
+// Stores nothing: the figure is the rewrite of the hosts file alone.
+class NoStore final : public NetworkStore {
 public:
+    std::unique_ptr<FileLock> LockChanges() override { return std::make_unique<FileLock>(); }
+    bool ReloadNetworks(NetworkModel&) override { return true; }
     bool SaveNetworkStatuses(const NetworkModel&) override { return true; }
-};
-
-class AbortOwner final : public MessageOwner {
-public:
-    MessageAnswer ShowMessage(const std::string&, MessageIcon, MessageButtons) override { std::abort(); }
+    StoreOutcome InsertCustomNetwork(NetworkModel&, const std::string&, const std::string&) override {
+        return StoreOutcome::Saved;
+    }
+    StoreOutcome UpdateCustomNetwork(NetworkModel&, const std::string&, const std::string&,
+                                     const std::string&) override {
+        return StoreOutcome::Saved;
+    }
+    StoreOutcome DeleteCustomNetwork(const std::string&) override { return StoreOutcome::Saved; }
+    StoreOutcome SaveLoginPassword(NetworkModel&, const std::string&) override { return StoreOutcome::Saved; }
 };
 
 void BM_ApplyBlockingEverything(benchmark::State& state) {
@@ -51,17 +59,25 @@ void BM_ApplyBlockingEverything(benchmark::State& state) {
         model->AddCustom(name.c_str(), list.c_str(), 1);
     }
     for (int i = 0; i < 30; ++i) model->builtinStatus[i] = 1;
-    MemoryNetworkRows rows;
-    RefreshStatusList(rows, *model);
+    MemoryNetworkRows list;
+    RefreshStatusList(list, *model);
+    const std::vector<NetworkRow> rows = NetworkRow::TakeAll(list);
     NoStore store;
-    AbortOwner owner;
-    HostsRewrite rewrite(rows, *model, store, owner, paths);
+    HostsRewrite rewrite(FileSystem::Default(), store, paths);
 
     for (auto _ : state) {
         state.PauseTiming();
         fs::copy_file(source, paths.hostsFile, fs::copy_options::overwrite_existing);
+        // Every name lookup reads the hosts file: its pages have been read before, as
+        // those of the file cp copies have.
+        std::string seen;
+        FileSystem::Default().ReadAll(paths.hostsFile, seen);
+        std::vector<NetworkRow> work = rows;
         state.ResumeTiming();
-        benchmark::DoNotOptimize(rewrite.ApplyBlocking(0));
+        if (rewrite.ApplyBlocking(work, *model, StatusSaving::Store) != RewriteOutcome::Written) {
+            state.SkipWithError("the rewrite failed");
+            return;
+        }
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(fs::file_size(source)));

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +34,16 @@ public:
     // Appends everything `source` has left to read. False on a read or write error. The
     // default reads and appends in blocks; a platform may copy inside the kernel.
     virtual bool AppendFrom(ReadableFile& source);
+    // What a copy inside the kernel came to.
+    enum class KernelCopy {
+        Done,
+        NotHere,  // the platform or these two files do not allow it: nothing was written
+        Failed,   // an error, or `source` ended first (it changed since it was read)
+    };
+    // Appends `length` bytes of `source` from `offset` on, copied inside the kernel (a
+    // shared extent where the file system has them) without passing through this process.
+    // The default says NotHere. The position `source` reads from is left as it was.
+    virtual KernelCopy CopyFrom(ReadableFile& source, std::uint64_t offset, std::uint64_t length);
     // Puts what was written on the disk. False when the system reports an error.
     virtual bool Sync() = 0;
     // Closes the file. False when the close reported an error (a write that failed
@@ -134,6 +146,12 @@ public:
     // replaced. False when source cannot be read, target is not a plain file, or neither
     // way worked; the target is then unchanged whenever the rename way was taken.
     bool ReplaceContent(const std::string& source, const std::string& target);
+    // The same, with the new content made by `write` instead of read from a file: `write`
+    // fills the staging copy and says whether it could. Where the rename way fails it is
+    // called once more, on a file in memory, whose bytes are then written in place; so it
+    // must start from the beginning each time. False when `write` failed on both, the
+    // target is not a plain file, or neither way worked.
+    bool ReplaceContentWith(const std::string& target, const std::function<bool(WritableFile& staging)>& write);
     // The whole content of a file into `content`; false when it cannot be opened or read.
     bool ReadAll(const std::string& path, std::string& content);
 };
