@@ -264,20 +264,35 @@ void PaletteDib::FillHorizontalBump(const RandomSource& random) {
     }
 }
 
-void PaletteDib::FillSoftBump(const RandomSource& random) {
+void PaletteDib::FillSoftBump(const RandomSource& random) { FillSoftBumpPart(random, 0, Width(), 0, Height()); }
+
+void PaletteDib::RefillSoftBump(const RandomSource& random, int left, int top, int right, int bottom) {
+    if (!IsShadable() || !random) return;
+    const int h = Height();
+    left = std::clamp(left, 0, Width());
+    right = std::clamp(right, left, Width());
+    top = std::clamp(top, 0, h);
+    bottom = std::clamp(bottom, top, h);
+    // Top-down rows top .. bottom - 1 are memory rows h - bottom .. h - 1 - top.
+    FillSoftBumpPart(random, left, right, h - bottom, h - top);
+}
+
+void PaletteDib::FillSoftBumpPart(const RandomSource& random, int xFrom, int xTo, int rowFrom, int rowTo) {
     const int w = Width();
     const int h = Height();
-    std::vector<int> columnCube(static_cast<std::size_t>(w));
-    for (int x = 0; x < w; ++x) {
+    if (xFrom >= xTo || rowFrom >= rowTo) return;
+    std::vector<int> columnCube(static_cast<std::size_t>(xTo - xFrom));
+    for (int x = xFrom; x < xTo; ++x) {
         const int b = (w - x) * 255 / w - 127;
-        columnCube[static_cast<std::size_t>(x)] = Cube(b) / 16384;
+        columnCube[static_cast<std::size_t>(x - xFrom)] = Cube(b) / 16384;
     }
-    for (int r = 0; r < h; ++r) {
+    for (int r = rowFrom; r < rowTo; ++r) {
         const int a = r * 255 / h - 127;
         const int rowCube = Cube(a) / 16384;
         std::uint8_t* p = Row(r);
-        for (int x = 0; x < w; ++x) {
-            const int v = std::clamp((rowCube + columnCube[static_cast<std::size_t>(x)]) * 120 / 128 + 128, 8, 247);
+        for (int x = xFrom; x < xTo; ++x) {
+            const int v =
+                std::clamp((rowCube + columnCube[static_cast<std::size_t>(x - xFrom)]) * 120 / 128 + 128, 8, 247);
             p[x] = Byte(v + Grain(random()));
         }
     }
