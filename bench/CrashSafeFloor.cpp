@@ -5,8 +5,8 @@
 //
 // Usage: hushline_bench_floor CONTENT TARGET START REPEATS
 //   CONTENT  the bytes to write (read once, untimed)
-//   TARGET   the file to replace; before each repeat it is made a copy of START again
-//            (untimed), as the rewrite benchmark restores the hosts file it replaces
+//   TARGET   the file to replace; before each repeat it is made a copy of START again and
+//            put on the disk (untimed), as the rewrite benchmark restores its hosts file
 // Prints the median milliseconds of the timed part.
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -41,10 +41,12 @@ bool WriteAll(int fd, const std::string& bytes) {
     return true;
 }
 
+// The file replaced, as the rewrite benchmark leaves its hosts file: written and on the
+// disk, nothing of it left to write back.
 bool WriteFile(const std::string& path, const std::string& bytes) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    const bool written = WriteAll(fd, bytes);
+    const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
     return ::close(fd) == 0 && written;
 }
 

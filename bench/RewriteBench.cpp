@@ -3,6 +3,9 @@
 // iteration restores it (and reads it once) untimed, then times one ApplyBlocking on it.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -38,6 +41,13 @@ public:
     StoreOutcome SaveLoginPassword(NetworkModel&, const std::string&) override { return StoreOutcome::Saved; }
 };
 
+void SyncFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 void BM_ApplyBlockingEverything(benchmark::State& state) {
     const char* source = std::getenv("HUSHLINE_BENCH_HOSTS");
     const char* work = std::getenv("HUSHLINE_BENCH_DIR");
@@ -65,16 +75,20 @@ void BM_ApplyBlockingEverything(benchmark::State& state) {
     NoStore store;
     HostsRewrite rewrite(FileSystem::Default(), store, paths);
 
+    // Kept across iterations: freeing them would fall in the timed part.
+    std::string seen;
+    std::vector<NetworkRow> rowsNow;
     for (auto _ : state) {
         state.PauseTiming();
         fs::copy_file(source, paths.hostsFile, fs::copy_options::overwrite_existing);
-        // Every name lookup reads the hosts file: its pages have been read before, as
-        // those of the file cp copies have.
-        std::string seen;
+        // A hosts file was written long before it is rewritten: it is on the disk already
+        // (nothing of it is left to write back while the rewrite runs), and every name
+        // lookup has read it, as cp's source has been read before.
+        SyncFile(paths.hostsFile);
         FileSystem::Default().ReadAll(paths.hostsFile, seen);
-        std::vector<NetworkRow> work = rows;
+        rowsNow = rows;
         state.ResumeTiming();
-        if (rewrite.ApplyBlocking(work, *model, StatusSaving::Store) != RewriteOutcome::Written) {
+        if (rewrite.ApplyBlocking(rowsNow, *model, StatusSaving::Store) != RewriteOutcome::Written) {
             state.SkipWithError("the rewrite failed");
             return;
         }

@@ -9,6 +9,9 @@
 //                   marked, BlockChange::Apply (lock, reload, rewrite with its flushes,
 //                   statuses stored), no window
 //   sqlite DIR      milliseconds of the same status updates in settings.db alone
+//   listpaint DIR   milliseconds of one repaint of the network list in the painted window
+//                   (median of 21): Block All repaints it twice, with the pending marks
+//                   and with the settled rows
 //   settings DIR    milliseconds from opening the Settings dialog to its first paint
 //   paint           milliseconds of one full background paint at 1920×1080 (median of 21)
 //   fill            milliseconds of filling and drawing a QImage of that size (median of 21)
@@ -37,13 +40,14 @@
 #include "engine/NetworkRow.h"
 #include "engine/StatusRefresh.h"
 #include "platform/FileSystem.h"
-#include "ui/main/MessageOwner.h"
 #include "platform/Pause.h"
 #include "platform/SystemPaths.h"
 #include "store/SettingsStore.h"
+#include "ui/controls/CEnhancedListCtrl.h"
 #include "ui/controls/DialogPainter.h"
 #include "ui/controls/PaletteDibImage.h"
 #include "ui/main/CRavelinDlg.h"
+#include "ui/main/MessageOwner.h"
 #include "ui/settings/SettingsDlg.h"
 
 namespace {
@@ -176,6 +180,24 @@ int main(int argc, char** argv) {
         std::printf("%.3f\n", static_cast<double>(timer.nsecsElapsed()) / 1e6);
         return 0;
     }
+    if (mode == "listpaint") {
+        RecordingOwner owner;
+        CRavelinDlg dialog(PathsIn(dir), &owner);
+        if (!dialog.OnInitDialog()) return 1;
+        FirstPaint painted;
+        dialog.installEventFilter(&painted);
+        dialog.show();
+        Run();
+        std::vector<double> times;
+        for (int i = 0; i < 21; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            dialog.List().RepaintNow();
+            times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        }
+        std::printf("%.3f\n", Median(times));
+        return 0;
+    }
     if (mode == "sqlite") {
         auto model = std::make_unique<NetworkModel>();
         model->InitCatalogue();
@@ -225,6 +247,7 @@ int main(int argc, char** argv) {
         std::printf("%.3f\n", Median(times));
         return 0;
     }
-    std::fprintf(stderr, "usage: %s start|empty|rss|blockall|core|sqlite|settings|paint|fill [DIR]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s start|empty|rss|blockall|core|sqlite|listpaint|settings|paint|fill [DIR]\n",
+                 argv[0]);
     return 2;
 }

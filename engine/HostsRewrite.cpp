@@ -109,7 +109,8 @@ RewriteOutcome HostsRewrite::ApplyBlocking(std::vector<NetworkRow>& rows, Networ
     // hosts file without its section, then the new section.
     bool unreadable = false;
     const bool replaced = m_files.ReplaceContentWith(hostsPath, [&](WritableFile& staging) {
-        const HostsSection::Copy copied = HostsSection::AppendHostsWithoutSection(m_files, hostsPath, staging, m_ending);
+        const HostsSection::Copy copied =
+            HostsSection::AppendHostsWithoutSection(m_files, hostsPath, staging, m_ending);
         unreadable = unreadable || copied == HostsSection::Copy::ReadFailed;
         return copied == HostsSection::Copy::Done && WriteSection(staging, rows);
     });

@@ -31,7 +31,8 @@ public:
         if (static_cast<std::size_t>(end - begin) < size) return nullptr;
         const char* last = end - size;  // the last place an occurrence can begin
         for (const char* star = begin + kStarAt; star <= last + kStarAt;) {
-            star = static_cast<const char*>(std::memchr(star, '*', static_cast<std::size_t>(last + kStarAt - star) + 1));
+            star =
+                static_cast<const char*>(std::memchr(star, '*', static_cast<std::size_t>(last + kStarAt - star) + 1));
             if (star == nullptr) return nullptr;
             const char* at = star - kStarAt;
             if (std::memcmp(at, m_text.data(), size) == 0) return at;
@@ -75,7 +76,6 @@ public:
         // The last kept piece goes whole; a line break still owed goes with the section
         // that ends the file.
         if (!m_bInSection && m_keepFrom < BufferEnd()) Keep(BufferEnd());
-        Flush();
         return m_bWriteFailed ? HostsSection::Copy::WriteFailed : HostsSection::Copy::Done;
     }
 
@@ -181,44 +181,16 @@ private:
     }
 
     void Write(std::string_view text) {
-        Flush();
         if (!m_bWriteFailed && !m_out.Append(text)) m_bWriteFailed = true;
     }
 
-    // Kept bytes of the file. The first stretch tells whether the kernel copies here; if
-    // it does, stretches that follow one another are gathered and copied in one go once
-    // the reading is done (or a line break must come between), which spares the copy
-    // from going back and forth with the reads. If not, the bytes read are written.
-    void Copy(Offset from, Offset end) {
-        if (m_bWriteFailed) return;
-        if (m_kernel == Kernel::Unknown) {
-            const WritableFile::KernelCopy copied = m_out.CopyFrom(m_in, from, end - from);
-            if (copied == WritableFile::KernelCopy::Failed) m_bWriteFailed = true;
-            if (copied != WritableFile::KernelCopy::NotHere) {
-                m_kernel = Kernel::Copies;
-                return;
-            }
-            m_kernel = Kernel::Refuses;
-        }
-        if (m_kernel == Kernel::Refuses) {
-            if (!m_out.Append(std::string_view(At(from), static_cast<std::size_t>(end - from)))) m_bWriteFailed = true;
-            return;
-        }
-        if (m_gatheredEnd != from) Flush();
-        if (m_gatheredEnd == m_gatheredStart) m_gatheredStart = from;
-        m_gatheredEnd = end;
-    }
-
-    void Flush() {
-        if (m_gatheredEnd == m_gatheredStart) return;
-        if (!m_bWriteFailed &&
-            m_out.CopyFrom(m_in, m_gatheredStart, m_gatheredEnd - m_gatheredStart) != WritableFile::KernelCopy::Done)
-            m_bWriteFailed = true;
-        m_gatheredStart = m_gatheredEnd = 0;
-    }
+    // Kept bytes of the file, written as they were read: they are at hand in the buffer,
+    // which beats a copy inside the kernel (measured on ext4 and tmpfs: such a copy goes
+    // through a pipe and touches each page once more).
+    void Copy(Offset from, Offset end) { Write(std::string_view(At(from), static_cast<std::size_t>(end - from))); }
 
     // Writes what is certainly kept and drops what no later marker can need. The cut
-    // falls on a page edge, so that copies inside the kernel move whole pages.
+    // falls on a page edge of the file.
     void Release() {
         const Offset needed = kPiece + kLookBack;
         const Offset cut = std::max((m_scanFrom > needed ? m_scanFrom - needed : 0) / kPage * kPage, m_bufferStart);
@@ -248,11 +220,6 @@ private:
     Offset m_scanFrom = 0;
     Offset m_keepFrom = 0;  // the first kept byte not written yet (outside a section)
     bool m_bBreakOwed = false;
-
-    enum class Kernel { Unknown, Copies, Refuses };
-    Kernel m_kernel = Kernel::Unknown;
-    Offset m_gatheredStart = 0;  // kept stretches not copied yet, when the kernel copies
-    Offset m_gatheredEnd = 0;
 };
 
 }  // namespace

@@ -12,9 +12,9 @@ class WritableFile;
 // Copies a hosts file with LF line breaks without Hushline's sections, reading it in large
 // blocks: the markers are searched for in each block as a whole, and only where one is
 // found are the pieces a text stream would read (lines, cut every kReadPiece bytes) worked
-// out around it. What is kept goes to the target in whole stretches, by their place in the
-// file (WritableFile::CopyFrom), so that the kernel can copy them. The bytes are those
-// HostsSection::AppendByPieces gives in the LF convention, in every case.
+// out around it. What is kept goes to the target in whole stretches of the block, never
+// line by line. The bytes are those HostsSection::AppendByPieces gives in the LF
+// convention, in every case.
 class SectionStripper {
 public:
     // The bytes read at a time.

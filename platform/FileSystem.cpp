@@ -52,11 +52,6 @@ bool WritableFile::AppendFrom(ReadableFile& source) {
     }
 }
 
-WritableFile::KernelCopy WritableFile::CopyFrom(ReadableFile& /*source*/, std::uint64_t /*offset*/,
-                                                std::uint64_t /*length*/) {
-    return KernelCopy::NotHere;
-}
-
 bool FileSystem::CreateExclusive(const std::string& path) {
     std::unique_ptr<WritableFile> file = OpenForWriting(path, WriteMode::CreateNew);
     return file != nullptr && file->Close();

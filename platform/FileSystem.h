@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,16 +33,6 @@ public:
     // Appends everything `source` has left to read. False on a read or write error. The
     // default reads and appends in blocks; a platform may copy inside the kernel.
     virtual bool AppendFrom(ReadableFile& source);
-    // What a copy inside the kernel came to.
-    enum class KernelCopy {
-        Done,
-        NotHere,  // the platform or these two files do not allow it: nothing was written
-        Failed,   // an error, or `source` ended first (it changed since it was read)
-    };
-    // Appends `length` bytes of `source` from `offset` on, copied inside the kernel (a
-    // shared extent where the file system has them) without passing through this process.
-    // The default says NotHere. The position `source` reads from is left as it was.
-    virtual KernelCopy CopyFrom(ReadableFile& source, std::uint64_t offset, std::uint64_t length);
     // Puts what was written on the disk. False when the system reports an error.
     virtual bool Sync() = 0;
     // Closes the file. False when the close reported an error (a write that failed

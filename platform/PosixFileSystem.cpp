@@ -25,8 +25,6 @@ namespace {
 constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
 // The mode of a system file that did not exist before.
 constexpr mode_t kNewSystemFileMode = 0644;
-// The most one copy inside the kernel is asked to move at a time.
-constexpr std::uint64_t kCopyChunk = std::uint64_t{1} << 30;
 
 // Closes a descriptor on every path out of a function.
 class Fd {
@@ -189,28 +187,6 @@ public:
             if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) return false;
             return WritableFile::AppendFrom(source);
         }
-    }
-    KernelCopy CopyFrom(ReadableFile& source, std::uint64_t offset, std::uint64_t length) override {
-        auto* posix = dynamic_cast<PosixReadableFile*>(&source);
-        if (posix == nullptr) return KernelCopy::NotHere;
-        off_t from = static_cast<off_t>(offset);
-        std::uint64_t done = 0;
-        while (done < length) {
-            const std::uint64_t chunk = length - done < kCopyChunk ? length - done : kCopyChunk;
-            const ssize_t n =
-                ::copy_file_range(posix->Descriptor(), &from, m_fd.Get(), nullptr, static_cast<std::size_t>(chunk), 0);
-            if (n > 0) {
-                done += static_cast<std::uint64_t>(n);
-            } else if (n < 0 && errno == EINTR) {
-                continue;
-            } else if (n < 0 && done == 0 &&
-                       (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP || errno == EBADF)) {
-                return KernelCopy::NotHere;
-            } else {
-                return KernelCopy::Failed;  // an error, or the file ends sooner than it did
-            }
-        }
-        return KernelCopy::Done;
     }
     bool Sync() override { return ::fsync(m_fd.Get()) == 0; }
     bool Close() override { return m_fd.Close(); }

@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   RewriteOutcome::CopyFailed, false, false},
         // The rewrite writes the staging copy twice: the hosts file without the section (one
-        // stretch, copied from the file), then the new section. When either write fails (a
+        // stretch of the one block read), then the new section. When either write fails (a
         // full disk under the hosts file) the content goes in place; a third write is never
         // asked for.
         FaultCase{"StagingCopyWrite", [](test::FaultyFileSystem& f, const SystemPaths&) { f.FailWrite(1); },

@@ -315,18 +315,17 @@ TEST_P(HostsRewriteFailure, SaysWhatFailedAndChangesNothing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HostsRewriteFailure,
-    ::testing::Values(
-        FailureCase{"HostsMissing", [](const SystemPaths& p) { fs::remove(p.hostsFile); },
-                    RewriteOutcome::HostsNotFound},
-        FailureCase{"HostsIsADirectory",
-                    [](const SystemPaths& p) {
-                        fs::remove(p.hostsFile);
-                        fs::create_directory(p.hostsFile);
-                    },
-                    RewriteOutcome::CopyFailed}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, HostsRewriteFailure,
+                         ::testing::Values(FailureCase{"HostsMissing",
+                                                       [](const SystemPaths& p) { fs::remove(p.hostsFile); },
+                                                       RewriteOutcome::HostsNotFound},
+                                           FailureCase{"HostsIsADirectory",
+                                                       [](const SystemPaths& p) {
+                                                           fs::remove(p.hostsFile);
+                                                           fs::create_directory(p.hostsFile);
+                                                       },
+                                                       RewriteOutcome::CopyFailed}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The new content goes straight into the staging copy beside the hosts file: the
 // temporary folder is neither needed nor touched.

@@ -61,38 +61,16 @@ public:
     bool Append(std::string_view data) override {
         if (bytes.size() + data.size() > m_capacity) return false;
         bytes.append(data);
+        ++appends;
         return true;
     }
     bool Sync() override { return true; }
     bool Close() override { return true; }
     std::string bytes;
+    std::size_t appends = 0;
 
 private:
     std::size_t m_capacity;
-};
-
-// A target that copies from the source "inside the kernel": from the bytes of the file
-// by their place, never from what the copy read.
-class CopyingTarget final : public WritableFile {
-public:
-    explicit CopyingTarget(const std::string& file) : m_file(file) {}
-    bool Append(std::string_view data) override {
-        bytes.append(data);
-        return true;
-    }
-    KernelCopy CopyFrom(ReadableFile&, std::uint64_t offset, std::uint64_t length) override {
-        if (offset + length > m_file.size()) return KernelCopy::Failed;
-        bytes.append(m_file, static_cast<std::size_t>(offset), static_cast<std::size_t>(length));
-        ++copies;
-        return KernelCopy::Done;
-    }
-    bool Sync() override { return true; }
-    bool Close() override { return true; }
-    std::string bytes;
-    int copies = 0;
-
-private:
-    const std::string& m_file;
 };
 
 // What a text stream's piece-by-piece copy gives for `hosts`: the reference.
@@ -105,14 +83,11 @@ std::string ByPieces(const std::string& hosts) {
     return target.bytes;
 }
 
-// The block-wise copy writing what it read, or (`copying`) having the stretches copied.
-std::string ByBlocks(const std::string& hosts, std::size_t blockSize, bool copying, unsigned seed = 1) {
+std::string ByBlocks(const std::string& hosts, std::size_t blockSize, unsigned seed = 1) {
     ChoppyReader reader(hosts, seed);
     MemoryTarget target;
-    CopyingTarget copier(hosts);
-    WritableFile& out = copying ? static_cast<WritableFile&>(copier) : target;
-    EXPECT_EQ(SectionStripper::Append(reader, out, blockSize), HostsSection::Copy::Done);
-    return copying ? copier.bytes : target.bytes;
+    EXPECT_EQ(SectionStripper::Append(reader, target, blockSize), HostsSection::Copy::Done);
+    return target.bytes;
 }
 
 // Through real files, where the kept stretches are copied inside the kernel.
@@ -128,11 +103,8 @@ std::string ThroughFiles(const std::string& hosts) {
 // the usual ones, and through real files.
 void ExpectSameAsByPieces(const std::string& hosts, const std::string& what) {
     const std::string expected = ByPieces(hosts);
-    for (const bool copying : {false, true}) {
-        const std::string how = copying ? " copied" : " written";
-        EXPECT_TRUE(ByBlocks(hosts, SectionStripper::kSmallestBlock, copying) == expected) << what << how << ", small blocks";
-        EXPECT_TRUE(ByBlocks(hosts, SectionStripper::kBlockSize, copying) == expected) << what << how << ", blocks";
-    }
+    EXPECT_TRUE(ByBlocks(hosts, SectionStripper::kSmallestBlock) == expected) << what << " (small blocks)";
+    EXPECT_TRUE(ByBlocks(hosts, SectionStripper::kBlockSize) == expected) << what << " (blocks)";
     EXPECT_TRUE(ThroughFiles(hosts) == expected) << what << " (files)";
 }
 
@@ -145,7 +117,9 @@ struct ShapeCase {
 
 class SectionStripperShapes : public ::testing::TestWithParam<ShapeCase> {};
 
-TEST_P(SectionStripperShapes, GiveTheBytesOfThePieceByPieceCopy) { ExpectSameAsByPieces(GetParam().hosts, GetParam().name); }
+TEST_P(SectionStripperShapes, GiveTheBytesOfThePieceByPieceCopy) {
+    ExpectSameAsByPieces(GetParam().hosts, GetParam().name);
+}
 
 const std::string kSection = "\n" + kStart + "\n\n0.0.0.0 a.example\n\n" + kEnd;
 
@@ -175,11 +149,12 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"MarkerEndingAtThePieceEnd", Line(kPiece - kStart.size()) + kStart + "\ngone\n" + kEnd + "\nb\n"},
         ShapeCase{"MarkerInTheSecondPiece", Line(kPiece + 3) + kStart + "\ngone\n" + kEnd + "\nb\n"},
         ShapeCase{"MarkerAtAPieceStart", Line(2 * kPiece) + kStart + "tail\ngone\n" + kEnd + "\nb\n"},
-        ShapeCase{"EndMarkerCutByThePieceLength", "a\n" + kStart + "\n" + Line(kPiece - 5) + kEnd + "\ngone\n" + kEnd +
-                                                      "\nb\n"},
-        ShapeCase{"EndMarkerInALongLinesLaterPiece", "a\n" + kStart + "\n" + Line(3 * kPiece + 7) + kEnd + "tail" +
-                                                         Line(kPiece) + "\nb\n"},
-        ShapeCase{"StartMarkerLineLongerThanAPiece", "a\n" + kStart + Line(kPiece) + kEnd + "\ngone\n" + kEnd + "\nb\n"},
+        ShapeCase{"EndMarkerCutByThePieceLength",
+                  "a\n" + kStart + "\n" + Line(kPiece - 5) + kEnd + "\ngone\n" + kEnd + "\nb\n"},
+        ShapeCase{"EndMarkerInALongLinesLaterPiece",
+                  "a\n" + kStart + "\n" + Line(3 * kPiece + 7) + kEnd + "tail" + Line(kPiece) + "\nb\n"},
+        ShapeCase{"StartMarkerLineLongerThanAPiece",
+                  "a\n" + kStart + Line(kPiece) + kEnd + "\ngone\n" + kEnd + "\nb\n"},
         ShapeCase{"SectionEndsTheFileWithoutBreak", "a\n" + kStart + "\n" + kEnd},
         ShapeCase{"EndMarkerLineCutAtThePieceLength", "a\n" + kStart + "\n" + kEnd + Line(kPiece) + "\nb\n"},
         ShapeCase{"Fixtures", test::Fixture("plain.hosts") + test::Fixture("two_sections.hosts") +
@@ -197,7 +172,8 @@ TEST(SectionStripper, MarkersAcrossBlockEdgesGiveTheSameBytes) {
             while (hosts.size() + 40 < at) hosts += "0.0.0.0 filler" + std::to_string(hosts.size()) + ".example\n";
             hosts += Line(at - hosts.size() - std::strlen(before), 'f') + before + kStart + "\n0.0.0.0 a\n" + kEnd +
                      "\nafter\n";
-            ExpectSameAsByPieces(hosts, "marker at " + std::to_string(at) + " after " + std::to_string(std::strlen(before)));
+            ExpectSameAsByPieces(hosts,
+                                 "marker at " + std::to_string(at) + " after " + std::to_string(std::strlen(before)));
         }
     }
 }
@@ -206,8 +182,19 @@ TEST(SectionStripper, MarkersAcrossBlockEdgesGiveTheSameBytes) {
 TEST(SectionStripper, RandomFilesGiveTheBytesOfThePieceByPieceCopy) {
     std::mt19937 random(20261215);
     const std::vector<std::string> parts = {
-        "127.0.0.1 localhost\n", "\n", "\r\n", "0.0.0.0 ads.example\n", "tail without break", "\r",
-        kStart + "\n", kEnd + "\n", kStart, kEnd, "# " + kStart + " #\n", kStart.substr(0, 20), kEnd.substr(10),
+        "127.0.0.1 localhost\n",
+        "\n",
+        "\r\n",
+        "0.0.0.0 ads.example\n",
+        "tail without break",
+        "\r",
+        kStart + "\n",
+        kEnd + "\n",
+        kStart,
+        kEnd,
+        "# " + kStart + " #\n",
+        kStart.substr(0, 20),
+        kEnd.substr(10),
     };
     for (int trial = 0; trial < 150; ++trial) {
         std::string hosts;
@@ -230,25 +217,26 @@ TEST(SectionStripper, RandomFilesGiveTheBytesOfThePieceByPieceCopy) {
     }
 }
 
-// Where the kernel copies, what follows one another goes in one copy, however many blocks
-// it spans: one before the section, one after it.
-TEST(SectionStripper, StretchesThatFollowOneAnotherAreCopiedInOneGo) {
+// What is kept goes on in whole stretches of a block, never line by line: a file of many
+// thousand lines takes about one write per block.
+TEST(SectionStripper, KeptLinesGoInWholeStretchesNotOneByOne) {
     std::string hosts;
     for (int i = 0; hosts.size() < 200000; ++i) hosts += "0.0.0.0 ads" + std::to_string(i) + ".example\n";
     hosts += kSection + "\n";
     for (int i = 0; hosts.size() < 400000; ++i) hosts += "0.0.0.0 more" + std::to_string(i) + ".example\n";
     ChoppyReader reader(hosts, 5);
-    CopyingTarget target(hosts);
+    MemoryTarget target;
     ASSERT_EQ(SectionStripper::Append(reader, target, SectionStripper::kSmallestBlock), HostsSection::Copy::Done);
     EXPECT_TRUE(target.bytes == ByPieces(hosts));
-    EXPECT_EQ(target.copies, 3);  // the first stretch (which tells that the kernel copies), the rest before, after
+    const std::size_t blocks = hosts.size() / (SectionStripper::kSmallestBlock / 2);
+    EXPECT_GT(target.appends, 0u);
+    EXPECT_LE(target.appends, blocks + 4) << "about one write per block, not one per line";
 }
 
 TEST(SectionStripper, AReadErrorIsNotTheEndOfTheFile) {
     FailingReader reader(100000);
     MemoryTarget target;
-    EXPECT_EQ(SectionStripper::Append(reader, target, SectionStripper::kSmallestBlock),
-              HostsSection::Copy::ReadFailed);
+    EXPECT_EQ(SectionStripper::Append(reader, target, SectionStripper::kSmallestBlock), HostsSection::Copy::ReadFailed);
 }
 
 TEST(SectionStripper, AWriteThatFailsIsReported) {

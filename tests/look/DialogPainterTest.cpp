@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "LookTestSupport.h"
+#include "platform/Random.h"
 #include "ui/controls/CStaticHyperLink.h"
 #include "ui/controls/DialogPainter.h"
 #include "ui/controls/PaletteDib.h"
@@ -124,6 +125,22 @@ TEST(DialogPainter, BuildDialogBackgroundIsTheSoftBumpOnTheTintedRamp) {
     expected.FillShadePattern(hushline::ui::ShadeSoftBump, ConstantRandom(3000));
     ASSERT_EQ(built.BlockSize(), expected.BlockSize());
     EXPECT_EQ(std::memcmp(built.Block(), expected.Block(), expected.BlockSize()), 0);
+}
+
+// The process-wide generator fills a row at a time; the picture is the one a draw per
+// pixel gives from the same seed.
+TEST(DialogPainter, TheProcessGeneratorGivesThePictureOfOneDrawPerPixel) {
+    const hushline::ui::ShadeColours colours{Rgb(100, 50, 0), Rgb(200, 150, 100), Rgb(255, 255, 255)};
+    hushline::Random::Seed(4711);
+    PaletteDib byRows;
+    DialogPainter::BuildDialogBackground(byRows, 301, 97, colours, &hushline::Random::Next);
+    const int after = hushline::Random::Next();
+    hushline::Random::Seed(4711);
+    PaletteDib byPixels;
+    DialogPainter::BuildDialogBackground(byPixels, 301, 97, colours, [] { return hushline::Random::Next(); });
+    ASSERT_EQ(byRows.BlockSize(), byPixels.BlockSize());
+    EXPECT_EQ(std::memcmp(byRows.Block(), byPixels.Block(), byRows.BlockSize()), 0);
+    EXPECT_EQ(hushline::Random::Next(), after) << "as many draws";
 }
 
 TEST(DialogPainter, TwoPaintsDifferInGrainButNotInShading) {

@@ -14,10 +14,6 @@ public:
     bool AppendFrom(ReadableFile& source) override {
         return m_owner.NextWriteSucceeds() && m_file->AppendFrom(source);
     }
-    KernelCopy CopyFrom(ReadableFile& source, std::uint64_t offset, std::uint64_t length) override {
-        if (!m_owner.NextWriteSucceeds()) return KernelCopy::Failed;
-        return m_file->CopyFrom(source, offset, length);
-    }
     bool Sync() override { return !m_owner.SyncFails() && m_file->Sync(); }
     bool Close() override { return m_file->Close(); }
 

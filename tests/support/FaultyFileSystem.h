@@ -17,8 +17,7 @@ public:
     explicit FaultyFileSystem(FileSystem& target = FileSystem::Default());
 
     // The nth write from now on fails (1 is the next one), whichever file it goes to; a
-    // whole-file copy into a staging file, and a stretch copied from another file, count
-    // as one write each. 0 fails none.
+    // whole-file copy into a staging file counts as one write. 0 fails none.
     void FailWrite(int nth) {
         m_nFailWrite = nth;
         m_nWrites = 0;

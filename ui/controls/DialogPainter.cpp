@@ -16,7 +16,8 @@ namespace {
 constexpr ColorRef kBlueCast = Rgb(8, 113, 230);
 constexpr int kBlueCastPercent = 5;
 
-int ProcessRandom() { return Random::Next(); }
+// The process-wide generator, passed as itself so that a picture can draw a row at once.
+constexpr int (*ProcessRandom)() = &Random::Next;
 
 // Whether `picture` is a whole background for width × height in these colours, so that a
 // part of it can get new grain while the rest stays.

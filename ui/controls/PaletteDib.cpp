@@ -179,7 +179,7 @@ void PaletteDib::FillFocusDots() {
     }
 }
 
-void PaletteDib::FillShadePattern(int style) { FillShadePattern(style, [] { return Random::Next(); }); }
+void PaletteDib::FillShadePattern(int style) { FillShadePattern(style, &Random::Next); }
 
 void PaletteDib::FillShadePattern(int style, const RandomSource& random) {
     if (!IsShadable() || !random) return;
@@ -286,14 +286,25 @@ void PaletteDib::FillSoftBumpPart(const RandomSource& random, int xFrom, int xTo
         const int b = (w - x) * 255 / w - 127;
         columnCube[static_cast<std::size_t>(x - xFrom)] = Cube(b) / 16384;
     }
+    // The process-wide generator gives a row's draws in one go: the same values, in the
+    // same order, as one call per pixel.
+    const auto* function = random.target<int (*)()>();
+    const bool processGenerator = function != nullptr && *function == &Random::Next;
+    const std::size_t width = static_cast<std::size_t>(xTo - xFrom);
+    std::vector<int> draws(width);
     for (int r = rowFrom; r < rowTo; ++r) {
         const int a = r * 255 / h - 127;
         const int rowCube = Cube(a) / 16384;
-        std::uint8_t* p = Row(r);
-        for (int x = xFrom; x < xTo; ++x) {
-            const int v =
-                std::clamp((rowCube + columnCube[static_cast<std::size_t>(x - xFrom)]) * 120 / 128 + 128, 8, 247);
-            p[x] = Byte(v + Grain(random()));
+        if (processGenerator) {
+            Random::Fill(draws.data(), width);
+        } else {
+            for (int& draw : draws) draw = random();
+        }
+        // No call in this loop, so that the compiler can do many pixels at a time.
+        std::uint8_t* p = Row(r) + xFrom;
+        for (std::size_t i = 0; i < width; ++i) {
+            const int v = std::clamp((rowCube + columnCube[i]) * 120 / 128 + 128, 8, 247);
+            p[i] = Byte(v + Grain(draws[i]));
         }
     }
 }
