@@ -1,6 +1,7 @@
 #include "ui/controls/PaletteDib.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <new>
@@ -29,6 +30,17 @@ int PaletteEntriesFor(int bitCount) {
 
 // A grain value from -8 to +8 out of one generator draw.
 int Grain(int random) { return random / 2047 - 8; }
+
+// The grain of every draw the generator can give (0 to 32767), looked up instead of divided.
+const std::array<std::int8_t, 32768>& GrainTable() {
+    static const auto table = [] {
+        std::array<std::int8_t, 32768> grains{};
+        for (int value = 0; value < 32768; ++value)
+            grains[static_cast<std::size_t>(value)] = static_cast<std::int8_t>(Grain(value));
+        return grains;
+    }();
+    return table;
+}
 
 // Pixels are bytes: a value outside 0..255 wraps, as adding to a stored byte does.
 std::uint8_t Byte(int value) { return static_cast<std::uint8_t>(value); }
@@ -290,21 +302,24 @@ void PaletteDib::FillSoftBumpPart(const RandomSource& random, int xFrom, int xTo
     // same order, as one call per pixel.
     const auto* function = random.target<int (*)()>();
     const bool processGenerator = function != nullptr && *function == &Random::Next;
+    const std::array<std::int8_t, 32768>& grains = GrainTable();
     const std::size_t width = static_cast<std::size_t>(xTo - xFrom);
     std::vector<int> draws(width);
     for (int r = rowFrom; r < rowTo; ++r) {
         const int a = r * 255 / h - 127;
         const int rowCube = Cube(a) / 16384;
         if (processGenerator) {
+            // Its draws are 0 to 32767: the grain comes from the table.
             Random::Fill(draws.data(), width);
+            for (std::size_t i = 0; i < width; ++i) draws[i] = grains[static_cast<std::size_t>(draws[i])];
         } else {
-            for (int& draw : draws) draw = random();
+            for (int& draw : draws) draw = Grain(random());
         }
-        // No call in this loop, so that the compiler can do many pixels at a time.
+        // No call and no division here, so that the compiler can do many pixels at a time.
         std::uint8_t* p = Row(r) + xFrom;
         for (std::size_t i = 0; i < width; ++i) {
             const int v = std::clamp((rowCube + columnCube[i]) * 120 / 128 + 128, 8, 247);
-            p[i] = Byte(v + Grain(draws[i]));
+            p[i] = Byte(v + draws[i]);
         }
     }
 }
