@@ -34,6 +34,9 @@ d130=$(make_dir 100)
 #    of its own that links Qt Widgets only), and what bounds it: a plain Qt window showing
 #    as much (the same widgets, texts and picture sizes) against that empty dialog.
 ref="$bin/hushline_bench_reference"
+# A start-up is short and the machine is shared: three times the runs for these figures.
+runs_saved=$runs
+runs=$((runs * 3))
 empty=$(hf "$ref")
 plainwin=$(hf "$ref plain")
 for d in "$d30" "$d130"; do
@@ -42,6 +45,7 @@ for d in "$d30" "$d130"; do
   row "2. start-up to first paint, $label networks" "$(ms "$start")" "$(ms "$empty")" "$(ratio "$start" "$empty")" "<= 1.25"
   [ "$label" = 30 ] && start30="$start"
 done
+runs=$runs_saved
 row "2. bound: plain Qt window, same widgets, vs empty dialog" "$(ms "$plainwin")" "$(ms "$empty")" "$(ratio "$plainwin" "$empty")" "-"
 row "2. start-up, 30 networks, vs that plain Qt window" "$(ms "$start30")" "$(ms "$plainwin")" "$(ratio "$start30" "$plainwin")" "-"
 
