@@ -1,6 +1,7 @@
 // The rewrite of a large hosts file with every network blocked (30 built-in and 100
 // custom networks). The hosts file to start from is given by HUSHLINE_BENCH_HOSTS; each
-// iteration restores it (and reads it once) untimed, then times one ApplyBlocking on it.
+// iteration writes it anew, on the disk, and reads it once, untimed, then times one
+// ApplyBlocking on it.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -41,11 +42,21 @@ public:
     StoreOutcome SaveLoginPassword(NetworkModel&, const std::string&) override { return StoreOutcome::Saved; }
 };
 
-void SyncFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+// Writes the hosts file to start from as editors and the rewrite itself write one (plain
+// writes, not a copy inside the kernel), the way the crash-safe floor writes its target,
+// and puts it on the disk: a hosts file was written long before it is rewritten, and
+// nothing of it is left to write back while the rewrite runs.
+bool RestoreHosts(const std::string& path, const std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    const bool synced = done == bytes.size() && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && synced;
 }
 
 void BM_ApplyBlockingEverything(benchmark::State& state) {
@@ -75,16 +86,21 @@ void BM_ApplyBlockingEverything(benchmark::State& state) {
     NoStore store;
     HostsRewrite rewrite(FileSystem::Default(), store, paths);
 
+    std::string start;
+    if (!FileSystem::Default().ReadAll(source, start)) {
+        state.SkipWithError("HUSHLINE_BENCH_HOSTS cannot be read");
+        return;
+    }
     // Kept across iterations: freeing them would fall in the timed part.
     std::string seen;
     std::vector<NetworkRow> rowsNow;
     for (auto _ : state) {
         state.PauseTiming();
-        fs::copy_file(source, paths.hostsFile, fs::copy_options::overwrite_existing);
-        // A hosts file was written long before it is rewritten: it is on the disk already
-        // (nothing of it is left to write back while the rewrite runs), and every name
-        // lookup has read it, as cp's source has been read before.
-        SyncFile(paths.hostsFile);
+        if (!RestoreHosts(paths.hostsFile, start)) {
+            state.SkipWithError("the hosts file cannot be restored");
+            return;
+        }
+        // Every name lookup reads the hosts file, as cp's source has been read before.
         FileSystem::Default().ReadAll(paths.hostsFile, seen);
         rowsNow = rows;
         state.ResumeTiming();
