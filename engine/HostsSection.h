@@ -39,8 +39,8 @@ public:
     };
     // Appends the hosts file without any section to `target`, by the rule of
     // CopyHostsWithoutSection. With LF line breaks the file is read in large blocks and
-    // what is kept goes on in whole stretches (SectionStripper), which a platform may copy
-    // inside the kernel; in Windows text mode it goes piece by piece.
+    // what is kept goes on in whole stretches (SectionStripper); in Windows text mode it
+    // goes piece by piece.
     static Copy AppendHostsWithoutSection(FileSystem& files, const std::string& hostsPath, WritableFile& target,
                                           LineEnding ending = kNativeLineEnding);
     // The same, piece by piece as a text stream reads the file: the way of Windows text
