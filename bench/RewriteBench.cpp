@@ -1,7 +1,11 @@
 // The rewrite of a large hosts file with every network blocked (30 built-in and 100
 // custom networks). The hosts file to start from is given by HUSHLINE_BENCH_HOSTS; each
-// iteration restores it untimed, then times one ApplyBlocking on it.
+// iteration writes it anew, on the disk, and reads it once, untimed, then times one
+// ApplyBlocking on it.
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,25 +14,50 @@
 
 #include "engine/HostsRewrite.h"
 #include "engine/MemoryNetworkRows.h"
-#include "ui/main/MessageOwner.h"
 #include "engine/NetworkModel.h"
-#include "engine/NetworkStatusStore.h"
+#include "engine/NetworkRow.h"
+#include "engine/NetworkStore.h"
 #include "engine/StatusRefresh.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
 using namespace hushline;
 namespace fs = std::filesystem;
 
-class NoStore final : public NetworkStatusStore {
+// Stores nothing: the figure is the rewrite of the hosts file alone.
+class NoStore final : public NetworkStore {
 public:
+    std::unique_ptr<FileLock> LockChanges() override { return std::make_unique<FileLock>(); }
+    bool ReloadNetworks(NetworkModel&) override { return true; }
     bool SaveNetworkStatuses(const NetworkModel&) override { return true; }
+    StoreOutcome InsertCustomNetwork(NetworkModel&, const std::string&, const std::string&) override {
+        return StoreOutcome::Saved;
+    }
+    StoreOutcome UpdateCustomNetwork(NetworkModel&, const std::string&, const std::string&,
+                                     const std::string&) override {
+        return StoreOutcome::Saved;
+    }
+    StoreOutcome DeleteCustomNetwork(const std::string&) override { return StoreOutcome::Saved; }
+    StoreOutcome SaveLoginPassword(NetworkModel&, const std::string&) override { return StoreOutcome::Saved; }
 };
 
-class AbortOwner final : public MessageOwner {
-public:
-    MessageAnswer ShowMessage(const std::string&, MessageIcon, MessageButtons) override { std::abort(); }
-};
+// Writes the hosts file to start from as editors and the rewrite itself write one (plain
+// writes, not a copy inside the kernel), the way the crash-safe floor writes its target,
+// and puts it on the disk: a hosts file was written long before it is rewritten, and
+// nothing of it is left to write back while the rewrite runs.
+bool RestoreHosts(const std::string& path, const std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    const bool synced = done == bytes.size() && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && synced;
+}
 
 void BM_ApplyBlockingEverything(benchmark::State& state) {
     const char* source = std::getenv("HUSHLINE_BENCH_HOSTS");
@@ -51,17 +80,34 @@ void BM_ApplyBlockingEverything(benchmark::State& state) {
         model->AddCustom(name.c_str(), list.c_str(), 1);
     }
     for (int i = 0; i < 30; ++i) model->builtinStatus[i] = 1;
-    MemoryNetworkRows rows;
-    RefreshStatusList(rows, *model);
+    MemoryNetworkRows list;
+    RefreshStatusList(list, *model);
+    const std::vector<NetworkRow> rows = NetworkRow::TakeAll(list);
     NoStore store;
-    AbortOwner owner;
-    HostsRewrite rewrite(rows, *model, store, owner, paths);
+    HostsRewrite rewrite(FileSystem::Default(), store, paths);
 
+    std::string start;
+    if (!FileSystem::Default().ReadAll(source, start)) {
+        state.SkipWithError("HUSHLINE_BENCH_HOSTS cannot be read");
+        return;
+    }
+    // Kept across iterations: freeing them would fall in the timed part.
+    std::string seen;
+    std::vector<NetworkRow> rowsNow;
     for (auto _ : state) {
         state.PauseTiming();
-        fs::copy_file(source, paths.hostsFile, fs::copy_options::overwrite_existing);
+        if (!RestoreHosts(paths.hostsFile, start)) {
+            state.SkipWithError("the hosts file cannot be restored");
+            return;
+        }
+        // Every name lookup reads the hosts file, as cp's source has been read before.
+        FileSystem::Default().ReadAll(paths.hostsFile, seen);
+        rowsNow = rows;
         state.ResumeTiming();
-        benchmark::DoNotOptimize(rewrite.ApplyBlocking(0));
+        if (rewrite.ApplyBlocking(rowsNow, *model, StatusSaving::Store) != RewriteOutcome::Written) {
+            state.SkipWithError("the rewrite failed");
+            return;
+        }
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(fs::file_size(source)));

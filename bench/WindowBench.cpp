@@ -3,8 +3,15 @@
 //   start DIR       the main window on DIR/{hosts,settings.db,tmp/} shown and painted once, then exit
 //   empty           a bare dialog of the same size shown and painted once, then exit
 //   rss DIR|empty   as start/empty, then stay idle a moment and print the peak resident size in KiB
-//   blockall DIR    milliseconds from Block All to the success message, pauses cut to 0
+//   blockall DIR    milliseconds from Block All (in the painted window) to the success
+//                   message, pauses cut to 0
+//   core DIR        milliseconds of the same change made by the engine alone: the rows
+//                   marked, BlockChange::Apply (lock, reload, rewrite with its flushes,
+//                   statuses stored), no window
 //   sqlite DIR      milliseconds of the same status updates in settings.db alone
+//   listpaint DIR   milliseconds of one repaint of the network list in the painted window
+//                   (median of 21): Block All repaints it twice, with the pending marks
+//                   and with the settled rows
 //   settings DIR    milliseconds from opening the Settings dialog to its first paint
 //   paint           milliseconds of one full background paint at 1920×1080 (median of 21)
 //   fill            milliseconds of filling and drawing a QImage of that size (median of 21)
@@ -12,6 +19,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QImage>
 #include <QPainter>
 #include <QTimer>
@@ -24,14 +32,22 @@
 #include <sys/resource.h>
 #include <vector>
 
-#include "ui/main/MessageOwner.h"
+#include "engine/BlockChange.h"
+#include "engine/HostsRewrite.h"
+#include "engine/MemoryNetworkRows.h"
+#include "engine/MessageTexts.h"
 #include "engine/NetworkModel.h"
+#include "engine/NetworkRow.h"
+#include "engine/StatusRefresh.h"
+#include "platform/FileSystem.h"
 #include "platform/Pause.h"
 #include "platform/SystemPaths.h"
 #include "store/SettingsStore.h"
+#include "ui/controls/CEnhancedListCtrl.h"
 #include "ui/controls/DialogPainter.h"
 #include "ui/controls/PaletteDibImage.h"
 #include "ui/main/CRavelinDlg.h"
+#include "ui/main/MessageOwner.h"
 #include "ui/settings/SettingsDlg.h"
 
 namespace {
@@ -47,13 +63,24 @@ SystemPaths PathsIn(const std::string& dir) {
     return paths;
 }
 
-// Quits the application once the watched widget has finished its first paint.
+// The event loop the figures run and stop. QCoreApplication::quit would close every
+// window as well; stopping this loop leaves them as they are.
+QEventLoop& Loop() {
+    static QEventLoop loop;
+    return loop;
+}
+
+void Run() { Loop().exec(); }
+
+void StopSoon() { QTimer::singleShot(0, &Loop(), &QEventLoop::quit); }
+
+// Stops the loop once the watched widget has finished its first paint.
 class FirstPaint : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && !m_bSeen) {
             m_bSeen = true;
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            StopSoon();
         }
         return QObject::eventFilter(watched, event);
     }
@@ -66,7 +93,7 @@ class RecordingOwner final : public MessageOwner {
 public:
     MessageAnswer ShowMessage(const std::string& text, MessageIcon, MessageButtons) override {
         last = text;
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        StopSoon();
         return MessageAnswer::Ok;
     }
     std::string last;
@@ -82,10 +109,10 @@ int ShowAndPaint(QWidget& window, bool idle) {
     FirstPaint watcher;
     window.installEventFilter(&watcher);
     window.show();
-    QApplication::exec();
+    Run();
     if (idle) {
-        QTimer::singleShot(300, qApp, &QCoreApplication::quit);
-        QApplication::exec();
+        QTimer::singleShot(300, &Loop(), &QEventLoop::quit);
+        Run();
         std::printf("%ld\n", PeakRssKiB());
     }
     return 0;
@@ -118,22 +145,64 @@ int main(int argc, char** argv) {
         RecordingOwner owner;
         CRavelinDlg dialog(PathsIn(dir), &owner);
         if (!dialog.OnInitDialog()) return 1;
+        // The window is up and painted before the click, as a user sees it.
+        FirstPaint painted;
+        dialog.installEventFilter(&painted);
         dialog.show();
+        Run();
         QElapsedTimer timer;
         timer.start();
         dialog.OnBlockAll();
-        QApplication::exec();
+        Run();
         const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-        if (owner.last != CRavelinDlg::kMessageSuccess) return 1;
+        if (owner.last != kMessageBlockSuccess) return 1;
         std::printf("%.3f\n", ms);
+        return 0;
+    }
+    if (mode == "core") {
+        // What the window holds when Block All is clicked: the model as loaded, its rows.
+        const SystemPaths paths = PathsIn(dir);
+        SettingsStore store(paths.settingsFile, FileSystem::Default());
+        auto model = std::make_unique<NetworkModel>();
+        model->InitCatalogue();
+        store.LoadSettings(*model);
+        MemoryNetworkRows list;
+        RefreshStatusList(list, *model);
+        QElapsedTimer timer;
+        timer.start();
+        std::vector<NetworkRow> rows = NetworkRow::TakeAll(list);
+        std::vector<int> all(rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) all[i] = static_cast<int>(i);
+        BlockChange::Mark(rows, all, kStatusBlocked);
+        HostsRewrite rewrite(FileSystem::Default(), store, paths);
+        if (BlockChange(rewrite, store).Apply(rows, *model) != RewriteOutcome::Written) return 1;
+        NetworkRow::SettleAll(list, rows);
+        std::printf("%.3f\n", static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        return 0;
+    }
+    if (mode == "listpaint") {
+        RecordingOwner owner;
+        CRavelinDlg dialog(PathsIn(dir), &owner);
+        if (!dialog.OnInitDialog()) return 1;
+        FirstPaint painted;
+        dialog.installEventFilter(&painted);
+        dialog.show();
+        Run();
+        std::vector<double> times;
+        for (int i = 0; i < 21; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            dialog.List().RepaintNow();
+            times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        }
+        std::printf("%.3f\n", Median(times));
         return 0;
     }
     if (mode == "sqlite") {
         auto model = std::make_unique<NetworkModel>();
         model->InitCatalogue();
-        RecordingOwner owner;
-        SettingsStore store(PathsIn(dir).settingsFile);
-        store.LoadSettings(*model, owner);
+        SettingsStore store(PathsIn(dir).settingsFile, FileSystem::Default());
+        store.LoadSettings(*model);
         for (std::int32_t& status : model->builtinStatus) status = 1;
         for (std::uint32_t j = 0; j < model->customCount; ++j) model->customStatus[j] = 1;
         QElapsedTimer timer;
@@ -178,6 +247,7 @@ int main(int argc, char** argv) {
         std::printf("%.3f\n", Median(times));
         return 0;
     }
-    std::fprintf(stderr, "usage: %s start|empty|rss|blockall|sqlite|paint|fill [DIR]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s start|empty|rss|blockall|core|sqlite|listpaint|settings|paint|fill [DIR]\n",
+                 argv[0]);
     return 2;
 }

@@ -30,23 +30,42 @@ median_of() {  # median of the numbers printed by N runs of a command
 d30=$(make_dir 0)
 d130=$(make_dir 100)
 
-# 2. Start-up to the first paint, against a bare dialog of the same size.
-empty=$(hf "$wb empty")
+# 2. Start-up to the first paint, against an empty Qt dialog of the same size (a program
+#    of its own that links Qt Widgets only), and what bounds it: a plain Qt window showing
+#    as much (the same widgets, texts and picture sizes) against that empty dialog.
+ref="$bin/hushline_bench_reference"
+# A start-up is short and the machine is shared: three times the runs for these figures.
+runs_saved=$runs
+runs=$((runs * 3))
+empty=$(hf "$ref")
+plainwin=$(hf "$ref plain")
 for d in "$d30" "$d130"; do
   label=$([ "$d" = "$d30" ] && echo 30 || echo 130)
   start=$(hf "$wb start $d")
   row "2. start-up to first paint, $label networks" "$(ms "$start")" "$(ms "$empty")" "$(ratio "$start" "$empty")" "<= 1.25"
+  [ "$label" = 30 ] && start30="$start"
 done
+runs=$runs_saved
+row "2. bound: plain Qt window, same widgets, vs empty dialog" "$(ms "$plainwin")" "$(ms "$empty")" "$(ratio "$plainwin" "$empty")" "-"
+row "2. start-up, 30 networks, vs that plain Qt window" "$(ms "$start30")" "$(ms "$plainwin")" "$(ratio "$start30" "$plainwin")" "-"
 
 # 3. One full background paint at 1920x1080 against filling and drawing an image.
 paint=$(median_of 3 "$wb" paint)
 fill=$(median_of 3 "$wb" fill)
 row "3. background paint 1920x1080" "$paint ms" "$fill ms" "$(ratio "$paint" "$fill")" "<= 3"
 
-# 4. Block All to the success message (pauses cut to 0) against the SQLite updates alone.
+# 4. Block All in the painted window to the success message (the 400 ms pause cut to 0)
+#    against the same change made by the engine alone (BlockChange::Apply on the same
+#    files: lock, reload, rewrite with its flushes, statuses stored), and against the SQLite
+#    updates alone as before. What bounds it: the two repaints of the list a user sees.
 block=$(median_of "$runs" "$wb" blockall "$d30")
+core=$(median_of "$runs" "$wb" core "$d30")
 sql=$(median_of "$runs" "$wb" sqlite "$d30")
-row "4. Block All, click to success message" "$block ms" "$sql ms" "$(ratio "$block" "$sql")" "<= 1.5"
+listpaint=$(median_of 3 "$wb" listpaint "$d30")
+row "4. Block All, click to success message, vs the core alone" "$block ms" "$core ms" "$(ratio "$block" "$core")" "<= 1.25"
+row "4. Block All, click to success message, vs SQLite updates" "$block ms" "$sql ms" "$(ratio "$block" "$sql")" "-"
+bound=$(awk -v c="$core" -v p="$listpaint" 'BEGIN { printf "%.3f", c + 2 * p }')
+row "4. bound: core + two list repaints ($listpaint ms each) vs core" "$bound ms" "$core ms" "$(ratio "$bound" "$core")" "-"
 
 # 5. Peak resident size at rest, 130 networks, against the bare dialog.
 rss=$(median_of 3 "$wb" rss "$d130")

@@ -37,10 +37,6 @@ std::string HostsRewrite::CustomHostLines(const std::string& key) {
     return HostLines::Lines(HostLines::CustomHosts(key), false);
 }
 
-void HostsRewrite::RemoveTemp(const std::string& tempPath) {
-    if (!tempPath.empty()) m_files.Remove(tempPath);
-}
-
 bool HostsRewrite::CreateTempFile(FileSystem& files, const std::string& tempDir, std::string& tempPath) {
     // The name keeps its traditional form, but the file is always a new one of our own.
     for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
@@ -55,9 +51,9 @@ bool HostsRewrite::CreateTempFile(FileSystem& files, const std::string& tempDir,
     return false;
 }
 
-bool HostsRewrite::WriteSection(const std::string& tempPath, const std::vector<NetworkRow>& rows) {
+bool HostsRewrite::WriteSection(WritableFile& target, const std::vector<NetworkRow>& rows) {
     TextFileWriter out(m_files, m_ending);
-    if (!out.Open(tempPath, TextFileWriter::Mode::Append)) return false;
+    out.Attach(target);
     out.Write("\n");
     out.Write(HostsSection::kStartMarker);
     out.Write("\n");
@@ -93,16 +89,9 @@ RewriteOutcome HostsRewrite::ApplyBlocking(std::vector<NetworkRow>& rows, Networ
     if (!HostsSection::LocateHostsFile(m_files, m_paths.hostsFile, hostsPath)) return RewriteOutcome::HostsNotFound;
     LeftoverSweep(m_files).Run(hostsPath, m_paths.tempDir, kTempPrefix);
 
-    std::string tempPath;
-    if (!CreateTempFile(m_files, m_paths.tempDir, tempPath)) return RewriteOutcome::CopyFailed;
-    if (!HostsSection::CopyHostsWithoutSection(m_files, hostsPath, tempPath, m_ending)) {
-        RemoveTemp(tempPath);
-        return RewriteOutcome::CopyFailed;
-    }
-    if (!WriteSection(tempPath, rows)) {
-        RemoveTemp(tempPath);
-        return RewriteOutcome::OpenFailed;
-    }
+    // A hosts file that cannot be read (a folder, no right to read it) stops the change
+    // before anything is made.
+    if (m_files.OpenForReading(hostsPath) == nullptr) return RewriteOutcome::CopyFailed;
 
     bool clearedReadOnly = false;
     const FileAttributes attributes = m_files.Attributes(hostsPath);
@@ -116,10 +105,17 @@ RewriteOutcome HostsRewrite::ApplyBlocking(std::vector<NetworkRow>& rows, Networ
         if (now.valid && !now.directory) m_files.SetReadOnly(hostsPath, true);
     };
 
-    const bool replaced = m_files.ReplaceContent(tempPath, hostsPath);
-    RemoveTemp(tempPath);
+    // The new content goes straight into the staging copy beside the hosts file: the
+    // hosts file without its section, then the new section.
+    bool unreadable = false;
+    const bool replaced = m_files.ReplaceContentWith(hostsPath, [&](WritableFile& staging) {
+        const HostsSection::Copy copied =
+            HostsSection::AppendHostsWithoutSection(m_files, hostsPath, staging, m_ending);
+        unreadable = unreadable || copied == HostsSection::Copy::ReadFailed;
+        return copied == HostsSection::Copy::Done && WriteSection(staging, rows);
+    });
     restoreReadOnly();
-    if (!replaced) return RewriteOutcome::ReplaceFailed;
+    if (!replaced) return unreadable ? RewriteOutcome::CopyFailed : RewriteOutcome::ReplaceFailed;
 
     SettleRows(rows, model);
     if (saving == StatusSaving::Store && !m_store.SaveNetworkStatuses(model)) return RewriteOutcome::NotStored;

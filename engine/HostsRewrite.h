@@ -11,6 +11,7 @@ namespace hushline {
 
 class FileSystem;
 class NetworkStore;
+class WritableFile;
 struct NetworkModel;
 
 // What a rewrite of the hosts file came to. Each failure but the last leaves the hosts
@@ -18,9 +19,10 @@ struct NetworkModel;
 enum class RewriteOutcome {
     Written,        // the hosts file holds the new section (or the list was empty)
     HostsNotFound,  // nothing at the hosts path
-    CopyFailed,     // the hosts file could not be copied without the section
-    OpenFailed,     // the new section could not be added to the copy
-    ReplaceFailed,  // the copy could not replace the hosts file
+    CopyFailed,     // the hosts file could not be read
+    OpenFailed,     // the new section could not be added to a separate copy (not met since the
+                    // rewrite writes its copy and section in one go: a failed write is ReplaceFailed)
+    ReplaceFailed,  // the new content could not replace the hosts file
     NotStored,      // written, rows and model updated, but settings.db kept the old statuses
     Busy,           // another change (another window or command) kept the lock: nothing was done
 };
@@ -32,10 +34,13 @@ enum class StatusSaving { Store, Skip };
 // Makes the hosts file match the statuses of the network list's rows: the current file
 // without Hushline's section, then a new section with the host lines of every row to be
 // blocked, in row order. Then the rows, the model and (when asked) settings.db follow.
-// Works on plain values only, so it may run on any thread; one rewrite at a time per
-// hosts file.
+// The new content is written once, straight into the staging copy that replaces the hosts
+// file (FileSystem::ReplaceContentWith). Works on plain values only, so it may run on any
+// thread; one rewrite at a time per hosts file.
 class HostsRewrite {
 public:
+    // The name form of temporary files in the temporary folder: the section removal's copy,
+    // and those of older versions' rewrites, which the leftover sweep still takes away.
     static constexpr const char* kTempPrefix = "ts_tmp_host_tshl_2021";
 
     HostsRewrite(FileSystem& files, NetworkStore& store, SystemPaths paths, LineEnding ending = kNativeLineEnding);
@@ -58,8 +63,7 @@ public:
     static bool CreateTempFile(FileSystem& files, const std::string& tempDir, std::string& tempPath);
 
 private:
-    void RemoveTemp(const std::string& tempPath);
-    bool WriteSection(const std::string& tempPath, const std::vector<NetworkRow>& rows);
+    bool WriteSection(WritableFile& target, const std::vector<NetworkRow>& rows);
     void SettleRows(std::vector<NetworkRow>& rows, NetworkModel& model);
 
     FileSystem& m_files;

@@ -1,5 +1,8 @@
 #include "engine/HostsSection.h"
 
+#include <memory>
+
+#include "engine/SectionStripper.h"
 #include "platform/FileSystem.h"
 #include "platform/TextFileReader.h"
 #include "platform/TextFileWriter.h"
@@ -13,13 +16,26 @@ bool HostsSection::LocateHostsFile(FileSystem& files, const std::string& hostsPa
 
 bool HostsSection::CopyHostsWithoutSection(FileSystem& files, const std::string& hostsPath, const std::string& targetPath,
                                            LineEnding ending) {
-    TextFileWriter target(files, ending);
-    if (!target.Open(targetPath, TextFileWriter::Mode::Truncate)) return false;
+    const std::unique_ptr<WritableFile> target = files.OpenForWriting(targetPath, FileSystem::WriteMode::Truncate);
+    if (target == nullptr) return false;
+    const Copy copied = AppendHostsWithoutSection(files, hostsPath, *target, ending);
+    return target->Close() && copied == Copy::Done;
+}
+
+HostsSection::Copy HostsSection::AppendHostsWithoutSection(FileSystem& files, const std::string& hostsPath,
+                                                           WritableFile& target, LineEnding ending) {
+    if (ending != LineEnding::Lf) return AppendByPieces(files, hostsPath, target, ending);
+    const std::unique_ptr<ReadableFile> hosts = files.OpenForReading(hostsPath);
+    if (hosts == nullptr) return Copy::ReadFailed;
+    return SectionStripper::Append(*hosts, target);
+}
+
+HostsSection::Copy HostsSection::AppendByPieces(FileSystem& files, const std::string& hostsPath, WritableFile& target,
+                                                LineEnding ending) {
     TextFileReader hosts(files, ending);
-    if (!hosts.Open(hostsPath)) {
-        target.Close();
-        return false;
-    }
+    if (!hosts.Open(hostsPath)) return Copy::ReadFailed;
+    TextFileWriter out(files, ending);
+    out.Attach(target);
 
     // Each piece counts as a line: a marker anywhere in it starts or ends a section.
     //
@@ -42,9 +58,9 @@ bool HostsSection::CopyHostsWithoutSection(FileSystem& files, const std::string&
         atLineStart = !piece.empty() && piece.back() == '\n';
         if (!inSection) {
             if (piece.find(kStartMarker) == std::string::npos) {
-                if (breakAfterSection) target.Write("\n");
+                if (breakAfterSection) out.Write("\n");
                 breakAfterSection = false;
-                target.Write(held);
+                out.Write(held);
                 held.swap(piece);
                 heldStartsLine = startsLine;
                 continue;
@@ -56,19 +72,21 @@ bool HostsSection::CopyHostsWithoutSection(FileSystem& files, const std::string&
                 held.pop_back();
                 breakAfterSection = true;
             }
-            if (held != "\n") target.Write(held);
+            if (held != "\n") out.Write(held);
             held.clear();
         } else if (piece.find(kEndMarker) != std::string::npos) {
             inSection = false;
         }
     }
     // A section that ends the file takes the line break before it along.
-    target.Write(held);
+    out.Write(held);
     // A read error must not pass for the end of the file: the rest of the user's lines
     // would be lost with the next copy over the hosts file.
     const bool readToEnd = !hosts.Failed();
     hosts.Close();
-    return target.Close() && readToEnd;
+    const bool written = out.Close();
+    if (!readToEnd) return Copy::ReadFailed;
+    return written ? Copy::Done : Copy::WriteFailed;
 }
 
 }  // namespace hushline

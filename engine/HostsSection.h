@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/LineEnding.h"
@@ -7,6 +8,7 @@
 namespace hushline {
 
 class FileSystem;
+class WritableFile;
 
 // The stretch of the hosts file that Hushline owns, between two marker lines. Everything
 // outside it belongs to the user and is carried over on every rewrite.
@@ -28,6 +30,23 @@ public:
     // file cannot be opened or read to its end.
     static bool CopyHostsWithoutSection(FileSystem& files, const std::string& hostsPath, const std::string& targetPath,
                                         LineEnding ending = kNativeLineEnding);
+
+    // What appending the hosts file without its sections to an open file came to.
+    enum class Copy {
+        Done,
+        ReadFailed,   // the hosts file could not be opened or read to its end
+        WriteFailed,  // the target refused a write
+    };
+    // Appends the hosts file without any section to `target`, by the rule of
+    // CopyHostsWithoutSection. With LF line breaks the file is read in large blocks and
+    // what is kept goes on in whole stretches (SectionStripper); in Windows text mode it
+    // goes piece by piece.
+    static Copy AppendHostsWithoutSection(FileSystem& files, const std::string& hostsPath, WritableFile& target,
+                                          LineEnding ending = kNativeLineEnding);
+    // The same, piece by piece as a text stream reads the file: the way of Windows text
+    // mode, and the reference the block-wise way gives the same bytes as.
+    static Copy AppendByPieces(FileSystem& files, const std::string& hostsPath, WritableFile& target,
+                               LineEnding ending);
 };
 
 }  // namespace hushline

@@ -8,9 +8,9 @@ class FileSystem;
 
 // Takes Hushline's section (with the line break the rewrite wrote before it) out of the
 // hosts file and leaves every other byte as it was: the package's purge runs it, so that
-// uninstalling for good lifts every block. The file is written the way every rewrite
-// writes it (a private temporary copy without the section, then a crash-safe
-// replacement). settings.db is neither read nor changed.
+// uninstalling for good lifts every block. The file is written through a private
+// temporary copy without the section, then a crash-safe replacement. settings.db is
+// neither read nor changed.
 class HostsSectionRemoval {
 public:
     enum class Outcome {

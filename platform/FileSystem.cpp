@@ -6,6 +6,19 @@ namespace hushline {
 
 namespace {
 
+// The new content of a replacement made in place: held in memory until it is written.
+class MemoryFile final : public WritableFile {
+public:
+    bool Append(std::string_view data) override {
+        content.append(data);
+        return true;
+    }
+    bool Sync() override { return true; }
+    bool Close() override { return true; }
+
+    std::string content;
+};
+
 // Tries at a free staging name before the rename way is given up.
 constexpr int kStagingAttempts = 100;
 constexpr std::size_t kCopyBlock = 1 << 16;
@@ -58,16 +71,24 @@ bool FileSystem::ReadAll(const std::string& path, std::string& content) {
 }
 
 bool FileSystem::ReplaceContent(const std::string& source, const std::string& target) {
-    std::unique_ptr<ReadableFile> in = OpenForReading(source);
-    if (in == nullptr) return false;
+    if (OpenForReading(source) == nullptr) return false;
+    return ReplaceContentWith(target, [&](WritableFile& staging) {
+        const std::unique_ptr<ReadableFile> in = OpenForReading(source);
+        return in != nullptr && staging.AppendFrom(*in);
+    });
+}
+
+bool FileSystem::ReplaceContentWith(const std::string& target,
+                                    const std::function<bool(WritableFile& staging)>& write) {
     const std::string resolved = ResolveLinks(target);
     const FileAttributes original = Attributes(resolved);
     if (original.valid && !original.regularFile) return false;
 
     // What is not done by a rename is done in place, which needs an existing file.
     const auto inPlace = [&] {
-        std::string content;
-        return original.valid && ReadAll(source, content) && OverwriteInPlace(resolved, content);
+        if (!original.valid) return false;
+        MemoryFile content;
+        return write(content) && OverwriteInPlace(resolved, content.content);
     };
 
     std::string staging;
@@ -81,7 +102,7 @@ bool FileSystem::ReplaceContent(const std::string& source, const std::string& ta
     }
     if (out == nullptr) return inPlace();
 
-    bool staged = out->AppendFrom(*in) && CopyMetadata(resolved, staging, *out) && out->Sync();
+    bool staged = write(*out) && CopyMetadata(resolved, staging, *out) && out->Sync();
     staged = out->Close() && staged;
     if (staged && Rename(staging, resolved)) {
         // The rename is done; a directory that cannot be flushed does not undo it.

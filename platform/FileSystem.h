@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -134,6 +135,12 @@ public:
     // replaced. False when source cannot be read, target is not a plain file, or neither
     // way worked; the target is then unchanged whenever the rename way was taken.
     bool ReplaceContent(const std::string& source, const std::string& target);
+    // The same, with the new content made by `write` instead of read from a file: `write`
+    // fills the staging copy and says whether it could. Where the rename way fails it is
+    // called once more, on a file in memory, whose bytes are then written in place; so it
+    // must start from the beginning each time. False when `write` failed on both, the
+    // target is not a plain file, or neither way worked.
+    bool ReplaceContentWith(const std::string& target, const std::function<bool(WritableFile& staging)>& write);
     // The whole content of a file into `content`; false when it cannot be opened or read.
     bool ReadAll(const std::string& path, std::string& content);
 };

@@ -22,4 +22,17 @@ int Random::Next() {
     return static_cast<int>((next >> 16) & 0x7FFF);
 }
 
+void Random::Fill(int* values, std::size_t count) {
+    if (count == 0) return;
+    std::uint32_t current = g_state.load(std::memory_order_relaxed);
+    for (;;) {
+        std::uint32_t state = current;
+        for (std::size_t i = 0; i < count; ++i) {
+            state = state * 214013u + 2531011u;
+            values[i] = static_cast<int>((state >> 16) & 0x7FFF);
+        }
+        if (g_state.compare_exchange_weak(current, state, std::memory_order_relaxed)) return;
+    }
+}
+
 }  // namespace hushline

@@ -16,11 +16,19 @@ bool TextFileWriter::Open(const std::string& path, Mode mode) {
     m_buffer.clear();
     m_file = m_files.OpenForWriting(
         path, mode == Mode::Truncate ? FileSystem::WriteMode::Truncate : FileSystem::WriteMode::Append);
+    m_target = m_file.get();
     return m_file != nullptr;
 }
 
+void TextFileWriter::Attach(WritableFile& file) {
+    Close();
+    m_bError = false;
+    m_buffer.clear();
+    m_target = &file;
+}
+
 void TextFileWriter::Write(std::string_view text) {
-    if (m_file == nullptr) return;
+    if (m_target == nullptr) return;
     if (m_ending == LineEnding::Lf) {
         m_buffer.append(text);
     } else {
@@ -33,15 +41,16 @@ void TextFileWriter::Write(std::string_view text) {
 }
 
 void TextFileWriter::Flush() {
-    if (!m_bError && !m_buffer.empty() && !m_file->Append(m_buffer)) m_bError = true;
+    if (!m_bError && !m_buffer.empty() && !m_target->Append(m_buffer)) m_bError = true;
     m_buffer.clear();
 }
 
 bool TextFileWriter::Close() {
-    if (m_file == nullptr) return false;
+    if (m_target == nullptr) return false;
     Flush();
-    if (!m_file->Close()) m_bError = true;
+    if (m_file != nullptr && !m_file->Close()) m_bError = true;
     m_file.reset();
+    m_target = nullptr;
     return !m_bError;
 }
 

@@ -23,17 +23,20 @@ public:
     // Truncate creates the file when it is missing. Neither mode follows a symbolic link
     // at the path.
     bool Open(const std::string& path, Mode mode);
+    // Writes into a file opened elsewhere; Close then flushes and leaves that file open.
+    void Attach(WritableFile& file);
     void Write(std::string_view text);
     // Flushes and closes; false when any write, the flush or the close failed.
     bool Close();
-    bool IsOpen() const { return m_file != nullptr; }
+    bool IsOpen() const { return m_target != nullptr; }
 
 private:
     void Flush();
 
     FileSystem& m_files;
     LineEnding m_ending;
-    std::unique_ptr<WritableFile> m_file;
+    std::unique_ptr<WritableFile> m_file;  // the file Open made, if any
+    WritableFile* m_target = nullptr;      // where the text goes
     std::string m_buffer;
     bool m_bError = false;
 };

@@ -1,9 +1,15 @@
 #include "res/PictureFiles.h"
 
+#include <QByteArray>
 #include <QDir>
+#include <QResource>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
+#include <map>
+
+#include "res/PictureIconEngine.h"
 
 namespace hushline {
 
@@ -11,31 +17,59 @@ QString PictureFiles::BitmapPath(int id) {
     return QStringLiteral(":/pictures/bitmap_%1.png").arg(id);
 }
 
+QImage PictureFiles::RawBitmap(int id) {
+    const QResource resource(QStringLiteral(":/raw-pictures/bitmap_%1.rgb32").arg(id));
+    if (!resource.isValid()) return {};
+    const QByteArray bytes = resource.uncompressedData();
+    // "HLRGB32\n", width and height (32 bits each, little-endian), then the rows (RGB32).
+    constexpr qsizetype kHeader = 16;
+    if (bytes.size() < kHeader || !bytes.startsWith("HLRGB32\n")) return {};
+    const auto little32 = [&](qsizetype at) {
+        quint32 value = 0;
+        for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<quint8>(bytes[at + i]);
+        return value;
+    };
+    const quint32 width = little32(8);
+    const quint32 height = little32(12);
+    if (width == 0 || height == 0 || width > 65535 || height > 65535 ||
+        bytes.size() != kHeader + static_cast<qsizetype>(width) * height * 4)
+        return {};
+    QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
+    if (image.isNull()) return {};
+    const qsizetype rowBytes = static_cast<qsizetype>(width) * 4;
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(image.scanLine(y), bytes.constData() + kHeader + y * rowBytes, static_cast<std::size_t>(rowBytes));
+    return image;
+}
+
 QString PictureFiles::IconPath(int id, int size) {
     return QStringLiteral(":/pictures/icon_%1_%2.png").arg(id).arg(size);
 }
 
 std::vector<int> PictureFiles::IconSizes(int id) {
-    const QString prefix = QStringLiteral("icon_%1_").arg(id);
-    std::vector<int> sizes;
-    const QStringList names = QDir(QStringLiteral(":/pictures")).entryList({prefix + QStringLiteral("*.png")});
-    for (const QString& name : names) {
-        bool ok = false;
-        const int size = name.mid(prefix.size()).chopped(4).toInt(&ok);
-        if (ok) {
-            sizes.push_back(size);
+    // The resource never changes while the program runs: its icon files are listed once.
+    static const std::map<int, std::vector<int>> sizesById = [] {
+        std::map<int, std::vector<int>> found;
+        const QStringList names = QDir(QStringLiteral(":/pictures")).entryList({QStringLiteral("icon_*_*.png")});
+        for (const QString& name : names) {
+            const QStringList parts = name.chopped(4).split(QLatin1Char('_'));
+            bool idOk = false;
+            bool sizeOk = false;
+            const int iconId = parts.size() == 3 ? parts[1].toInt(&idOk) : 0;
+            const int size = parts.size() == 3 ? parts[2].toInt(&sizeOk) : 0;
+            if (idOk && sizeOk) found[iconId].push_back(size);
         }
-    }
-    std::sort(sizes.begin(), sizes.end(), std::greater<>());
-    return sizes;
+        for (auto& [iconId, sizes] : found) std::sort(sizes.begin(), sizes.end(), std::greater<>());
+        return found;
+    }();
+    const auto found = sizesById.find(id);
+    return found == sizesById.end() ? std::vector<int>{} : found->second;
 }
 
 QIcon PictureFiles::Icon(int id) {
-    QIcon icon;
-    for (int size : IconSizes(id)) {
-        icon.addFile(IconPath(id, size), QSize(size, size));
-    }
-    return icon;
+    std::vector<int> sizes = IconSizes(id);
+    if (sizes.empty()) return QIcon();
+    return QIcon(new PictureIconEngine(id, std::move(sizes)));
 }
 
 }  // namespace hushline

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 #include <QString>
 
 #include <vector>
@@ -16,10 +17,14 @@ namespace hushline {
 class PictureFiles {
 public:
     static QString BitmapPath(int id);
+    // The bitmap as the build also keeps it, in plain pixels, for the few shown at every
+    // start (the main window's banner); a null image for the others.
+    static QImage RawBitmap(int id);
     static QString IconPath(int id, int size);
     // The pixel sizes held for icon `id`, largest first; empty when there is no such icon.
     static std::vector<int> IconSizes(int id);
-    // Icon `id` with all its sizes, for window icons; a null icon when there is no such icon.
+    // Icon `id` with all its sizes, for window icons, each read when it is first asked for;
+    // a null icon when there is no such icon.
     static QIcon Icon(int id);
 };
 

@@ -33,7 +33,7 @@ class FaultInjectionCases : public ::testing::TestWithParam<FaultCase> {};
 TEST_P(FaultInjectionCases, EachFailingCallEndsCleanly) {
     test::TempDir dir;
     const SystemPaths paths = dir.Paths();
-    // Larger than one write buffer, so that the copy writes more than once.
+    // Larger than the text streams' buffers; the copy without the section is one stretch.
     const std::string before = test::BigHostsText();
     test::WriteBytes(paths.hostsFile, before);
     test::FaultyFileSystem files;
@@ -48,7 +48,7 @@ TEST_P(FaultInjectionCases, EachFailingCallEndsCleanly) {
         EXPECT_TRUE(after == before);
     }
     EXPECT_EQ(files.InPlaceWrites() > 0, GetParam().inPlace);
-    EXPECT_TRUE(NothingLeftIn(paths.tempDir)) << "the temporary file is removed";
+    EXPECT_TRUE(NothingLeftIn(paths.tempDir)) << "nothing is left in the temporary folder";
     int entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) ++entries;
     EXPECT_EQ(entries, 2) << "no staging file is left beside the hosts file (hosts and tmp/ only)";
@@ -57,20 +57,22 @@ TEST_P(FaultInjectionCases, EachFailingCallEndsCleanly) {
 INSTANTIATE_TEST_SUITE_P(
     Calls, FaultInjectionCases,
     ::testing::Values(
-        // The copy without the section cannot be written (a full temporary folder).
-        FaultCase{"CopyWrite", [](test::FaultyFileSystem& f, const SystemPaths&) { f.FailWrite(1); },
-                  RewriteOutcome::CopyFailed, false, false},
         FaultCase{"HostsUnreadable",
                   [](test::FaultyFileSystem& f, const SystemPaths& p) {
                       f.FailOpen([hosts = p.hostsFile](const std::string& path) { return path == hosts; });
                   },
                   RewriteOutcome::CopyFailed, false, false},
-        // The new section cannot be added: the copy of 115 KB took two writes of the buffer.
-        FaultCase{"SectionWrite", [](test::FaultyFileSystem& f, const SystemPaths&) { f.FailWrite(3); },
-                  RewriteOutcome::OpenFailed, false, false},
-        // The staging copy, its look, its flush or the rename fail: the content goes in place.
-        FaultCase{"StagingWrite", [](test::FaultyFileSystem& f, const SystemPaths&) { f.FailWrite(4); },
+        // The rewrite writes the staging copy twice: the hosts file without the section (one
+        // stretch of the one block read), then the new section. When either write fails (a
+        // full disk under the hosts file) the content goes in place; a third write is never
+        // asked for.
+        FaultCase{"StagingCopyWrite", [](test::FaultyFileSystem& f, const SystemPaths&) { f.FailWrite(1); },
                   RewriteOutcome::Written, true, true},
+        FaultCase{"StagingSectionWrite", [](test::FaultyFileSystem& f, const SystemPaths&) { f.FailWrite(2); },
+                  RewriteOutcome::Written, true, true},
+        FaultCase{"NoThirdWrite", [](test::FaultyFileSystem& f, const SystemPaths&) { f.FailWrite(3); },
+                  RewriteOutcome::Written, true, false},
+        // The staging copy's look, its flush or the rename fail: the content goes in place.
         FaultCase{"StagingLook", [](test::FaultyFileSystem& f, const SystemPaths&) { f.FailCopyMetadata(); },
                   RewriteOutcome::Written, true, true},
         FaultCase{"StagingSync", [](test::FaultyFileSystem& f, const SystemPaths&) { f.FailSync(); },

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "engine/HostsRewrite.h"
+#include "engine/HostsSectionRemoval.h"
 #include "platform/FileSystem.h"
 #include "platform/Processes.h"
 #include "platform/ScratchName.h"
@@ -116,8 +117,9 @@ TEST(FaultInjection, AReadOnlyFileSystemFailsTheReplacementAndLeavesTheHostsFile
     EXPECT_EQ(test::ReadBytes(paths.hostsFile), "127.0.0.1 localhost\n");
 }
 
-// Every name the temporary file could take is occupied by a link to a file worth
-// protecting: the rewrite gives up (the copy could not be made) and follows none of them.
+// Every name a temporary file could take is occupied by a link to a file worth
+// protecting. The rewrite makes no temporary file and follows none of them; the section
+// removal, which does make one, gives up (the copy could not be made) and follows none.
 TEST(FaultInjection, LinksAtEveryTemporaryNameAreNeverFollowed) {
     test::TempDir dir;
     const SystemPaths paths = dir.Paths();
@@ -127,9 +129,12 @@ TEST(FaultInjection, LinksAtEveryTemporaryNameAreNeverFollowed) {
     for (int n = 0; n <= 32767; ++n)
         fs::create_symlink(
             victim, paths.tempDir + ScratchName::Temporary(HostsRewrite::kTempPrefix, n, Processes::CurrentId()));
-    EXPECT_EQ(test::BlockNetwork("Facebook", paths), RewriteOutcome::CopyFailed);
+    EXPECT_EQ(test::BlockNetwork("Facebook", paths), RewriteOutcome::Written);
+    const std::string blocked = test::ReadBytes(paths.hostsFile);
+    EXPECT_NE(blocked.find("0.0.0.0 www.facebook.com"), std::string::npos);
+    EXPECT_EQ(HostsSectionRemoval::Remove(paths, FileSystem::Default()), HostsSectionRemoval::Outcome::CopyFailed);
     EXPECT_EQ(test::ReadBytes(victim), "precious\n");
-    EXPECT_EQ(test::ReadBytes(paths.hostsFile), "127.0.0.1 localhost\n");
+    EXPECT_EQ(test::ReadBytes(paths.hostsFile), blocked);
     for (const auto& entry : fs::directory_iterator(paths.tempDir)) ASSERT_TRUE(fs::is_symlink(entry.symlink_status()));
 }
 

@@ -315,20 +315,28 @@ TEST_P(HostsRewriteFailure, SaysWhatFailedAndChangesNothing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HostsRewriteFailure,
-    ::testing::Values(
-        FailureCase{"HostsMissing", [](const SystemPaths& p) { fs::remove(p.hostsFile); },
-                    RewriteOutcome::HostsNotFound},
-        FailureCase{"HostsIsADirectory",
-                    [](const SystemPaths& p) {
-                        fs::remove(p.hostsFile);
-                        fs::create_directory(p.hostsFile);
-                    },
-                    RewriteOutcome::CopyFailed},
-        FailureCase{"NoTemporaryDirectory", [](const SystemPaths& p) { fs::remove_all(p.tempDir); },
-                    RewriteOutcome::CopyFailed}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, HostsRewriteFailure,
+                         ::testing::Values(FailureCase{"HostsMissing",
+                                                       [](const SystemPaths& p) { fs::remove(p.hostsFile); },
+                                                       RewriteOutcome::HostsNotFound},
+                                           FailureCase{"HostsIsADirectory",
+                                                       [](const SystemPaths& p) {
+                                                           fs::remove(p.hostsFile);
+                                                           fs::create_directory(p.hostsFile);
+                                                       },
+                                                       RewriteOutcome::CopyFailed}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The new content goes straight into the staging copy beside the hosts file: the
+// temporary folder is neither needed nor touched.
+TEST_F(HostsRewriteTest, NeedsNoTemporaryFolder) {
+    fs::remove_all(paths.tempDir);
+    Refresh();
+    Mark("Mix", "Blocked");
+    ASSERT_EQ(Apply(), kWritten);
+    EXPECT_EQ(ReadBytes(paths.hostsFile), Fixture("plain.hosts") + Section(TableLines("Mix")));
+    EXPECT_FALSE(fs::exists(paths.tempDir));
+}
 
 TEST_F(HostsRewriteTest, AnEmptyListSucceedsWithoutTouchingAnything) {
     fs::remove(paths.hostsFile);

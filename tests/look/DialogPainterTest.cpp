@@ -7,12 +7,15 @@
 #include <QDialog>
 #include <QImage>
 #include <QLabel>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QTest>
 
 #include <cstring>
 #include <memory>
 
 #include "LookTestSupport.h"
+#include "platform/Random.h"
 #include "ui/controls/CStaticHyperLink.h"
 #include "ui/controls/DialogPainter.h"
 #include "ui/controls/PaletteDib.h"
@@ -48,12 +51,12 @@ public:
     int paints = 0;
 
 protected:
-    void paintEvent(QPaintEvent* /*event*/) override {
+    void paintEvent(QPaintEvent* event) override {
         ++paints;
         if (m_random) {
-            DialogPainter::Paint(*this, background, m_random);
+            DialogPainter::Paint(*this, background, event->region(), m_random);
         } else {
-            DialogPainter::Paint(*this, background);
+            DialogPainter::Paint(*this, background, event->region());
         }
     }
 
@@ -124,6 +127,22 @@ TEST(DialogPainter, BuildDialogBackgroundIsTheSoftBumpOnTheTintedRamp) {
     EXPECT_EQ(std::memcmp(built.Block(), expected.Block(), expected.BlockSize()), 0);
 }
 
+// The process-wide generator fills a row at a time; the picture is the one a draw per
+// pixel gives from the same seed.
+TEST(DialogPainter, TheProcessGeneratorGivesThePictureOfOneDrawPerPixel) {
+    const hushline::ui::ShadeColours colours{Rgb(100, 50, 0), Rgb(200, 150, 100), Rgb(255, 255, 255)};
+    hushline::Random::Seed(4711);
+    PaletteDib byRows;
+    DialogPainter::BuildDialogBackground(byRows, 301, 97, colours, &hushline::Random::Next);
+    const int after = hushline::Random::Next();
+    hushline::Random::Seed(4711);
+    PaletteDib byPixels;
+    DialogPainter::BuildDialogBackground(byPixels, 301, 97, colours, [] { return hushline::Random::Next(); });
+    ASSERT_EQ(byRows.BlockSize(), byPixels.BlockSize());
+    EXPECT_EQ(std::memcmp(byRows.Block(), byPixels.Block(), byRows.BlockSize()), 0);
+    EXPECT_EQ(hushline::Random::Next(), after) << "as many draws";
+}
+
 TEST(DialogPainter, TwoPaintsDifferInGrainButNotInShading) {
     auto fixed = ShowDialog(ConstantRandom(kGrainZero));
     const QImage shading = Grab(*fixed);
@@ -152,6 +171,41 @@ TEST(DialogPainter, TwoPaintsDifferInGrainButNotInShading) {
             }
         }
     }
+}
+
+// A control over the dialog that changes asks for a paint of its own area only: there the
+// grain is new, everywhere else the picture stays what the dialog shows, and the shading
+// is the same.
+TEST(DialogPainter, APaintOfOnePartRenewsTheGrainThereOnly) {
+    auto fixed = ShowDialog(ConstantRandom(kGrainZero));
+    const QImage shading = Grab(*fixed);
+    auto dialog = ShowDialog({});
+    const QImage before =
+        hushline::ui::PaletteDibImage::ToImage(dialog->background).convertToFormat(QImage::Format_RGB32);
+    const QRect part(30, 20, 60, 40);
+    dialog->repaint(part);
+    const QImage after =
+        hushline::ui::PaletteDibImage::ToImage(dialog->background).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(after.size(), QSize(200, 100));
+    int changedInside = 0;
+    int changedOutside = 0;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            const bool changed = before.pixel(x, y) != after.pixel(x, y);
+            (part.contains(x, y) ? changedInside : changedOutside) += changed ? 1 : 0;
+        }
+    }
+    EXPECT_GT(changedInside, part.width() * part.height() / 2) << "new grain where the paint was asked for";
+    EXPECT_EQ(changedOutside, 0) << "the rest of the picture is what the dialog still shows";
+    for (int y = part.top(); y <= part.bottom(); y += 20) {
+        const QRect block(part.left(), y, 20, 20);
+        EXPECT_NEAR(MeanOf(after, block).Sum(), MeanOf(shading, block).Sum(), 8.0) << "the same shading at " << y;
+    }
+    // What the dialog shows (its window as the screen has it, without another paint) is
+    // the picture, the new part and the old alike.
+    const QImage shown = dialog->screen()->grabWindow(dialog->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), QSize(200, 100));
+    EXPECT_EQ(hushline::test::DifferingPixels(shown, after), 0);
 }
 
 TEST(DialogPainter, LabelsShowTheBackgroundThrough) {

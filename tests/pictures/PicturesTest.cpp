@@ -151,4 +151,24 @@ TEST(Pictures, ApplicationIconCarriesAllItsSizes) {
     EXPECT_TRUE(sizes.contains(QSize(16, 16)));
     EXPECT_EQ(icon.pixmap(QSize(32, 32)).size(), QSize(32, 32));
     EXPECT_TRUE(hushline::PictureFiles::Icon(999).isNull());
+    // Each size is its own file; one in between comes from the next larger file, scaled
+    // down, and none is scaled up.
+    const QImage file32(hushline::PictureFiles::IconPath(128, 32));
+    EXPECT_EQ(icon.pixmap(QSize(32, 32)).toImage().convertToFormat(file32.format()), file32);
+    EXPECT_EQ(icon.pixmap(QSize(40, 40)).size(), QSize(40, 40));
+    EXPECT_EQ(icon.pixmap(QSize(300, 300)).size(), QSize(256, 256));
+    EXPECT_EQ(icon.actualSize(QSize(20, 20)), QSize(20, 20));
+    EXPECT_TRUE(icon.availableSizes(QIcon::Disabled).isEmpty()) << "sizes of its own for the normal mode only";
+}
+
+// The banner the main window shows at every start is also kept as plain pixels: exactly
+// those of its PNG. The other pictures are not.
+TEST(Pictures, TheMainBannerIsAlsoKeptAsThePixelsOfItsPng) {
+    const QImage raw = hushline::PictureFiles::RawBitmap(129);
+    ASSERT_FALSE(raw.isNull());
+    const QImage png = QImage(hushline::PictureFiles::BitmapPath(129)).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(raw.size(), QSize(5000, 80));
+    EXPECT_TRUE(raw == png);
+    EXPECT_TRUE(hushline::PictureFiles::RawBitmap(166).isNull());
+    EXPECT_TRUE(hushline::PictureFiles::RawBitmap(999).isNull());
 }

@@ -159,6 +159,7 @@ void CxShadeButton::SetButtonIcons(int iconId, int disabledIconId, int hoverIcon
     m_iconPressed = QPixmap();
     m_iconHover = QPixmap();
     m_iconDisabled = QPixmap();
+    m_bStateIconsRead = true;
     m_rcIcon = QRect();
     update();
 
@@ -171,9 +172,27 @@ void CxShadeButton::SetButtonIcons(int iconId, int disabledIconId, int hoverIcon
     m_rcIcon.translate(m_nMargin + extraOffset, std::max(0, height() / 2 - hotspotY));
 
     m_iconPressed = m_iconMain;
-    m_iconHover = LoadIcon(hoverIconId);
+    m_nHoverIconId = hoverIconId;
+    m_nDisabledIconId = disabledIconId;
+    m_bStateIconsRead = false;
+}
+
+const QPixmap& CxShadeButton::HoverIcon() const {
+    ReadStateIcons();
+    return m_iconHover;
+}
+
+const QPixmap& CxShadeButton::DisabledIcon() const {
+    ReadStateIcons();
+    return m_iconDisabled;
+}
+
+void CxShadeButton::ReadStateIcons() const {
+    if (m_bStateIconsRead) return;
+    m_bStateIconsRead = true;
+    m_iconHover = LoadIcon(m_nHoverIconId);
     if (m_iconHover.isNull()) m_iconHover = m_iconMain;
-    m_iconDisabled = LoadIcon(disabledIconId);
+    m_iconDisabled = LoadIcon(m_nDisabledIconId);
 }
 
 QString CxShadeButton::CurrentTipText() const {
@@ -407,8 +426,8 @@ void CxShadeButton::Draw(QPainter& painter) {
 
     if (!isEnabled()) {
         if (!PaletteDibImage::DrawAt(m_dibDisabled, &painter, 0, 0)) painter.fillRect(item, face);
-        if (!m_iconDisabled.isNull()) {
-            painter.drawPixmap(m_rcIcon, m_iconDisabled);
+        if (!DisabledIcon().isNull()) {
+            painter.drawPixmap(m_rcIcon, DisabledIcon());
         } else if (!m_iconMain.isNull()) {
             QStyleOption option;
             option.initFrom(this);
@@ -440,7 +459,7 @@ void CxShadeButton::Draw(QPainter& painter) {
     } else {
         const PaletteDib& picture = (m_bHover && m_dibHover.IsValid()) ? m_dibHover : m_dibNormal;
         if (!PaletteDibImage::DrawAt(picture, &painter, 0, 0)) painter.fillRect(item, face);
-        const QPixmap& icon = (m_bHover && !m_iconHover.isNull()) ? m_iconHover : m_iconMain;
+        const QPixmap& icon = (m_bHover && !HoverIcon().isNull()) ? HoverIcon() : m_iconMain;
         if (!icon.isNull()) painter.drawPixmap(m_rcIcon, icon);
         if (m_bBorder && (m_bHover || !m_bFlat)) {
             if (m_bDefault) {

@@ -91,8 +91,10 @@ public:
     QRect IconRect() const { return m_rcIcon; }
     bool HasIcon() const { return !m_iconMain.isNull(); }
     const QPixmap& MainIcon() const { return m_iconMain; }
-    const QPixmap& HoverIcon() const { return m_iconHover; }
-    const QPixmap& DisabledIcon() const { return m_iconDisabled; }
+    // The hover and disabled icons are read from their files when first needed: a button
+    // that is never hovered or disabled never decodes them.
+    const QPixmap& HoverIcon() const;
+    const QPixmap& DisabledIcon() const;
     QString TipText() const { return m_strTip; }
     QString CheckedTipText() const { return m_strTipChecked; }
     // The text the tooltip shows now: the checked text while checked (if any), else the text.
@@ -125,6 +127,8 @@ private:
     void ToggleByClick();
     void ShowTipText();
     void Draw(QPainter& painter);
+    // Reads the hover and disabled icons SetButtonIcons named, the first time one is needed.
+    void ReadStateIcons() const;
 
     std::optional<QFont> m_captionFont;
     std::unique_ptr<FontDescription> m_pFontDescription;
@@ -148,8 +152,11 @@ private:
     ColorRef m_crTextHover = 0;
     QPixmap m_iconMain;
     QPixmap m_iconPressed;
-    QPixmap m_iconHover;
-    QPixmap m_iconDisabled;
+    mutable QPixmap m_iconHover;
+    mutable QPixmap m_iconDisabled;
+    int m_nHoverIconId = 0;
+    int m_nDisabledIconId = 0;
+    mutable bool m_bStateIconsRead = true;
     QRect m_rcIcon;
     Qt::Alignment m_nTextFormat = Qt::AlignHCenter | Qt::AlignVCenter;
     bool m_bFlat = false;

@@ -2,7 +2,10 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <QWidget>
+
+#include <cstring>
 
 #include "platform/Random.h"
 #include "ui/controls/PaletteDibImage.h"
@@ -13,7 +16,41 @@ namespace {
 constexpr ColorRef kBlueCast = Rgb(8, 113, 230);
 constexpr int kBlueCastPercent = 5;
 
-int ProcessRandom() { return Random::Next(); }
+// The process-wide generator, passed as itself so that a picture can draw a row at once.
+constexpr int (*ProcessRandom)() = &Random::Next;
+
+// Whether `picture` is a whole background for width × height in these colours, so that a
+// part of it can get new grain while the rest stays.
+bool BuiltFor(const PaletteDib& picture, int width, int height, const ShadeColours& colours) {
+    if (!picture.IsValid() || picture.BitsPerPixel() != 8 || picture.Width() != width || picture.Height() != height)
+        return false;
+    PaletteDib ramp;
+    if (!ramp.Create(1, 1, 8)) return false;
+    ramp.SetShadingRamp(colours);
+    ramp.TintPalette(kBlueCast, kBlueCastPercent);
+    for (int i = 0; i < PaletteDib::kShadingEntries; ++i)
+        if (ramp.PaletteEntry(i) != picture.PaletteEntry(i)) return false;
+    return true;
+}
+
+// The part `part` of an 8-bit picture as an image of that size, top row first.
+QImage PartImage(const PaletteDib& picture, const QRect& part) {
+    QImage image(part.size(), QImage::Format_Indexed8);
+    if (image.isNull()) return image;
+    QList<QRgb> table;
+    table.reserve(picture.PaletteSize());
+    for (int i = 0; i < picture.PaletteSize(); ++i) {
+        const ColorRef entry = picture.PaletteEntry(i);
+        table.push_back(qRgb(RedOf(entry), GreenOf(entry), BlueOf(entry)));
+    }
+    image.setColorTable(table);
+    for (int y = 0; y < part.height(); ++y) {
+        const int row = picture.Height() - 1 - (part.top() + y);  // memory rows run bottom up
+        const std::uint8_t* source = picture.PixelRows() + static_cast<std::size_t>(row) * picture.RowStride();
+        std::memcpy(image.scanLine(y), source + part.left(), static_cast<std::size_t>(part.width()));
+    }
+    return image;
+}
 }  // namespace
 
 void DialogPainter::BuildDialogBackground(PaletteDib& picture, int width, int height, const ShadeColours& colours,
@@ -34,6 +71,39 @@ void DialogPainter::BuildDialogBackground(PaletteDib& picture, int width, int he
 }
 
 bool DialogPainter::Paint(QWidget& dialog, PaletteDib& picture) { return Paint(dialog, picture, ProcessRandom); }
+
+bool DialogPainter::Paint(QWidget& dialog, PaletteDib& picture, const QRegion& area) {
+    return Paint(dialog, picture, area, ProcessRandom);
+}
+
+bool DialogPainter::Paint(QWidget& dialog, PaletteDib& picture, const QRegion& area, const RandomSource& random) {
+    const int w = dialog.width();
+    const int h = dialog.height();
+    const QRegion part = area & QRect(0, 0, w, h);
+    if ((QRegion(0, 0, w, h) - part).isEmpty() ||
+        !BuiltFor(picture, w, h, PaletteDibImage::SystemShadeColours(dialog.palette())))
+        return Paint(dialog, picture, random);
+    if (part.isEmpty()) return true;
+    for (const QRect& rect : part)
+        picture.RefillSoftBump(random, rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1);
+    // Through an off-screen image of the part's bounds, to the dialog in one copy.
+    const QRect bounds = part.boundingRect();
+    const QImage indexed = PartImage(picture, bounds);
+    if (indexed.isNull()) return false;
+    const qreal ratio = dialog.devicePixelRatioF();
+    QImage offscreen(QSize(qRound(bounds.width() * ratio), qRound(bounds.height() * ratio)),
+                     QImage::Format_ARGB32_Premultiplied);
+    if (offscreen.isNull()) return false;
+    offscreen.setDevicePixelRatio(ratio);
+    {
+        QPainter memory(&offscreen);
+        memory.drawImage(0, 0, indexed);
+    }
+    QPainter screen(&dialog);
+    screen.setClipRegion(part);
+    screen.drawImage(bounds.topLeft(), offscreen);
+    return true;
+}
 
 bool DialogPainter::Paint(QWidget& dialog, PaletteDib& picture, const RandomSource& random) {
     const int w = dialog.width();

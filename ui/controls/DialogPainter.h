@@ -5,6 +5,7 @@
 #include "ui/controls/PaletteDib.h"
 
 class QPaintEvent;
+class QRegion;
 class QWidget;
 
 namespace hushline::ui {
@@ -27,6 +28,12 @@ public:
     // Call it from the dialog's paintEvent. False when the client area is empty.
     static bool Paint(QWidget& dialog, PaletteDib& picture);
     static bool Paint(QWidget& dialog, PaletteDib& picture, const RandomSource& random);
+    // The same for a paint of part of the dialog (the paint event's region), as when a
+    // control over it changes: only that part gets new grain and is drawn, the rest of
+    // the picture stays what the dialog shows there. A region that covers the whole
+    // client area, a new size or new colours rebuild the whole picture as above.
+    static bool Paint(QWidget& dialog, PaletteDib& picture, const QRegion& area);
+    static bool Paint(QWidget& dialog, PaletteDib& picture, const QRegion& area, const RandomSource& random);
 
     // For dialogs whose paint covers everything: Qt then does not clear the background
     // before each paint, so nothing flickers.

@@ -1,6 +1,7 @@
 #include "ui/controls/PaletteDib.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <new>
@@ -29,6 +30,17 @@ int PaletteEntriesFor(int bitCount) {
 
 // A grain value from -8 to +8 out of one generator draw.
 int Grain(int random) { return random / 2047 - 8; }
+
+// The grain of every draw the generator can give (0 to 32767), looked up instead of divided.
+const std::array<std::int8_t, 32768>& GrainTable() {
+    static const auto table = [] {
+        std::array<std::int8_t, 32768> grains{};
+        for (int value = 0; value < 32768; ++value)
+            grains[static_cast<std::size_t>(value)] = static_cast<std::int8_t>(Grain(value));
+        return grains;
+    }();
+    return table;
+}
 
 // Pixels are bytes: a value outside 0..255 wraps, as adding to a stored byte does.
 std::uint8_t Byte(int value) { return static_cast<std::uint8_t>(value); }
@@ -179,7 +191,7 @@ void PaletteDib::FillFocusDots() {
     }
 }
 
-void PaletteDib::FillShadePattern(int style) { FillShadePattern(style, [] { return Random::Next(); }); }
+void PaletteDib::FillShadePattern(int style) { FillShadePattern(style, &Random::Next); }
 
 void PaletteDib::FillShadePattern(int style, const RandomSource& random) {
     if (!IsShadable() || !random) return;
@@ -264,21 +276,50 @@ void PaletteDib::FillHorizontalBump(const RandomSource& random) {
     }
 }
 
-void PaletteDib::FillSoftBump(const RandomSource& random) {
+void PaletteDib::FillSoftBump(const RandomSource& random) { FillSoftBumpPart(random, 0, Width(), 0, Height()); }
+
+void PaletteDib::RefillSoftBump(const RandomSource& random, int left, int top, int right, int bottom) {
+    if (!IsShadable() || !random) return;
+    const int h = Height();
+    left = std::clamp(left, 0, Width());
+    right = std::clamp(right, left, Width());
+    top = std::clamp(top, 0, h);
+    bottom = std::clamp(bottom, top, h);
+    // Top-down rows top .. bottom - 1 are memory rows h - bottom .. h - 1 - top.
+    FillSoftBumpPart(random, left, right, h - bottom, h - top);
+}
+
+void PaletteDib::FillSoftBumpPart(const RandomSource& random, int xFrom, int xTo, int rowFrom, int rowTo) {
     const int w = Width();
     const int h = Height();
-    std::vector<int> columnCube(static_cast<std::size_t>(w));
-    for (int x = 0; x < w; ++x) {
+    if (xFrom >= xTo || rowFrom >= rowTo) return;
+    std::vector<int> columnCube(static_cast<std::size_t>(xTo - xFrom));
+    for (int x = xFrom; x < xTo; ++x) {
         const int b = (w - x) * 255 / w - 127;
-        columnCube[static_cast<std::size_t>(x)] = Cube(b) / 16384;
+        columnCube[static_cast<std::size_t>(x - xFrom)] = Cube(b) / 16384;
     }
-    for (int r = 0; r < h; ++r) {
+    // The process-wide generator gives a row's draws in one go: the same values, in the
+    // same order, as one call per pixel.
+    const auto* function = random.target<int (*)()>();
+    const bool processGenerator = function != nullptr && *function == &Random::Next;
+    const std::array<std::int8_t, 32768>& grains = GrainTable();
+    const std::size_t width = static_cast<std::size_t>(xTo - xFrom);
+    std::vector<int> draws(width);
+    for (int r = rowFrom; r < rowTo; ++r) {
         const int a = r * 255 / h - 127;
         const int rowCube = Cube(a) / 16384;
-        std::uint8_t* p = Row(r);
-        for (int x = 0; x < w; ++x) {
-            const int v = std::clamp((rowCube + columnCube[static_cast<std::size_t>(x)]) * 120 / 128 + 128, 8, 247);
-            p[x] = Byte(v + Grain(random()));
+        if (processGenerator) {
+            // Its draws are 0 to 32767: the grain comes from the table.
+            Random::Fill(draws.data(), width);
+            for (std::size_t i = 0; i < width; ++i) draws[i] = grains[static_cast<std::size_t>(draws[i])];
+        } else {
+            for (int& draw : draws) draw = Grain(random());
+        }
+        // No call and no division here, so that the compiler can do many pixels at a time.
+        std::uint8_t* p = Row(r) + xFrom;
+        for (std::size_t i = 0; i < width; ++i) {
+            const int v = std::clamp((rowCube + columnCube[i]) * 120 / 128 + 128, 8, 247);
+            p[i] = Byte(v + draws[i]);
         }
     }
 }

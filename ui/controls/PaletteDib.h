@@ -98,6 +98,11 @@ public:
     void FillShadePattern(int style, const RandomSource& random);
     // The same with the process-wide generator.
     void FillShadePattern(int style);
+    // New grain on the soft-bump shading (ShadeSoftBump) in one part of an 8-bit picture:
+    // the columns left to right - 1 and the rows top to bottom - 1 counted from the top,
+    // clipped to the picture. Every pixel there becomes what FillShadePattern(ShadeSoftBump)
+    // gives it with a fresh draw; the rest of the picture stays as it is.
+    void RefillSoftBump(const RandomSource& random, int left, int top, int right, int bottom);
 
 private:
     std::uint8_t* Row(int row) { return PixelRows() + static_cast<std::size_t>(row) * static_cast<std::size_t>(m_nRowStride); }
@@ -113,6 +118,8 @@ private:
     void FillVerticalBump(const RandomSource& random);
     void FillHorizontalBump(const RandomSource& random);
     void FillSoftBump(const RandomSource& random);
+    // The soft bump in memory rows rowFrom to rowTo - 1 and columns xFrom to xTo - 1.
+    void FillSoftBumpPart(const RandomSource& random, int xFrom, int xTo, int rowFrom, int rowTo);
     void FillHardBump(const RandomSource& random);
     void FillMetal(const RandomSource& random);
 

@@ -8,7 +8,12 @@
 
 namespace hushline::ui {
 
-QPixmap Pictures::Bitmap(int id) { return QPixmap(PictureFiles::BitmapPath(id)); }
+QPixmap Pictures::Bitmap(int id) {
+    // The plain pixels where the build keeps them: no PNG to decode.
+    QImage raw = PictureFiles::RawBitmap(id);
+    if (!raw.isNull()) return QPixmap::fromImage(std::move(raw));
+    return QPixmap(PictureFiles::BitmapPath(id));
+}
 
 QPixmap Pictures::Icon(int id, int size) { return QPixmap(PictureFiles::IconPath(id, size)); }
 

@@ -18,6 +18,11 @@ RowColorDelegate::RowColorDelegate(CEnhancedListCtrl* list) : QStyledItemDelegat
 
 RowColorDelegate::~RowColorDelegate() = default;
 
+void RowColorDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    if (option.rect.width() <= 0 || option.rect.height() <= 0) return;
+    QStyledItemDelegate::paint(painter, option, index);
+}
+
 void RowColorDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
     const int row = index.row();

@@ -16,6 +16,10 @@ public:
     explicit RowColorDelegate(CEnhancedListCtrl* list);
     ~RowColorDelegate() override;
 
+    // A cell of no width (the pending, key and colour columns are kept at width 0) shows
+    // nothing, so its text is never laid out; every other cell as the style draws it.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 

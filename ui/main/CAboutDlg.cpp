@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPaintEvent>
 
 #include <string>
 #include <type_traits>
@@ -83,7 +84,7 @@ void CAboutDlg::SetUpLinks() {
     m_lnkWebsite->SetColours(kLinkBlue, m_lnkWebsite->HoverColour());
 }
 
-void CAboutDlg::paintEvent(QPaintEvent* /*event*/) { DialogPainter::Paint(*this, m_background); }
+void CAboutDlg::paintEvent(QPaintEvent* event) { DialogPainter::Paint(*this, m_background, event->region()); }
 
 void CAboutDlg::keyPressEvent(QKeyEvent* event) {
     // With no button to press, Enter closes the box as its OK.

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 
 #include <type_traits>
 
@@ -88,7 +89,7 @@ void CLoginDlg::SetUpButtons() {
     }
 }
 
-void CLoginDlg::paintEvent(QPaintEvent* /*event*/) { DialogPainter::Paint(*this, m_background); }
+void CLoginDlg::paintEvent(QPaintEvent* event) { DialogPainter::Paint(*this, m_background, event->region()); }
 
 void CLoginDlg::OnLogin() {
     // Compared as the bytes they are: letter case and blanks count. An entry longer than

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QTimer>
 
 #include <chrono>
@@ -361,11 +362,11 @@ void CRavelinDlg::LayoutControls() {
     repaint();
 }
 
-void CRavelinDlg::paintEvent(QPaintEvent* /*event*/) {
+void CRavelinDlg::paintEvent(QPaintEvent* event) {
     // While the controls move, every paint would be overdrawn at once; the layout
     // repaints the whole window when it is done.
     if (m_bLayouting) return;
-    DialogPainter::Paint(*this, m_background);
+    DialogPainter::Paint(*this, m_background, event->region());
 }
 
 void CRavelinDlg::changeEvent(QEvent* event) {

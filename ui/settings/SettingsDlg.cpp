@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPaintEvent>
 
 #include <type_traits>
 
@@ -209,7 +210,7 @@ void SettingsDlg::SetUpLinks() {
     m_lnkExamples->SetLinkTip(QString::fromUtf8(kExamplesTip));
 }
 
-void SettingsDlg::paintEvent(QPaintEvent* /*event*/) { DialogPainter::Paint(*this, m_background); }
+void SettingsDlg::paintEvent(QPaintEvent* event) { DialogPainter::Paint(*this, m_background, event->region()); }
 
 void SettingsDlg::SetUpContextMenu() {
     m_bmpCopy = Pictures::Bitmap(res::kBitmapMenuCopy);
