@@ -146,10 +146,7 @@ int main(int argc, char** argv) {
         CRavelinDlg dialog(PathsIn(dir), &owner);
         if (!dialog.OnInitDialog()) return 1;
         // The window is up and painted before the click, as a user sees it.
-        FirstPaint painted;
-        dialog.installEventFilter(&painted);
-        dialog.show();
-        Run();
+        ShowAndPaint(dialog, false);
         QElapsedTimer timer;
         timer.start();
         dialog.OnBlockAll();
@@ -184,10 +181,7 @@ int main(int argc, char** argv) {
         RecordingOwner owner;
         CRavelinDlg dialog(PathsIn(dir), &owner);
         if (!dialog.OnInitDialog()) return 1;
-        FirstPaint painted;
-        dialog.installEventFilter(&painted);
-        dialog.show();
-        Run();
+        ShowAndPaint(dialog, false);
         std::vector<double> times;
         for (int i = 0; i < 21; ++i) {
             QElapsedTimer timer;

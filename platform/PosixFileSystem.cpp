@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -56,10 +57,13 @@ private:
     int m_fd;
 };
 
-bool WriteAt(int fd, const char* data, std::size_t size, off_t offset) {
+// Writes all of `data`, at `offset` when one is given (pwrite) or at the file's position,
+// going on after short writes and interrupted calls.
+bool WriteFully(int fd, const char* data, std::size_t size, std::optional<off_t> offset) {
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t n = ::pwrite(fd, data + done, size - done, offset + static_cast<off_t>(done));
+        const ssize_t n = offset ? ::pwrite(fd, data + done, size - done, *offset + static_cast<off_t>(done))
+                                 : ::write(fd, data + done, size - done);
         if (n > 0) {
             done += static_cast<std::size_t>(n);
         } else if (n < 0 && errno == EINTR) {
@@ -71,20 +75,9 @@ bool WriteAt(int fd, const char* data, std::size_t size, off_t offset) {
     return true;
 }
 
-bool WriteAll(int fd, const char* data, std::size_t size) {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd, data + done, size - done);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
+bool WriteAt(int fd, const char* data, std::size_t size, off_t offset) { return WriteFully(fd, data, size, offset); }
+
+bool WriteAll(int fd, const char* data, std::size_t size) { return WriteFully(fd, data, size, std::nullopt); }
 
 bool ReadFd(int fd, std::string& out) {
     out.clear();
