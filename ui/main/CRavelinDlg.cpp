@@ -58,8 +58,9 @@ namespace {
 constexpr int kPauseBeforeWorker = 400;
 // How long the window lets a burst of file events settle before it looks at the files.
 constexpr int kWatchSettleMilliseconds = 250;
-// How often the window looks whether its worker is done.
-constexpr int kWorkerPollMilliseconds = 5;
+// How often the window looks whether its worker is done: only while one runs, where it
+// adds at most this much to a change.
+constexpr int kWorkerPollMilliseconds = 1;
 constexpr int kRowsForNarrowStatus = 11;
 constexpr int kStatusWidthNarrow = 345;
 constexpr int kStatusWidthWide = 362;
@@ -600,6 +601,7 @@ void CRavelinDlg::StartBlockWorker() {
     if (m_workerPoll == nullptr) {
         m_workerPoll = new QTimer(this);
         m_workerPoll->setInterval(kWorkerPollMilliseconds);
+        m_workerPoll->setTimerType(Qt::PreciseTimer);
         connect(m_workerPoll, &QTimer::timeout, this, &CRavelinDlg::ShowFinishedWorkers);
     }
     m_workerPoll->start();
