@@ -1,5 +1,7 @@
 // The references of the start-up figure: programs that link Qt Widgets and nothing else,
-// shown and painted once, then ended, timed from exec to exit (hyperfine).
+// shown and painted once, then ended, timed from exec to exit (hyperfine). Each prints the
+// monotonic clock in milliseconds when its first paint is done, for the time from exec to
+// first paint without the exit.
 //   (no argument)  an empty dialog of the main window's size
 //   plain          a plain Qt window with what the main window shows at start: a banner
 //                  picture of the same size (filled, not decoded), a list of 30 rows with
@@ -17,6 +19,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -96,5 +100,8 @@ int main(int argc, char** argv) {
     FirstPaint watcher;
     dialog.installEventFilter(&watcher);
     dialog.show();
-    return QApplication::exec();
+    const int result = QApplication::exec();
+    std::printf("%.3f\n",
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count());
+    return result;
 }

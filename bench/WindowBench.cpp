@@ -1,6 +1,8 @@
 // Whole-window figures, each a mode of this one program so that bench/run can time the
 // process from exec to exit (hyperfine) or read what it prints:
-//   start DIR       the main window on DIR/{hosts,settings.db,tmp/} shown and painted once, then exit
+//   start DIR       the main window on DIR/{hosts,settings.db,tmp/} shown and painted once, then exit;
+//                   prints the monotonic clock in milliseconds when the first paint is done,
+//                   so that bench/run can time exec to first paint without the exit
 //   empty           a bare dialog of the same size shown and painted once, then exit
 //   rss DIR|empty   as start/empty, then stay idle a moment and print the peak resident size in KiB
 //   blockall DIR    milliseconds from Block All (in the painted window) to the success
@@ -25,6 +27,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -105,11 +108,17 @@ long PeakRssKiB() {
     return usage.ru_maxrss;
 }
 
-int ShowAndPaint(QWidget& window, bool idle) {
+// The monotonic clock (the one Python's time.monotonic reads) in milliseconds.
+double MonotonicMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+int ShowAndPaint(QWidget& window, bool idle, bool printPaintClock = false) {
     FirstPaint watcher;
     window.installEventFilter(&watcher);
     window.show();
     Run();
+    if (printPaintClock) std::printf("%.3f\n", MonotonicMs());
     if (idle) {
         QTimer::singleShot(300, &Loop(), &QEventLoop::quit);
         Run();
@@ -138,7 +147,7 @@ int main(int argc, char** argv) {
     if (mode == "start" || mode == "rss") {
         CRavelinDlg dialog(PathsIn(dir));
         if (!dialog.OnInitDialog()) return 1;
-        return ShowAndPaint(dialog, mode == "rss");
+        return ShowAndPaint(dialog, mode == "rss", mode == "start");
     }
     if (mode == "blockall") {
         Pause::OverrideDuration(0);

@@ -45,9 +45,32 @@ for d in "$d30" "$d130"; do
   row "2. start-up to first paint, $label networks" "$(ms "$start")" "$(ms "$empty")" "$(ratio "$start" "$empty")" "<= 1.25"
   [ "$label" = 30 ] && start30="$start"
 done
-runs=$runs_saved
 row "2. bound: plain Qt window, same widgets, vs empty dialog" "$(ms "$plainwin")" "$(ms "$empty")" "$(ratio "$plainwin" "$empty")" "-"
 row "2. start-up, 30 networks, vs that plain Qt window" "$(ms "$start30")" "$(ms "$plainwin")" "$(ratio "$start30" "$plainwin")" "-"
+
+# The same start-ups timed from exec to the end of the first paint, without the exit: each
+# program prints the monotonic clock when its first paint is done. The exit of the main
+# window includes closing its file watcher, which the kernel makes wait for a grace period.
+to_paint() {
+  python3 - "$runs" "$@" <<'PY'
+import statistics, subprocess, sys, time
+runs, command = int(sys.argv[1]), sys.argv[2:]
+times = []
+for i in range(runs + 2):
+    start = time.monotonic() * 1000
+    out = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=True).stdout
+    if i >= 2:  # two warm-up runs, as hyperfine's
+        times.append(float(out.split()[-1]) - start)
+print(statistics.median(times) / 1000)
+PY
+}
+empty_paint=$(to_paint "$ref")
+plain_paint=$(to_paint "$ref" plain)
+start_paint=$(to_paint "$wb" start "$d30")
+runs=$runs_saved
+row "2. exec to first paint, 30 networks (no exit)" "$(ms "$start_paint")" "$(ms "$empty_paint")" "$(ratio "$start_paint" "$empty_paint")" "<= 1.25"
+row "2. bound, exec to first paint: plain window vs empty dialog" "$(ms "$plain_paint")" "$(ms "$empty_paint")" "$(ratio "$plain_paint" "$empty_paint")" "-"
+row "2. exec to first paint, 30 networks, vs that plain window" "$(ms "$start_paint")" "$(ms "$plain_paint")" "$(ratio "$start_paint" "$plain_paint")" "-"
 
 # 3. One full background paint at 1920x1080 against filling and drawing an image.
 paint=$(median_of 3 "$wb" paint)

@@ -20,25 +20,38 @@ QString PictureFiles::BitmapPath(int id) {
 QImage PictureFiles::RawBitmap(int id) {
     const QResource resource(QStringLiteral(":/raw-pictures/bitmap_%1.rgb32").arg(id));
     if (!resource.isValid()) return {};
-    const QByteArray bytes = resource.uncompressedData();
+    // Stored as they are, the pixels are read where the program holds them: no copy to
+    // unpack, and only the pages that are drawn are touched. A packed resource is unpacked.
+    QByteArray unpacked;
+    const uchar* bytes = resource.data();
+    qsizetype size = resource.size();
+    if (resource.compressionAlgorithm() != QResource::NoCompression) {
+        unpacked = resource.uncompressedData();
+        bytes = reinterpret_cast<const uchar*>(unpacked.constData());
+        size = unpacked.size();
+    }
     // "HLRGB32\n", width and height (32 bits each, little-endian), then the rows (RGB32).
     constexpr qsizetype kHeader = 16;
-    if (bytes.size() < kHeader || !bytes.startsWith("HLRGB32\n")) return {};
+    if (bytes == nullptr || size < kHeader || std::memcmp(bytes, "HLRGB32\n", 8) != 0) return {};
     const auto little32 = [&](qsizetype at) {
         quint32 value = 0;
-        for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<quint8>(bytes[at + i]);
+        for (int i = 3; i >= 0; --i) value = (value << 8) | bytes[at + i];
         return value;
     };
     const quint32 width = little32(8);
     const quint32 height = little32(12);
     if (width == 0 || height == 0 || width > 65535 || height > 65535 ||
-        bytes.size() != kHeader + static_cast<qsizetype>(width) * height * 4)
+        size != kHeader + static_cast<qsizetype>(width) * height * 4)
         return {};
+    const uchar* pixels = bytes + kHeader;
+    const qsizetype rowBytes = static_cast<qsizetype>(width) * 4;
+    // An image may read its rows in place when they lie on 32-bit boundaries and outlive it.
+    if (unpacked.isNull() && reinterpret_cast<quintptr>(pixels) % alignof(quint32) == 0)
+        return QImage(pixels, static_cast<int>(width), static_cast<int>(height), rowBytes, QImage::Format_RGB32);
     QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
     if (image.isNull()) return {};
-    const qsizetype rowBytes = static_cast<qsizetype>(width) * 4;
     for (int y = 0; y < image.height(); ++y)
-        std::memcpy(image.scanLine(y), bytes.constData() + kHeader + y * rowBytes, static_cast<std::size_t>(rowBytes));
+        std::memcpy(image.scanLine(y), pixels + y * rowBytes, static_cast<std::size_t>(rowBytes));
     return image;
 }
 

@@ -162,13 +162,15 @@ TEST(Pictures, ApplicationIconCarriesAllItsSizes) {
 }
 
 // The banner the main window shows at every start is also kept as plain pixels: exactly
-// those of its PNG. The other pictures are not.
+// those of its PNG, read in place. The other pictures are not.
 TEST(Pictures, TheMainBannerIsAlsoKeptAsThePixelsOfItsPng) {
     const QImage raw = hushline::PictureFiles::RawBitmap(129);
     ASSERT_FALSE(raw.isNull());
     const QImage png = QImage(hushline::PictureFiles::BitmapPath(129)).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(raw.size(), QSize(5000, 80));
     EXPECT_TRUE(raw == png);
+    // Read where the program holds the pixels: two reads share them, nothing is copied.
+    EXPECT_EQ(raw.constBits(), hushline::PictureFiles::RawBitmap(129).constBits());
     EXPECT_TRUE(hushline::PictureFiles::RawBitmap(166).isNull());
     EXPECT_TRUE(hushline::PictureFiles::RawBitmap(999).isNull());
 }
