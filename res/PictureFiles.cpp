@@ -1,6 +1,5 @@
 #include "res/PictureFiles.h"
 
-#include <QByteArray>
 #include <QDir>
 #include <QResource>
 
@@ -20,16 +19,11 @@ QString PictureFiles::BitmapPath(int id) {
 QImage PictureFiles::RawBitmap(int id) {
     const QResource resource(QStringLiteral(":/raw-pictures/bitmap_%1.rgb32").arg(id));
     if (!resource.isValid()) return {};
-    // Stored as they are, the pixels are read where the program holds them: no copy to
-    // unpack, and only the pages that are drawn are touched. A packed resource is unpacked.
-    QByteArray unpacked;
+    // The build stores the pixels unpacked, so they are read where the program holds them;
+    // a caller given a null image falls back to the PNG.
+    if (resource.compressionAlgorithm() != QResource::NoCompression) return {};
     const uchar* bytes = resource.data();
-    qsizetype size = resource.size();
-    if (resource.compressionAlgorithm() != QResource::NoCompression) {
-        unpacked = resource.uncompressedData();
-        bytes = reinterpret_cast<const uchar*>(unpacked.constData());
-        size = unpacked.size();
-    }
+    const qsizetype size = resource.size();
     // "HLRGB32\n", width and height (32 bits each, little-endian), then the rows (RGB32).
     constexpr qsizetype kHeader = 16;
     if (bytes == nullptr || size < kHeader || std::memcmp(bytes, "HLRGB32\n", 8) != 0) return {};
@@ -45,14 +39,10 @@ QImage PictureFiles::RawBitmap(int id) {
         return {};
     const uchar* pixels = bytes + kHeader;
     const qsizetype rowBytes = static_cast<qsizetype>(width) * 4;
-    // An image may read its rows in place when they lie on 32-bit boundaries and outlive it.
-    if (unpacked.isNull() && reinterpret_cast<quintptr>(pixels) % alignof(quint32) == 0)
-        return QImage(pixels, static_cast<int>(width), static_cast<int>(height), rowBytes, QImage::Format_RGB32);
-    QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
-    if (image.isNull()) return {};
-    for (int y = 0; y < image.height(); ++y)
-        std::memcpy(image.scanLine(y), pixels + y * rowBytes, static_cast<std::size_t>(rowBytes));
-    return image;
+    // An image reads its rows in place when they lie on 32-bit boundaries; otherwise it
+    // takes a copy.
+    const QImage inPlace(pixels, static_cast<int>(width), static_cast<int>(height), rowBytes, QImage::Format_RGB32);
+    return reinterpret_cast<quintptr>(pixels) % alignof(quint32) == 0 ? inPlace : inPlace.copy();
 }
 
 QString PictureFiles::IconPath(int id, int size) {
