@@ -117,6 +117,11 @@ public:
                    SQLITE_OK;
     }
     int Step() { return sqlite3_step(m_stmt); }
+    // Ready to run again with new values.
+    void Reset() {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
 
     // NULL reads as the empty text; the text ends at its first zero byte, as in the model.
     std::string Text(int column) {
@@ -161,6 +166,31 @@ bool InsertBuiltinRows(Connection& db, const NetworkModel& model) {
     sql.back() = ';';
     if (sql.size() >= kInsertLimit) return false;
     return db.Exec(sql);
+}
+
+// The statements of SaveNetworkStatuses, inside its transaction; false at the first that
+// fails.
+bool SaveStatuses(Connection& db, const NetworkModel& model) {
+    for (std::uint32_t i = 0; i < BuiltinCount(model); ++i) {
+        const std::string status = std::to_string(model.builtinStatus[i]);
+        if (!db.Exec("Update Settings SET ValueInt=" + status + " WHERE Name LIKE " + Literal(model.builtinNames[i])))
+            return false;
+        // A file from a smaller catalogue has no row for this network: it gets one, so that
+        // the status is there at the next start, as the hosts file already blocks it.
+        if (sqlite3_changes(db.Handle()) == 0 &&
+            !db.Exec("INSERT INTO Settings(Name, ValueType, ValueInt) VALUES (" + Literal(model.builtinNames[i]) +
+                     ", " + std::to_string(kValueTypeInt) + ", " + status + ");"))
+            return false;
+    }
+    Statement update(db, "UPDATE CustomSites SET Status=? WHERE Name=?");
+    if (!update.Prepared()) return model.customCount == 0;
+    for (std::uint32_t j = 0; j < model.customCount && j < static_cast<std::uint32_t>(NetworkModel::kMaxCustom); ++j) {
+        if (!update.BindInt(1, model.customStatus[j]) || !update.BindText(2, model.customNames[j]) ||
+            update.Step() != SQLITE_DONE)
+            return false;
+        update.Reset();
+    }
+    return true;
 }
 
 }  // namespace
@@ -255,18 +285,16 @@ bool SettingsStore::CreateSettingsFile(const std::string& path, const NetworkMod
 bool SettingsStore::SaveNetworkStatuses(const NetworkModel& model) {
     Connection db(m_path, SQLITE_OPEN_READWRITE, m_waits.busy);
     if (!db.Opened()) return false;
-    for (std::uint32_t i = 0; i < BuiltinCount(model); ++i) {
-        if (!db.Exec("Update Settings SET ValueInt=" + std::to_string(model.builtinStatus[i]) +
-                     " WHERE Name LIKE " + Literal(model.builtinNames[i])))
-            return false;
+    // One transaction: one journal and one set of syncs for the whole change, however
+    // many networks there are. A statement that fails ends it; the statements before it
+    // stay stored, as they would one by one.
+    if (!db.Exec("BEGIN")) return false;
+    const bool saved = SaveStatuses(db, model);
+    if (!db.Exec("COMMIT")) {
+        db.Exec("ROLLBACK");
+        return false;
     }
-    for (std::uint32_t j = 0; j < model.customCount && j < static_cast<std::uint32_t>(NetworkModel::kMaxCustom); ++j) {
-        Statement update(db, "UPDATE CustomSites SET Status=? WHERE Name=?");
-        if (!update.Prepared() || !update.BindInt(1, model.customStatus[j]) ||
-            !update.BindText(2, model.customNames[j]) || !RunToDone(update))
-            return false;
-    }
-    return true;
+    return saved;
 }
 
 StoreOutcome SettingsStore::InsertCustomNetwork(NetworkModel& model, const std::string& name,
