@@ -30,6 +30,7 @@ class NoStore final : public NetworkStore {
 public:
     std::unique_ptr<FileLock> LockChanges() override { return std::make_unique<FileLock>(); }
     bool ReloadNetworks(NetworkModel&) override { return true; }
+    std::vector<std::string> UnloadedCustomNames() override { return {}; }
     bool SaveNetworkStatuses(const NetworkModel&) override { return true; }
     StoreOutcome InsertCustomNetwork(NetworkModel&, const std::string&, const std::string&) override {
         return StoreOutcome::Saved;
