@@ -34,7 +34,8 @@ CliApplication::~CliApplication() = default;
 
 int CliApplication::Run(const CommandLine& line) {
     // Runs for the package's purge, which has no password to give: whoever may run it can
-    // edit the hosts file by hand anyway, and it does not touch settings.db.
+    // edit the hosts file by hand anyway, and it does not touch settings.db (it only takes
+    // the change lock beside it).
     if (line.GetCommand() == CommandLine::Command::RemoveSection) return RemoveSection();
     if (!LoadSettings()) return kExitFailure;
     if (m_model->loginPassword[0] != '\0' && !PassLoginGate()) return kExitFailure;
@@ -150,10 +151,11 @@ int CliApplication::Password() {
 }
 
 int CliApplication::RemoveSection() {
-    switch (HostsSectionRemoval::Remove(m_paths, m_files)) {
+    switch (HostsSectionRemoval::Remove(m_paths, m_files, m_store)) {
         case HostsSectionRemoval::Outcome::Removed:
         case HostsSectionRemoval::Outcome::NothingToRemove: return kExitSuccess;
         case HostsSectionRemoval::Outcome::CopyFailed: return Say({kMessageCopyFailed});
+        case HostsSectionRemoval::Outcome::Busy: return Say({kMessageChangeLocked});
         case HostsSectionRemoval::Outcome::ReplaceFailed: break;
     }
     return Say({kMessageReplaceFailed});
