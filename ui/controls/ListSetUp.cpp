@@ -3,22 +3,19 @@
 #include "res/ResourceIds.h"
 #include "ui/controls/CEnhancedListCtrl.h"
 #include "ui/controls/CHeaderCtrlEx.h"
+#include "ui/controls/FontHeight.h"
 #include "ui/controls/Pictures.h"
 
 namespace hushline::ui {
 
 namespace {
-// The header font of every list: 12 pixels, semi-bold.
+// The header font of every list: a cell 12 pixels high, semi-bold.
 constexpr int kHeaderFontHeight = 12;
 constexpr int kHeaderFontWeight = 600;
 }  // namespace
 
-QFont ListSetUp::DialogFont(int pixelHeight, int weight) {
-    QFont font(QStringLiteral("MS Shell Dlg"));
-    font.setPixelSize(pixelHeight);
-    font.setWeight(static_cast<QFont::Weight>(weight));
-    font.setStyleStrategy(QFont::PreferAntialias);
-    return font;
+QFont ListSetUp::DialogFont(int cellHeight, int weight) {
+    return FontHeight::Make(QStringLiteral("MS Shell Dlg"), cellHeight, weight);
 }
 
 void ListSetUp::ApplyTo(CEnhancedListCtrl& list) const {

@@ -28,9 +28,9 @@ struct ListSetUp {
 
     void ApplyTo(CEnhancedListCtrl& list) const;
 
-    // "MS Shell Dlg" at a cell height in pixels and a weight, antialiased: the dialogs'
-    // header and link fonts.
-    static QFont DialogFont(int pixelHeight, int weight);
+    // "MS Shell Dlg" at a cell height in pixels (FontHeight) and a weight, antialiased:
+    // the dialogs' header and link fonts.
+    static QFont DialogFont(int cellHeight, int weight);
 };
 
 }  // namespace hushline::ui

@@ -13,12 +13,15 @@
 #include "ui/controls/CStaticHyperLink.h"
 #include "ui/controls/DialogBuilder.h"
 #include "ui/controls/DialogPainter.h"
+#include "ui/controls/FontHeight.h"
 #include "ui/main/Launcher.h"
 
 namespace hushline::ui {
 
 namespace {
 constexpr ColorRef kLinkBlue = Rgb(0, 0, 255);
+// The heading's font: a character cell 12 pixels high.
+constexpr int kHeadingCellHeight = 12;
 
 // The labels drawn straight onto the background: the support contact, the notice line
 // (where the template has one), the heading, the product title, edition and version, and
@@ -65,10 +68,7 @@ int CAboutDlg::DoModal() {
 }
 
 bool CAboutDlg::OnInitDialog() {
-    m_headingFont = QFont(QStringLiteral("Tahoma"));
-    m_headingFont.setPixelSize(12);
-    m_headingFont.setWeight(QFont::Bold);
-    m_headingFont.setStyleStrategy(QFont::PreferAntialias);
+    m_headingFont = FontHeight::Make(QStringLiteral("Tahoma"), kHeadingCellHeight, QFont::Bold);
     m_lblHeading->setFont(m_headingFont);
 
     m_lblProductTitle->setText(QString::fromUtf8(kProductTitle));

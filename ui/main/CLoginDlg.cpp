@@ -14,11 +14,15 @@
 #include "ui/controls/CxShadeButton.h"
 #include "ui/controls/DialogBuilder.h"
 #include "ui/controls/DialogPainter.h"
+#include "ui/controls/FontHeight.h"
 #include "ui/controls/ShadeButtonSetUp.h"
 
 namespace hushline::ui {
 
 namespace {
+
+// The heading's font: a character cell 17 pixels high.
+constexpr int kHeadingCellHeight = 17;
 
 constexpr ShadeButtonSetUp kButtons[] = {
     {res::kIdLogin, "MS Shell Dlg", 12, 600, "Click here to login & launch 'Hushline'", ShadeVerticalBump,
@@ -71,10 +75,7 @@ int CLoginDlg::DoModal() {
 }
 
 bool CLoginDlg::OnInitDialog() {
-    m_headingFont = QFont(QStringLiteral("MS Shell Dlg"));
-    m_headingFont.setPixelSize(17);
-    m_headingFont.setWeight(QFont::Bold);
-    m_headingFont.setStyleStrategy(QFont::PreferAntialias);
+    m_headingFont = FontHeight::Make(QStringLiteral("MS Shell Dlg"), kHeadingCellHeight, QFont::Bold);
     m_lblHeading->setFont(m_headingFont);
     SetUpButtons();
     // Enter in the edit presses Login.
