@@ -16,8 +16,8 @@ HostsSectionRemoval::Outcome HostsSectionRemoval::Remove(const SystemPaths& path
     const std::unique_ptr<FileLock> lock = store.LockChanges();
     if (lock == nullptr) return Outcome::Busy;
 
-    std::string hostsPath;
-    if (!HostsSection::LocateHostsFile(files, paths.hostsFile, hostsPath)) return Outcome::NothingToRemove;
+    const std::string& hostsPath = paths.hostsFile;
+    if (!files.Attributes(hostsPath).valid) return Outcome::NothingToRemove;
 
     std::string tempPath;
     if (!HostsRewrite::CreateTempFile(files, paths.tempDir, tempPath)) return Outcome::CopyFailed;

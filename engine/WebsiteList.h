@@ -3,10 +3,12 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/TextLimits.h"
+
 namespace hushline {
 
 // The longest website list a custom network holds, in bytes.
-inline constexpr std::size_t kMaxWebsiteList = 999;
+inline constexpr std::size_t kMaxWebsiteList = kTextBytes;
 // The shortest website list that settings.db's load takes, in bytes: a stored network
 // with a shorter one (empty, or the lone "2" or "." that ParseWebsiteList lets through)
 // is left out of the model.

@@ -168,14 +168,15 @@ bool InsertBuiltinRows(Connection& db, const NetworkModel& model) {
 
 }  // namespace
 
-SettingsStore::SettingsStore(std::string path, FileSystem& files) : m_path(std::move(path)), m_files(files) {}
+SettingsStore::SettingsStore(std::string path, FileSystem& files, StoreWaits waits)
+    : m_path(std::move(path)), m_files(files), m_waits(waits) {}
 
 StoreOutcome SettingsStore::OpenFailure() const {
     // "Exists" means the file has attributes, whatever kind of file it is.
     return m_files.Attributes(m_path).valid ? StoreOutcome::NotOpened : StoreOutcome::NotFound;
 }
 
-std::unique_ptr<FileLock> SettingsStore::LockChanges() { return m_files.LockFile(LockFilePath(), m_lockWait); }
+std::unique_ptr<FileLock> SettingsStore::LockChanges() { return m_files.LockFile(LockFilePath(), m_waits.lock); }
 
 bool SettingsStore::ReloadNetworks(NetworkModel& model) {
     // Only reads: a missing file is not made here, a change then meets it missing.
@@ -192,7 +193,7 @@ bool SettingsStore::ReloadNetworks(NetworkModel& model) {
 std::vector<std::string> SettingsStore::UnloadedCustomNames() {
     std::vector<std::string> names;
     if (!m_files.Attributes(m_path).valid) return names;
-    Connection db(m_path, SQLITE_OPEN_READWRITE, m_busyWait);
+    Connection db(m_path, SQLITE_OPEN_READWRITE, m_waits.busy);
     if (!db.Opened()) return names;
     Statement select(db, "SELECT * FROM CustomSites");
     if (!select.Prepared()) return names;
@@ -207,14 +208,14 @@ std::vector<std::string> SettingsStore::UnloadedCustomNames() {
     return names;
 }
 
-SettingsStore::LoadOutcome SettingsStore::LoadSettings(NetworkModel& model) {
+LoadOutcome SettingsStore::LoadSettings(NetworkModel& model) {
     bool complete = false;
     return Load(model, complete);
 }
 
-SettingsStore::LoadOutcome SettingsStore::Load(NetworkModel& model, bool& complete) {
+LoadOutcome SettingsStore::Load(NetworkModel& model, bool& complete) {
     complete = false;
-    Connection db(m_path, SQLITE_OPEN_READWRITE, m_busyWait);
+    Connection db(m_path, SQLITE_OPEN_READWRITE, m_waits.busy);
     if (!db.Opened()) {
         db.Close();
         if (m_files.Attributes(m_path).valid) return LoadOutcome::OpenFailed;
@@ -258,7 +259,7 @@ SettingsStore::LoadOutcome SettingsStore::Load(NetworkModel& model, bool& comple
 bool SettingsStore::CreateSettingsFile(const std::string& path, const NetworkModel& model) {
     bool created = false;
     {
-        Connection db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, m_busyWait);
+        Connection db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, m_waits.busy);
         if (!db.Opened()) return false;
         created = db.Exec(kCreateSettings) && InsertBuiltinRows(db, model) &&
                   db.Exec("INSERT INTO Settings(Name, ValueType) VALUES (" + Literal(kProtectionName) + ", " +
@@ -271,7 +272,7 @@ bool SettingsStore::CreateSettingsFile(const std::string& path, const NetworkMod
 }
 
 bool SettingsStore::SaveNetworkStatuses(const NetworkModel& model) {
-    Connection db(m_path, SQLITE_OPEN_READWRITE, m_busyWait);
+    Connection db(m_path, SQLITE_OPEN_READWRITE, m_waits.busy);
     if (!db.Opened()) return false;
     for (std::uint32_t i = 0; i < BuiltinCount(model); ++i) {
         if (!db.Exec("Update Settings SET ValueInt=" + std::to_string(model.builtinStatus[i]) +
@@ -290,7 +291,7 @@ bool SettingsStore::SaveNetworkStatuses(const NetworkModel& model) {
 StoreOutcome SettingsStore::InsertCustomNetwork(NetworkModel& model, const std::string& name,
                                                 const std::string& siteList) {
     if (model.customCount >= static_cast<std::uint32_t>(NetworkModel::kMaxCustom)) return StoreOutcome::Full;
-    Connection db(m_path, SQLITE_OPEN_READWRITE, m_busyWait);
+    Connection db(m_path, SQLITE_OPEN_READWRITE, m_waits.busy);
     if (!db.Opened()) {
         db.Close();
         return OpenFailure();
@@ -309,7 +310,7 @@ StoreOutcome SettingsStore::InsertCustomNetwork(NetworkModel& model, const std::
 
 StoreOutcome SettingsStore::UpdateCustomNetwork(NetworkModel& model, const std::string& newName,
                                                 const std::string& newSiteList, const std::string& oldName) {
-    Connection db(m_path, SQLITE_OPEN_READWRITE, m_busyWait);
+    Connection db(m_path, SQLITE_OPEN_READWRITE, m_waits.busy);
     if (!db.Opened()) {
         db.Close();
         return OpenFailure();
@@ -327,7 +328,7 @@ StoreOutcome SettingsStore::UpdateCustomNetwork(NetworkModel& model, const std::
 }
 
 StoreOutcome SettingsStore::DeleteCustomNetwork(const std::string& name) {
-    Connection db(m_path, SQLITE_OPEN_READWRITE, m_busyWait);
+    Connection db(m_path, SQLITE_OPEN_READWRITE, m_waits.busy);
     if (!db.Opened()) {
         db.Close();
         return OpenFailure();
@@ -342,7 +343,7 @@ StoreOutcome SettingsStore::DeleteCustomNetwork(const std::string& name) {
 }
 
 StoreOutcome SettingsStore::SaveLoginPassword(NetworkModel& model, const std::string& newPassword) {
-    Connection db(m_path, SQLITE_OPEN_READWRITE, m_busyWait);
+    Connection db(m_path, SQLITE_OPEN_READWRITE, m_waits.busy);
     if (!db.Opened()) {
         db.Close();
         return OpenFailure();

@@ -11,38 +11,25 @@ namespace hushline {
 class FileSystem;
 struct NetworkModel;
 
+// How long a change waits for another one's lock, and a statement for a database that
+// another program keeps busy.
+struct StoreWaits {
+    std::chrono::milliseconds lock{5000};
+    std::chrono::milliseconds busy{5000};
+};
+
 // settings.db: the statuses, the custom networks and the encrypted login password. Every
 // operation opens its own connection and closes it before it returns; the file is only
 // ever changed through SQLite. Nothing here shows anything: each operation says what
 // happened, and the caller tells the user.
 class SettingsStore final : public NetworkStore {
 public:
-    // What reading settings.db at start-up came to. Start-up always goes on: after a
-    // failure the model holds what was read, the rest its defaults.
-    enum class LoadOutcome {
-        Loaded,        // the file was read
-        Created,       // there was no file; a new one holds the defaults
-        CreateFailed,  // there was no file, and none could be made
-        OpenFailed,    // the file is there but could not be opened
-    };
+    SettingsStore(std::string path, FileSystem& files, StoreWaits waits = {});
 
-    // How long a change waits for another one's lock, and a statement for a database that
-    // another program keeps busy.
-    static constexpr std::chrono::milliseconds kDefaultWait{5000};
-
-    SettingsStore(std::string path, FileSystem& files);
-
-    const std::string& SettingsFilePath() const { return m_path; }
     // The lock file beside settings.db.
     std::string LockFilePath() const { return m_path + ".lock"; }
-    // Shorter (or longer) waits, for tests of a store kept busy.
-    void SetWaits(std::chrono::milliseconds lockWait, std::chrono::milliseconds busyWait) {
-        m_lockWait = lockWait;
-        m_busyWait = busyWait;
-    }
 
-    // Reads the file into the model, creating it on the first run.
-    LoadOutcome LoadSettings(NetworkModel& model);
+    LoadOutcome LoadSettings(NetworkModel& model) override;
     // A new file with every built-in network not blocked; a half-made file is removed.
     bool CreateSettingsFile(const std::string& path, const NetworkModel& model);
     std::unique_ptr<FileLock> LockChanges() override;
@@ -66,8 +53,7 @@ private:
 
     std::string m_path;
     FileSystem& m_files;
-    std::chrono::milliseconds m_lockWait = kDefaultWait;
-    std::chrono::milliseconds m_busyWait = kDefaultWait;
+    StoreWaits m_waits;
 };
 
 }  // namespace hushline

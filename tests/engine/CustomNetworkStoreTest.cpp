@@ -39,7 +39,7 @@ class StoredPair : public ::testing::Test {
 protected:
     void SetUp() override {
         model->InitCatalogue();
-        ASSERT_EQ(store.LoadSettings(*model), SettingsStore::LoadOutcome::Created);
+        ASSERT_EQ(store.LoadSettings(*model), LoadOutcome::Created);
         for (const std::string& row : Words(kPair)) {
             const std::size_t equals = row.find('=');
             ASSERT_EQ(store.InsertCustomNetwork(*model, row.substr(0, equals), row.substr(equals + 1)),

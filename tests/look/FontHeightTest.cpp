@@ -17,10 +17,9 @@ TEST(FontHeight, ACellHeightTakesTheLargestSizeWhoseCellFits) {
         for (const int weight : {400, 600, 700}) {
             for (const int height : {1, 8, 12, 14, 17, 24, 40}) {
                 SCOPED_TRACE(std::string(face) + " " + std::to_string(weight) + " " + std::to_string(height));
-                const QFont font = FontHeight::Make(QString::fromUtf8(face), height, weight);
-                EXPECT_EQ(font.family().toStdString(), face);
-                EXPECT_EQ(font.weight(), weight);
-                EXPECT_EQ(font.styleStrategy() & QFont::PreferAntialias, QFont::PreferAntialias);
+                QFont font(QString::fromUtf8(face));
+                font.setWeight(static_cast<QFont::Weight>(weight));
+                FontHeight::Apply(font, height);
                 EXPECT_GE(font.pixelSize(), 1);
                 if (font.pixelSize() == 1) continue;
                 EXPECT_LE(CellHeight(font), height);

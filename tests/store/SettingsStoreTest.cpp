@@ -32,7 +32,7 @@ using test::Query;
 using test::Row;
 using test::Rows;
 
-using Load = SettingsStore::LoadOutcome;
+using Load = LoadOutcome;
 
 // Another program in the middle of a write: it holds the file's write lock until it goes.
 class WriteLock {
@@ -142,7 +142,8 @@ protected:
 
     test::TempDir dir;
     std::string path = dir.File("settings.db");
-    SettingsStore store{path, FileSystem::Default()};
+    // A database another program keeps busy is waited for briefly: the refusals are the same.
+    SettingsStore store{path, FileSystem::Default(), {std::chrono::milliseconds(5000), std::chrono::milliseconds(100)}};
     std::unique_ptr<NetworkModel> model = FreshModel();
 };
 

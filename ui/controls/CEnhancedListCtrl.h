@@ -97,7 +97,6 @@ public:
     std::uint32_t ExtendedStyle() const { return m_nExtendedStyle; }
     // The small image list: row images are indexes into it.
     void SetSmallImageList(const QList<QPixmap>& images);
-    bool HasSmallImageList() const { return !m_smallImages.isEmpty(); }
     int ItemData(int row) const;
     void SetItemData(int row, int data);
     // Inserts a row with its column 0 text and image 0; the item data is its index.

@@ -19,17 +19,9 @@
 #include "ui/controls/FontHeight.h"
 #include "ui/controls/PaletteDibImage.h"
 #include "ui/controls/Pictures.h"
+#include "ui/controls/PlainEnter.h"
 
 namespace hushline::ui {
-
-// What SetCaptionFont was last asked for; made on first use, kept for the button's life.
-struct CxShadeButton::FontDescription {
-    std::array<char16_t, 32> faceName{};  // at most 31 characters and a terminating zero
-    int height = 0;
-    int weight = 0;
-    bool italic = false;
-    bool underline = false;
-};
 
 namespace {
 
@@ -157,7 +149,6 @@ void CxShadeButton::BuildShading(ShadeStyle style, const RandomSource& random) {
 
 void CxShadeButton::SetButtonIcons(int iconId, int disabledIconId, int hoverIconId, int extraOffset) {
     m_iconMain = QPixmap();
-    m_iconPressed = QPixmap();
     m_iconHover = QPixmap();
     m_iconDisabled = QPixmap();
     m_bStateIconsRead = true;
@@ -172,7 +163,6 @@ void CxShadeButton::SetButtonIcons(int iconId, int disabledIconId, int hoverIcon
     m_rcIcon = QRect(0, 0, 2 * hotspotX, 2 * hotspotY);
     m_rcIcon.translate(m_nMargin + extraOffset, std::max(0, height() / 2 - hotspotY));
 
-    m_iconPressed = m_iconMain;
     m_nHoverIconId = hoverIconId;
     m_nDisabledIconId = disabledIconId;
     m_bStateIconsRead = false;
@@ -212,19 +202,11 @@ void CxShadeButton::SetTipTexts(const QString& text, const QString& checkedText)
     ShowTipText();
 }
 
-bool CxShadeButton::SetCaptionFont(const QString& face, int height, int weight, bool italic, bool underline) {
-    if (!m_pFontDescription) m_pFontDescription = std::make_unique<FontDescription>();
-    FontDescription& description = *m_pFontDescription;
-    description.faceName.fill(u'\0');
-    const qsizetype length = std::min<qsizetype>(face.size(), 31);
-    for (qsizetype i = 0; i < length; ++i) description.faceName[static_cast<std::size_t>(i)] = face.at(i).unicode();
-    description.height = height;
-    description.weight = weight;
-    description.italic = italic;
-    description.underline = underline;
-
+void CxShadeButton::SetCaptionFont(const QString& face, int height, int weight, bool italic, bool underline) {
     QFont font = QApplication::font();
-    const QString faceName = QString::fromUtf16(description.faceName.data());
+    // A face name holds at most 31 characters.
+    constexpr qsizetype kFaceNameLength = 31;
+    const QString faceName = face.left(kFaceNameLength);
     if (!faceName.isEmpty()) font.setFamilies({faceName});
     font.setWeight(weight <= 0 ? QFont::Normal : static_cast<QFont::Weight>(std::min(weight, 1000)));
     font.setItalic(italic);
@@ -232,7 +214,6 @@ bool CxShadeButton::SetCaptionFont(const QString& face, int height, int weight, 
     FontHeight::Apply(font, height);
     m_captionFont = font;
     update();
-    return true;
 }
 
 void CxShadeButton::SetTextColours(ColorRef normal, ColorRef hover) {
@@ -369,8 +350,7 @@ void CxShadeButton::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Space && !event->isAutoRepeat() && m_nKind != KindPush) ToggleByClick();
     // A focused push button is the one Enter acts on. Elsewhere in the dialog Enter goes to
     // the dialog, which sends it to its default button: Qt's dialogs know only QPushButton.
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && m_nKind == KindPush && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if (IsPlainEnter(*event) && m_nKind == KindPush) {
         if (!event->isAutoRepeat()) click();
         event->accept();
         return;
@@ -438,9 +418,7 @@ void CxShadeButton::Draw(QPainter& painter) {
     if (isDown() || m_bChecked) {
         const int b = m_bBorder ? 1 : 0;
         if (!PaletteDibImage::DrawAt(m_dibPressed, &painter, b, b)) painter.fillRect(item, face);
-        if (!m_iconPressed.isNull()) {
-            painter.drawPixmap(m_bPushLike ? m_rcIcon.translated(1, 1) : m_rcIcon, m_iconPressed);
-        }
+        if (!m_iconMain.isNull()) painter.drawPixmap(m_bPushLike ? m_rcIcon.translated(1, 1) : m_rcIcon, m_iconMain);
         if (m_bPushLike) textRect.translate(1, 1);
         if (m_bBorder) {
             if (m_bFlat) {

@@ -27,13 +27,4 @@ void FontHeight::Apply(QFont& font, int height) {
     font.setPixelSize(pixels);
 }
 
-QFont FontHeight::Make(const QString& face, int height, int weight) {
-    QFont font(face);
-    font.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 1, 1000)));
-    font.setStyleStrategy(QFont::PreferAntialias);
-    // Last: a bold face may have a cell of its own.
-    Apply(font, height);
-    return font;
-}
-
 }  // namespace hushline::ui

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QFont>
-#include <QString>
 
 namespace hushline::ui {
 
@@ -15,9 +14,6 @@ public:
     // (never below one pixel), a character height that many pixels; 0 leaves the size.
     // Set the face, weight and style first: they make the cell.
     static void Apply(QFont& font, int height);
-    // A font of that face, height (as Apply takes it) and weight (1 to 1000), antialiased:
-    // the dialogs' heading, header and link fonts.
-    static QFont Make(const QString& face, int height, int weight);
 };
 
 }  // namespace hushline::ui

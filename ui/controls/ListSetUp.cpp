@@ -14,8 +14,13 @@ constexpr int kHeaderFontHeight = 12;
 constexpr int kHeaderFontWeight = 600;
 }  // namespace
 
-QFont ListSetUp::DialogFont(int cellHeight, int weight) {
-    return FontHeight::Make(QStringLiteral("MS Shell Dlg"), cellHeight, weight);
+QFont ListSetUp::DialogFont(int cellHeight, int weight, const char* face) {
+    QFont font(QString::fromUtf8(face));
+    font.setWeight(static_cast<QFont::Weight>(weight));
+    font.setStyleStrategy(QFont::PreferAntialias);
+    // Last: a bold face may have a cell of its own.
+    FontHeight::Apply(font, cellHeight);
+    return font;
 }
 
 void ListSetUp::ApplyTo(CEnhancedListCtrl& list) const {
