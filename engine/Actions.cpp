@@ -85,7 +85,9 @@ PasswordChange::Outcome Actions::SavePassword(NetworkModel& model, const std::st
     return PasswordChange(m_store, model).Save(password);
 }
 
-HostsSectionRemoval::Outcome Actions::RemoveSection() { return HostsSectionRemoval::Remove(m_paths, m_files); }
+HostsSectionRemoval::Outcome Actions::RemoveSection() {
+    return HostsSectionRemoval::Remove(m_paths, m_files, m_store);
+}
 
 BlockCheck::Result Actions::Check(const NetworkModel& model) {
     return BlockCheck(m_files).Compare(m_paths.hostsFile, model);

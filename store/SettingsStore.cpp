@@ -11,6 +11,7 @@
 
 #include "engine/NetworkModel.h"
 #include "engine/TextUtil.h"
+#include "engine/WebsiteList.h"
 #include "platform/FileSystem.h"
 #include "store/PasswordCipher.h"
 
@@ -143,11 +144,13 @@ private:
 // Runs a statement that returns no rows; only SQLITE_DONE counts as success.
 bool RunToDone(Statement& statement) { return statement.Prepared() && statement.Step() == SQLITE_DONE; }
 
-// Whether a custom network row fits the model's slots. Longer rows can only come from a
-// hand-edited file; they are left out of the model and left alone in the file.
-bool FitsModel(const std::string& name, const std::string& siteList) {
-    return name.size() < static_cast<std::size_t>(NetworkModel::kNameSize) &&
-           siteList.size() < static_cast<std::size_t>(NetworkModel::kSiteListSize);
+// Whether a load takes a custom network row into a model that holds `loaded` of them
+// already. Rows with a list too short to block anything are skipped; longer rows than
+// the model's slots can only come from a hand-edited file. Both are left alone in the file.
+bool Loadable(const std::string& name, const std::string& siteList, std::uint32_t loaded) {
+    return siteList.size() >= kShortestLoadedList && name.size() < static_cast<std::size_t>(NetworkModel::kNameSize) &&
+           siteList.size() < static_cast<std::size_t>(NetworkModel::kSiteListSize) &&
+           loaded < static_cast<std::uint32_t>(NetworkModel::kMaxCustom);
 }
 
 std::uint32_t BuiltinCount(const NetworkModel& model) {
@@ -217,6 +220,24 @@ bool SettingsStore::ReloadNetworks(NetworkModel& model) {
     return true;
 }
 
+std::vector<std::string> SettingsStore::UnloadedCustomNames() {
+    std::vector<std::string> names;
+    if (!m_files.Attributes(m_path).valid) return names;
+    Connection db(m_path, SQLITE_OPEN_READWRITE, m_waits.busy);
+    if (!db.Opened()) return names;
+    Statement select(db, "SELECT * FROM CustomSites");
+    if (!select.Prepared()) return names;
+    std::uint32_t loaded = 0;
+    while (select.Step() == SQLITE_ROW) {
+        std::string name = select.Text(0);
+        if (Loadable(name, select.Text(2), loaded))
+            ++loaded;
+        else
+            names.push_back(std::move(name));
+    }
+    return names;
+}
+
 LoadOutcome SettingsStore::LoadSettings(NetworkModel& model) {
     bool complete = false;
     return Load(model, complete);
@@ -259,9 +280,7 @@ LoadOutcome SettingsStore::Load(NetworkModel& model, bool& complete) {
         const std::string name = select.Text(0);
         const int status = select.Int(1);
         const std::string siteList = select.Text(2);
-        if (siteList.size() < 2 || !FitsModel(name, siteList)) continue;
-        if (model.customCount >= static_cast<std::uint32_t>(NetworkModel::kMaxCustom)) continue;
-        model.AddCustom(name.c_str(), siteList.c_str(), status);
+        if (Loadable(name, siteList, model.customCount)) model.AddCustom(name.c_str(), siteList.c_str(), status);
     }
     complete = settingsRead && step == SQLITE_DONE;
     return LoadOutcome::Loaded;
