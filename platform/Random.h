@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace hushline {
 
@@ -14,6 +15,7 @@ public:
     // when no other thread draws meanwhile, and a run of the sequence of their own when
     // one does. For pictures that take one value per pixel.
     static void Fill(int* values, std::size_t count);
+    static void Fill(std::uint16_t* values, std::size_t count);
 };
 
 }  // namespace hushline

@@ -10,6 +10,7 @@
 // tools/picture_generator and named by their resource id:
 //   bitmaps  :/pictures/bitmap_<id>.png
 //   icons    :/pictures/icon_<id>_<size>.png, one file per pixel size
+// and those shown at every start also as plain pixels, :/raw-pictures/<name>.raw.
 // Linking hushline_pictures is enough to make them available; no initialisation call.
 namespace hushline {
 
@@ -17,10 +18,13 @@ namespace hushline {
 class PictureFiles {
 public:
     static QString BitmapPath(int id);
-    // The bitmap as the build also keeps it, in plain pixels, for the few shown at every
-    // start (the main window's banner); a null image for the others.
+    // The bitmap as the build also keeps it, in plain pixels, for those shown at every
+    // start (the main window's banner, the list's sort marks and menu); a null image for
+    // the others. The image reads the pixels where the program holds them.
     static QImage RawBitmap(int id);
     static QString IconPath(int id, int size);
+    // The same for the icons the main window shows at start or during a change.
+    static QImage RawIcon(int id, int size);
     // The pixel sizes held for icon `id`, largest first; empty when there is no such icon.
     static std::vector<int> IconSizes(int id);
     // Icon `id` with all its sizes, for window icons, each read when it is first asked for;

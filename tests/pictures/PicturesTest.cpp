@@ -161,16 +161,36 @@ TEST(Pictures, ApplicationIconCarriesAllItsSizes) {
     EXPECT_TRUE(icon.availableSizes(QIcon::Disabled).isEmpty()) << "sizes of its own for the normal mode only";
 }
 
-// The banner the main window shows at every start is also kept as plain pixels: exactly
-// those of its PNG, read in place. The other pictures are not.
-TEST(Pictures, TheMainBannerIsAlsoKeptAsThePixelsOfItsPng) {
-    const QImage raw = hushline::PictureFiles::RawBitmap(129);
-    ASSERT_FALSE(raw.isNull());
-    const QImage png = QImage(hushline::PictureFiles::BitmapPath(129)).convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(raw.size(), QSize(5000, 80));
-    EXPECT_TRUE(raw == png);
-    // Read where the program holds the pixels: two reads share them, nothing is copied.
-    EXPECT_EQ(raw.constBits(), hushline::PictureFiles::RawBitmap(129).constBits());
+// The pictures the main window shows at start are also kept as plain pixels: exactly those
+// of their PNGs as a pixmap holds them (opaque ones in RGB32, the others premultiplied), read
+// in place. The other pictures are not.
+TEST(Pictures, ThePicturesShownAtStartAreAlsoKeptAsThePixelsOfTheirPngs) {
+    const QStringList raws = QDir(QStringLiteral(":/raw-pictures")).entryList();
+    // The banner, the sort marks, the menu's three pictures, the list's icon and the three
+    // states of the four icon buttons.
+    EXPECT_EQ(raws.size(), 19);
+    for (const QString& file : raws) {
+        const QString name = file.chopped(4);
+        SCOPED_TRACE(name.toStdString());
+        const QStringList parts = name.split(QLatin1Char('_'));
+        ASSERT_GE(parts.size(), 2);
+        const bool bitmap = parts[0] == QLatin1String("bitmap");
+        const QImage raw = bitmap ? hushline::PictureFiles::RawBitmap(parts[1].toInt())
+                                  : hushline::PictureFiles::RawIcon(parts[1].toInt(), parts.value(2).toInt());
+        ASSERT_FALSE(raw.isNull());
+        const QImage png(QStringLiteral(":/pictures/") + name + QStringLiteral(".png"));
+        ASSERT_FALSE(png.isNull());
+        EXPECT_EQ(raw.format(),
+                  png.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        EXPECT_TRUE(raw == png.convertToFormat(raw.format()));
+        // Read where the program holds the pixels: two reads share them, nothing is copied.
+        const QImage again = bitmap ? hushline::PictureFiles::RawBitmap(parts[1].toInt())
+                                    : hushline::PictureFiles::RawIcon(parts[1].toInt(), parts.value(2).toInt());
+        EXPECT_EQ(raw.constBits(), again.constBits());
+    }
+    EXPECT_EQ(hushline::PictureFiles::RawBitmap(129).size(), QSize(5000, 80));
+    EXPECT_FALSE(hushline::PictureFiles::RawIcon(142, 20).isNull());
     EXPECT_TRUE(hushline::PictureFiles::RawBitmap(166).isNull());
     EXPECT_TRUE(hushline::PictureFiles::RawBitmap(999).isNull());
+    EXPECT_TRUE(hushline::PictureFiles::RawIcon(128, 256).isNull());
 }

@@ -1,13 +1,16 @@
 // Writes a picture's pixels as they are in memory, for the pictures the program shows at
 // start and would otherwise decode from PNG every time (res/CMakeLists.txt runs it at build
-// time): the magic "HLRGB32\n", the width and the height (32 bits each, little-endian),
-// then every row top first, 32 bits per pixel as QImage::Format_RGB32 holds them.
+// time): an 8-byte magic, the width and the height (32 bits each, little-endian), then every
+// row top first, 32 bits per pixel. An opaque picture has the magic "HLRGB32\n" and its
+// pixels as QImage::Format_RGB32 holds them; one with transparent pixels "HLARGB32" and
+// QImage::Format_ARGB32_Premultiplied, the form a pixmap keeps.
 // Usage: hushline-raw-picture PICTURE.png OUT
 #include <QFile>
 #include <QImage>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -22,17 +25,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s PICTURE.png OUT\n", argv[0]);
         return 2;
     }
-    const QImage image = QImage(QString::fromLocal8Bit(argv[1])).convertToFormat(QImage::Format_RGB32);
-    if (image.isNull()) {
+    const QImage picture(QString::fromLocal8Bit(argv[1]));
+    if (picture.isNull()) {
         std::fprintf(stderr, "%s: cannot read %s\n", argv[0], argv[1]);
         return 1;
     }
+    const bool transparent = picture.hasAlphaChannel();
+    const QImage image =
+        picture.convertToFormat(transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     QFile out(QString::fromLocal8Bit(argv[2]));
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[2]);
         return 1;
     }
-    char header[16] = {'H', 'L', 'R', 'G', 'B', '3', '2', '\n'};
+    char header[16] = {};
+    std::memcpy(header, transparent ? "HLARGB32" : "HLRGB32\n", 8);
     PutLittle32(header + 8, static_cast<std::uint32_t>(image.width()));
     PutLittle32(header + 12, static_cast<std::uint32_t>(image.height()));
     bool written = out.write(header, sizeof header) == sizeof header;

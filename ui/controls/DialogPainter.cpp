@@ -5,8 +5,6 @@
 #include <QRegion>
 #include <QWidget>
 
-#include <cstring>
-
 #include "platform/Random.h"
 #include "ui/controls/PaletteDibImage.h"
 
@@ -33,24 +31,29 @@ bool BuiltFor(const PaletteDib& picture, int width, int height, const ShadeColou
     return true;
 }
 
-// The part `part` of an 8-bit picture as an image of that size, top row first.
-QImage PartImage(const PaletteDib& picture, const QRect& part) {
-    QImage image(part.size(), QImage::Format_Indexed8);
-    if (image.isNull()) return image;
-    QList<QRgb> table;
-    table.reserve(picture.PaletteSize());
-    for (int i = 0; i < picture.PaletteSize(); ++i) {
-        const ColorRef entry = picture.PaletteEntry(i);
-        table.push_back(qRgb(RedOf(entry), GreenOf(entry), BlueOf(entry)));
+// Copies `image` (device-independent pixels) to the dialog at `at` in one go. Where a
+// logical pixel is several device pixels, it is widened first in an off-screen image of the
+// dialog's resolution, as the dialog's own painter would.
+bool CopyToDialog(QWidget& dialog, const QImage& image, const QPoint& at, const QRegion* clip) {
+    if (image.isNull()) return false;
+    QPainter screen(&dialog);
+    if (clip != nullptr) screen.setClipRegion(*clip);
+    const qreal ratio = dialog.devicePixelRatioF();
+    if (ratio == 1.0) {
+        screen.drawImage(at, image);
+        return true;
     }
-    image.setColorTable(table);
-    for (int y = 0; y < part.height(); ++y) {
-        const int row = picture.Height() - 1 - (part.top() + y);  // memory rows run bottom up
-        const std::uint8_t* source = picture.PixelRows() + static_cast<std::size_t>(row) * picture.RowStride();
-        std::memcpy(image.scanLine(y), source + part.left(), static_cast<std::size_t>(part.width()));
+    QImage offscreen(QSize(qRound(image.width() * ratio), qRound(image.height() * ratio)), QImage::Format_RGB32);
+    if (offscreen.isNull()) return false;
+    offscreen.setDevicePixelRatio(ratio);
+    {
+        QPainter memory(&offscreen);
+        memory.drawImage(0, 0, image);
     }
-    return image;
+    screen.drawImage(at, offscreen);
+    return true;
 }
+
 }  // namespace
 
 void DialogPainter::BuildDialogBackground(PaletteDib& picture, int width, int height, const ShadeColours& colours,
@@ -86,23 +89,9 @@ bool DialogPainter::Paint(QWidget& dialog, PaletteDib& picture, const QRegion& a
     if (part.isEmpty()) return true;
     for (const QRect& rect : part)
         picture.RefillSoftBump(random, rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1);
-    // Through an off-screen image of the part's bounds, to the dialog in one copy.
+    // The part's bounds, converted once, copied to the dialog in one go.
     const QRect bounds = part.boundingRect();
-    const QImage indexed = PartImage(picture, bounds);
-    if (indexed.isNull()) return false;
-    const qreal ratio = dialog.devicePixelRatioF();
-    QImage offscreen(QSize(qRound(bounds.width() * ratio), qRound(bounds.height() * ratio)),
-                     QImage::Format_ARGB32_Premultiplied);
-    if (offscreen.isNull()) return false;
-    offscreen.setDevicePixelRatio(ratio);
-    {
-        QPainter memory(&offscreen);
-        memory.drawImage(0, 0, indexed);
-    }
-    QPainter screen(&dialog);
-    screen.setClipRegion(part);
-    screen.drawImage(bounds.topLeft(), offscreen);
-    return true;
+    return CopyToDialog(dialog, PaletteDibImage::ToRgbImage(picture, bounds), bounds.topLeft(), &part);
 }
 
 bool DialogPainter::Paint(QWidget& dialog, PaletteDib& picture, const RandomSource& random) {
@@ -112,18 +101,8 @@ bool DialogPainter::Paint(QWidget& dialog, PaletteDib& picture, const RandomSour
     BuildDialogBackground(picture, w, h, dialog.palette(), random);
     if (w <= 0 || h <= 0) return false;
 
-    const qreal ratio = dialog.devicePixelRatioF();
-    QImage offscreen(QSize(qRound(w * ratio), qRound(h * ratio)), QImage::Format_ARGB32_Premultiplied);
-    if (offscreen.isNull()) return false;
-    offscreen.setDevicePixelRatio(ratio);
-    {
-        QPainter memory(&offscreen);
-        if (!PaletteDibImage::DrawAt(picture, &memory, 0, 0)) return false;
-    }
     // Qt clips this to the region being repainted.
-    QPainter screen(&dialog);
-    screen.drawImage(0, 0, offscreen);
-    return true;
+    return CopyToDialog(dialog, PaletteDibImage::ToRgbImage(picture, QRect(0, 0, w, h)), QPoint(0, 0), nullptr);
 }
 
 void DialogPainter::SuppressErase(QWidget& dialog) { dialog.setAttribute(Qt::WA_OpaquePaintEvent); }

@@ -24,7 +24,7 @@ public:
                                       const RandomSource& random);
 
     // Rebuilds `picture` for the dialog's current size and colours (new grain, same
-    // shading), draws it into an off-screen image and copies that to the dialog in one go.
+    // shading), turns it into 32-bit pixels and copies those to the dialog in one go.
     // Call it from the dialog's paintEvent. False when the client area is empty.
     static bool Paint(QWidget& dialog, PaletteDib& picture);
     static bool Paint(QWidget& dialog, PaletteDib& picture, const RandomSource& random);

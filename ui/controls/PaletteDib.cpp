@@ -1,7 +1,6 @@
 #include "ui/controls/PaletteDib.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <limits>
 #include <new>
@@ -30,17 +29,6 @@ int PaletteEntriesFor(int bitCount) {
 
 // A grain value from -8 to +8 out of one generator draw.
 int Grain(int random) { return random / 2047 - 8; }
-
-// The grain of every draw the generator can give (0 to 32767), looked up instead of divided.
-const std::array<std::int8_t, 32768>& GrainTable() {
-    static const auto table = [] {
-        std::array<std::int8_t, 32768> grains{};
-        for (int value = 0; value < 32768; ++value)
-            grains[static_cast<std::size_t>(value)] = static_cast<std::int8_t>(Grain(value));
-        return grains;
-    }();
-    return table;
-}
 
 // Pixels are bytes: a value outside 0..255 wraps, as adding to a stored byte does.
 std::uint8_t Byte(int value) { return static_cast<std::uint8_t>(value); }
@@ -293,33 +281,36 @@ void PaletteDib::FillSoftBumpPart(const RandomSource& random, int xFrom, int xTo
     const int w = Width();
     const int h = Height();
     if (xFrom >= xTo || rowFrom >= rowTo) return;
-    std::vector<int> columnCube(static_cast<std::size_t>(xTo - xFrom));
+    // Every value below fits 16 bits (a cube share is -124 to 128), so that the compiler
+    // can work on eight pixels at a time.
+    std::vector<std::int16_t> columnCube(static_cast<std::size_t>(xTo - xFrom));
     for (int x = xFrom; x < xTo; ++x) {
         const int b = (w - x) * 255 / w - 127;
-        columnCube[static_cast<std::size_t>(x - xFrom)] = Cube(b) / 16384;
+        columnCube[static_cast<std::size_t>(x - xFrom)] = static_cast<std::int16_t>(Cube(b) / 16384);
     }
     // The process-wide generator gives a row's draws in one go: the same values, in the
     // same order, as one call per pixel.
     const auto* function = random.target<int (*)()>();
     const bool processGenerator = function != nullptr && *function == &Random::Next;
-    const std::array<std::int8_t, 32768>& grains = GrainTable();
     const std::size_t width = static_cast<std::size_t>(xTo - xFrom);
-    std::vector<int> draws(width);
+    std::vector<std::uint16_t> draws(width);
+    std::vector<std::int16_t> grains(width);
     for (int r = rowFrom; r < rowTo; ++r) {
         const int a = r * 255 / h - 127;
-        const int rowCube = Cube(a) / 16384;
+        const auto rowCube = static_cast<std::int16_t>(Cube(a) / 16384);
         if (processGenerator) {
-            // Its draws are 0 to 32767: the grain comes from the table.
             Random::Fill(draws.data(), width);
-            for (std::size_t i = 0; i < width; ++i) draws[i] = grains[static_cast<std::size_t>(draws[i])];
+            for (std::size_t i = 0; i < width; ++i) grains[i] = static_cast<std::int16_t>(Grain(draws[i]));
         } else {
-            for (int& draw : draws) draw = Grain(random());
+            for (std::int16_t& grain : grains) grain = static_cast<std::int16_t>(Grain(random()));
         }
-        // No call and no division here, so that the compiler can do many pixels at a time.
+        // No call and no table here, so that the compiler can do many pixels at a time.
         std::uint8_t* p = Row(r) + xFrom;
         for (std::size_t i = 0; i < width; ++i) {
-            const int v = std::clamp((rowCube + columnCube[i]) * 120 / 128 + 128, 8, 247);
-            p[i] = Byte(v + draws[i]);
+            // At most 256 × 120 before the division: 16 bits hold every step.
+            const auto scaled = static_cast<std::int16_t>((rowCube + columnCube[i]) * 120);
+            const auto v = std::clamp(static_cast<std::int16_t>(scaled / 128 + 128), std::int16_t{8}, std::int16_t{247});
+            p[i] = Byte(v + grains[i]);
         }
     }
 }

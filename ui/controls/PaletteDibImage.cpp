@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include <array>
 #include <cstring>
 
 namespace hushline::ui {
@@ -66,6 +67,32 @@ QImage PaletteDibImage::ToImage(const PaletteDib& picture) {
     return image;
 }
 
+QImage PaletteDibImage::ToRgbImage(const PaletteDib& picture, const QRect& part) {
+    if (!picture.IsValid() || picture.Width() <= 0 || picture.Height() <= 0) return {};
+    const QRect area = part & QRect(0, 0, picture.Width(), picture.Height());
+    if (area.isEmpty()) return {};
+    if (picture.BitsPerPixel() != 8) return ToImage(picture).copy(area).convertToFormat(QImage::Format_RGB32);
+    QImage image(area.size(), QImage::Format_RGB32);
+    if (image.isNull()) return {};
+    // Each index looked up in a table of ready pixels: a few instructions a pixel, where a
+    // drawn 8-bit image would first be converted, a slower way, by Qt.
+    std::array<QRgb, 256> colours{};
+    for (int i = 0; i < picture.PaletteSize() && i < 256; ++i) {
+        const ColorRef entry = picture.PaletteEntry(i);
+        colours[static_cast<std::size_t>(i)] = qRgb(RedOf(entry), GreenOf(entry), BlueOf(entry));
+    }
+    const std::size_t width = static_cast<std::size_t>(area.width());
+    for (int y = 0; y < area.height(); ++y) {
+        // The first row in memory is the bottom row of the picture.
+        const int row = picture.Height() - 1 - (area.top() + y);
+        const std::uint8_t* source = picture.PixelRows() + static_cast<std::size_t>(row) * picture.RowStride() +
+                                     static_cast<std::size_t>(area.left());
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (std::size_t x = 0; x < width; ++x) line[x] = colours[source[x]];
+    }
+    return image;
+}
+
 ShadeColours PaletteDibImage::SystemShadeColours(const QPalette& palette) {
     ShadeColours colours;
     colours.shadow = FromQColor(palette.color(QPalette::Active, QPalette::Dark));
@@ -76,7 +103,7 @@ ShadeColours PaletteDibImage::SystemShadeColours(const QPalette& palette) {
 
 bool PaletteDibImage::DrawAt(const PaletteDib& picture, QPainter* painter, int x, int y) {
     if (painter == nullptr || !painter->isActive()) return false;
-    const QImage image = ToImage(picture);
+    const QImage image = ToRgbImage(picture, QRect(0, 0, picture.Width(), picture.Height()));
     if (image.isNull()) return false;
     painter->drawImage(x, y, image);
     return true;

@@ -18,6 +18,11 @@ public:
     // palette as a colour table, 4-bit ones are widened to 8 bits, 24-bit ones become RGB.
     // A null image when there is no block or nothing to show.
     static QImage ToImage(const PaletteDib& picture);
+    // The part of the picture inside `part` (picture coordinates, top row 0; clipped to the
+    // picture) in 32-bit colour, ready to be copied to a screen without a conversion of
+    // Qt's: an 8-bit picture's pixels go through its palette straight into the image. A
+    // null image when nothing of the picture is inside `part`.
+    static QImage ToRgbImage(const PaletteDib& picture, const QRect& part);
     // Copies the whole picture to (x, y); false when there was nothing to draw.
     static bool DrawAt(const PaletteDib& picture, QPainter* painter, int x, int y);
 

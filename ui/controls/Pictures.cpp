@@ -15,7 +15,11 @@ QPixmap Pictures::Bitmap(int id) {
     return QPixmap(PictureFiles::BitmapPath(id));
 }
 
-QPixmap Pictures::Icon(int id, int size) { return QPixmap(PictureFiles::IconPath(id, size)); }
+QPixmap Pictures::Icon(int id, int size) {
+    QImage raw = PictureFiles::RawIcon(id, size);
+    if (!raw.isNull()) return QPixmap::fromImage(std::move(raw));
+    return QPixmap(PictureFiles::IconPath(id, size));
+}
 
 QPixmap Pictures::Icon(int id) {
     const std::vector<int> sizes = PictureFiles::IconSizes(id);
