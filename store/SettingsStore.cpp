@@ -291,10 +291,12 @@ bool SettingsStore::CreateSettingsFile(const std::string& path, const NetworkMod
     {
         Connection db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, m_waits.busy);
         if (!db.Opened()) return false;
-        created = db.Exec(kCreateSettings) && InsertBuiltinRows(db, model) &&
+        // One transaction: the new file is written and put on the disk once, not once per
+        // statement. A statement that fails leaves it unfinished; the file goes below.
+        created = db.Exec("BEGIN") && db.Exec(kCreateSettings) && InsertBuiltinRows(db, model) &&
                   db.Exec("INSERT INTO Settings(Name, ValueType) VALUES (" + Literal(kProtectionName) + ", " +
                           std::to_string(kValueTypeBinary) + ");") &&
-                  db.Exec(kCreateCustomSites);
+                  db.Exec(kCreateCustomSites) && db.Exec("COMMIT");
     }
     // A half-made file would be opened as it is at the next start; take it away instead.
     if (!created) m_files.Remove(path);

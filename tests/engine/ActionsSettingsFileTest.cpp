@@ -1,7 +1,9 @@
 // The front door on a real settings.db: a change of a custom network followed by the
-// rewrite it needs, and only where it needs one.
+// rewrite it needs, and only where it needs one; and the flushes to the disk each change
+// asks for.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +15,9 @@
 #include "engine/StatusRefresh.h"
 #include "platform/FileSystem.h"
 #include "store/SettingsStore.h"
+#include "tests/support/FaultyFileSystem.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/SqliteSyncCounter.h"
 #include "tests/support/TempDir.h"
 
 namespace hushline {
@@ -60,6 +64,77 @@ TEST(Actions, ACustomChangeIsFollowedByTheRewriteOnlyWhereItNeedsOne) {
     EXPECT_EQ(*removed.rewrite, RewriteOutcome::Written);
     EXPECT_EQ(test::ReadBytes(paths.hostsFile).find("board.example"), std::string::npos);
     EXPECT_EQ(model->customCount, 0u);
+}
+
+// Every change is one SQLite transaction at most, and a change of the hosts file one
+// crash-safe replacement: counted through the file-system seam (the staging file and its
+// folder) and through a counting layer in front of SQLite's files (one transaction flushes
+// its journal twice, the journal's folder once and the database once). Block All asks for
+// no more than six flushes, however many networks there are.
+TEST(Actions, EachChangeFlushesTheDiskOnceForTheHostsFileAndOnceForSettings) {
+    test::TempDir dir;
+    const SystemPaths paths = dir.Paths();
+    test::WriteBytes(paths.hostsFile, "127.0.0.1 localhost\n");
+    test::FaultyFileSystem files;
+    SettingsStore store(paths.settingsFile, files);
+    Actions actions(files, store, paths);
+    auto model = std::make_unique<NetworkModel>();
+    test::SqliteSyncCounter sqlite;
+
+    const auto blockRows = [&](const char* name) {
+        MemoryNetworkRows list;
+        RefreshStatusList(list, *model);
+        std::vector<NetworkRow> rows = NetworkRow::TakeAll(list);
+        std::vector<int> chosen;
+        if (name != nullptr) {
+            chosen = BlockChange::RowsNamed(rows, name);
+        } else {
+            for (std::size_t i = 0; i < rows.size(); ++i) chosen.push_back(static_cast<int>(i));
+        }
+        BlockChange::Mark(rows, chosen, kStatusBlocked);
+        return rows;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        int hostsSyncs;
+    } changes[] = {
+        {"first start: settings.db made", [&] { ASSERT_EQ(actions.Load(*model), LoadOutcome::Created); }, 0},
+        {"a custom network added",
+         [&] { ASSERT_EQ(actions.AddCustom(*model, "Forum", "forum.example").result, Result::Done); }, 0},
+        {"block one",
+         [&] {
+             std::vector<NetworkRow> rows = blockRows("Facebook");
+             ASSERT_EQ(actions.Apply(rows, *model), RewriteOutcome::Written);
+         },
+         2},
+        {"block all",
+         [&] {
+             std::vector<NetworkRow> rows = blockRows(nullptr);
+             ASSERT_EQ(actions.Apply(rows, *model), RewriteOutcome::Written);
+         },
+         2},
+        {"the custom network removed, the hosts file rewritten",
+         [&] {
+             const Actions::CustomChange removed = actions.RemoveCustomAndApply(*model, "Forum");
+             ASSERT_TRUE(removed.rewrite.has_value());
+             ASSERT_EQ(*removed.rewrite, RewriteOutcome::Written);
+         },
+         2},
+        {"the password",
+         [&] { ASSERT_EQ(actions.SavePassword(*model, "secret").result, PasswordChange::Result::Saved); }, 0},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        sqlite.Reset();
+        const int syncsBefore = files.Syncs();
+        c.change();
+        EXPECT_EQ(files.Syncs() - syncsBefore, c.hostsSyncs) << "the hosts file";
+        EXPECT_EQ(sqlite.DatabaseSyncs(), 1) << "one transaction";
+        EXPECT_EQ(sqlite.Total(), 4) << "settings.db";
+        EXPECT_LE(files.Syncs() - syncsBefore + sqlite.Total(), 6);
+    }
+    EXPECT_EQ(model->builtinStatus[model->FindBuiltin("Reddit")], 1);
 }
 
 }  // namespace

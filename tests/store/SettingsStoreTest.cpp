@@ -219,6 +219,7 @@ TEST_F(StoreSettings, FailedCreationSaysSoAndLeavesNoFile) {
         }
         EXPECT_EQ(creator.LoadSettings(*start), Load::CreateFailed);
         EXPECT_FALSE(std::filesystem::exists(c.file));
+        EXPECT_FALSE(std::filesystem::exists(c.file + "-journal")) << "its one transaction is over";
         EXPECT_EQ(start->customCount, 0u);
         EXPECT_STREQ(start->loginPassword, "");
     }

@@ -16,6 +16,7 @@ public:
     }
     bool Sync() override {
         if (m_owner.SyncFails() || !m_file->Sync()) return false;
+        m_owner.CountSync();
         if (m_bStaging) m_owner.Passed(FaultyFileSystem::Step::StagingSynced);
         return true;
     }
@@ -87,6 +88,7 @@ bool FaultyFileSystem::Rename(const std::string& from, const std::string& to) {
 
 bool FaultyFileSystem::SyncDirectory(const std::string& directory) {
     if (m_bFailSync || !m_target.SyncDirectory(directory)) return false;
+    ++m_nSyncs;
     Passed(Step::DirectorySynced);
     return true;
 }

@@ -46,6 +46,9 @@ public:
     int Writes() const { return m_nWrites; }
     int Renames() const { return m_nRenames; }
     int InPlaceWrites() const { return m_nInPlaceWrites; }
+    // Flushes to the disk that went through: of files and of folders.
+    int Syncs() const { return m_nSyncs; }
+    void CountSync() { ++m_nSyncs; }
 
     FileAttributes Attributes(const std::string& path) override;
     bool SetReadOnly(const std::string& path, bool readOnly) override;
@@ -75,6 +78,7 @@ private:
     int m_nWrites = 0;
     int m_nRenames = 0;
     int m_nInPlaceWrites = 0;
+    int m_nSyncs = 0;
     std::function<bool(const std::string&)> m_failOpen;
     std::function<void(Step)> m_onStep;
     // The name StagingPath gave last: the file opened under it is a staging copy.

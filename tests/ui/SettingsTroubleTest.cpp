@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@ namespace {
 
 using namespace test;
 using hushline::test::Exec;
+using hushline::test::One;
 using hushline::test::ReadBytes;
 using hushline::test::SqlWriteLock;
 using hushline::test::WriteBytes;
@@ -103,6 +105,31 @@ TEST_F(SettingsTrouble, StatusesThatCouldNotBeStoredStayAsTheHostsFileHasThem) {
         EXPECT_EQ(StatusShown(name), kStatusBlocked) << name;
     }
     EXPECT_TRUE(HostsBlock("www.facebook.com"));
+}
+
+// The statuses are stored in one transaction; a statement that fails half-way (here a
+// trigger refuses the second custom network, as a full disk would) ends it. The statements
+// that ran stay stored, the change is told as done in the hosts file but not stored, and
+// the window keeps what the hosts file holds.
+TEST_F(SettingsTrouble, AStatusSaveThatFailsHalfWayKeepsWhatRanAndSaysSo) {
+    WriteBytes(dir.Paths().hostsFile, kUserHosts);
+    PrepareSettings(dir.Paths(), {}, {{"Site", "site.example"}, {"Other", "other.example"}});
+    Exec(dir.Paths().settingsFile, "CREATE TRIGGER refuse BEFORE UPDATE ON CustomSites WHEN NEW.Name = 'Other' "
+                                   "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    dialog = StartMainWindow(dir.Paths(), &messages, &launcher);
+    ASSERT_NE(dialog, nullptr);
+    list = &NetworkListOf(*dialog);
+
+    QTest::mouseClick(ControlOf(*dialog, res::kIdBlockAll), Qt::LeftButton);
+    ASSERT_TRUE(WaitForWorker(*dialog));
+    EXPECT_EQ(Texts(), std::vector<std::string>{kMessageNotStored});
+    EXPECT_EQ(One(dir.Paths().settingsFile, "SELECT count(*) FROM Settings WHERE ValueType = 1 AND ValueInt = 1"), "30")
+        << "every built-in network was stored before the failure";
+    EXPECT_EQ(One(dir.Paths().settingsFile, "SELECT Status FROM CustomSites WHERE Name = 'Site'"), "1");
+    EXPECT_EQ(One(dir.Paths().settingsFile, "SELECT Status FROM CustomSites WHERE Name = 'Other'"), "0");
+    EXPECT_FALSE(std::filesystem::exists(dir.Paths().settingsFile + "-journal")) << "the transaction is over";
+    EXPECT_TRUE(HostsBlock("other.example"));
+    for (const char* name : {"Facebook", "Site", "Other"}) EXPECT_EQ(StatusShown(name), kStatusBlocked) << name;
 }
 
 TEST_F(SettingsTrouble, ABuiltInNetworkWithoutARowKeepsItsBlock) {
