@@ -8,7 +8,14 @@
 //   TARGET   the file to replace; before each repeat it is made a copy of START again and
 //            put on the disk (untimed), as the rewrite benchmark restores its hosts file
 // Prints the median milliseconds of the timed part.
+//
+// Usage: hushline_bench_floor --block-all CONTENT HOSTS SETTINGS STATEMENTS
+//   The floor of Block All on the disk, timed from outside from exec to exit as the
+//   command line is: HOSTS replaced crash-safely by CONTENT (the hosts file Block All
+//   writes), then the SQL of STATEMENTS (the status updates Block All makes, one per
+//   network) run on SETTINGS in one transaction, in this one process.
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,11 +72,35 @@ bool ReplaceCrashSafely(const std::string& target, const std::string& bytes) {
     return synced;
 }
 
+// One transaction of the statements, as a block change stores its statuses.
+bool RunInOneTransaction(const std::string& settings, const std::string& statements) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(settings.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    const std::string transaction = "BEGIN;" + statements + ";COMMIT;";
+    const bool done = sqlite3_exec(db, transaction.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return done;
+}
+
+int BlockAllFloor(char** argv) {
+    std::string content;
+    std::string statements;
+    if (!ReadFile(argv[2], content) || !ReadFile(argv[5], statements)) return 1;
+    return ReplaceCrashSafely(argv[3], content) && RunInOneTransaction(argv[4], statements) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 6 && std::string(argv[1]) == "--block-all") return BlockAllFloor(argv);
     if (argc != 5) {
-        std::fprintf(stderr, "usage: %s CONTENT TARGET START REPEATS\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s CONTENT TARGET START REPEATS\n"
+                     "       %s --block-all CONTENT HOSTS SETTINGS STATEMENTS\n",
+                     argv[0], argv[0]);
         return 2;
     }
     std::string content;
