@@ -247,6 +247,9 @@ void CEnhancedListCtrl::SetRowColors(int row, std::uint32_t textColor, std::uint
     if (!m_bColorColumns) return;
     SetCellText(row, m_nTextColorColumn, std::to_string(static_cast<std::int32_t>(textColor)));
     SetCellText(row, m_nBackColorColumn, std::to_string(static_cast<std::int32_t>(backColor)));
+    // The colours live in hidden cells: the row itself is asked to repaint, unless a batch
+    // repaints the whole list afterwards.
+    if (!viewport()->updatesEnabled()) return;
     if (QTreeWidgetItem* item = Row(row)) {
         const QRect rect = visualItemRect(item);
         viewport()->update(QRect(0, rect.top(), viewport()->width(), rect.height()));
@@ -395,6 +398,14 @@ void CEnhancedListCtrl::ClearSelection(int row) {
 }
 
 void CEnhancedListCtrl::RepaintNow() { viewport()->repaint(); }
+
+CEnhancedListCtrl::BatchedChanges::BatchedChanges(CEnhancedListCtrl& list)
+    : m_list(list), m_bWasEnabled(list.viewport()->updatesEnabled()) {
+    m_list.viewport()->setUpdatesEnabled(false);
+}
+
+// Turning updates back on asks for one repaint of the whole list.
+CEnhancedListCtrl::BatchedChanges::~BatchedChanges() { m_list.viewport()->setUpdatesEnabled(m_bWasEnabled); }
 
 // ---------------------------------------------------------------------------------------
 // Events

@@ -136,6 +136,19 @@ public:
     void ClearSelection(int row);
     // Repaints the list at once.
     void RepaintNow();
+    // While many rows change at once: no repaint is asked for row by row, and the whole
+    // list is repainted once when the holder goes.
+    class BatchedChanges {
+    public:
+        explicit BatchedChanges(CEnhancedListCtrl& list);
+        ~BatchedChanges();
+        BatchedChanges(const BatchedChanges&) = delete;
+        BatchedChanges& operator=(const BatchedChanges&) = delete;
+
+    private:
+        CEnhancedListCtrl& m_list;
+        bool m_bWasEnabled;
+    };
 
 signals:
     // A click of the right mouse button on the list (not the keyboard's menu key).

@@ -477,6 +477,8 @@ void CRavelinDlg::MarkAndApply(Rows which, const char* status) {
         const int rows = m_list->RowCount();
         // An empty list has nothing to change: after the pause nothing more happens.
         if (rows > 0) BeginChange();
+        // Every row changes: one repaint for all, just below.
+        const CEnhancedListCtrl::BatchedChanges batch(*m_list);
         for (int row = 0; row < rows; ++row) MarkPending(row, status);
     }
     m_list->RepaintNow();
@@ -517,7 +519,11 @@ void CRavelinDlg::ShowRows(const std::vector<NetworkRow>& rows, bool written) {
         RefreshStatusList(*m_list, m_model);
         return;
     }
-    NetworkRow::SettleAll(*m_list, rows);
+    {
+        // The rows settle together and are repainted once, with the commands that come back.
+        const CEnhancedListCtrl::BatchedChanges batch(*m_list);
+        NetworkRow::SettleAll(*m_list, rows);
+    }
     // A rewrite that wrote the hosts file takes the selection from the first selected row.
     const int selected = written ? m_list->FirstSelectedRow() : -1;
     if (selected >= 0) {

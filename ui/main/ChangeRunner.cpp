@@ -1,6 +1,7 @@
 #include "ui/main/ChangeRunner.h"
 
-#include <QTimer>
+#include <QCoreApplication>
+#include <QEvent>
 
 #include <system_error>
 #include <vector>
@@ -8,16 +9,12 @@
 namespace hushline::ui {
 
 namespace {
-// How often the window looks whether a worker is done: only while one runs, where it adds
-// at most this much to a change.
-constexpr int kPollMilliseconds = 1;
+// What a worker posts to the runner once its work is done, so that the result is handed back
+// as soon as the event loop comes round, not at the next look of a timer.
+const QEvent::Type kWorkDone = static_cast<QEvent::Type>(QEvent::registerEventType());
 }  // namespace
 
-ChangeRunner::ChangeRunner(QObject* parent) : QObject(parent), m_poll(new QTimer(this)) {
-    m_poll->setInterval(kPollMilliseconds);
-    m_poll->setTimerType(Qt::PreciseTimer);
-    connect(m_poll, &QTimer::timeout, this, &ChangeRunner::HandBackFinished);
-}
+ChangeRunner::ChangeRunner(QObject* parent) : QObject(parent) {}
 
 ChangeRunner::~ChangeRunner() { WaitForAll(); }
 
@@ -28,39 +25,42 @@ bool ChangeRunner::Run(std::function<void()> work, std::function<void()> finishe
     Worker& worker = m_workers.emplace_back();
     worker.job = job;
     try {
-        worker.thread = std::thread([job, work = std::move(work)] {
+        worker.thread = std::thread([this, job, work = std::move(work)] {
             {
                 const std::lock_guard<std::mutex> lock(job->mutex);
                 work();
             }
             job->done.store(true, std::memory_order_release);
+            // Only a wake-up: what the work wrote reaches this thread through the job's flag
+            // and mutex, which a thread checker sees, not through Qt's queue. The runner
+            // outlives its workers (its end joins them).
+            QCoreApplication::postEvent(this, new QEvent(kWorkDone));
         });
     } catch (const std::system_error&) {
         m_workers.pop_back();
         return false;
     }
-    // The result is looked for here rather than posted through Qt's queues, which a
-    // thread checker cannot see into.
-    m_poll->start();
     return true;
+}
+
+void ChangeRunner::customEvent(QEvent* event) {
+    if (event->type() == kWorkDone) {
+        HandBackFinished();
+        return;
+    }
+    QObject::customEvent(event);
 }
 
 void ChangeRunner::HandBackFinished() {
     // Taken out first: a result shows message boxes, whose own event loops may come back
     // here or start the next change.
     std::vector<std::shared_ptr<Job>> finished;
-    bool working = false;
     for (const Worker& worker : m_workers) {
         Job& job = *worker.job;
-        if (job.handedBack) continue;
-        if (!job.done.load(std::memory_order_acquire)) {
-            working = true;
-            continue;
-        }
+        if (job.handedBack || !job.done.load(std::memory_order_acquire)) continue;
         job.handedBack = true;
         finished.push_back(worker.job);
     }
-    if (!working) m_poll->stop();
     Reap();
     for (const std::shared_ptr<Job>& job : finished) {
         const std::lock_guard<std::mutex> lock(job->mutex);

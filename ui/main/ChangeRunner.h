@@ -9,7 +9,7 @@
 #include <mutex>
 #include <thread>
 
-class QTimer;
+class QEvent;
 
 namespace hushline::ui {
 
@@ -31,10 +31,9 @@ public:
     void End() { m_bBusy = false; }
 
     // Starts `work` on a worker thread. Once it has returned, `finished` runs on this
-    // thread from the event loop, which looks for finished work every millisecond while
-    // any runs. Both run under one mutex, so `finished` reads all that `work` wrote,
-    // through means that a thread checker sees. False, with neither run, when no thread
-    // could be started.
+    // thread from the event loop, woken by the worker. Both run under one mutex, so
+    // `finished` reads all that `work` wrote, through means that a thread checker sees.
+    // False, with neither run, when no thread could be started.
     bool Run(std::function<void()> work, std::function<void()> finished);
     // Waits for every worker, then runs the `finished` of each that has not run yet.
     void WaitForAll();
@@ -54,13 +53,14 @@ private:
         std::shared_ptr<Job> job;
     };
 
-    // Runs `finished` for every worker that is done; the poll stops once none works.
+    // The worker's wake-up: the finished results are handed back.
+    void customEvent(QEvent* event) override;
+    // Runs `finished` for every worker that is done.
     void HandBackFinished();
     // Joins and forgets the workers whose results are handed back.
     void Reap();
 
     std::list<Worker> m_workers;
-    QTimer* m_poll = nullptr;
     bool m_bBusy = false;
 };
 
