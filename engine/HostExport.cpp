@@ -82,6 +82,12 @@ const char* HostExport::NameOf(Format format) {
     return "";
 }
 
+std::vector<const char*> HostExport::FormatWords() {
+    std::vector<const char*> words;
+    for (const FormatWord& entry : kFormats) words.push_back(entry.word);
+    return words;
+}
+
 LineEnding HostExport::FileLineEnding(Format format) {
     return format == Format::Hosts ? kNativeLineEnding : LineEnding::Lf;
 }

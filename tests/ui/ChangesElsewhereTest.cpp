@@ -1,3 +1,4 @@
+// CTest label: threads (the worker and the user-interface thread meet here; run under ThreadSanitizer)
 #include <gtest/gtest.h>
 
 #include <QProcess>
