@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hushline-pictures: draws every picture of the program and writes it as PNG.
 //
 // Regenerate (from the source folder, after building):
