@@ -13,6 +13,8 @@ class FakeNetworkStore final : public NetworkStore {
 public:
     // A lock of no file; null (another change keeps it) when `locked` is set.
     std::unique_ptr<FileLock> LockChanges() override;
+    // Gives `stored` when one is set, else keeps the model; answers `loadOutcome`.
+    LoadOutcome LoadSettings(NetworkModel& model) override;
     // Gives `stored` when one is set, else keeps the model.
     bool ReloadNetworks(NetworkModel& model) override;
     bool SaveNetworkStatuses(const NetworkModel& model) override;
@@ -24,6 +26,7 @@ public:
     StoreOutcome SaveLoginPassword(NetworkModel& model, const std::string& newPassword) override;
 
     bool locked = false;
+    LoadOutcome loadOutcome = LoadOutcome::Loaded;
     const NetworkModel* stored = nullptr;
     int saves = 0;
     bool savesSucceed = true;
