@@ -67,6 +67,13 @@ constexpr CommandLine::Placeholder kPlaceholders[] = {
     {"FORMAT", CommandLine::Offers::ExportFormats},
 };
 
+// "[FILE]" -> "FILE" and true; `token` stays as it is otherwise.
+bool Unwrapped(std::string& token, std::string_view open, std::string_view close) {
+    if (token.size() < open.size() + close.size() || !token.starts_with(open) || !token.ends_with(close)) return false;
+    token = token.substr(open.size(), token.size() - open.size() - close.size());
+    return true;
+}
+
 // `text` broken at blanks into lines of at most `width` characters (a longer word stands
 // alone), each after `indent` and ending in a line break.
 std::string Wrapped(std::string_view text, std::size_t indent, std::size_t width) {
@@ -116,6 +123,25 @@ bool TakeFileOption(const std::vector<std::string>& args, std::size_t& i, const 
 std::span<const CommandLine::Spec> CommandLine::Commands() { return kCommands; }
 
 std::span<const CommandLine::Placeholder> CommandLine::Placeholders() { return kPlaceholders; }
+
+std::vector<CommandLine::FormWord> CommandLine::WordsOf(const std::string& form) {
+    std::vector<FormWord> words;
+    std::size_t begin = form.find(' ');
+    while (begin != std::string::npos) {
+        const std::size_t end = form.find(' ', begin + 1);
+        std::string token = form.substr(begin + 1, end == std::string::npos ? end : end - begin - 1);
+        begin = end;
+        if (token.empty()) continue;
+        FormWord word;
+        word.optional = Unwrapped(token, "[", "]");
+        word.repeats = Unwrapped(token, "", "...");
+        word.bare = token;
+        word.placeholder = !token.empty() && token[0] >= 'A' && token[0] <= 'Z' &&
+                           token.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ-") == std::string::npos;
+        words.push_back(std::move(word));
+    }
+    return words;
+}
 
 std::vector<std::string> CommandLine::Forms(const Spec& spec) {
     std::vector<std::string> forms;

@@ -43,6 +43,15 @@ public:
     static std::span<const Spec> Commands();
     // The forms of a command as a user types them: "block NAME...", "block --all".
     static std::vector<std::string> Forms(const Spec& spec);
+    // One word of a form after the command's word: "[FILE]" is the optional placeholder
+    // FILE, "NAME..." the placeholder NAME that may repeat, "--all" a literal word.
+    struct FormWord {
+        std::string bare;  // without brackets and dots
+        bool placeholder = false;
+        bool optional = false;
+        bool repeats = false;
+    };
+    static std::vector<FormWord> WordsOf(const std::string& form);
 
     // What a placeholder of the synopses stands for, as far as a shell's completion can
     // offer it: the built-in networks' names, file names, the export formats, or nothing

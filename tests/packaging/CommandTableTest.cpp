@@ -24,7 +24,8 @@ TEST(CommandTable, EveryFormParsesAsItsCommand) {
     for (const CommandLine::Spec& spec : CommandLine::Commands()) {
         for (const std::string& form : CommandLine::Forms(spec)) {
             std::vector<std::string> args = {spec.word};
-            for (const FormWord& word : WordsOf(form)) args.push_back(word.placeholder ? SampleFor(word.bare) : word.bare);
+            for (const CommandLine::FormWord& word : CommandLine::WordsOf(form))
+                args.push_back(word.placeholder ? SampleFor(word.bare) : word.bare);
             const CommandLine line = CommandLine::Parse(args);
             EXPECT_EQ(line.GetAction(), CommandLine::Action::Run) << Printed(args) << ": " << line.Error();
             EXPECT_EQ(line.GetCommand(), spec.command) << Printed(args);
@@ -34,13 +35,14 @@ TEST(CommandTable, EveryFormParsesAsItsCommand) {
 
 TEST(CommandTable, WordsAreUniqueAndEveryPlaceholderIsKnown) {
     std::set<std::string> placeholders;
-    for (const CommandLine::Placeholder& placeholder : CommandLine::Placeholders()) placeholders.insert(placeholder.name);
+    for (const CommandLine::Placeholder& placeholder : CommandLine::Placeholders())
+        placeholders.insert(placeholder.name);
     std::set<std::string> words;
     for (const CommandLine::Spec& spec : CommandLine::Commands()) {
         EXPECT_TRUE(words.insert(spec.word).second) << spec.word;
         EXPECT_FALSE(std::string(spec.summary).empty()) << spec.word;
         for (const std::string& form : CommandLine::Forms(spec))
-            for (const FormWord& word : WordsOf(form)) {
+            for (const CommandLine::FormWord& word : CommandLine::WordsOf(form)) {
                 if (!word.placeholder) continue;
                 EXPECT_TRUE(placeholders.count(word.bare)) << word.bare << " in " << form;
             }
@@ -50,7 +52,8 @@ TEST(CommandTable, WordsAreUniqueAndEveryPlaceholderIsKnown) {
 TEST(CommandTable, HelpShowsEveryFormAndTextWithinEightyColumns) {
     const std::string help = CommandLine::UsageText();
     for (const CommandLine::Spec& spec : CommandLine::Commands()) {
-        for (const std::string& form : CommandLine::Forms(spec)) EXPECT_NE(help.find("  " + form), std::string::npos) << form;
+        for (const std::string& form : CommandLine::Forms(spec))
+            EXPECT_NE(help.find("  " + form), std::string::npos) << form;
         EXPECT_NE(Squeezed(help).find(Squeezed(spec.description)), std::string::npos) << spec.word;
     }
     // The commands' lines fit a terminal of 80 columns.

@@ -117,13 +117,14 @@ protected:
     static bool StartsIgnoringCase(const std::string& text, const std::string& prefix) {
         if (text.size() < prefix.size()) return false;
         for (std::size_t i = 0; i < prefix.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+            if (std::tolower(static_cast<unsigned char>(text[i])) !=
+                std::tolower(static_cast<unsigned char>(prefix[i])))
                 return false;
         return true;
     }
 
     // What a completion must offer where a form has this word.
-    std::vector<std::string> Expected(const FormWord& word) const {
+    std::vector<std::string> Expected(const CommandLine::FormWord& word) const {
         if (!word.placeholder) return {word.bare};
         for (const CommandLine::Placeholder& placeholder : CommandLine::Placeholders()) {
             if (word.bare != placeholder.name) continue;
@@ -133,15 +134,13 @@ protected:
                     for (int i = 0; i < Catalogue::kCount; ++i) names.emplace_back(Catalogue::Name(i));
                     return names;
                 }
-                case CommandLine::Offers::Files:
-                    return {GetParam() == Shell::Zsh ? kZshFiles : kFileInFolder};
+                case CommandLine::Offers::Files: return {GetParam() == Shell::Zsh ? kZshFiles : kFileInFolder};
                 case CommandLine::Offers::ExportFormats: {
                     std::vector<std::string> formats;
                     for (const char* format : HostExport::FormatWords()) formats.emplace_back(format);
                     return formats;
                 }
-                case CommandLine::Offers::Nothing:
-                    return {};
+                case CommandLine::Offers::Nothing: return {};
             }
         }
         ADD_FAILURE() << "a placeholder that is not in the table: " << word.bare;
@@ -172,12 +171,12 @@ TEST_P(Completion, OffersExactlyTheCommandsOfTheTableAndTheOptions) {
 TEST_P(Completion, OffersEveryWordOfEveryFormWhereItStands) {
     for (const CommandLine::Spec& spec : CommandLine::Commands()) {
         for (const std::string& form : CommandLine::Forms(spec)) {
-            const std::vector<FormWord> formWords = WordsOf(form);
+            const std::vector<CommandLine::FormWord> formWords = CommandLine::WordsOf(form);
             std::vector<std::string> typed = {spec.word};
             // Each word in turn, and once more a repeating last one.
             const std::size_t positions = formWords.size() + (!formWords.empty() && formWords.back().repeats ? 1 : 0);
             for (std::size_t i = 0; i < positions; ++i) {
-                const FormWord& word = formWords[std::min(i, formWords.size() - 1)];
+                const CommandLine::FormWord& word = formWords[std::min(i, formWords.size() - 1)];
                 std::vector<std::string> words = typed;
                 words.push_back("");
                 const std::vector<std::string> offered = Complete(words);

@@ -35,8 +35,8 @@ TEST(DesktopFiles, TheDesktopEntryValidatesWithoutAHint) {
 
 TEST(DesktopFiles, TheMetainfoValidatesPedantically) {
     ToolRun run;
-    const CliRun result = run("/usr/bin/appstreamcli", {"validate", "--pedantic", "--no-net", "--no-color",
-                                                        PackagingFile(kMetainfo)});
+    const CliRun result =
+        run("/usr/bin/appstreamcli", {"validate", "--pedantic", "--no-net", "--no-color", PackagingFile(kMetainfo)});
     EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
     // Not even a pedantic note, but one: the default application id is made from the
     // maker's placeholder domain under the reserved name "example", which is no

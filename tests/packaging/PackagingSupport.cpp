@@ -45,25 +45,6 @@ std::string Squeezed(const std::string& text) {
     return out;
 }
 
-std::vector<FormWord> WordsOf(const std::string& form) {
-    std::vector<FormWord> words;
-    std::istringstream in(form);
-    std::string token;
-    in >> token;  // the command's word
-    while (in >> token) {
-        FormWord word;
-        if (token.size() >= 2 && token.front() == '[' && token.back() == ']') token = token.substr(1, token.size() - 2);
-        if (token.size() > 3 && token.ends_with("...")) {
-            token.resize(token.size() - 3);
-            word.repeats = true;
-        }
-        word.bare = token;
-        word.placeholder = !token.empty() && token.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ-") == std::string::npos;
-        words.push_back(word);
-    }
-    return words;
-}
-
 std::string SampleFor(const std::string& placeholder) {
     if (placeholder == "FILE") return "out.html";
     if (placeholder == "FORMAT") return "hosts";

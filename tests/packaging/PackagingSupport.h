@@ -37,13 +37,6 @@ std::vector<std::string> Lines(const std::string& text);
 // a program wrapped its own way.
 std::string Squeezed(const std::string& text);
 
-// One word of a form of a command's synopsis after the command's word.
-struct FormWord {
-    std::string bare;  // without "[...]" and "...": "FILE", "--all"
-    bool placeholder = false;
-    bool repeats = false;  // "NAME..."
-};
-std::vector<FormWord> WordsOf(const std::string& form);
 // What a test types for a placeholder: a built-in network, a report file, an export format.
 std::string SampleFor(const std::string& placeholder);
 

@@ -23,45 +23,19 @@ using hushline::CommandLine;
 
 constexpr std::string_view kMarker = "%%COMMAND_TABLE%%";
 
-// A synopsis word without its brackets and repetition mark: "[FILE]" -> "FILE".
-std::string Bare(std::string token) {
-    if (token.size() >= 2 && token.front() == '[' && token.back() == ']') token = token.substr(1, token.size() - 2);
-    if (token.size() > 3 && token.ends_with("...")) token.resize(token.size() - 3);
-    return token;
-}
-
-bool IsPlaceholder(const std::string& bare) {
-    if (bare.empty() || bare[0] < 'A' || bare[0] > 'Z') return false;
-    for (const char c : bare)
-        if (!((c >= 'A' && c <= 'Z') || c == '-')) return false;
-    return true;
-}
-
-std::vector<std::string> Split(std::string_view text, std::string_view separator) {
-    std::vector<std::string> parts;
-    std::size_t begin = 0;
-    while (true) {
-        const std::size_t end = text.find(separator, begin);
-        parts.emplace_back(text.substr(begin, end == std::string_view::npos ? end : end - begin));
-        if (end == std::string_view::npos) return parts;
-        begin = end + separator.size();
-    }
-}
-
 // Every placeholder of every synopsis must be one the completions know.
 bool CheckPlaceholders() {
     bool known = true;
     for (const CommandLine::Spec& spec : CommandLine::Commands()) {
         for (const std::string& form : CommandLine::Forms(spec)) {
-            for (const std::string& token : Split(form, " ")) {
-                const std::string bare = Bare(token);
-                if (!IsPlaceholder(bare)) continue;
+            for (const CommandLine::FormWord& word : CommandLine::WordsOf(form)) {
+                if (!word.placeholder) continue;
                 bool found = false;
                 for (const CommandLine::Placeholder& placeholder : CommandLine::Placeholders())
-                    found = found || bare == placeholder.name;
+                    found = found || word.bare == placeholder.name;
                 if (!found) {
-                    std::cerr << "hushline-command-docs: the completions do not know the placeholder " << bare << " of \""
-                              << form << "\"; add it to kPlaceholders in cli/CommandLine.cpp\n";
+                    std::cerr << "hushline-command-docs: the completions do not know the placeholder " << word.bare
+                              << " of \"" << form << "\"; add it to kPlaceholders in cli/CommandLine.cpp\n";
                     known = false;
                 }
             }
@@ -111,19 +85,15 @@ std::string Roff(std::string_view text) {
     return out;
 }
 
-std::string RoffForm(const std::string& form) {
-    std::string out;
-    bool first = true;
-    for (std::string token : Split(form, " ")) {
-        if (!first) out += ' ';
-        const bool optional = token.size() >= 2 && token.front() == '[' && token.back() == ']';
-        const std::string bare = Bare(token);
-        const bool repeats = token.ends_with("...") || token.ends_with("...]");
-        if (optional) out += '[';
-        out += (first || !IsPlaceholder(bare) ? "\\fB" : "\\fI") + Roff(bare) + "\\fR";
-        if (repeats) out += "...";
-        if (optional) out += ']';
-        first = false;
+// A form with its command and literal words in bold, placeholders in italics.
+std::string RoffForm(const CommandLine::Spec& spec, const std::string& form) {
+    std::string out = "\\fB" + Roff(spec.word) + "\\fR";
+    for (const CommandLine::FormWord& word : CommandLine::WordsOf(form)) {
+        out += ' ';
+        if (word.optional) out += '[';
+        out += (word.placeholder ? "\\fI" : "\\fB") + Roff(word.bare) + "\\fR";
+        if (word.repeats) out += "...";
+        if (word.optional) out += ']';
     }
     return out;
 }
@@ -134,7 +104,7 @@ std::string ManCommands() {
         bool first = true;
         for (const std::string& form : CommandLine::Forms(spec)) {
             out += first ? ".TP\n" : ".TQ\n";
-            out += RoffForm(form) + "\n";
+            out += RoffForm(spec, form) + "\n";
             first = false;
         }
         out += Roff(spec.description) + "\n";
@@ -210,7 +180,8 @@ std::string FishList(const char* name, const std::vector<std::string>& items) {
     return out + "\n";
 }
 
-const char* const kGeneratedNote = "# Made from hushline-cli's command table by tools/command_docs; change the table, not these lines.\n";
+const char* const kGeneratedNote =
+    "# Made from hushline-cli's command table by tools/command_docs; change the table, not these lines.\n";
 
 std::string BashCommands() {
     const Lists lists = MakeLists();
