@@ -32,7 +32,8 @@ public:
         Command command;
         // The forms of its arguments, separated by " | ", each as --help shows it after the
         // word: "NAME... | --all". Upper-case words are placeholders, each one of
-        // Placeholders(); "[X]" is optional and "X..." may repeat.
+        // Placeholders(); "[X]" is optional and a last word "X..." may repeat (options
+        // that go with names come first: "--for DURATION NAME...").
         const char* synopsis;
         // One line, lower case and without a full stop: the completions show it beside the word.
         const char* summary;
