@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tests/support/RecordingMessageOwner.h"
+#include "tests/ui/RecordingMessageOwner.h"
 
 namespace hushline::test {
 
