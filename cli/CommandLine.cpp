@@ -21,16 +21,20 @@ constexpr CommandLine::Spec kCommands[] = {
      "Prints every network and its status, one per line: the name, a tab, and \"Blocked\" or \"Not Blocked\". "
      "With --json, the same rows as a JSON array of objects with \"name\", \"custom\" and \"blocked\"."},
     {"block", CommandLine::Command::Block, "NAME... | --all", "block networks",
-     "Blocks these networks, or all of them. Names are compared ignoring letter case; a name that is not in "
+     "Blocks these networks, or all of them. Names are compared ignoring letter case, except that of your "
+     "networks whose names differ only in letter case the one named exactly is meant; a name that is not in "
      "the list stops the command before anything is written."},
     {"unblock", CommandLine::Command::Unblock, "NAME... | --all", "unblock networks",
      "Unblocks these networks, or all of them, named as for block."},
     {"add", CommandLine::Command::Add, "NAME WEBSITE-LIST", "add a custom network",
      "Adds a network of your own. The website list holds host names separated by commas."},
     {"update", CommandLine::Command::Update, "OLD-NAME NEW-NAME WEBSITE-LIST", "change a custom network",
-     "Changes the name and website list of one of your networks."},
+     "Changes the name and website list of one of your networks: the one named exactly OLD-NAME, else the "
+     "first whose name differs from it only in letter case."},
     {"remove", CommandLine::Command::Remove, "NAME", "remove a custom network",
-     "Removes one of your networks, and its lines from the hosts file."},
+     "Removes one of your networks, found as update finds it, and its lines from the hosts file. It also "
+     "removes a network that the settings file holds but no window shows (an earlier version could store a "
+     "one-character website list)."},
     {"report", CommandLine::Command::Report, "FILE", "save the statuses as a report",
      "Saves the statuses as a report. The extension names the format: .html, .csv, .xml or .json."},
     {"password", CommandLine::Command::Password, "", "set or remove the login password",
@@ -44,9 +48,10 @@ constexpr CommandLine::Spec kCommands[] = {
      "on standard error. FILE is replaced in one step, and left as it is when it already holds the same "
      "export."},
     {"remove-section", CommandLine::Command::RemoveSection, "", "take Hushline's section out of the hosts file",
-     "Takes Hushline's section out of the hosts file, leaving every other line as it is. settings.db is "
-     "not read or changed and no login password is asked for. Purging the package runs it; run by hand, "
-     "it lifts every block while the settings still list the networks as blocked, until the next change "
+     "Takes Hushline's section out of the hosts file, leaving every other line as it is, and waits, as "
+     "every change does, while another window or command is changing the networks. settings.db is not "
+     "read or changed and no login password is asked for. Purging the package runs it; run by hand, it "
+     "lifts every block while the settings still list the networks as blocked, until the next change "
      "rewrites the section."},
     {"check", CommandLine::Command::Check, "", "compare the hosts file with the stored statuses",
      "Compares the hosts file's section with the stored statuses and prints one line per network whose "
