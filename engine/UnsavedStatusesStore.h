@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "engine/NetworkStore.h"
 
@@ -22,6 +23,7 @@ public:
     std::unique_ptr<FileLock> LockChanges() override;
     LoadOutcome LoadSettings(NetworkModel& model) override;
     bool ReloadNetworks(NetworkModel& model) override;
+    std::vector<std::string> UnloadedCustomNames() override;
     // A failure keeps the statuses that differ from what settings.db held at the last
     // read; a success forgets every kept one, since all were saved.
     bool SaveNetworkStatuses(const NetworkModel& model) override;
