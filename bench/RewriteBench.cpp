@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rewrite of a large hosts file with every network blocked (30 built-in and 100
 // custom networks). The hosts file to start from is given by HUSHLINE_BENCH_HOSTS; each
 // iteration writes it anew, on the disk, and reads it once, untimed, then times one

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CommandLine.h"
 
+#include <string_view>
 #include <utility>
 
 #include "engine/ReportWriter.h"
@@ -9,21 +11,96 @@ namespace hushline {
 
 namespace {
 
-struct CommandName {
-    const char* word;
-    CommandLine::Command command;
+// Every command of hushline-cli. A new command is one more row here; the build then puts
+// it into --help, the manual page and the bash, zsh and fish completions, and the tests
+// (tests/packaging) hold them to this table. A new placeholder in a synopsis (an
+// upper-case word) also needs a row in kPlaceholders below, which says what a completion
+// offers for it; the build of the completions stops until it has one.
+constexpr CommandLine::Spec kCommands[] = {
+    {"status", CommandLine::Command::Status, "[--json]", "print every network and its status",
+     "Prints every network and its status, one per line: the name, a tab, and \"Blocked\" or \"Not Blocked\". "
+     "With --json, the same rows as a JSON array of objects with \"name\", \"custom\" and \"blocked\"."},
+    {"block", CommandLine::Command::Block, "NAME... | --all", "block networks",
+     "Blocks these networks, or all of them. Names are compared ignoring letter case, except that of your "
+     "networks whose names differ only in letter case the one named exactly is meant; a name that is not in "
+     "the list stops the command before anything is written."},
+    {"unblock", CommandLine::Command::Unblock, "NAME... | --all", "unblock networks",
+     "Unblocks these networks, or all of them, named as for block."},
+    {"add", CommandLine::Command::Add, "NAME WEBSITE-LIST", "add a custom network",
+     "Adds a network of your own. The website list holds host names separated by commas."},
+    {"update", CommandLine::Command::Update, "OLD-NAME NEW-NAME WEBSITE-LIST", "change a custom network",
+     "Changes the name and website list of one of your networks: the one named exactly OLD-NAME, else the "
+     "first whose name differs from it only in letter case."},
+    {"remove", CommandLine::Command::Remove, "NAME", "remove a custom network",
+     "Removes one of your networks, found as update finds it, and its lines from the hosts file. It also "
+     "removes a network that the settings file holds but no window shows (an earlier version could store a "
+     "one-character website list)."},
+    {"report", CommandLine::Command::Report, "FILE", "save the statuses as a report",
+     "Saves the statuses as a report. The extension names the format: .html, .csv, .xml or .json."},
+    {"password", CommandLine::Command::Password, "", "set or remove the login password",
+     "Saves a new login password read from standard input; an empty line removes it."},
+    {"export", CommandLine::Command::Export, "FORMAT [FILE] | --all FORMAT [FILE]",
+     "write the blocked host names for a DNS server",
+     "Writes the host names of the blocked networks (with --all: of every network) for a DNS server, into "
+     "FILE or to standard output. FORMAT: hosts (hosts-file lines), dnsmasq (address= lines; these block "
+     "every subdomain too), unbound (local-zone lines), rpz (a response-policy zone for BIND), domains (one "
+     "name per line, for Pi-hole or AdGuard Home). A name the format cannot carry is left out with a line "
+     "on standard error. FILE is replaced in one step, and left as it is when it already holds the same "
+     "export."},
+    {"remove-section", CommandLine::Command::RemoveSection, "", "take Hushline's section out of the hosts file",
+     "Takes Hushline's section out of the hosts file, leaving every other line as it is, and waits, as "
+     "every change does, while another window or command is changing the networks. settings.db is not "
+     "read or changed and no login password is asked for. Purging the package runs it; run by hand, it "
+     "lifts every block while the settings still list the networks as blocked, until the next change "
+     "rewrites the section."},
+    {"check", CommandLine::Command::Check, "", "compare the hosts file with the stored statuses",
+     "Compares the hosts file's section with the stored statuses and prints one line per network whose "
+     "lines are missing although it is stored as blocked, or present although it is stored as not "
+     "blocked, and a line when the section itself is gone while something is blocked. The exit status "
+     "is 1 when it prints any."},
+    {"apply", CommandLine::Command::Apply, "", "rewrite the hosts file from the stored statuses",
+     "Rewrites the hosts file from the stored statuses, as a block command that changes nothing does: a "
+     "section another program took out is put back byte for byte."},
 };
 
-constexpr CommandName kCommands[] = {
-    {"status", CommandLine::Command::Status}, {"block", CommandLine::Command::Block},
-    {"unblock", CommandLine::Command::Unblock}, {"add", CommandLine::Command::Add},
-    {"update", CommandLine::Command::Update},  {"remove", CommandLine::Command::Remove},
-    {"report", CommandLine::Command::Report},  {"password", CommandLine::Command::Password},
-    {"export", CommandLine::Command::Export},
-    {"remove-section", CommandLine::Command::RemoveSection},
-    {"check", CommandLine::Command::Check},
-    {"apply", CommandLine::Command::Apply},
+constexpr CommandLine::Placeholder kPlaceholders[] = {
+    {"NAME", CommandLine::Offers::NetworkNames},
+    {"OLD-NAME", CommandLine::Offers::NetworkNames},
+    {"NEW-NAME", CommandLine::Offers::Nothing},
+    {"WEBSITE-LIST", CommandLine::Offers::Nothing},
+    {"FILE", CommandLine::Offers::Files},
+    {"FORMAT", CommandLine::Offers::ExportFormats},
 };
+
+// "[FILE]" -> "FILE" and true; `token` stays as it is otherwise.
+bool Unwrapped(std::string& token, std::string_view open, std::string_view close) {
+    if (token.size() < open.size() + close.size() || !token.starts_with(open) || !token.ends_with(close)) return false;
+    token = token.substr(open.size(), token.size() - open.size() - close.size());
+    return true;
+}
+
+// `text` broken at blanks into lines of at most `width` characters (a longer word stands
+// alone), each after `indent` and ending in a line break.
+std::string Wrapped(std::string_view text, std::size_t indent, std::size_t width) {
+    std::string out;
+    std::string line;
+    const auto flush = [&] {
+        out += std::string(indent, ' ') + line + "\n";
+        line.clear();
+    };
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        std::size_t end = text.find(' ', begin);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view word = text.substr(begin, end - begin);
+        if (!line.empty() && line.size() + 1 + word.size() > width) flush();
+        if (!line.empty()) line += ' ';
+        line += word;
+        begin = end + 1;
+    }
+    if (!line.empty()) flush();
+    return out;
+}
 
 // "--hosts FILE" or "--hosts=FILE". Returns false for another option; `error` is set when
 // the option is ours but its value is missing.
@@ -47,6 +124,42 @@ bool TakeFileOption(const std::vector<std::string>& args, std::size_t& i, const 
 }
 
 }  // namespace
+
+std::span<const CommandLine::Spec> CommandLine::Commands() { return kCommands; }
+
+std::span<const CommandLine::Placeholder> CommandLine::Placeholders() { return kPlaceholders; }
+
+std::vector<CommandLine::FormWord> CommandLine::WordsOf(const std::string& form) {
+    std::vector<FormWord> words;
+    std::size_t begin = form.find(' ');
+    while (begin != std::string::npos) {
+        const std::size_t end = form.find(' ', begin + 1);
+        std::string token = form.substr(begin + 1, end == std::string::npos ? end : end - begin - 1);
+        begin = end;
+        if (token.empty()) continue;
+        FormWord word;
+        word.optional = Unwrapped(token, "[", "]");
+        word.repeats = Unwrapped(token, "", "...");
+        word.bare = token;
+        word.placeholder = !token.empty() && token[0] >= 'A' && token[0] <= 'Z' &&
+                           token.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ-") == std::string::npos;
+        words.push_back(std::move(word));
+    }
+    return words;
+}
+
+std::vector<std::string> CommandLine::Forms(const Spec& spec) {
+    std::vector<std::string> forms;
+    const std::string_view synopsis = spec.synopsis;
+    std::size_t begin = 0;
+    while (true) {
+        const std::size_t bar = synopsis.find(" | ", begin);
+        const std::string_view arguments = synopsis.substr(begin, bar == std::string_view::npos ? bar : bar - begin);
+        forms.push_back(arguments.empty() ? std::string(spec.word) : spec.word + (" " + std::string(arguments)));
+        if (bar == std::string_view::npos) return forms;
+        begin = bar + 3;
+    }
+}
 
 CommandLine CommandLine::Usage(std::string error) {
     CommandLine line;
@@ -81,8 +194,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     if (i >= args.size()) return Usage("no command given");
 
     const std::string& word = args[i];
-    for (const CommandName& name : kCommands)
-        if (word == name.word) line.m_command = name.command;
+    for (const Spec& spec : kCommands)
+        if (word == spec.word) line.m_command = spec.command;
     if (line.m_command == Command::None) return Usage("unknown command " + word);
 
     line.m_arguments.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
@@ -185,44 +298,27 @@ bool CommandLine::CheckExportArguments() {
 }
 
 std::string CommandLine::UsageText() {
+    // The commands' texts begin in this column and end before the 81st.
+    constexpr std::size_t kTextColumn = 34;
+    constexpr std::size_t kWidth = 80;
+    std::string commands;
+    for (const Spec& spec : kCommands) {
+        std::string forms;
+        for (const std::string& form : Forms(spec)) forms += (forms.empty() ? "" : "  |  ") + form;
+        std::string text = Wrapped(spec.description, kTextColumn, kWidth - kTextColumn);
+        if (2 + forms.size() < kTextColumn - 1)
+            text.replace(0, 2 + forms.size(), "  " + forms);
+        else
+            text.insert(0, "  " + forms + "\n");
+        commands += text;
+    }
     return "Usage: hushline-cli [--hosts FILE] [--settings FILE] COMMAND [ARGUMENT...]\n"
            "\n"
            "Blocks social networks through the system hosts file, as the Hushline window does,\n"
            "on the same settings file.\n"
            "\n"
-           "Commands:\n"
-           "  status                          every network and its status, one per line:\n"
-           "                                  the name, a tab, \"Blocked\" or \"Not Blocked\"\n"
-           "  status --json                   the same rows as a JSON array of objects with\n"
-           "                                  \"name\", \"custom\" and \"blocked\"\n"
-           "  block NAME...  |  block --all   block these networks (names compared ignoring case)\n"
-           "  unblock NAME...  |  unblock --all\n"
-           "                                  unblock these networks\n"
-           "  add NAME WEBSITE-LIST           add a custom network; the list holds host names\n"
-           "                                  separated by commas\n"
-           "  update OLD-NAME NEW-NAME WEBSITE-LIST\n"
-           "                                  change a custom network's name and website list\n"
-           "  remove NAME                     remove a custom network\n"
-           "  report FILE                     save the statuses as a report; the extension names\n"
-           "                                  the format: .html .csv .xml .json\n"
-           "  password                        save a new login password read from standard input\n"
-           "                                  (an empty line removes it)\n"
-           "  export FORMAT [FILE]  |  export --all FORMAT [FILE]\n"
-           "                                  the host names of the blocked networks (--all: of\n"
-           "                                  every network) for a DNS server, into FILE or\n"
-           "                                  standard output. FORMAT: hosts (hosts-file lines),\n"
-           "                                  dnsmasq (address= lines; these block every\n"
-           "                                  subdomain too), unbound (local-zone lines), rpz\n"
-           "                                  (a response-policy zone for BIND), domains (one\n"
-           "                                  name per line, for Pi-hole or AdGuard Home)\n"
-           "  remove-section                  take Hushline's section out of the hosts file, leaving\n"
-           "                                  every other line as it is; settings.db is not read or\n"
-           "                                  changed and no login password is asked for (purging the\n"
-           "                                  package runs it)\n"
-           "  check                           compare the hosts file's section with the stored\n"
-           "                                  statuses; exit status 1 and one line per network\n"
-           "                                  whose lines are missing or should not be there\n"
-           "  apply                           rewrite the hosts file from the stored statuses\n"
+           "Commands:\n" +
+           commands +
            "\n"
            "Options:\n"
            "  --hosts FILE      the hosts file (default: " +

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,49 @@ public:
     enum class Command {
         None, Status, Block, Unblock, Add, Update, Remove, Report, Password, Export, Check, Apply, RemoveSection
     };
+
+    // One command as its users meet it. --help, the manual page and the bash, zsh and fish
+    // completions are all made from these rows (the last three by tools/command_docs at
+    // build time), so a command exists once, here.
+    struct Spec {
+        // What the user types.
+        const char* word;
+        Command command;
+        // The forms of its arguments, separated by " | ", each as --help shows it after the
+        // word: "NAME... | --all". Upper-case words are placeholders, each one of
+        // Placeholders(); "[X]" is optional and a last word "X..." may repeat (options
+        // that go with names come first: "--for DURATION NAME...").
+        const char* synopsis;
+        // One line, lower case and without a full stop: the completions show it beside the word.
+        const char* summary;
+        // Sentences: --help and the manual page show them.
+        const char* description;
+    };
+    // Every command, in the order --help and the manual page list them.
+    static std::span<const Spec> Commands();
+    // The forms of a command as a user types them: "block NAME...", "block --all".
+    static std::vector<std::string> Forms(const Spec& spec);
+    // One word of a form after the command's word: "[FILE]" is the optional placeholder
+    // FILE, "NAME..." the placeholder NAME that may repeat, "--all" a literal word.
+    struct FormWord {
+        std::string bare;  // without brackets and dots
+        bool placeholder = false;
+        bool optional = false;
+        bool repeats = false;
+    };
+    static std::vector<FormWord> WordsOf(const std::string& form);
+
+    // What a placeholder of the synopses stands for, as far as a shell's completion can
+    // offer it: the built-in networks' names, file names, the export formats, or nothing
+    // (a text only the user knows).
+    enum class Offers { Nothing, NetworkNames, Files, ExportFormats };
+    struct Placeholder {
+        const char* name;
+        Offers offers;
+    };
+    // Every placeholder the synopses may use; a synopsis with another one stops the build
+    // of the completions.
+    static std::span<const Placeholder> Placeholders();
 
     // The arguments after the program's name.
     static CommandLine Parse(const std::vector<std::string>& args);

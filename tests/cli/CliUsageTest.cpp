@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -108,7 +109,7 @@ TEST_F(CliUsage, HelpPrintsTheUsageOnStandardOutput) {
                                  "update OLD-NAME NEW-NAME WEBSITE-LIST", "remove NAME", "report FILE", "password",
                                  "remove-section", "check", "apply", "--version", "(default: /etc/hosts)", "Exit status"})
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
-        for (const char* part : {"status --json", "export FORMAT [FILE]", "export --all FORMAT [FILE]", "hosts",
+        for (const char* part : {"status [--json]", "export FORMAT [FILE]", "export --all FORMAT [FILE]", "hosts",
                                  "dnsmasq", "unbound", "rpz", "domains", "subdomain"})
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
         // Which settings.db it uses: the build's folder, or beside the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one outcome table, walked value by value through both front ends: the window shows
 // each message meant for it with the icon of its severity, the command line prints each
 // warning and error meant for it and fails exactly when it printed one.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// CTest label: threads
 // The window beside a settings.db it cannot write or has to wait for: what the list shows
 // agrees with the hosts file, no change takes out a block nobody asked to take out, and
 // the window's own thread never waits long.
