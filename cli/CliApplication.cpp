@@ -4,7 +4,9 @@
 
 #include "cli/CliMessages.h"
 #include "cli/CommandLine.h"
+#include "BuildSettings.h"
 #include "cli/PasswordPrompt.h"
+#include "cli/ScheduleCommands.h"
 #include "cli/ScriptCommands.h"
 #include "engine/BlockChange.h"
 #include "engine/BlockCheck.h"
@@ -32,10 +34,28 @@ CliApplication::CliApplication(SystemPaths paths, FileSystem& files, PasswordPro
 
 CliApplication::~CliApplication() = default;
 
+ScheduleCommands& CliApplication::Schedule(const CommandLine& line) {
+    if (m_schedule != nullptr) return *m_schedule;
+    const std::string program = SystemPaths::ExecutablePath();
+    std::vector<std::string> words = {program.empty() ? std::string("hushline-cli") : program};
+    if (line.HostsFile()) words.insert(words.end(), {"--hosts", *line.HostsFile()});
+    if (line.SettingsFile()) words.insert(words.end(), {"--settings", *line.SettingsFile()});
+    // The package's units run the installed program on the system's files; only that
+    // program, on those files, switches them.
+    const bool systemUnits = !line.HostsFile() && !line.SettingsFile() && program == HUSHLINE_INSTALLED_CLI;
+    m_schedule = std::make_unique<ScheduleCommands>(m_paths, m_files, m_store, systemUnits,
+                                                    ScheduleCommands::ForCrontab(words), m_out, m_err);
+    return *m_schedule;
+}
+
 int CliApplication::Run(const CommandLine& line) {
     // Runs for the package's purge, which has no password to give: whoever may run it can
     // edit the hosts file by hand anyway, and it does not touch settings.db.
     if (line.GetCommand() == CommandLine::Command::RemoveSection) return RemoveSection();
+    // The system's timer and the guard's units run these with no one to give a password.
+    // They only carry out what settings.db holds, which commands that asked for it stored.
+    if (line.GetCommand() == CommandLine::Command::ScheduleRun) return Schedule(line).Run();
+    if (line.GetCommand() == CommandLine::Command::GuardRun) return Schedule(line).Guard(line);
     if (!LoadSettings()) return kExitFailure;
     if (m_model->loginPassword[0] != '\0' && !PassLoginGate()) return kExitFailure;
 
@@ -44,12 +64,14 @@ int CliApplication::Run(const CommandLine& line) {
         case CommandLine::Command::Status:
             if (!line.Json()) return Status();
             RefreshStatusList(m_rows, *m_model);
-            return ScriptCommands::StatusAsJson(m_rows, m_out);
-        case CommandLine::Command::Block: return Mark(line, kStatusBlocked);
+            return Schedule(line).StatusAsJson(m_rows);
+        case CommandLine::Command::Block:
+            if (line.ForSeconds() || line.Until()) return Schedule(line).BlockUntil(line);
+            return Mark(line, kStatusBlocked);
         case CommandLine::Command::Unblock: return Mark(line, kStatusNotBlocked);
         case CommandLine::Command::Add: return Add(args[0], args[1]);
-        case CommandLine::Command::Update: return Update(args[0], args[1], args[2]);
-        case CommandLine::Command::Remove: return Remove(args[0]);
+        case CommandLine::Command::Update: return Update(line, args[0], args[1], args[2]);
+        case CommandLine::Command::Remove: return Remove(line, args[0]);
         case CommandLine::Command::Report: return Report(args[0], line.ReportFormat());
         case CommandLine::Command::Password: return Password();
         case CommandLine::Command::Export:
@@ -57,6 +79,16 @@ int CliApplication::Run(const CommandLine& line) {
             return ScriptCommands::Export(line, m_rows, m_files, m_out, m_err);
         case CommandLine::Command::Check: return Check();
         case CommandLine::Command::Apply: return Apply();
+        case CommandLine::Command::ScheduleAdd: return Schedule(line).Add(line);
+        case CommandLine::Command::ScheduleList: return Schedule(line).List();
+        case CommandLine::Command::ScheduleRemove: return Schedule(line).Remove(line.EntryId());
+        case CommandLine::Command::GuardOn:
+        case CommandLine::Command::GuardOff:
+        case CommandLine::Command::GuardStatus: return Schedule(line).Guard(line);
+        case CommandLine::Command::ScheduleRun:
+        case CommandLine::Command::GuardRun:
+        case CommandLine::Command::Schedule:
+        case CommandLine::Command::Guard:
         case CommandLine::Command::RemoveSection:
         case CommandLine::Command::None: break;
     }
@@ -110,21 +142,30 @@ int CliApplication::Mark(const CommandLine& line, const char* pending) {
 
     BlockChange::Mark(rows, chosen, pending);
     HostsRewrite rewrite(m_files, m_store, m_paths);
-    return Say(CliMessages::For(BlockChange(rewrite, m_store).Apply(rows, *m_model)));
+    BlockChange change(rewrite, m_store);
+    // A locked block is not lifted before its end.
+    change.SetLocks(&Schedule(line).Locks());
+    const RewriteOutcome outcome = change.Apply(rows, *m_model);
+    return Say(CliMessages::For(outcome, change.Refusal()));
 }
 
 int CliApplication::Add(const std::string& name, const std::string& siteList) {
     return Say(CliMessages::ForAdd(CustomNetworkChange(m_store, *m_model).Add(name, siteList)));
 }
 
-int CliApplication::Update(const std::string& oldName, const std::string& newName, const std::string& siteList) {
-    const CustomNetworkOutcome outcome = CustomNetworkChange(m_store, *m_model).Update(oldName, newName, siteList);
+int CliApplication::Update(const CommandLine& line, const std::string& oldName, const std::string& newName,
+                           const std::string& siteList) {
+    CustomNetworkChange change(m_store, *m_model);
+    change.SetLocks(&Schedule(line).Locks());
+    const CustomNetworkOutcome outcome = change.Update(oldName, newName, siteList);
     if (Say(CliMessages::ForUpdate(outcome, oldName)) != kExitSuccess) return kExitFailure;
     return outcome.rewriteNeeded ? Reapply() : kExitSuccess;
 }
 
-int CliApplication::Remove(const std::string& name) {
-    const CustomNetworkOutcome outcome = CustomNetworkChange(m_store, *m_model).Remove(name);
+int CliApplication::Remove(const CommandLine& line, const std::string& name) {
+    CustomNetworkChange change(m_store, *m_model);
+    change.SetLocks(&Schedule(line).Locks());
+    const CustomNetworkOutcome outcome = change.Remove(name);
     if (Say(CliMessages::ForRemove(outcome, name)) != kExitSuccess) return kExitFailure;
     return outcome.rewriteNeeded ? Reapply() : kExitSuccess;
 }

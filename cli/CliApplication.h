@@ -14,6 +14,7 @@ namespace hushline {
 class CommandLine;
 class FileSystem;
 class PasswordPrompt;
+class ScheduleCommands;
 struct NetworkModel;
 
 // Runs one command of the command line with the engine's actions, as the window runs the
@@ -37,9 +38,12 @@ private:
 
     int Status();
     int Mark(const CommandLine& line, const char* pending);
+    // The timetable's, timed blocks' and guard's commands, for this command line's files.
+    ScheduleCommands& Schedule(const CommandLine& line);
     int Add(const std::string& name, const std::string& siteList);
-    int Update(const std::string& oldName, const std::string& newName, const std::string& siteList);
-    int Remove(const std::string& name);
+    int Update(const CommandLine& line, const std::string& oldName, const std::string& newName,
+               const std::string& siteList);
+    int Remove(const CommandLine& line, const std::string& name);
     int Report(const std::string& path, int format);
     int Password();
     int RemoveSection();
@@ -64,6 +68,7 @@ private:
     std::unique_ptr<NetworkModel> m_model;
     SettingsStore m_store;
     MemoryNetworkRows m_rows;
+    std::unique_ptr<ScheduleCommands> m_schedule;
 };
 
 }  // namespace hushline

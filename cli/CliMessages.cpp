@@ -7,6 +7,11 @@ namespace hushline {
 
 namespace {
 
+std::string LockedText(const std::optional<BlockLocks::Lock>& lock) {
+    if (!lock) return BlockLockedMessage(kMessageBlockLockedSomeNetwork, kMessageBlockLockedSomeTime);
+    return BlockLockedMessage(lock->network, lock->untilText);
+}
+
 // The store's own text for a change that it refused; nothing for a full list, which the
 // caller's own text covers.
 std::vector<std::string> StoreTexts(StoreOutcome outcome, const char* failed) {
@@ -32,6 +37,7 @@ std::vector<std::string> ChangeTexts(const CustomNetworkOutcome& outcome, const 
         case CustomNetworkResult::InvalidList: return {kMessageInvalidList};
         case CustomNetworkResult::NameTaken: return {kMessageNameTaken};
         case CustomNetworkResult::UnknownNetwork: return {unknown};
+        case CustomNetworkResult::Locked: return {LockedText(outcome.lock)};
         case CustomNetworkResult::StoreFailed: break;
     }
     std::vector<std::string> texts = StoreTexts(outcome.store, storeFailed);
@@ -42,7 +48,7 @@ std::vector<std::string> ChangeTexts(const CustomNetworkOutcome& outcome, const 
 
 }  // namespace
 
-std::vector<std::string> CliMessages::For(RewriteOutcome outcome) {
+std::vector<std::string> CliMessages::For(RewriteOutcome outcome, const std::optional<BlockLocks::Lock>& refusal) {
     switch (outcome) {
         case RewriteOutcome::Written: return {};
         case RewriteOutcome::HostsNotFound: return {kMessageHostsNotFound};
@@ -51,6 +57,7 @@ std::vector<std::string> CliMessages::For(RewriteOutcome outcome) {
         case RewriteOutcome::ReplaceFailed: return {kMessageReplaceFailed};
         case RewriteOutcome::NotStored: return {kMessageNotStored};
         case RewriteOutcome::Busy: return {kMessageChangeLocked};
+        case RewriteOutcome::Locked: return {LockedText(refusal)};
     }
     return {};
 }
@@ -89,6 +96,53 @@ std::vector<std::string> CliMessages::For(const PasswordChange::Outcome& outcome
         case StoreOutcome::NotOpened: return {kMessageStorePasswordOpen};
         default: return {kMessagePasswordNotSaved};
     }
+}
+
+std::vector<std::string> CliMessages::For(const ScheduleOutcome& outcome) {
+    using Result = ScheduleOutcome::Result;
+    switch (outcome.result) {
+        case Result::Done:
+        case Result::NothingDue: return {};
+        case Result::UnknownNetwork: {
+            std::vector<std::string> texts;
+            for (const std::string& name : outcome.unknown) texts.push_back(UnknownNetwork(name));
+            return texts;
+        }
+        case Result::UnknownEntry:
+            return {"No timetable entry or timed block has the ID " + std::to_string(outcome.entry.id) + "."};
+        case Result::NeverEnds:
+            return {(outcome.lock ? outcome.lock->network : std::string("A Social Network")) +
+                    " would be locked the whole week round, and such a lock could never end. Nothing was stored."};
+        case Result::EntryLocked:
+            return {"Entry " + std::to_string(outcome.entry.id) + " is locked and holds " +
+                    (outcome.lock ? outcome.lock->network : std::string()) + " blocked until " +
+                    (outcome.lock ? outcome.lock->untilText : std::string(kMessageBlockLockedSomeTime)) +
+                    ": it cannot be removed before then. Nothing was changed."};
+        case Result::StoreFailed: return StoreTexts(outcome.store, kScheduleStoreFailed);
+        case Result::RewriteFailed: return For(outcome.rewrite);
+        case Result::Busy: return {kMessageChangeLocked};
+    }
+    return {};
+}
+
+std::vector<std::string> CliMessages::For(const HostsGuard::RunOutcome& outcome, const std::string& hostsPath) {
+    using Result = HostsGuard::RunOutcome::Result;
+    switch (outcome.result) {
+        case Result::Agreed:
+        case Result::Repaired: return {};
+        case Result::CheckFailed:
+            if (outcome.check.outcome == BlockCheck::Outcome::HostsNotFound) return {kMessageHostsNotFound};
+            return {HostsUnreadable(hostsPath)};
+        case Result::StoreFailed: return {kMessageStoreOpenAtStart};
+        case Result::RewriteFailed: return For(outcome.rewrite);
+        case Result::Busy: return {kMessageChangeLocked};
+    }
+    return {};
+}
+
+std::string CliMessages::TimerSwitchFailed(bool on) {
+    return std::string("The timetable's timer (hushline-schedule.timer) could not be switched ") + (on ? "on" : "off") +
+           ": systemctl failed (see its message above).";
 }
 
 std::string CliMessages::ReportFailed(int format) {

@@ -3,9 +3,14 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
+#include "engine/BlockLocks.h"
 #include "engine/CustomNetworkChange.h"
+#include "engine/HostsGuard.h"
 #include "engine/HostsRewrite.h"
 #include "engine/PasswordChange.h"
+#include "engine/ScheduleChange.h"
 #include "store/SettingsStore.h"
 
 namespace hushline {
@@ -24,12 +29,25 @@ public:
         return "No custom Social Network named \"" + name + "\" is in the list.";
     }
 
-    static std::vector<std::string> For(RewriteOutcome outcome);
+    // Locked names the network and the lock's end from `refusal` (BlockChange::Refusal).
+    static std::vector<std::string> For(RewriteOutcome outcome,
+                                        const std::optional<BlockLocks::Lock>& refusal = std::nullopt);
     static std::vector<std::string> For(SettingsStore::LoadOutcome outcome);
     static std::vector<std::string> ForAdd(const CustomNetworkOutcome& outcome);
     static std::vector<std::string> ForUpdate(const CustomNetworkOutcome& outcome, const std::string& oldName);
     static std::vector<std::string> ForRemove(const CustomNetworkOutcome& outcome, const std::string& name);
     static std::vector<std::string> For(const PasswordChange::Outcome& outcome);
+    // A change of the timetable that failed; nothing for one that worked.
+    static std::vector<std::string> For(const ScheduleOutcome& outcome);
+    // A run of the guard that failed; nothing for one that worked.
+    static std::vector<std::string> For(const HostsGuard::RunOutcome& outcome, const std::string& hostsPath);
+    // The timer could not be switched on (or off): systemctl failed.
+    static std::string TimerSwitchFailed(bool on);
+    static constexpr const char* kScheduleStoreFailed =
+        "Failed to save the timetable in Settings file. Please make sure the file is not open or used by another "
+        "application";
+    static constexpr const char* kGuardSwitchFailed =
+        "The guard could not be switched: systemctl failed (see its message above).";
     // A report that could not be written, by its format.
     static std::string ReportFailed(int format);
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/ReportWriter.h"
+#include "engine/ScheduleEntry.h"
 #include "platform/SystemPaths.h"
 
 namespace hushline {
@@ -23,7 +24,31 @@ constexpr CommandName kCommands[] = {
     {"remove-section", CommandLine::Command::RemoveSection},
     {"check", CommandLine::Command::Check},
     {"apply", CommandLine::Command::Apply},
+    {"schedule", CommandLine::Command::Schedule},
+    {"guard", CommandLine::Command::Guard},
 };
+
+struct SubcommandName {
+    const char* word;
+    CommandLine::Command command;
+};
+
+constexpr SubcommandName kScheduleCommands[] = {
+    {"add", CommandLine::Command::ScheduleAdd},
+    {"list", CommandLine::Command::ScheduleList},
+    {"remove", CommandLine::Command::ScheduleRemove},
+    {"run", CommandLine::Command::ScheduleRun},
+};
+
+constexpr SubcommandName kGuardCommands[] = {
+    {"on", CommandLine::Command::GuardOn},
+    {"off", CommandLine::Command::GuardOff},
+    {"status", CommandLine::Command::GuardStatus},
+    {"run", CommandLine::Command::GuardRun},
+};
+
+constexpr const char* kDurationForm = "--for needs a duration such as 2h, 90m or 1h30m, of at most 366 days";
+constexpr const char* kUntilForm = "--until needs a time such as 17:30, or a date and time such as 2026-12-24 17:30";
 
 // "--hosts FILE" or "--hosts=FILE". Returns false for another option; `error` is set when
 // the option is ours but its value is missing.
@@ -111,25 +136,8 @@ bool CommandLine::CheckArguments() {
             return want(0, "check takes no argument");
         case Command::Apply:
             return want(0, "apply takes no argument");
-        case Command::Block:
-        case Command::Unblock: {
-            const char* word = m_command == Command::Block ? "block" : "unblock";
-            if (count == 0) {
-                m_error = std::string(word) + " needs the names of networks, or --all";
-                return false;
-            }
-            for (const std::string& arg : m_arguments) {
-                if (arg == "--all" && count != 1) {
-                    m_error = std::string(word) + " --all takes no names";
-                    return false;
-                }
-            }
-            if (m_arguments[0] == "--all") {
-                m_bAll = true;
-                m_arguments.clear();
-            }
-            return true;
-        }
+        case Command::Block: return CheckBlockArguments("block");
+        case Command::Unblock: return CheckBlockArguments("unblock");
         case Command::Add:
             return want(2, "add needs a NAME and a WEBSITE-LIST");
         case Command::Update:
@@ -145,11 +153,218 @@ bool CommandLine::CheckArguments() {
             }
             return true;
         case Command::Export: return CheckExportArguments();
+        case Command::Schedule: return CheckScheduleArguments();
+        case Command::Guard: return CheckGuardArguments();
+        case Command::ScheduleAdd:
+        case Command::ScheduleList:
+        case Command::ScheduleRemove:
+        case Command::ScheduleRun:
+        case Command::GuardOn:
+        case Command::GuardOff:
+        case Command::GuardStatus:
+        case Command::GuardRun:
         case Command::None:
             break;
     }
     m_error = "no command given";
     return false;
+}
+
+bool CommandLine::TakeValue(std::size_t& i, const char* option, std::string& value) {
+    const std::string& arg = m_arguments[i];
+    const std::string name = option;
+    if (arg == name) {
+        if (i + 1 >= m_arguments.size()) {
+            m_error = name + " needs a value";
+            return true;
+        }
+        value = m_arguments[++i];
+        return true;
+    }
+    if (arg.rfind(name + "=", 0) == 0) {
+        value = arg.substr(name.size() + 1);
+        return true;
+    }
+    return false;
+}
+
+bool CommandLine::CheckBlockArguments(const char* word) {
+    const std::string command = word;
+    std::vector<std::string> names;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < m_arguments.size(); ++i) {
+        const std::string& arg = m_arguments[i];
+        std::string value;
+        if (optionsEnded) {
+            names.push_back(arg);
+        } else if (arg == "--") {
+            // Everything after it is a name, even one that begins with "--".
+            optionsEnded = true;
+        } else if (arg == "--all") {
+            if (m_bAll) {
+                m_error = command + " --all takes no names";
+                return false;
+            }
+            m_bAll = true;
+        } else if (arg == "--locked") {
+            m_bLocked = true;
+        } else if (TakeValue(i, "--for", value)) {
+            if (!m_error.empty()) return false;
+            m_forSeconds = ScheduleArguments::ParseDuration(value);
+            if (!m_forSeconds) {
+                m_error = kDurationForm;
+                return false;
+            }
+        } else if (TakeValue(i, "--until", value)) {
+            if (!m_error.empty()) return false;
+            m_until = ScheduleArguments::ParseUntil(value);
+            if (!m_until) {
+                m_error = kUntilForm;
+                return false;
+            }
+        } else {
+            names.push_back(arg);
+        }
+    }
+    const bool timed = m_forSeconds || m_until;
+    if (m_command == Command::Unblock && (timed || m_bLocked)) {
+        m_error = "unblock takes no --for, --until or --locked";
+        return false;
+    }
+    if (m_forSeconds && m_until) {
+        m_error = "block takes --for or --until, not both";
+        return false;
+    }
+    if (m_bLocked && !timed) {
+        m_error = "--locked needs --for or --until: a lock must end";
+        return false;
+    }
+    if (m_bAll && !names.empty()) {
+        m_error = command + " --all takes no names";
+        return false;
+    }
+    if (!m_bAll && names.empty()) {
+        m_error = command + " needs the names of networks, or --all";
+        return false;
+    }
+    m_arguments = std::move(names);
+    return true;
+}
+
+bool CommandLine::CheckScheduleArguments() {
+    if (m_arguments.empty()) {
+        m_error = "schedule needs add, list, remove or run";
+        return false;
+    }
+    const std::string word = m_arguments.front();
+    m_arguments.erase(m_arguments.begin());
+    for (const SubcommandName& name : kScheduleCommands)
+        if (word == name.word) m_command = name.command;
+    switch (m_command) {
+        case Command::ScheduleAdd: return CheckScheduleAdd();
+        case Command::ScheduleList:
+            if (m_arguments.empty()) return true;
+            m_error = "schedule list takes no argument";
+            return false;
+        case Command::ScheduleRun:
+            if (m_arguments.empty()) return true;
+            m_error = "schedule run takes no argument";
+            return false;
+        case Command::ScheduleRemove: {
+            const std::string& id = m_arguments.size() == 1 ? m_arguments[0] : std::string();
+            const bool digits = !id.empty() && id.size() <= 9 && id.find_first_not_of("0123456789") == std::string::npos;
+            if (!digits || std::stoi(id) == 0) {
+                m_error = "schedule remove needs the ID of one entry, as schedule list shows it";
+                return false;
+            }
+            m_nEntryId = std::stoi(id);
+            return true;
+        }
+        default: break;
+    }
+    m_error = "unknown schedule command " + word + "; use add, list, remove or run";
+    return false;
+}
+
+bool CommandLine::CheckScheduleAdd() {
+    std::vector<std::string> names;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < m_arguments.size(); ++i) {
+        const std::string& arg = m_arguments[i];
+        std::string value;
+        if (optionsEnded) {
+            names.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--all") {
+            m_bAll = true;
+        } else if (arg == "--locked") {
+            m_bLocked = true;
+        } else if (TakeValue(i, "--days", value)) {
+            if (!m_error.empty()) return false;
+            const std::optional<int> days = ScheduleArguments::ParseDays(value);
+            if (!days) {
+                m_error = "--days needs days such as Mon-Fri, Sat,Sun or daily";
+                return false;
+            }
+            m_nDays = *days;
+        } else if (TakeValue(i, "--from", value)) {
+            if (!m_error.empty()) return false;
+            const std::optional<int> minute = ScheduleArguments::ParseTimeOfDay(value, false);
+            if (!minute) {
+                m_error = "--from needs a time of day such as 09:00";
+                return false;
+            }
+            m_nFromMinute = *minute;
+        } else if (TakeValue(i, "--to", value)) {
+            if (!m_error.empty()) return false;
+            const std::optional<int> minute = ScheduleArguments::ParseTimeOfDay(value, true);
+            if (!minute) {
+                m_error = "--to needs a time of day such as 17:00 (24:00 for the end of the day)";
+                return false;
+            }
+            // Midnight as an end is the midnight that ends the day.
+            m_nToMinute = *minute == 0 ? ScheduleEntry::kMinutesPerDay : *minute;
+        } else {
+            names.push_back(arg);
+        }
+    }
+    if (m_bAll == !names.empty()) {
+        m_error = m_bAll ? "schedule add --all takes no names" : "schedule add needs the names of networks, or --all";
+        return false;
+    }
+    if (m_nFromMinute < 0 || m_nToMinute < 0) {
+        m_error = "schedule add needs --from and --to";
+        return false;
+    }
+    if (m_nFromMinute == m_nToMinute) {
+        m_error = "--from and --to must differ";
+        return false;
+    }
+    m_arguments = std::move(names);
+    return true;
+}
+
+bool CommandLine::CheckGuardArguments() {
+    const std::string word = m_arguments.empty() ? std::string() : m_arguments.front();
+    for (const SubcommandName& name : kGuardCommands)
+        if (word == name.word) m_command = name.command;
+    if (m_command == Command::Guard) {
+        m_error = "guard needs on, off, status or run";
+        return false;
+    }
+    if (m_arguments.size() != 1) {
+        m_error = "guard " + word + " takes no argument";
+        return false;
+    }
+    m_arguments.clear();
+    // The units watch the system's hosts file with the system's settings file.
+    if (m_command != Command::GuardRun && (m_hostsFile || m_settingsFile)) {
+        m_error = "guard " + word + " switches the system's own units, which watch " + SystemPaths::HostsFilePath() +
+                  ": it takes no --hosts or --settings";
+        return false;
+    }
+    return true;
 }
 
 bool CommandLine::CheckExportArguments() {

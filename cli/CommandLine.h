@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/ScheduleArguments.h"
 #include "engine/HostExport.h"
 
 namespace hushline {
@@ -18,7 +20,10 @@ class CommandLine {
 public:
     enum class Action { Run, Help, Version, UsageError };
     enum class Command {
-        None, Status, Block, Unblock, Add, Update, Remove, Report, Password, Export, Check, Apply, RemoveSection
+        None, Status, Block, Unblock, Add, Update, Remove, Report, Password, Export, Check, Apply, RemoveSection,
+        // "schedule" and "guard" with their own command word after them.
+        Schedule, ScheduleAdd, ScheduleList, ScheduleRemove, ScheduleRun,
+        Guard, GuardOn, GuardOff, GuardStatus, GuardRun
     };
 
     // The arguments after the program's name.
@@ -43,10 +48,30 @@ public:
     // The report format the path's extension names (ReportWriter::Format).
     int ReportFormat() const { return m_nReportFormat; }
 
+    // block --for DURATION: how long, in seconds.
+    const std::optional<std::int64_t>& ForSeconds() const { return m_forSeconds; }
+    // block --until TIME.
+    const std::optional<ScheduleArguments::Until>& Until() const { return m_until; }
+    // block --for/--until --locked, schedule add --locked.
+    bool Locked() const { return m_bLocked; }
+    // schedule add: --days (bit 0 Sunday), --from and --to in minutes after midnight.
+    int Days() const { return m_nDays; }
+    int FromMinute() const { return m_nFromMinute; }
+    int ToMinute() const { return m_nToMinute; }
+    // schedule remove ID.
+    int EntryId() const { return m_nEntryId; }
+
 private:
     static CommandLine Usage(std::string error);
     bool CheckArguments();
     bool CheckExportArguments();
+    // block and unblock: names or --all, and for block the options of a timed block.
+    bool CheckBlockArguments(const char* word);
+    bool CheckScheduleArguments();
+    bool CheckScheduleAdd();
+    bool CheckGuardArguments();
+    // Takes "--name VALUE" or "--name=VALUE" at m_arguments[i]; false when it is another word.
+    bool TakeValue(std::size_t& i, const char* option, std::string& value);
 
     Action m_action = Action::Run;
     Command m_command = Command::None;
@@ -58,6 +83,13 @@ private:
     HostExport::Format m_exportFormat = HostExport::Format::Hosts;
     std::vector<std::string> m_arguments;
     int m_nReportFormat = 0;
+    std::optional<std::int64_t> m_forSeconds;
+    std::optional<ScheduleArguments::Until> m_until;
+    bool m_bLocked = false;
+    int m_nDays = 0x7F;
+    int m_nFromMinute = -1;
+    int m_nToMinute = -1;
+    int m_nEntryId = 0;
 };
 
 }  // namespace hushline

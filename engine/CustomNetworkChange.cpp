@@ -62,6 +62,14 @@ bool CustomNetworkChange::NameTaken(const std::string& name, int except) const {
     return false;
 }
 
+bool CustomNetworkChange::HeldByLock(int index, CustomNetworkOutcome& outcome) {
+    if (m_locks == nullptr) return false;
+    outcome.lock = m_locks->LockOf(m_model.customNames[index]);
+    if (!outcome.lock) return false;
+    outcome.result = CustomNetworkResult::Locked;
+    return true;
+}
+
 CustomNetworkOutcome CustomNetworkChange::Add(const std::string& name, const std::string& siteList) {
     CustomNetworkOutcome outcome;
     if (!Prepare(name, siteList, outcome)) return outcome;
@@ -98,6 +106,7 @@ CustomNetworkOutcome CustomNetworkChange::Update(const std::string& oldName, con
         outcome.result = CustomNetworkResult::NameTaken;
         return Finish(outcome);
     }
+    if (HeldByLock(index, outcome)) return Finish(outcome);
     // settings.db addresses custom rows by their exact stored name.
     const std::string storedName = m_model.customNames[index];
     const std::string storedList = m_model.customSiteLists[index];
@@ -123,6 +132,7 @@ CustomNetworkOutcome CustomNetworkChange::Remove(const std::string& name) {
         outcome.result = CustomNetworkResult::UnknownNetwork;
         return Finish(outcome);
     }
+    if (HeldByLock(index, outcome)) return Finish(outcome);
     outcome.name = m_model.customNames[index];
     outcome.siteList = m_model.customSiteLists[index];
     outcome.store = m_store.DeleteCustomNetwork(outcome.name);

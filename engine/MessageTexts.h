@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace hushline {
@@ -41,6 +42,18 @@ inline constexpr const char* kMessageBusy =
 inline constexpr const char* kMessageChangeLocked =
     "Another Tessaly Hushline window or command is changing the blocked Social Networks right now. Nothing was "
     "changed. Please wait for a while & try again.";
+
+// An unblock of a network that a locked timed block or timetable entry holds, before the
+// lock's end: the network's name, then the end as the clock will show it ("Tue 2026-12-15
+// 17:30"). Without them (nothing tells which), the words in their place.
+inline constexpr const char* kMessageBlockLockedUntil = " stays blocked until ";
+inline constexpr const char* kMessageBlockLockedEnd =
+    ": its block is locked and cannot be lifted before then. Nothing was changed.";
+inline constexpr const char* kMessageBlockLockedSomeNetwork = "A Social Network";
+inline constexpr const char* kMessageBlockLockedSomeTime = "the end of its lock";
+inline std::string BlockLockedMessage(std::string_view network, std::string_view until) {
+    return std::string(network) + kMessageBlockLockedUntil + std::string(until) + kMessageBlockLockedEnd;
+}
 
 // settings.db.
 inline constexpr const char* kMessageStoreCreateFailed =

@@ -9,6 +9,12 @@ namespace {
 
 using Messages = WindowMessages::Messages;
 
+// The lock's message where nothing tells which network and until when.
+const char* SomeLockMessage() {
+    static const std::string text = BlockLockedMessage(kMessageBlockLockedSomeNetwork, kMessageBlockLockedSomeTime);
+    return text.c_str();
+}
+
 // settings.db's own warning for a refused change; nothing for a full list, which the
 // caller's own message covers.
 Messages StoreMessages(StoreOutcome outcome, const char* failed) {
@@ -33,6 +39,7 @@ Messages ChangeMessages(const CustomNetworkOutcome& outcome, const char* storeFa
         case CustomNetworkResult::NameTooLong: return {{kMessageNameTooLong, MessageIcon::Warning}};
         case CustomNetworkResult::InvalidList: return {{kMessageInvalidList, MessageIcon::Warning}};
         case CustomNetworkResult::NameTaken: return {{kMessageNameTaken, MessageIcon::Warning}};
+        case CustomNetworkResult::Locked: return {{SomeLockMessage(), MessageIcon::Warning}};
         case CustomNetworkResult::StoreFailed: break;
     }
     Messages messages = StoreMessages(outcome.store, storeFailed);
@@ -53,6 +60,7 @@ Messages WindowMessages::For(RewriteOutcome outcome) {
         case RewriteOutcome::ReplaceFailed: return {{kMessageReplaceFailed, MessageIcon::Error}};
         case RewriteOutcome::NotStored: return {{kMessageNotStored, MessageIcon::Warning}};
         case RewriteOutcome::Busy: return {{kMessageChangeLocked, MessageIcon::Warning}};
+        case RewriteOutcome::Locked: return {{SomeLockMessage(), MessageIcon::Warning}};
     }
     return {};
 }

@@ -1,0 +1,36 @@
+#include "engine/BlockLocks.h"
+
+#include "engine/HostsRewrite.h"
+#include "engine/LocalCalendar.h"
+#include "engine/NetworkRows.h"
+#include "engine/ScheduleStore.h"
+#include "engine/Timetable.h"
+#include "engine/TextUtil.h"
+
+namespace hushline {
+
+BlockLocks::BlockLocks(ScheduleStore& schedule, const Clock& clock) : m_schedule(schedule), m_clock(clock) {}
+
+std::optional<BlockLocks::Lock> BlockLocks::LockOf(const std::string& network) {
+    return FirstRefused({NetworkRow{network, kStatusBlocked, kStatusNotBlocked, std::string(), false}});
+}
+
+std::optional<BlockLocks::Lock> BlockLocks::FirstRefused(const std::vector<NetworkRow>& rows) {
+    std::vector<ScheduleEntry> entries;
+    // A settings.db whose timetable cannot be read holds no lock that could be shown.
+    if (!m_schedule.LoadSchedule(entries) || entries.empty()) return std::nullopt;
+    const LocalCalendar calendar(m_clock);
+    const Timetable timetable(std::move(entries), calendar);
+    const std::int64_t now = m_clock.Now();
+    for (const NetworkRow& row : rows) {
+        if (row.pending.empty() || HostsRewrite::RowIsBlocked(row.status, row.pending) ||
+            !HostsRewrite::RowIsBlocked(row.status, "")) {
+            continue;
+        }
+        if (const std::optional<std::int64_t> until = timetable.LockedUntil(row.name, now))
+            return Lock{row.name, *until, calendar.Describe(*until)};
+    }
+    return std::nullopt;
+}
+
+}  // namespace hushline
