@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include <functional>
 #include <utility>
 
 #include "engine/ReportWriter.h"
@@ -170,62 +171,79 @@ bool CommandLine::CheckArguments() {
     return false;
 }
 
-bool CommandLine::TakeValue(std::size_t& i, const char* option, std::string& value) {
-    const std::string& arg = m_arguments[i];
-    const std::string name = option;
-    if (arg == name) {
-        if (i + 1 >= m_arguments.size()) {
-            m_error = name + " needs a value";
-            return true;
-        }
-        value = m_arguments[++i];
-        return true;
-    }
-    if (arg.rfind(name + "=", 0) == 0) {
-        value = arg.substr(name.size() + 1);
-        return true;
-    }
-    return false;
-}
-
-bool CommandLine::CheckBlockArguments(const char* word) {
-    const std::string command = word;
+bool CommandLine::TakeNamesAndOptions(const std::string& command, const std::vector<std::string>& valued,
+                                      const std::function<bool(const std::string&, const std::string&)>& take) {
     std::vector<std::string> names;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < m_arguments.size(); ++i) {
         const std::string& arg = m_arguments[i];
-        std::string value;
         if (optionsEnded) {
             names.push_back(arg);
-        } else if (arg == "--") {
+            continue;
+        }
+        if (arg == "--") {
             // Everything after it is a name, even one that begins with "--".
             optionsEnded = true;
-        } else if (arg == "--all") {
+            continue;
+        }
+        if (arg == "--all") {
             if (m_bAll) {
                 m_error = command + " --all takes no names";
                 return false;
             }
             m_bAll = true;
-        } else if (arg == "--locked") {
-            m_bLocked = true;
-        } else if (TakeValue(i, "--for", value)) {
-            if (!m_error.empty()) return false;
-            m_forSeconds = ScheduleArguments::ParseDuration(value);
-            if (!m_forSeconds) {
-                m_error = kDurationForm;
-                return false;
-            }
-        } else if (TakeValue(i, "--until", value)) {
-            if (!m_error.empty()) return false;
-            m_until = ScheduleArguments::ParseUntil(value);
-            if (!m_until) {
-                m_error = kUntilForm;
-                return false;
-            }
-        } else {
-            names.push_back(arg);
+            continue;
         }
+        if (arg == "--locked") {
+            m_bLocked = true;
+            continue;
+        }
+        bool taken = false;
+        for (const std::string& option : valued) {
+            std::string value;
+            if (arg == option) {
+                // "--for 2h": the value is the next word.
+                if (i + 1 >= m_arguments.size()) {
+                    m_error = option + " needs a value";
+                    return false;
+                }
+                value = m_arguments[++i];
+            } else if (arg.rfind(option + "=", 0) == 0) {
+                value = arg.substr(option.size() + 1);
+            } else {
+                continue;
+            }
+            if (!take(option, value)) return false;
+            taken = true;
+            break;
+        }
+        if (!taken) names.push_back(arg);
     }
+    if (m_bAll && !names.empty()) {
+        m_error = command + " --all takes no names";
+        return false;
+    }
+    if (!m_bAll && names.empty()) {
+        m_error = command + " needs the names of networks, or --all";
+        return false;
+    }
+    m_arguments = std::move(names);
+    return true;
+}
+
+bool CommandLine::CheckBlockArguments(const char* word) {
+    const bool names = TakeNamesAndOptions(word, {"--for", "--until"}, [&](const std::string& option,
+                                                                             const std::string& value) {
+        if (option == "--for") {
+            m_forSeconds = ScheduleArguments::ParseDuration(value);
+            if (!m_forSeconds) m_error = kDurationForm;
+            return m_forSeconds.has_value();
+        }
+        m_until = ScheduleArguments::ParseUntil(value);
+        if (!m_until) m_error = kUntilForm;
+        return m_until.has_value();
+    });
+    if (!names) return false;
     const bool timed = m_forSeconds || m_until;
     if (m_command == Command::Unblock && (timed || m_bLocked)) {
         m_error = "unblock takes no --for, --until or --locked";
@@ -239,15 +257,6 @@ bool CommandLine::CheckBlockArguments(const char* word) {
         m_error = "--locked needs --for or --until: a lock must end";
         return false;
     }
-    if (m_bAll && !names.empty()) {
-        m_error = command + " --all takes no names";
-        return false;
-    }
-    if (!m_bAll && names.empty()) {
-        m_error = command + " needs the names of networks, or --all";
-        return false;
-    }
-    m_arguments = std::move(names);
     return true;
 }
 
@@ -287,52 +296,26 @@ bool CommandLine::CheckScheduleArguments() {
 }
 
 bool CommandLine::CheckScheduleAdd() {
-    std::vector<std::string> names;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < m_arguments.size(); ++i) {
-        const std::string& arg = m_arguments[i];
-        std::string value;
-        if (optionsEnded) {
-            names.push_back(arg);
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "--all") {
-            m_bAll = true;
-        } else if (arg == "--locked") {
-            m_bLocked = true;
-        } else if (TakeValue(i, "--days", value)) {
-            if (!m_error.empty()) return false;
+    const bool names = TakeNamesAndOptions("schedule add", {"--days", "--from", "--to"}, [&](const std::string& option,
+                                                                                         const std::string& value) {
+        if (option == "--days") {
             const std::optional<int> days = ScheduleArguments::ParseDays(value);
-            if (!days) {
-                m_error = "--days needs days such as Mon-Fri, Sat,Sun or daily";
-                return false;
-            }
-            m_nDays = *days;
-        } else if (TakeValue(i, "--from", value)) {
-            if (!m_error.empty()) return false;
-            const std::optional<int> minute = ScheduleArguments::ParseTimeOfDay(value, false);
-            if (!minute) {
-                m_error = "--from needs a time of day such as 09:00";
-                return false;
-            }
-            m_nFromMinute = *minute;
-        } else if (TakeValue(i, "--to", value)) {
-            if (!m_error.empty()) return false;
-            const std::optional<int> minute = ScheduleArguments::ParseTimeOfDay(value, true);
-            if (!minute) {
-                m_error = "--to needs a time of day such as 17:00 (24:00 for the end of the day)";
-                return false;
-            }
-            // Midnight as an end is the midnight that ends the day.
-            m_nToMinute = *minute == 0 ? ScheduleEntry::kMinutesPerDay : *minute;
-        } else {
-            names.push_back(arg);
+            if (!days) m_error = "--days needs days such as Mon-Fri, Sat,Sun or daily";
+            m_nDays = days.value_or(0);
+            return days.has_value();
         }
-    }
-    if (m_bAll == !names.empty()) {
-        m_error = m_bAll ? "schedule add --all takes no names" : "schedule add needs the names of networks, or --all";
-        return false;
-    }
+        const bool end = option == "--to";
+        const std::optional<int> minute = ScheduleArguments::ParseTimeOfDay(value, end);
+        if (!minute) {
+            m_error = end ? "--to needs a time of day such as 17:00 (24:00 for the end of the day)"
+                          : "--from needs a time of day such as 09:00";
+            return false;
+        }
+        // Midnight as an end is the midnight that ends the day.
+        (end ? m_nToMinute : m_nFromMinute) = end && *minute == 0 ? ScheduleEntry::kMinutesPerDay : *minute;
+        return true;
+    });
+    if (!names) return false;
     if (m_nFromMinute < 0 || m_nToMinute < 0) {
         m_error = "schedule add needs --from and --to";
         return false;
@@ -341,7 +324,6 @@ bool CommandLine::CheckScheduleAdd() {
         m_error = "--from and --to must differ";
         return false;
     }
-    m_arguments = std::move(names);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,8 +71,12 @@ private:
     bool CheckScheduleArguments();
     bool CheckScheduleAdd();
     bool CheckGuardArguments();
-    // Takes "--name VALUE" or "--name=VALUE" at m_arguments[i]; false when it is another word.
-    bool TakeValue(std::size_t& i, const char* option, std::string& value);
+    // Sorts the arguments into names (left in m_arguments) and options: "--" ends the
+    // options, "--all" and "--locked" are flags, each of `valued` takes a value ("--for 2h"
+    // or "--for=2h") that `take` checks and keeps. Names and --all exclude each other, and
+    // one of them is needed. False, with m_error set, when something is refused.
+    bool TakeNamesAndOptions(const std::string& command, const std::vector<std::string>& valued,
+                             const std::function<bool(const std::string& option, const std::string& value)>& take);
 
     Action m_action = Action::Run;
     Command m_command = Command::None;

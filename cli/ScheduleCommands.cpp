@@ -131,7 +131,10 @@ int ScheduleCommands::Add(const CommandLine& line) {
     entry.endMinute = line.ToMinute();
     entry.locked = line.Locked();
     HostsRewrite rewrite(m_files, m_store, m_paths);
-    const ScheduleOutcome outcome = ScheduleChange(m_store, m_table, rewrite, m_clock, m_units.get()).Add(entry);
+    return Added(ScheduleChange(m_store, m_table, rewrite, m_clock, m_units.get()).Add(entry));
+}
+
+int ScheduleCommands::Added(const ScheduleOutcome& outcome) {
     // A stored entry is shown even when blocking its networks now failed.
     if (outcome.entry.id != 0) PrintEntry(outcome.entry.id);
     const int said = Say(CliMessages::For(outcome));
@@ -170,11 +173,7 @@ int ScheduleCommands::BlockUntil(const CommandLine& line) {
         }
     }
     HostsRewrite rewrite(m_files, m_store, m_paths);
-    const ScheduleOutcome outcome = ScheduleChange(m_store, m_table, rewrite, m_clock, m_units.get()).BlockUntil(entry);
-    if (outcome.entry.id != 0) PrintEntry(outcome.entry.id);
-    const int said = Say(CliMessages::For(outcome));
-    if (outcome.entry.id == 0) return said;
-    return ReportTimer(outcome.timer) == kExitSuccess ? said : kExitFailure;
+    return Added(ScheduleChange(m_store, m_table, rewrite, m_clock, m_units.get()).BlockUntil(entry));
 }
 
 int ScheduleCommands::List() {

@@ -60,6 +60,8 @@ private:
     std::vector<std::string> Failures(const ScheduleOutcome& outcome) const;
     // What to say about the timer after an entry came or went.
     int ReportTimer(TimerState timer);
+    // Shows the entry an add stored, what failed and what to know of the timer.
+    int Added(const ScheduleOutcome& outcome);
 
     SystemPaths m_paths;
     FileSystem& m_files;

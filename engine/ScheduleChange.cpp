@@ -54,11 +54,24 @@ std::int64_t EarliestCheck(const std::vector<ScheduleEntry>& entries) {
     return since;
 }
 
+// settings.db could not be read.
+ScheduleOutcome& Unreadable(ScheduleOutcome& outcome) {
+    outcome.result = ScheduleOutcome::Result::StoreFailed;
+    outcome.store = StoreOutcome::NotOpened;
+    return outcome;
+}
+
 }  // namespace
 
 ScheduleChange::ScheduleChange(NetworkStore& store, ScheduleStore& schedule, HostsRewrite& rewrite,
                                const Clock& clock, ServiceUnits* units)
     : m_store(store), m_schedule(schedule), m_rewrite(rewrite), m_clock(clock), m_units(units) {}
+
+bool ScheduleChange::Load(std::vector<ScheduleEntry>& entries, ScheduleOutcome& outcome) {
+    if (m_schedule.LoadSchedule(entries)) return true;
+    Unreadable(outcome);
+    return false;
+}
 
 TimerState ScheduleChange::SwitchTimer(bool on) {
     if (m_units == nullptr) return TimerState::Untouched;
@@ -70,8 +83,7 @@ TimerState ScheduleChange::SwitchTimer(bool on) {
 bool ScheduleChange::ResolveNames(ScheduleEntry& entry, std::vector<NetworkRow>& rows, NetworkModel& model,
                                   ScheduleOutcome& outcome) {
     if (!StoredRows(m_store, model, rows)) {
-        outcome.result = ScheduleOutcome::Result::StoreFailed;
-        outcome.store = StoreOutcome::NotOpened;
+        Unreadable(outcome);
         return false;
     }
     if (entry.allNetworks) {
@@ -129,11 +141,7 @@ ScheduleOutcome ScheduleChange::Store(ScheduleEntry entry, bool timed) {
     entry.checked = now;
     const LocalCalendar calendar(m_clock);
     std::vector<ScheduleEntry> entries;
-    if (!m_schedule.LoadSchedule(entries)) {
-        outcome.result = ScheduleOutcome::Result::StoreFailed;
-        outcome.store = StoreOutcome::NotOpened;
-        return outcome;
-    }
+    if (!Load(entries, outcome)) return outcome;
     if (entry.locked && !timed) {
         // A lock must end some time: the locked entries together may not hold a network
         // the whole week round.
@@ -178,11 +186,7 @@ ScheduleOutcome ScheduleChange::Remove(int id) {
         return outcome;
     }
     std::vector<ScheduleEntry> entries;
-    if (!m_schedule.LoadSchedule(entries)) {
-        outcome.result = ScheduleOutcome::Result::StoreFailed;
-        outcome.store = StoreOutcome::NotOpened;
-        return outcome;
-    }
+    if (!Load(entries, outcome)) return outcome;
     const auto found =
         std::find_if(entries.begin(), entries.end(), [&](const ScheduleEntry& entry) { return entry.id == id; });
     if (found == entries.end()) {
@@ -216,11 +220,7 @@ ScheduleOutcome ScheduleChange::Run() {
     std::int64_t now = m_clock.Now();
     {
         std::vector<ScheduleEntry> entries;
-        if (!m_schedule.LoadSchedule(entries)) {
-            outcome.result = ScheduleOutcome::Result::StoreFailed;
-            outcome.store = StoreOutcome::NotOpened;
-            return outcome;
-        }
+        if (!Load(entries, outcome)) return outcome;
         if (entries.empty()) return outcome;
         const std::int64_t since = EarliestCheck(entries);
         // A clock set back is not waited for: the changes ahead come as it reaches them.
@@ -236,11 +236,7 @@ ScheduleOutcome ScheduleChange::Run() {
     // Again under the lock: another change may have come in between.
     now = m_clock.Now();
     std::vector<ScheduleEntry> entries;
-    if (!m_schedule.LoadSchedule(entries)) {
-        outcome.result = ScheduleOutcome::Result::StoreFailed;
-        outcome.store = StoreOutcome::NotOpened;
-        return outcome;
-    }
+    if (!Load(entries, outcome)) return outcome;
     if (entries.empty()) return outcome;
     const std::int64_t since = EarliestCheck(entries);
     if (now < since) {
@@ -251,11 +247,7 @@ ScheduleOutcome ScheduleChange::Run() {
 
     auto model = std::make_unique<NetworkModel>();
     std::vector<NetworkRow> rows;
-    if (!StoredRows(m_store, *model, rows)) {
-        outcome.result = ScheduleOutcome::Result::StoreFailed;
-        outcome.store = StoreOutcome::NotOpened;
-        return outcome;
-    }
+    if (!StoredRows(m_store, *model, rows)) return Unreadable(outcome);
     std::vector<int> expired;
     for (const ScheduleEntry& entry : entries)
         if (entry.IsTimed() && *entry.until <= now) expired.push_back(entry.id);

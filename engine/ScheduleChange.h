@@ -100,6 +100,8 @@ private:
     bool BlockNamed(const ScheduleEntry& entry, std::vector<NetworkRow>& rows, NetworkModel& model,
                     ScheduleOutcome& outcome);
     ScheduleOutcome Store(ScheduleEntry entry, bool timed);
+    // The stored entries; false, with the outcome marked, when settings.db cannot be read.
+    bool Load(std::vector<ScheduleEntry>& entries, ScheduleOutcome& outcome);
     TimerState SwitchTimer(bool on);
 
     NetworkStore& m_store;

@@ -75,20 +75,24 @@ protected:
         return ReadBytes(paths.hostsFile).find("0.0.0.0 " + host + "\n") != std::string::npos;
     }
 
-    // The window's or the command line's unblock of one network, with the lock check.
-    RewriteOutcome Unblock(const std::string& name, std::optional<BlockLocks::Lock>* refusal = nullptr) {
+    // The window's or the command line's block or unblock of one network, with the lock check.
+    RewriteOutcome ByHand(const std::string& name, const char* status,
+                          std::optional<BlockLocks::Lock>* refusal = nullptr) {
         auto model = std::make_unique<NetworkModel>();
         model->InitCatalogue();
         store.ReloadNetworks(*model);
         MemoryNetworkRows list;
         RefreshStatusList(list, *model);
         std::vector<NetworkRow> rows = NetworkRow::TakeAll(list);
-        BlockChange::Mark(rows, BlockChange::RowsNamed(rows, name), kStatusNotBlocked);
+        BlockChange::Mark(rows, BlockChange::RowsNamed(rows, name), status);
         BlockChange block(rewrite, store);
         block.SetLocks(&locks);
         const RewriteOutcome outcome = block.Apply(rows, *model);
         if (refusal != nullptr) *refusal = block.Refusal();
         return outcome;
+    }
+    RewriteOutcome Unblock(const std::string& name, std::optional<BlockLocks::Lock>* refusal = nullptr) {
+        return ByHand(name, kStatusNotBlocked, refusal);
     }
 
     ScheduleOutcome RunAt(std::int64_t instant) {
@@ -169,14 +173,7 @@ TEST_F(Schedule, AChangeByHandHoldsUntilTheNextEdge) {
     // Blocked by hand in the evening: the next start changes nothing, the end after it unblocks.
     RunAt(Berlin(15, 17, 0));
     ASSERT_FALSE(Blocked("Facebook"));
-    auto model = std::make_unique<NetworkModel>();
-    model->InitCatalogue();
-    store.ReloadNetworks(*model);
-    MemoryNetworkRows list;
-    RefreshStatusList(list, *model);
-    std::vector<NetworkRow> rows = NetworkRow::TakeAll(list);
-    BlockChange::Mark(rows, BlockChange::RowsNamed(rows, "Facebook"), kStatusBlocked);
-    ASSERT_EQ(BlockChange(rewrite, store).Apply(rows, *model), RewriteOutcome::Written);
+    ASSERT_EQ(ByHand("Facebook", kStatusBlocked), RewriteOutcome::Written);
     const ScheduleOutcome start = RunAt(Berlin(16, 9, 0));
     EXPECT_EQ(start.result, Result::Done);
     EXPECT_TRUE(start.blocked.empty());
