@@ -3,16 +3,12 @@
 #include <utility>
 
 #include "BuildSettings.h"
-#include "cli/CliMessages.h"
+#include "cli/CliApplication.h"
+#include "cli/CliTexts.h"
 #include "cli/CommandLine.h"
-#include "engine/HostsGuard.h"
-#include "engine/HostsRewrite.h"
 #include "engine/LocalCalendar.h"
-#include "engine/MessageTexts.h"
-#include "engine/NetworkStore.h"
+#include "engine/OutcomeMessages.h"
 #include "engine/ServiceUnits.h"
-#include "engine/StatusJson.h"
-#include "engine/Timetable.h"
 #include "platform/FileSystem.h"
 
 namespace hushline {
@@ -39,20 +35,16 @@ std::string Joined(const std::vector<std::string>& names) {
 
 }  // namespace
 
-ScheduleCommands::ScheduleCommands(const SystemPaths& paths, FileSystem& files, NetworkStore& store, bool systemUnits,
-                                   std::string commandLine, std::ostream& out, std::ostream& err)
-    : m_paths(paths),
-      m_files(files),
-      m_store(store),
-      m_commandLine(std::move(commandLine)),
-      m_out(out),
-      m_err(err),
-      m_table(paths.settingsFile, files),
-      m_locks(m_table, m_clock) {
-    if (systemUnits) m_units = std::make_unique<ServiceUnits>(m_runner, m_files);
+ScheduleCommands::ScheduleCommands(Actions& actions, bool systemUnits, std::string commandLine, std::ostream& out,
+                                   std::ostream& err)
+    : m_actions(actions), m_commandLine(std::move(commandLine)), m_out(out), m_err(err) {
+    if (systemUnits) {
+        m_units = std::make_unique<ServiceUnits>(m_runner, FileSystem::Default());
+        m_actions.SetServiceUnits(m_units.get());
+    }
 }
 
-ScheduleCommands::~ScheduleCommands() = default;
+ScheduleCommands::~ScheduleCommands() { m_actions.SetServiceUnits(nullptr); }
 
 std::string ScheduleCommands::ForCrontab(const std::vector<std::string>& words) {
     std::string line;
@@ -72,14 +64,8 @@ std::string ScheduleCommands::ForCrontab(const std::vector<std::string>& words) 
     return line;
 }
 
-int ScheduleCommands::Say(const std::vector<std::string>& texts) {
-    for (const std::string& text : texts) m_err << text << '\n';
-    m_err.flush();
-    return texts.empty() ? kExitSuccess : kExitFailure;
-}
-
 std::string ScheduleCommands::ListLine(const ScheduleChange::Listed& listed) const {
-    const LocalCalendar calendar(m_clock);
+    const LocalCalendar calendar(m_actions.GetClock());
     const ScheduleEntry& entry = listed.entry;
     std::string when;
     if (entry.IsTimed()) {
@@ -95,31 +81,32 @@ std::string ScheduleCommands::ListLine(const ScheduleChange::Listed& listed) con
 }
 
 void ScheduleCommands::PrintEntry(int id) {
-    HostsRewrite rewrite(m_files, m_store, m_paths);
     std::vector<ScheduleChange::Listed> listed;
-    ScheduleChange(m_store, m_table, rewrite, m_clock, nullptr).List(listed);
+    m_actions.ListSchedule(listed);
     for (const ScheduleChange::Listed& item : listed)
         if (item.entry.id == id) m_out << ListLine(item) << '\n';
     m_out.flush();
 }
 
-int ScheduleCommands::ReportTimer(TimerState timer) {
+int ScheduleCommands::CrontabHint(TimerState timer) {
     switch (timer) {
+        case TimerState::NoSystemd: m_out << CliTexts::kNoSystemdTimer; break;
+        case TimerState::Untouched: m_out << CliTexts::OtherFilesTimer(HUSHLINE_INSTALLED_CLI); break;
         case TimerState::Enabled:
-        case TimerState::Disabled: return kExitSuccess;
-        case TimerState::SwitchFailed: return Say({CliMessages::TimerSwitchFailed(true)});
-        case TimerState::NoSystemd:
-            m_out << "systemd does not run this machine, so nothing runs the timetable yet. To run it every minute, "
-                     "add this line to root's crontab (sudo crontab -e):\n";
-            break;
-        case TimerState::Untouched:
-            m_out << "The system's timer runs " HUSHLINE_INSTALLED_CLI
-                     " on the system's own files. To run the timetable of these files every minute, add this line "
-                     "to root's crontab (sudo crontab -e):\n";
-            break;
+        case TimerState::Disabled:
+        case TimerState::EnableFailed:
+        case TimerState::DisableFailed: return kExitSuccess;
     }
-    m_out << "* * * * * " << m_commandLine << " schedule run\n" << std::flush;
+    m_out << "\n* * * * * " << m_commandLine << " schedule run\n" << std::flush;
     return m_out ? kExitSuccess : kExitFailure;
+}
+
+int ScheduleCommands::Added(const ScheduleOutcome& outcome) {
+    // A stored entry is shown even when blocking its networks now failed.
+    if (outcome.entry.id != 0) PrintEntry(outcome.entry.id);
+    const int said = CliApplication::Say(m_err, OutcomeMessages::ForSchedule(outcome));
+    if (outcome.entry.id == 0) return said;
+    return CrontabHint(outcome.timer) == kExitSuccess ? said : kExitFailure;
 }
 
 int ScheduleCommands::Add(const CommandLine& line) {
@@ -130,21 +117,12 @@ int ScheduleCommands::Add(const CommandLine& line) {
     entry.startMinute = line.FromMinute();
     entry.endMinute = line.ToMinute();
     entry.locked = line.Locked();
-    HostsRewrite rewrite(m_files, m_store, m_paths);
-    return Added(ScheduleChange(m_store, m_table, rewrite, m_clock, m_units.get()).Add(entry));
-}
-
-int ScheduleCommands::Added(const ScheduleOutcome& outcome) {
-    // A stored entry is shown even when blocking its networks now failed.
-    if (outcome.entry.id != 0) PrintEntry(outcome.entry.id);
-    const int said = Say(CliMessages::For(outcome));
-    if (outcome.entry.id == 0) return said;
-    return ReportTimer(outcome.timer) == kExitSuccess ? said : kExitFailure;
+    return Added(m_actions.AddToSchedule(entry));
 }
 
 int ScheduleCommands::BlockUntil(const CommandLine& line) {
-    const LocalCalendar calendar(m_clock);
-    const std::int64_t now = m_clock.Now();
+    const LocalCalendar calendar(m_actions.GetClock());
+    const std::int64_t now = calendar.Now();
     ScheduleEntry entry;
     entry.networks = line.Arguments();
     entry.allNetworks = line.All();
@@ -163,116 +141,86 @@ int ScheduleCommands::BlockUntil(const CommandLine& line) {
             if (*entry.until <= now) entry.until = calendar.InstantOf(++day, until.minute * 60);
         }
         if (*entry.until <= now) {
-            m_err << "hushline-cli: --until names a time that has passed: " << calendar.Describe(*entry.until)
-                  << "\n";
+            m_err << "hushline-cli: " << CliTexts::UntilPassed(calendar.Describe(*entry.until)) << '\n' << std::flush;
             return kExitUsage;
         }
         if (*entry.until - now > ScheduleArguments::kLongestBlock) {
-            m_err << "hushline-cli: --until is more than 366 days away\n";
+            m_err << "hushline-cli: " << CliTexts::kUntilTooFar << '\n' << std::flush;
             return kExitUsage;
         }
     }
-    HostsRewrite rewrite(m_files, m_store, m_paths);
-    return Added(ScheduleChange(m_store, m_table, rewrite, m_clock, m_units.get()).BlockUntil(entry));
+    return Added(m_actions.BlockUntil(entry));
 }
 
 int ScheduleCommands::List() {
-    HostsRewrite rewrite(m_files, m_store, m_paths);
     std::vector<ScheduleChange::Listed> listed;
-    if (!ScheduleChange(m_store, m_table, rewrite, m_clock, nullptr).List(listed))
-        return Say({kMessageStoreOpenAtStart});
+    if (!m_actions.ListSchedule(listed)) return CliApplication::Say(m_err, OutcomeMessages::ForLoad(LoadOutcome::OpenFailed));
     for (const ScheduleChange::Listed& item : listed) m_out << ListLine(item) << '\n';
     m_out.flush();
     return m_out ? kExitSuccess : kExitFailure;
 }
 
 int ScheduleCommands::Remove(int id) {
-    HostsRewrite rewrite(m_files, m_store, m_paths);
-    ScheduleOutcome outcome = ScheduleChange(m_store, m_table, rewrite, m_clock, m_units.get()).Remove(id);
+    ScheduleOutcome outcome = m_actions.RemoveFromSchedule(id);
     if (outcome.result == ScheduleOutcome::Result::UnknownEntry) outcome.entry.id = id;
-    if (Say(CliMessages::For(outcome)) != kExitSuccess) return kExitFailure;
-    if (outcome.timer == TimerState::SwitchFailed) return Say({CliMessages::TimerSwitchFailed(false)});
-    return kExitSuccess;
+    return CliApplication::Say(m_err, OutcomeMessages::ForSchedule(outcome));
 }
 
 int ScheduleCommands::Run() {
-    HostsRewrite rewrite(m_files, m_store, m_paths);
-    const ScheduleOutcome outcome = ScheduleChange(m_store, m_table, rewrite, m_clock, m_units.get()).Run();
+    const ScheduleOutcome outcome = m_actions.RunSchedule();
     // What changed goes to the journal (or cron's mail).
-    if (!outcome.blocked.empty()) m_out << "Blocked: " << Joined(outcome.blocked) << '\n';
-    if (!outcome.unblocked.empty() && outcome.result != ScheduleOutcome::Result::RewriteFailed)
-        m_out << "Unblocked: " << Joined(outcome.unblocked) << '\n';
-    m_out.flush();
-    if (Say(CliMessages::For(outcome)) != kExitSuccess) return kExitFailure;
-    if (outcome.timer == TimerState::SwitchFailed) return Say({CliMessages::TimerSwitchFailed(false)});
-    return kExitSuccess;
+    if (outcome.result != ScheduleOutcome::Result::RewriteFailed) {
+        if (!outcome.blocked.empty()) m_out << CliTexts::kRunBlocked << Joined(outcome.blocked) << '\n';
+        if (!outcome.unblocked.empty()) m_out << CliTexts::kRunUnblocked << Joined(outcome.unblocked) << '\n';
+        m_out.flush();
+    }
+    return CliApplication::Say(m_err, OutcomeMessages::ForSchedule(outcome));
 }
 
 int ScheduleCommands::StatusAsJson(const NetworkRows& rows) {
-    std::vector<ScheduleEntry> entries;
-    if (!m_table.LoadSchedule(entries)) return Say({kMessageStoreOpenAtStart});
-    const LocalCalendar calendar(m_clock);
-    const Timetable timetable(std::move(entries), calendar);
-    m_out << StatusJson::Render(rows, timetable, calendar, m_clock.Now()) << std::flush;
+    std::string json;
+    if (!m_actions.StatusJson(rows, json)) return CliApplication::Say(m_err, OutcomeMessages::ForLoad(LoadOutcome::OpenFailed));
+    m_out << json << std::flush;
     return m_out ? kExitSuccess : kExitFailure;
 }
 
 int ScheduleCommands::Guard(const CommandLine& line) {
+    const std::string& hostsPath = m_actions.Paths().hostsFile;
     if (line.GetCommand() == CommandLine::Command::GuardRun) {
-        HostsRewrite rewrite(m_files, m_store, m_paths);
-        const HostsGuard::RunOutcome outcome = HostsGuard::Run(m_files, m_store, rewrite, m_paths.hostsFile);
+        const HostsGuard::RunOutcome outcome = m_actions.RunGuard();
         if (outcome.result == HostsGuard::RunOutcome::Result::Repaired) {
-            if (outcome.check.sectionMissing) m_out << CliMessages::NoSectionLine(m_paths.hostsFile) << '\n';
+            if (outcome.check.sectionMissing) m_out << CliTexts::NoSectionLine(hostsPath) << '\n';
             for (const BlockCheck::Mismatch& mismatch : outcome.check.mismatches)
-                m_out << CliMessages::MismatchLine(mismatch.name, mismatch.storedBlocked, mismatch.lines,
-                                                   mismatch.totalLines)
+                m_out << CliTexts::MismatchLine(mismatch.name, mismatch.storedBlocked, mismatch.lines,
+                                                mismatch.totalLines)
                       << '\n';
-            m_out << "The hosts file " << m_paths.hostsFile << " was rewritten from settings.db.\n" << std::flush;
+            m_out << CliTexts::Rewritten(hostsPath) << '\n' << std::flush;
         }
-        return Say(CliMessages::For(outcome, m_paths.hostsFile));
+        return CliApplication::Say(m_err, OutcomeMessages::ForGuardRun(outcome, hostsPath));
     }
 
-    const std::string runs = "* * * * * " + m_commandLine + " guard run\n@reboot " + m_commandLine + " guard run\n";
+    const std::string crontab = "* * * * * " + m_commandLine + " guard run\n@reboot " + m_commandLine + " guard run\n";
     if (m_units == nullptr) {
-        m_err << "The guard's systemd units run " HUSHLINE_INSTALLED_CLI
-                 ", which this program is not. To check the hosts file every minute and at boot with this one "
-                 "instead, add these lines to root's crontab (sudo crontab -e):\n"
-              << runs << std::flush;
+        m_err << CliTexts::OtherProgramGuard(HUSHLINE_INSTALLED_CLI) << '\n' << crontab << std::flush;
         return kExitFailure;
     }
-    HostsGuard guard(*m_units);
-    switch (line.GetCommand()) {
-        case CommandLine::Command::GuardStatus:
-            if (!m_units->SystemdRunning()) {
-                m_out << "The guard is off: systemd does not run this machine.\n" << std::flush;
-            } else {
-                m_out << (guard.IsOn() ? "The guard is on.\n" : "The guard is off.\n") << std::flush;
-            }
-            return m_out ? kExitSuccess : kExitFailure;
-        case CommandLine::Command::GuardOn:
-        case CommandLine::Command::GuardOff: {
-            const bool on = line.GetCommand() == CommandLine::Command::GuardOn;
-            switch (on ? guard.On() : guard.Off()) {
-                case HostsGuard::Switch::Done:
-                    m_out << (on ? "The guard is on: it watches " + m_paths.hostsFile +
-                                       " and puts Hushline's section back when it disagrees with settings.db.\n"
-                                 : std::string("The guard is off.\n"))
-                          << std::flush;
-                    return kExitSuccess;
-                case HostsGuard::Switch::NoSystemd:
-                    m_err << "systemd does not run this machine, so no unit can watch the hosts file.";
-                    if (on) m_err << " To check it every minute and at boot instead, add these lines to root's crontab "
-                                     "(sudo crontab -e):\n" << runs;
-                    else m_err << '\n';
-                    m_err.flush();
-                    return kExitFailure;
-                case HostsGuard::Switch::Failed: return Say({CliMessages::kGuardSwitchFailed});
-            }
-            break;
+    if (line.GetCommand() == CommandLine::Command::GuardStatus) {
+        if (!m_units->SystemdRunning()) {
+            m_out << CliTexts::kGuardOffNoSystemd << '\n';
+        } else {
+            m_out << (m_actions.GuardIsOn() ? CliTexts::kGuardOn : CliTexts::kGuardOff) << '\n';
         }
-        default: break;
+        m_out.flush();
+        return m_out ? kExitSuccess : kExitFailure;
     }
-    return kExitUsage;
+    const bool on = line.GetCommand() == CommandLine::Command::GuardOn;
+    const HostsGuard::Switch outcome = on ? m_actions.GuardOn() : m_actions.GuardOff();
+    if (CliApplication::Say(m_err, OutcomeMessages::ForGuardSwitch(outcome)) != kExitSuccess) {
+        if (on && outcome == HostsGuard::Switch::NoSystemd) m_err << CliTexts::kGuardCrontab << '\n' << crontab << std::flush;
+        return kExitFailure;
+    }
+    m_out << (on ? CliTexts::GuardSwitchedOn(hostsPath) : std::string(CliTexts::kGuardOff)) << '\n' << std::flush;
+    return m_out ? kExitSuccess : kExitFailure;
 }
 
 }  // namespace hushline

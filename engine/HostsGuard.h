@@ -23,6 +23,7 @@ public:
         Done,       // the units are on (or off) now
         NoSystemd,  // systemd does not run this machine: nothing can watch the file
         Failed,     // systemctl failed
+        Unmanaged,  // these are not the files the system's units watch: nothing was switched
     };
 
     // What one run of the guard came to.

@@ -5,14 +5,15 @@
 
 namespace hushline {
 
-// Every text Hushline shows, word for word, in one place. The engine and the store report
-// outcomes; each front end (the window, the command line) has one table that turns an
-// outcome into these texts, so that a script reads what a user of the window would.
+// Every message Hushline gives, word for word, in one place. The engine and the store
+// report outcomes; OutcomeMessages turns an outcome into these texts for both front ends,
+// so that a script reads what a user of the window would. Texts that only one front end
+// has are its own (ui/main/WindowTexts.h, cli/CliTexts.h).
 
 // The caption of every message box.
 inline constexpr const char* kMessageCaption = "Tessaly Hushline";
 
-// The rewrite of the hosts file (messages A to E).
+// The rewrite of the hosts file.
 inline constexpr const char* kMessageHostsNotFound =
     "Failed to find required resource on your computer. Please try again and if the problem persists then please "
     "contact our Support Center.";
@@ -20,9 +21,6 @@ inline constexpr const char* kMessageCopyFailed =
     "Failed to remove old listing from your computer. Please make sure you have admin permissions and try running "
     "this application again as Administrator.\n\nSome times Antivirus may cause this problem. In such case, please "
     "try disabling Antivirus temporarily and run this application again.";
-inline constexpr const char* kMessageOpenFailed =
-    "Failed to open required resource on your computer. Please make sure you have admin permissions and try running "
-    "this application as Administrator.";
 inline constexpr const char* kMessageReplaceFailed =
     "Unable to Block or Unblock social networks. Please make sure you have admin permissions and try running this "
     "application as Administrator.\n\nSome times Antivirus may cause this problem. In such case, please try "
@@ -126,6 +124,47 @@ inline constexpr const char* kMessageNameTooLong =
 inline constexpr const char* kMessagePasswordTooLong =
     "Login Password is too long. Kindly use a password of at most 499 bytes.";
 inline constexpr const char* kMessageCloseUnsaved = "Are you sure you want to close without saving any changes?";
+
+// A custom network that the command line was asked to update or remove is not there.
+inline std::string UnknownCustomNetworkText(const std::string& name) {
+    return "No custom Social Network named \"" + name + "\" is in the list.";
+}
+// A network that the command line was asked to block, unblock or schedule is not there.
+inline std::string UnknownNetworkText(const std::string& name) {
+    return "No Social Network named \"" + name + "\" is in the list.";
+}
+
+// The timetable and the timed blocks (the command line's "schedule" and "block --for").
+inline constexpr const char* kMessageScheduleStoreFailed =
+    "Failed to save the timetable in Settings file. Please make sure the file is not open or used by another "
+    "application";
+inline std::string UnknownScheduleEntryText(int id) {
+    return "No timetable entry or timed block has the ID " + std::to_string(id) + ".";
+}
+// A locked entry that, with the other locked ones, would hold a network all week.
+inline std::string LockNeverEndsText(const std::string& network) {
+    return network + " would be locked the whole week round, and such a lock could never end. Nothing was stored.";
+}
+// A locked entry asked to go while it holds its networks.
+inline std::string EntryLockedText(int id, const std::string& networks, const std::string& until) {
+    return "Entry " + std::to_string(id) + " is locked and holds " + networks + " blocked until " + until +
+           ": it cannot be removed before then. Nothing was changed.";
+}
+// systemctl failed to switch the timetable's timer on (or off).
+inline std::string TimerSwitchFailedText(bool on) {
+    return std::string("The timetable's timer (hushline-schedule.timer) could not be switched ") + (on ? "on" : "off") +
+           ": systemctl failed (see its message above).";
+}
+
+// The guard.
+inline constexpr const char* kMessageGuardSwitchFailed =
+    "The guard could not be switched: systemctl failed (see its message above).";
+inline constexpr const char* kMessageGuardNoSystemd =
+    "systemd does not run this machine, so no unit can watch the hosts file."; 
+// The check could not read the hosts file.
+inline std::string HostsUnreadableText(const std::string& hostsPath) {
+    return "The hosts file " + hostsPath + " could not be read.";
+}
 
 // The login gate's answer to a wrong password: the password is the one the Settings
 // window sets.

@@ -8,6 +8,7 @@
 
 namespace hushline {
 
+class ScheduleStore;
 struct NetworkModel;
 
 // Where the engine's changes are kept (settings.db, through SettingsStore). Each call
@@ -22,6 +23,10 @@ public:
     // never overlap. Waits a few seconds at most; null when another change keeps it longer
     // (FileSystem::LockFile: a lock that holds nothing where none can be made).
     virtual std::unique_ptr<FileLock> LockChanges() = 0;
+    // Reads the stored statuses, custom networks and password into a model that holds the
+    // catalogue, creating settings.db on the first run. After a failure the model keeps
+    // what was read and its defaults for the rest.
+    virtual LoadOutcome LoadSettings(NetworkModel& model) = 0;
     // Reads the stored statuses, custom networks and password into the model, as a start
     // does. False, with the model as it was, when settings.db cannot be read.
     virtual bool ReloadNetworks(NetworkModel& model) = 0;
@@ -40,6 +45,9 @@ public:
     // The login password, encrypted; on Saved the model holds it too. An unchanged
     // password writes nothing and counts as Saved.
     virtual StoreOutcome SaveLoginPassword(NetworkModel& model, const std::string& newPassword) = 0;
+
+    // The timetable and the timed blocks kept in the same settings.db.
+    virtual ScheduleStore& Schedule() = 0;
 };
 
 }  // namespace hushline

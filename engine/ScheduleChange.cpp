@@ -76,8 +76,8 @@ bool ScheduleChange::Load(std::vector<ScheduleEntry>& entries, ScheduleOutcome& 
 TimerState ScheduleChange::SwitchTimer(bool on) {
     if (m_units == nullptr) return TimerState::Untouched;
     if (!m_units->SystemdRunning()) return TimerState::NoSystemd;
-    if (on) return m_units->Enable({ServiceUnits::kScheduleTimer}) ? TimerState::Enabled : TimerState::SwitchFailed;
-    return m_units->Disable({ServiceUnits::kScheduleTimer}) ? TimerState::Disabled : TimerState::SwitchFailed;
+    if (on) return m_units->Enable({ServiceUnits::kScheduleTimer}) ? TimerState::Enabled : TimerState::EnableFailed;
+    return m_units->Disable({ServiceUnits::kScheduleTimer}) ? TimerState::Disabled : TimerState::DisableFailed;
 }
 
 bool ScheduleChange::ResolveNames(ScheduleEntry& entry, std::vector<NetworkRow>& rows, NetworkModel& model,

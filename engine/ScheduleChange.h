@@ -24,7 +24,8 @@ enum class TimerState {
     Enabled,        // the timer runs (it was switched on, or was on already)
     Disabled,       // the last entry went: the timer was switched off
     NoSystemd,      // systemd does not run this machine: a crontab line must run the timetable
-    SwitchFailed,   // systemctl failed
+    EnableFailed,   // systemctl failed to switch it on
+    DisableFailed,  // systemctl failed to switch it off
 };
 
 // What an action on the timetable came to.

@@ -84,7 +84,8 @@ bool InsertBuiltinRows(SqlConnection& db, const NetworkModel& model) {
 
 }  // namespace
 
-SettingsStore::SettingsStore(std::string path, FileSystem& files) : m_path(std::move(path)), m_files(files) {}
+SettingsStore::SettingsStore(std::string path, FileSystem& files)
+    : m_path(std::move(path)), m_files(files), m_schedule(m_path, files) {}
 
 StoreOutcome SettingsStore::OpenFailure() const {
     // "Exists" means the file has attributes, whatever kind of file it is.
@@ -105,12 +106,12 @@ bool SettingsStore::ReloadNetworks(NetworkModel& model) {
     return true;
 }
 
-SettingsStore::LoadOutcome SettingsStore::LoadSettings(NetworkModel& model) {
+LoadOutcome SettingsStore::LoadSettings(NetworkModel& model) {
     bool complete = false;
     return Load(model, complete);
 }
 
-SettingsStore::LoadOutcome SettingsStore::Load(NetworkModel& model, bool& complete) {
+LoadOutcome SettingsStore::Load(NetworkModel& model, bool& complete) {
     complete = false;
     SqlConnection db(m_path, SQLITE_OPEN_READWRITE, m_busyWait);
     if (!db.Opened()) {

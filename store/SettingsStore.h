@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/NetworkStore.h"
+#include "store/ScheduleTable.h"
 
 namespace hushline {
 
@@ -16,15 +17,6 @@ struct NetworkModel;
 // happened, and the caller tells the user.
 class SettingsStore final : public NetworkStore {
 public:
-    // What reading settings.db at start-up came to. Start-up always goes on: after a
-    // failure the model holds what was read, the rest its defaults.
-    enum class LoadOutcome {
-        Loaded,        // the file was read
-        Created,       // there was no file; a new one holds the defaults
-        CreateFailed,  // there was no file, and none could be made
-        OpenFailed,    // the file is there but could not be opened
-    };
-
     // How long a change waits for another one's lock, and a statement for a database that
     // another program keeps busy.
     static constexpr std::chrono::milliseconds kDefaultWait{5000};
@@ -38,10 +30,10 @@ public:
     void SetWaits(std::chrono::milliseconds lockWait, std::chrono::milliseconds busyWait) {
         m_lockWait = lockWait;
         m_busyWait = busyWait;
+        m_schedule.SetBusyWait(busyWait);
     }
 
-    // Reads the file into the model, creating it on the first run.
-    LoadOutcome LoadSettings(NetworkModel& model);
+    LoadOutcome LoadSettings(NetworkModel& model) override;
     // A new file with every built-in network not blocked; a half-made file is removed.
     bool CreateSettingsFile(const std::string& path, const NetworkModel& model);
     std::unique_ptr<FileLock> LockChanges() override;
@@ -55,6 +47,7 @@ public:
                                      const std::string& oldName) override;
     StoreOutcome DeleteCustomNetwork(const std::string& name) override;
     StoreOutcome SaveLoginPassword(NetworkModel& model, const std::string& newPassword) override;
+    ScheduleStore& Schedule() override { return m_schedule; }
 
 private:
     // LoadSettings; `complete` tells whether both tables were read to their ends.
@@ -66,6 +59,7 @@ private:
     FileSystem& m_files;
     std::chrono::milliseconds m_lockWait = kDefaultWait;
     std::chrono::milliseconds m_busyWait = kDefaultWait;
+    ScheduleTable m_schedule;
 };
 
 }  // namespace hushline

@@ -351,7 +351,7 @@ TEST_F(Schedule, ASwitchThatFailsIsSaidButTheEntryStays) {
     runner.statuses = {1};
     const ScheduleOutcome outcome = change.Add(Entry({"Facebook"}, kWeekdays, 540, 1020));
     EXPECT_EQ(outcome.result, Result::Done);
-    EXPECT_EQ(outcome.timer, TimerState::SwitchFailed);
+    EXPECT_EQ(outcome.timer, TimerState::EnableFailed);
     EXPECT_EQ(Stored().size(), 1u);
 }
 

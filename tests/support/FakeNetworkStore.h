@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/NetworkStore.h"
+#include "engine/ScheduleStore.h"
 
 namespace hushline::test {
 
@@ -12,6 +13,8 @@ class FakeNetworkStore final : public NetworkStore {
 public:
     // A lock of no file; null (another change keeps it) when `locked` is set.
     std::unique_ptr<FileLock> LockChanges() override;
+    // Gives `stored` when one is set, else keeps the model; answers `loadOutcome`.
+    LoadOutcome LoadSettings(NetworkModel& model) override;
     // Gives `stored` when one is set, else keeps the model.
     bool ReloadNetworks(NetworkModel& model) override;
     bool SaveNetworkStatuses(const NetworkModel& model) override;
@@ -21,8 +24,21 @@ public:
                                      const std::string& oldName) override;
     StoreOutcome DeleteCustomNetwork(const std::string& name) override;
     StoreOutcome SaveLoginPassword(NetworkModel& model, const std::string& newPassword) override;
+    ScheduleStore& Schedule() override { return schedule; }
+
+    // A timetable kept in memory: what is added is there, with the next id.
+    class MemorySchedule final : public ScheduleStore {
+    public:
+        bool LoadSchedule(std::vector<ScheduleEntry>& loaded) override;
+        StoreOutcome AddScheduleEntry(ScheduleEntry& entry) override;
+        StoreOutcome RemoveScheduleEntries(const std::vector<int>& ids) override;
+        StoreOutcome MarkScheduleChecked(std::int64_t instant) override;
+        std::vector<ScheduleEntry> entries;
+    };
+    MemorySchedule schedule;
 
     bool locked = false;
+    LoadOutcome loadOutcome = LoadOutcome::Loaded;
     const NetworkModel* stored = nullptr;
     int saves = 0;
     bool savesSucceed = true;

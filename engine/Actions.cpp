@@ -1,0 +1,154 @@
+#include "engine/Actions.h"
+
+#include "engine/Catalogue.h"
+#include "engine/HostLines.h"
+#include "engine/LocalCalendar.h"
+#include "engine/MemoryNetworkRows.h"
+#include "engine/NetworkModel.h"
+#include "engine/NetworkStore.h"
+#include "engine/ScheduleStore.h"
+#include "engine/StatusJson.h"
+#include "engine/StatusRefresh.h"
+#include "engine/TextLimits.h"
+#include "engine/TextUtil.h"
+
+namespace hushline {
+
+namespace {
+// A website list shorter than this names no site to visit.
+constexpr std::size_t kShortestVisitableList = 4;
+}  // namespace
+
+Actions::Actions(FileSystem& files, NetworkStore& store, SystemPaths paths)
+    : Actions(files, store, std::move(paths), m_systemClock) {}
+
+Actions::Actions(FileSystem& files, NetworkStore& store, SystemPaths paths, const Clock& clock)
+    : m_files(files),
+      m_store(store),
+      m_paths(std::move(paths)),
+      m_clock(clock),
+      m_rewrite(files, store, m_paths),
+      m_blockChange(m_rewrite, store),
+      m_locks(store.Schedule(), m_clock) {}
+
+LoadOutcome Actions::Load(NetworkModel& model) {
+    model.InitCatalogue();
+    return m_store.LoadSettings(model);
+}
+
+bool Actions::Reload(NetworkModel& model) { return m_store.ReloadNetworks(model); }
+
+bool Actions::LoginAccepts(std::string_view storedPassword, std::string_view entry) {
+    return entry.size() <= kTextBytes && entry == CutToBytes(storedPassword, kTextBytes);
+}
+
+RewriteOutcome Actions::Apply(std::vector<NetworkRow>& rows, NetworkModel& model,
+                              std::optional<BlockLocks::Lock>* refusal) {
+    // A change of its own, so that what it refused stays with this call.
+    BlockChange change(m_rewrite, m_store);
+    change.SetLocks(&m_locks);
+    const RewriteOutcome outcome = change.Apply(rows, model);
+    if (refusal != nullptr) *refusal = change.Refusal();
+    return outcome;
+}
+
+RewriteOutcome Actions::Reapply(std::vector<NetworkRow>& rows, NetworkModel& model) {
+    return m_blockChange.Reapply(rows, model);
+}
+
+CustomNetworkOutcome Actions::AddCustom(NetworkModel& model, const std::string& name, const std::string& siteList) {
+    return CustomNetworkChange(m_store, model).Add(name, siteList);
+}
+
+CustomNetworkOutcome Actions::UpdateCustom(NetworkModel& model, const std::string& oldName, const std::string& newName,
+                                           const std::string& siteList) {
+    CustomNetworkChange change(m_store, model);
+    change.SetLocks(&m_locks);
+    return change.Update(oldName, newName, siteList);
+}
+
+CustomNetworkOutcome Actions::RemoveCustom(NetworkModel& model, const std::string& name) {
+    CustomNetworkChange change(m_store, model);
+    change.SetLocks(&m_locks);
+    return change.Remove(name);
+}
+
+std::vector<NetworkRow> Actions::RowsOf(const NetworkModel& model) {
+    MemoryNetworkRows list;
+    RefreshStatusList(list, model);
+    return NetworkRow::TakeAll(list);
+}
+
+Actions::CustomChange Actions::UpdateCustomAndApply(NetworkModel& model, const std::string& oldName,
+                                                    const std::string& newName, const std::string& siteList) {
+    CustomChange result{UpdateCustom(model, oldName, newName, siteList), std::nullopt};
+    if (result.change.result == CustomNetworkResult::Done && result.change.rewriteNeeded) {
+        std::vector<NetworkRow> rows = RowsOf(model);
+        result.rewrite = Reapply(rows, model);
+    }
+    return result;
+}
+
+Actions::CustomChange Actions::RemoveCustomAndApply(NetworkModel& model, const std::string& name) {
+    CustomChange result{RemoveCustom(model, name), std::nullopt};
+    if (result.change.result == CustomNetworkResult::Done && result.change.rewriteNeeded) {
+        std::vector<NetworkRow> rows = RowsOf(model);
+        result.rewrite = Reapply(rows, model);
+    }
+    return result;
+}
+
+PasswordChange::Outcome Actions::SavePassword(NetworkModel& model, const std::string& password) {
+    return PasswordChange(m_store, model).Save(password);
+}
+
+HostsSectionRemoval::Outcome Actions::RemoveSection() { return HostsSectionRemoval::Remove(m_paths, m_files); }
+
+BlockCheck::Result Actions::Check(const NetworkModel& model) {
+    return BlockCheck(m_files).Compare(m_paths.hostsFile, model);
+}
+
+ScheduleChange Actions::Schedule() { return ScheduleChange(m_store, m_store.Schedule(), m_rewrite, m_clock, m_units); }
+
+ScheduleOutcome Actions::AddToSchedule(const ScheduleEntry& entry) { return Schedule().Add(entry); }
+
+ScheduleOutcome Actions::BlockUntil(const ScheduleEntry& entry) { return Schedule().BlockUntil(entry); }
+
+ScheduleOutcome Actions::RemoveFromSchedule(int id) { return Schedule().Remove(id); }
+
+ScheduleOutcome Actions::RunSchedule() { return Schedule().Run(); }
+
+bool Actions::ListSchedule(std::vector<ScheduleChange::Listed>& listed) { return Schedule().List(listed); }
+
+bool Actions::StatusJson(const NetworkRows& rows, std::string& json) {
+    std::vector<ScheduleEntry> entries;
+    if (!m_store.Schedule().LoadSchedule(entries)) return false;
+    const LocalCalendar calendar(m_clock);
+    const Timetable timetable(std::move(entries), calendar);
+    json = StatusJson::Render(rows, timetable, calendar, m_clock.Now());
+    return true;
+}
+
+HostsGuard::Switch Actions::GuardOn() {
+    return m_units != nullptr ? HostsGuard(*m_units).On() : HostsGuard::Switch::Unmanaged;
+}
+
+HostsGuard::Switch Actions::GuardOff() {
+    return m_units != nullptr ? HostsGuard(*m_units).Off() : HostsGuard::Switch::Unmanaged;
+}
+
+bool Actions::GuardIsOn() { return m_units != nullptr && HostsGuard(*m_units).IsOn(); }
+
+HostsGuard::RunOutcome Actions::RunGuard() { return HostsGuard::Run(m_files, m_store, m_rewrite, m_paths.hostsFile); }
+
+std::string Actions::WebsiteToVisit(const NetworkRow& row) {
+    // A built-in network's name wins, even for a custom row of the same name.
+    const HostTable table = Catalogue::TableFor(row.name.c_str());
+    if (table.entries != nullptr)
+        return table.count > 0 ? HostLines::Line(HostLines::kIpv4Address, table.entries[0]) : std::string();
+    const std::string key(CutToBytes(row.key, kTextBytes));
+    if (key.size() < kShortestVisitableList) return std::string();
+    return std::string(CutToBytes("http://" + key.substr(0, key.find(',')), kTextBytes));
+}
+
+}  // namespace hushline
