@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -86,6 +88,10 @@ void ClickHeader(CEnhancedListCtrl& list, int column);
 
 // Row colours as text on background, e.g. "red on white"; "none" without own colours.
 std::string ColorsOf(const CEnhancedListCtrl& list, int row);
+
+// The command line on the window's own files, as a user in a terminal runs it: its exit
+// status, -1 when it did not end in time.
+int RunCommandLine(const SystemPaths& paths, const QStringList& arguments);
 
 // The non-empty lines between Hushline's markers in a hosts file.
 std::vector<std::string> SectionLines(const std::string& hostsBytes);
