@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "BuildSettings.h"
+#include "cli/CliOutput.h"
 #include "cli/CliTexts.h"
 #include "cli/CommandLine.h"
 #include "cli/PasswordPrompt.h"
@@ -14,11 +15,6 @@
 #include "engine/StatusRefresh.h"
 
 namespace hushline {
-
-namespace {
-using Severity = OutcomeMessages::Severity;
-using Audience = OutcomeMessages::Audience;
-}  // namespace
 
 CliApplication::CliApplication(SystemPaths paths, FileSystem& files, PasswordPrompt& prompt, std::ostream& out,
                                std::ostream& err)
@@ -101,18 +97,8 @@ int CliApplication::Run(const CommandLine& line) {
     return kExitUsage;
 }
 
-int CliApplication::Say(std::ostream& err, const OutcomeMessages::Messages& messages) {
-    bool printed = false;
-    for (const OutcomeMessages::Message& message : messages) {
-        if (message.severity == Severity::Information || message.audience == Audience::WindowOnly) continue;
-        err << message.text << '\n';
-        printed = true;
-    }
-    err.flush();
-    return printed ? kExitFailure : kExitSuccess;
-}
 
-int CliApplication::Say(const OutcomeMessages::Messages& messages) { return Say(m_err, messages); }
+int CliApplication::Say(const OutcomeMessages::Messages& messages) { return CliOutput::Say(messages, m_err); }
 
 int CliApplication::Say(const Actions::CustomChange& change, const OutcomeMessages::Messages& changeMessages) {
     if (Say(changeMessages) != kExitSuccess) return kExitFailure;

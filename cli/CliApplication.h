@@ -34,10 +34,6 @@ public:
     // The process's exit status (ExitStatus). Every failure has printed its message.
     int Run(const CommandLine& line);
 
-    // Prints what the command line tells of an outcome on `err`: its warnings and errors.
-    // The exit status is a failure when it printed anything.
-    static int Say(std::ostream& err, const OutcomeMessages::Messages& messages);
-
 private:
     bool LoadSettings();
     bool PassLoginGate();
@@ -57,8 +53,7 @@ private:
     // The timetable's, timed blocks' and guard's commands, for this command line's files.
     ScheduleCommands& Schedule(const CommandLine& line);
 
-    // Prints what the command line tells of an outcome: its warnings and errors. The exit
-    // status is a failure when it printed anything.
+    // Prints what the command line tells of an outcome (CliOutput).
     int Say(const OutcomeMessages::Messages& messages);
     int Say(const Actions::CustomChange& change, const OutcomeMessages::Messages& changeMessages);
     // Prints a text of the command line's own as a failure.

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "BuildSettings.h"
-#include "cli/CliApplication.h"
+#include "cli/CliOutput.h"
 #include "cli/CliTexts.h"
 #include "cli/CommandLine.h"
 #include "engine/LocalCalendar.h"
@@ -104,7 +104,7 @@ int ScheduleCommands::CrontabHint(TimerState timer) {
 int ScheduleCommands::Added(const ScheduleOutcome& outcome) {
     // A stored entry is shown even when blocking its networks now failed.
     if (outcome.entry.id != 0) PrintEntry(outcome.entry.id);
-    const int said = CliApplication::Say(m_err, OutcomeMessages::ForSchedule(outcome));
+    const int said = CliOutput::Say(OutcomeMessages::ForSchedule(outcome), m_err);
     if (outcome.entry.id == 0) return said;
     return CrontabHint(outcome.timer) == kExitSuccess ? said : kExitFailure;
 }
@@ -154,7 +154,7 @@ int ScheduleCommands::BlockUntil(const CommandLine& line) {
 
 int ScheduleCommands::List() {
     std::vector<ScheduleChange::Listed> listed;
-    if (!m_actions.ListSchedule(listed)) return CliApplication::Say(m_err, OutcomeMessages::ForLoad(LoadOutcome::OpenFailed));
+    if (!m_actions.ListSchedule(listed)) return CliOutput::Say(OutcomeMessages::ForLoad(LoadOutcome::OpenFailed), m_err);
     for (const ScheduleChange::Listed& item : listed) m_out << ListLine(item) << '\n';
     m_out.flush();
     return m_out ? kExitSuccess : kExitFailure;
@@ -163,7 +163,7 @@ int ScheduleCommands::List() {
 int ScheduleCommands::Remove(int id) {
     ScheduleOutcome outcome = m_actions.RemoveFromSchedule(id);
     if (outcome.result == ScheduleOutcome::Result::UnknownEntry) outcome.entry.id = id;
-    return CliApplication::Say(m_err, OutcomeMessages::ForSchedule(outcome));
+    return CliOutput::Say(OutcomeMessages::ForSchedule(outcome), m_err);
 }
 
 int ScheduleCommands::Run() {
@@ -174,12 +174,12 @@ int ScheduleCommands::Run() {
         if (!outcome.unblocked.empty()) m_out << CliTexts::kRunUnblocked << Joined(outcome.unblocked) << '\n';
         m_out.flush();
     }
-    return CliApplication::Say(m_err, OutcomeMessages::ForSchedule(outcome));
+    return CliOutput::Say(OutcomeMessages::ForSchedule(outcome), m_err);
 }
 
 int ScheduleCommands::StatusAsJson(const NetworkRows& rows) {
     std::string json;
-    if (!m_actions.StatusJson(rows, json)) return CliApplication::Say(m_err, OutcomeMessages::ForLoad(LoadOutcome::OpenFailed));
+    if (!m_actions.StatusJson(rows, json)) return CliOutput::Say(OutcomeMessages::ForLoad(LoadOutcome::OpenFailed), m_err);
     m_out << json << std::flush;
     return m_out ? kExitSuccess : kExitFailure;
 }
@@ -196,7 +196,7 @@ int ScheduleCommands::Guard(const CommandLine& line) {
                       << '\n';
             m_out << CliTexts::Rewritten(hostsPath) << '\n' << std::flush;
         }
-        return CliApplication::Say(m_err, OutcomeMessages::ForGuardRun(outcome, hostsPath));
+        return CliOutput::Say(OutcomeMessages::ForGuardRun(outcome, hostsPath), m_err);
     }
 
     const std::string crontab = "* * * * * " + m_commandLine + " guard run\n@reboot " + m_commandLine + " guard run\n";
@@ -215,7 +215,7 @@ int ScheduleCommands::Guard(const CommandLine& line) {
     }
     const bool on = line.GetCommand() == CommandLine::Command::GuardOn;
     const HostsGuard::Switch outcome = on ? m_actions.GuardOn() : m_actions.GuardOff();
-    if (CliApplication::Say(m_err, OutcomeMessages::ForGuardSwitch(outcome)) != kExitSuccess) {
+    if (CliOutput::Say(OutcomeMessages::ForGuardSwitch(outcome), m_err) != kExitSuccess) {
         if (on && outcome == HostsGuard::Switch::NoSystemd) m_err << CliTexts::kGuardCrontab << '\n' << crontab << std::flush;
         return kExitFailure;
     }

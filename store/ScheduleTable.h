@@ -22,9 +22,6 @@ public:
     ScheduleTable(std::string path, FileSystem& files,
                   std::chrono::milliseconds busyWait = std::chrono::milliseconds(5000));
 
-    // How long a statement waits for a database that another program keeps busy.
-    void SetBusyWait(std::chrono::milliseconds busyWait) { m_busyWait = busyWait; }
-
     bool LoadSchedule(std::vector<ScheduleEntry>& entries) override;
     StoreOutcome AddScheduleEntry(ScheduleEntry& entry) override;
     StoreOutcome RemoveScheduleEntries(const std::vector<int>& ids) override;

@@ -43,7 +43,7 @@ class Schedule : public ::testing::Test {
 protected:
     Schedule()
         : paths(dir.Paths()),
-          store(paths.settingsFile, FileSystem::Default()),
+          store(paths.settingsFile, FileSystem::Default(), {std::chrono::milliseconds(200), std::chrono::milliseconds(200)}),
           table(paths.settingsFile, FileSystem::Default()),
           clock(ZoneClock::kBerlin, Berlin(14, 8, 0)),
           units(runner, FileSystem::Default(), dir.File("systemd")),
@@ -55,7 +55,6 @@ protected:
         auto model = std::make_unique<NetworkModel>();
         model->InitCatalogue();
         store.LoadSettings(*model);
-        store.SetWaits(std::chrono::milliseconds(200), std::chrono::milliseconds(200));
     }
 
     ScheduleEntry Entry(std::vector<std::string> networks, int days, int start, int end, bool locked = false) const {
