@@ -115,7 +115,7 @@ bool ScheduleChange::BlockNamed(const ScheduleEntry& entry, std::vector<NetworkR
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (!entry.Names(rows[i].name)) continue;
         chosen.push_back(static_cast<int>(i));
-        if (!HostsRewrite::RowIsBlocked(rows[i].status, "")) outcome.blocked.push_back(rows[i].name);
+        if (!IsBlockedText(rows[i].status)) outcome.blocked.push_back(rows[i].name);
     }
     BlockChange::Mark(rows, chosen, kStatusBlocked);
     outcome.rewrite = BlockChange(m_rewrite, m_store).ApplyHoldingLock(rows, model);
@@ -260,7 +260,7 @@ ScheduleOutcome ScheduleChange::Run() {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (!due[i]) continue;
         anyEdge = true;
-        if (due[i]->blocks == HostsRewrite::RowIsBlocked(rows[i].status, "")) continue;
+        if (due[i]->blocks == IsBlockedText(rows[i].status)) continue;
         (due[i]->blocks ? toBlock : toUnblock).push_back(static_cast<int>(i));
         (due[i]->blocks ? outcome.blocked : outcome.unblocked).push_back(rows[i].name);
     }

@@ -3,7 +3,6 @@
 #include <functional>
 #include <optional>
 
-#include "engine/HostsRewrite.h"
 #include "engine/LocalCalendar.h"
 #include "engine/NetworkRows.h"
 #include "engine/Timetable.h"
@@ -91,7 +90,7 @@ std::string RowObject(const NetworkRows& rows, int row, std::string& name, bool&
     // The name cell begins with one space.
     const std::string nameCell = rows.Cell(row, kColumnName);
     name = nameCell.empty() ? std::string() : nameCell.substr(1);
-    blocked = HostsRewrite::RowIsBlocked(rows.Cell(row, kColumnStatus), "");
+    blocked = IsBlockedText(rows.Cell(row, kColumnStatus));
     return "  {\"name\": " + StatusJson::Quote(name) + ", \"custom\": " + (rows.IsCustomRow(row) ? "true" : "false") +
            ", \"blocked\": " + (blocked ? "true" : "false");
 }

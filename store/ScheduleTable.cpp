@@ -23,8 +23,10 @@ constexpr const char kSelectSchedule[] =
 
 // Whether the file has the table; false also when that cannot be read.
 bool HasTable(SqlConnection& db, bool& readable) {
+    // Bound text is read by the step: it must outlive it.
+    const std::string table = ScheduleTable::kTableName;
     SqlStatement query(db, "SELECT name FROM sqlite_master WHERE type='table' AND name=?");
-    readable = query.Prepared() && query.BindText(1, ScheduleTable::kTableName);
+    readable = query.Prepared() && query.BindText(1, table);
     if (!readable) return false;
     const int step = query.Step();
     readable = step == SQLITE_ROW || step == SQLITE_DONE;

@@ -180,9 +180,10 @@ bool SettingsStore::SaveNetworkStatuses(const NetworkModel& model) {
             return false;
     }
     for (std::uint32_t j = 0; j < model.customCount && j < static_cast<std::uint32_t>(NetworkModel::kMaxCustom); ++j) {
+        const std::string name = model.customNames[j];
         SqlStatement update(db, "UPDATE CustomSites SET Status=? WHERE Name=?");
-        if (!update.Prepared() || !update.BindInt(1, model.customStatus[j]) ||
-            !update.BindText(2, model.customNames[j]) || !update.RunToDone())
+        if (!update.Prepared() || !update.BindInt(1, model.customStatus[j]) || !update.BindText(2, name) ||
+            !update.RunToDone())
             return false;
     }
     return true;

@@ -23,8 +23,10 @@ public:
     // False also when the text held no statement at all.
     bool Prepared() const { return m_stmt != nullptr; }
 
-    // The bound values are only read by Step, while the caller's strings are still alive.
+    // The bound values are only read by Step, while the caller's strings are still alive:
+    // a temporary would be gone by then, so none is taken.
     bool BindText(int index, const std::string& text);
+    bool BindText(int index, std::string&& text) = delete;
     bool BindInt(int index, int value);
     bool BindInt64(int index, std::int64_t value);
     bool BindNull(int index);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 
 #include "tests/cli/CliFixture.h"
@@ -134,6 +135,25 @@ TEST_F(CliStatusJson, ListsTheSameRowsAsTheTextStatus) {
         expected += ReaderLine(name, custom, line.substr(tab + 1) == "Blocked");
     }
     EXPECT_EQ(ParsedByPython(json.out), expected);
+}
+
+TEST_F(CliStatusJson, TheNextChangeAndTheLockAreTimesAParserReads) {
+    CreateSettings();
+    ASSERT_EQ(Run({"block", "facebook", "--for", "90m", "--locked"}).exitCode, 0);
+    const std::string until = One(settingsPath, "SELECT Until FROM Schedule");
+    const CliRun run = Run({"status", "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // The parser reads the times back to the same moment, in UTC, to the minute.
+    const std::time_t end = static_cast<std::time_t>(std::stoll(until));
+    std::tm utc{};
+    gmtime_r(&end, &utc);
+    char minute[32];
+    std::strftime(minute, sizeof minute, "%Y-%m-%dT%H:%MZ", &utc);
+    const std::string parsed = ParsedByPython(run.out);
+    EXPECT_NE(parsed.find(Hex("Facebook") + " 0 1 unblocks " + minute + " locked until " + minute + "\n"),
+              std::string::npos)
+        << parsed;
+    EXPECT_NE(parsed.find(ReaderLine("Twitter", false, false)), std::string::npos);
 }
 
 }  // namespace
