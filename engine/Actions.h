@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,8 @@
 #include "engine/PasswordChange.h"
 #include "engine/ScheduleChange.h"
 #include "engine/StoreOutcome.h"
+#include "engine/UnsavedStatuses.h"
+#include "engine/UnsavedStatusesStore.h"
 #include "platform/SystemClock.h"
 #include "platform/SystemPaths.h"
 
@@ -38,9 +41,13 @@ struct NetworkModel;
 // at the same time (the window runs block changes on a worker with copies).
 class Actions {
 public:
-    Actions(FileSystem& files, NetworkStore& store, SystemPaths paths);
+    // `unsaved`: the statuses written to the hosts file that settings.db could not take,
+    // shared by every Actions of one front end (the window has one for its own thread and
+    // one for its worker); null for one of its own.
+    Actions(FileSystem& files, NetworkStore& store, SystemPaths paths, UnsavedStatuses* unsaved = nullptr);
     // The same on another clock than the machine's, for tests.
-    Actions(FileSystem& files, NetworkStore& store, SystemPaths paths, const Clock& clock);
+    Actions(FileSystem& files, NetworkStore& store, SystemPaths paths, const Clock& clock,
+            UnsavedStatuses* unsaved = nullptr);
     Actions(const Actions&) = delete;
     Actions& operator=(const Actions&) = delete;
 
@@ -127,7 +134,9 @@ private:
     ScheduleChange Schedule();
 
     FileSystem& m_files;
-    NetworkStore& m_store;
+    std::unique_ptr<UnsavedStatuses> m_ownUnsaved;
+    // Every action reads and writes settings.db through it.
+    UnsavedStatusesStore m_store;
     SystemPaths m_paths;
     SystemClock m_systemClock;
     const Clock& m_clock;

@@ -40,6 +40,11 @@ int SqlStatement::Step() { return sqlite3_step(m_stmt); }
 
 bool SqlStatement::RunToDone() { return Prepared() && Step() == SQLITE_DONE; }
 
+void SqlStatement::Reset() {
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
 std::string SqlStatement::Text(int column) {
     const unsigned char* text = sqlite3_column_text(m_stmt, column);
     return text != nullptr ? std::string(reinterpret_cast<const char*>(text)) : std::string();

@@ -35,6 +35,8 @@ public:
     int Step();
     // Runs a statement that returns no rows; only SQLITE_DONE counts as success.
     bool RunToDone();
+    // Ready to run again with new values.
+    void Reset();
 
     // NULL reads as the empty text; the text ends at its first zero byte.
     std::string Text(int column);

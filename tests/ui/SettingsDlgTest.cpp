@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -259,6 +260,7 @@ TEST_F(SettingsDialog, AddRefusesWhatItCannotStoreAndKeepsEverythingAsItWas) {
         {"list without a dot", "Zeta", "zeta", kMessageInvalidList, true},
         {"list with a path", "Zeta", "zeta.com/news", kMessageInvalidList, true},
         {"list of blanks", "Zeta", " , ", kMessageInvalidList, true},
+        {"list the next load would skip", "Zeta", "2", kMessageInvalidList, true},
         {"name taken, other case", "bETA", "beta.net", kMessageNameTaken, false},
         {"name taken after the capital", "beta", "beta.net", kMessageNameTaken, false},
         {"name taken, blanks around it", " Beta ", "beta.net", kMessageNameTaken, false},
@@ -563,6 +565,45 @@ TEST_F(SettingsDialog, RemoveThatTheFileRefusesChangesNothing) {
     EXPECT_EQ((*model).customCount, 3u);
     EXPECT_FALSE(dialog->ListChanged());
     EXPECT_FALSE(dialog->ReapplyNeeded());
+}
+
+// settings.db may hold two networks whose names differ only in letter case: Remove and
+// Update change the row that was selected, and no other.
+TEST_F(SettingsDialog, RemoveAndUpdateActOnTheSelectedOneOfTwoNamesThatDifferInLetterCase) {
+    struct Case {
+        const char* what;
+        const char* selected;
+        bool remove;
+        std::vector<Row> stored;
+    };
+    const Case cases[] = {
+        {"remove the second", "FOO", true, {{"Foo", "foo.example", "0"}}},
+        {"remove the first", "Foo", true, {{"FOO", "upper.example", "0"}}},
+        {"update the second", "FOO", false, {{"Foo", "foo.example", "0"}, {"FOO", "new.example", "0"}}},
+        {"update the first", "Foo", false, {{"Foo", "new.example", "0"}, {"FOO", "upper.example", "0"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reset();
+        Open({{"Foo", "foo.example"}, {"FOO", "upper.example"}});
+        messages.answers = {MessageAnswer::Yes};
+        Select(c.selected);
+        if (c.remove) {
+            Command(res::kMenuRemove);
+        } else {
+            Command(res::kMenuEdit);
+            Edit(res::kIdSiteListEdit)->setText(QStringLiteral("new.example"));
+            Click(res::kIdAddUpdate);
+        }
+        EXPECT_EQ(Stored(), c.stored);
+        EXPECT_EQ(Modelled(), c.stored);
+        std::vector<Row> shown = Rows();
+        std::sort(shown.begin(), shown.end());
+        std::vector<Row> expected = c.stored;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(shown, expected);
+        EXPECT_TRUE(dialog->ReapplyNeeded());
+    }
 }
 
 // ---------------------------------------------------------------------------------------
