@@ -32,6 +32,8 @@ bool UnsavedStatusesStore::ReloadNetworks(NetworkModel& model) {
     return true;
 }
 
+std::vector<std::string> UnsavedStatusesStore::UnloadedCustomNames() { return m_store.UnloadedCustomNames(); }
+
 bool UnsavedStatusesStore::SaveNetworkStatuses(const NetworkModel& model) {
     if (m_store.SaveNetworkStatuses(model)) {
         m_unsaved.Forget();

@@ -22,6 +22,7 @@ public:
     std::unique_ptr<FileLock> LockChanges() override;
     LoadOutcome LoadSettings(NetworkModel& model) override;
     bool ReloadNetworks(NetworkModel& model) override;
+    std::vector<std::string> UnloadedCustomNames() override;
     // A failure keeps the statuses that differ from what settings.db held at the last
     // read; a success forgets every kept one, since all were saved.
     bool SaveNetworkStatuses(const NetworkModel& model) override;
