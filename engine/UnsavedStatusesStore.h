@@ -32,7 +32,6 @@ public:
                                      const std::string& newSiteList, const std::string& oldName) override;
     StoreOutcome DeleteCustomNetwork(const std::string& name) override;
     StoreOutcome SaveLoginPassword(NetworkModel& model, const std::string& newPassword) override;
-    std::vector<std::string> UnloadedCustomNames() override { return m_store.UnloadedCustomNames(); }
     ScheduleStore& Schedule() override { return m_store.Schedule(); }
 
 private:
