@@ -58,11 +58,7 @@ protected:
             states.emplace_back(id, ControlOf(*dialog, id)->isEnabled());
         return states;
     }
-    std::vector<std::string> MessageTexts() const {
-        std::vector<std::string> texts;
-        for (const auto& message : messages.recorder.messages) texts.push_back(message.text);
-        return texts;
-    }
+    std::vector<std::string> MessageTexts() const { return TextsOf(messages.recorder); }
 
     TempDir dir;
     HookedMessageOwner messages;

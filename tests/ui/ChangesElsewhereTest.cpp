@@ -45,18 +45,11 @@ protected:
         list = &NetworkListOf(*dialog);
     }
     int RunCommandLine(const QStringList& arguments) const { return test::RunCommandLine(dir.Paths(), arguments); }
-    std::string StatusShown(const std::string& name) const {
-        const int row = RowNamed(*list, name);
-        return row < 0 ? std::string() : list->Cell(row, kColumnStatus);
-    }
+    std::string StatusShown(const std::string& name) const { return test::StatusShown(*list, name); }
     bool HostsBlock(const std::string& host) const {
         return ReadBytes(dir.Paths().hostsFile).find("\n0.0.0.0 " + host + "\n") != std::string::npos;
     }
-    std::vector<std::string> Texts() const {
-        std::vector<std::string> texts;
-        for (const auto& message : messages.recorder.messages) texts.push_back(message.text);
-        return texts;
-    }
+    std::vector<std::string> Texts() const { return TextsOf(messages.recorder); }
     void ClickHeader(int column) const { test::ClickHeader(*list, column); }
 
     TempDir dir;

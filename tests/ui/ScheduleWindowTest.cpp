@@ -40,21 +40,14 @@ protected:
         list = &NetworkListOf(*dialog);
     }
     int Cli(const QStringList& arguments) const { return RunCommandLine(dir.Paths(), arguments); }
-    std::string StatusShown(const std::string& name) const {
-        const int row = RowNamed(*list, name);
-        return row < 0 ? std::string() : list->Cell(row, kColumnStatus);
-    }
+    std::string StatusShown(const std::string& name) const { return test::StatusShown(*list, name); }
     // The end of the timed block the command line stored, as the clock will show it.
     std::string UntilShown() const {
         const std::int64_t until = std::stoll(One(dir.Paths().settingsFile, "SELECT Until FROM Schedule"));
         const SystemClock clock;
         return LocalCalendar(clock).Describe(until);
     }
-    std::vector<std::string> Texts() const {
-        std::vector<std::string> texts;
-        for (const auto& message : messages.recorder.messages) texts.push_back(message.text);
-        return texts;
-    }
+    std::vector<std::string> Texts() const { return TextsOf(messages.recorder); }
 
     TempDir dir;
     HookedMessageOwner messages;
