@@ -13,7 +13,7 @@
 
 #include <memory>
 
-#include "LookTestSupport.h"
+#include "tests/support/PixelStatistics.h"
 #include "ui/controls/CxShadeButton.h"
 #include "ui/controls/PaletteDib.h"
 #include "ui/controls/PaletteDibImage.h"

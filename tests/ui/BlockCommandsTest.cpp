@@ -58,7 +58,7 @@ protected:
             states.emplace_back(id, ControlOf(*dialog, id)->isEnabled());
         return states;
     }
-    std::vector<std::string> MessageTexts() const { return TextsOf(messages.recorder); }
+    std::vector<std::string> MessageTexts() const { return messages.recorder.Texts(); }
 
     TempDir dir;
     HookedMessageOwner messages;

@@ -47,7 +47,7 @@ protected:
         const SystemClock clock;
         return LocalCalendar(clock).Describe(until);
     }
-    std::vector<std::string> Texts() const { return TextsOf(messages.recorder); }
+    std::vector<std::string> Texts() const { return messages.recorder.Texts(); }
 
     TempDir dir;
     HookedMessageOwner messages;

@@ -102,7 +102,7 @@ protected:
         MenuActionOf(settings, res::kMenuEdit)->trigger();
     }
 
-    std::vector<std::string> Texts() const { return TextsOf(messages.recorder); }
+    std::vector<std::string> Texts() const { return messages.recorder.Texts(); }
     void ExpectStoredStatusesUntouched() const {
         EXPECT_EQ(StoredStatus(dir.Paths().settingsFile, "Facebook"), 7);
         EXPECT_EQ(One(dir.Paths().settingsFile, "SELECT Status FROM CustomSites WHERE Name = 'Other'"), "5");

@@ -80,6 +80,19 @@ public:
     }
     void Select(const std::string& name) { SelectRows(*list, {name}); }
     void Command(int command) { MenuActionOf(*dialog, command)->trigger(); }
+    // Whether Close would ask about changes not saved: it is tried and answered No, and a
+    // window it closed is shown again.
+    bool AsksBeforeClosing() {
+        const std::size_t before = messages.messages.size();
+        messages.answers.push_back(MessageAnswer::No);
+        const bool wasVisible = dialog->isVisible();
+        dialog->OnClose();
+        messages.answers.clear();
+        const bool asked = messages.messages.size() > before && messages.messages.back().text == kMessageCloseUnsaved;
+        if (asked) messages.messages.pop_back();
+        if (wasVisible && !dialog->isVisible()) dialog->show();
+        return asked;
+    }
 
     std::vector<Row> Rows() const {
         std::vector<Row> rows;
@@ -102,7 +115,7 @@ public:
                             std::to_string(modelled.customStatus[j])});
         return rows;
     }
-    std::vector<std::string> Texts() const { return TextsOf(messages); }
+    std::vector<std::string> Texts() const { return messages.Texts(); }
     std::string Caption() const { return Button(res::kIdAddUpdate)->text().toStdString(); }
     std::string Text(int id) const { return Edit(id)->text().toStdString(); }
 
@@ -155,7 +168,7 @@ TEST_F(SettingsDialog, OpeningShowsTheCustomNetworksSortedByNameAndThePassword) 
     EXPECT_EQ(Text(res::kIdPasswordEdit), "secret");
     EXPECT_EQ(Edit(res::kIdPasswordEdit)->echoMode(), QLineEdit::Password);
     EXPECT_TRUE(Button(res::kIdSave)->IsDefault()) << "Enter acts as Save";
-    EXPECT_FALSE(dialog->HasUnsavedEdits());
+    EXPECT_FALSE(AsksBeforeClosing());
     const auto* label = qobject_cast<QLabel*>(ControlOf(*dialog, res::kIdSiteListLabel));
     EXPECT_EQ(label->text().toStdString(), std::string("Website List (eg: ") + kWebsiteListExample + "):");
     EXPECT_EQ(qobject_cast<QLabel*>(ControlOf(*dialog, res::kIdExamplesLink))->text().toStdString(), "See Examples Here");
@@ -238,7 +251,7 @@ TEST_F(SettingsDialog, AddStoresTheNetworkAndAppendsItsRowUnsorted) {
         EXPECT_EQ(Caption(), "Add Now");
         EXPECT_TRUE(dialog->ListChanged());
         EXPECT_FALSE(dialog->ReapplyNeeded()) << "a new network is not blocked";
-        EXPECT_FALSE(dialog->HasUnsavedEdits());
+        EXPECT_FALSE(AsksBeforeClosing());
     }
 }
 
@@ -278,7 +291,7 @@ TEST_F(SettingsDialog, AddRefusesWhatItCannotStoreAndKeepsEverythingAsItWas) {
         EXPECT_EQ(Text(res::kIdNameEdit), c.name) << "the typed texts stay for correction";
         EXPECT_EQ(Text(res::kIdSiteListEdit), c.siteList);
         EXPECT_EQ(Caption(), "Add Now");
-        EXPECT_TRUE(dialog->HasUnsavedEdits());
+        EXPECT_TRUE(AsksBeforeClosing());
         EXPECT_FALSE(dialog->ListChanged());
         if (c.focusOnList) {
             EXPECT_EQ(dialog->focusWidget(), Edit(res::kIdSiteListEdit));
@@ -349,22 +362,20 @@ TEST_F(SettingsDialog, EditLoadsTheSelectedRowFromTheMenuAndFromADoubleClick) {
     Open(kThree);
     Command(res::kMenuEdit);
     EXPECT_EQ(Caption(), "Add Now") << "nothing selected, nothing loaded";
-    EXPECT_FALSE(dialog->HasUnsavedEdits());
+    EXPECT_FALSE(AsksBeforeClosing());
 
     Select("Beta");
     Command(res::kMenuEdit);
     EXPECT_EQ(Text(res::kIdNameEdit), "Beta");
     EXPECT_EQ(Text(res::kIdSiteListEdit), "beta.org");
     EXPECT_EQ(Caption(), "Update");
-    EXPECT_EQ(dialog->EditRow(), 1);
     EXPECT_EQ(dialog->focusWidget(), Edit(res::kIdNameEdit));
-    EXPECT_TRUE(dialog->HasUnsavedEdits());
+    EXPECT_TRUE(AsksBeforeClosing());
 
     const QRect gamma = list->visualItemRect(list->topLevelItem(2));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, gamma.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, gamma.center());
     EXPECT_EQ(Text(res::kIdNameEdit), "Gamma");
-    EXPECT_EQ(dialog->EditRow(), 2);
 }
 
 TEST_F(SettingsDialog, UpdateStoresTheChangeAndTellsWhetherTheHostsFileMustFollow) {
@@ -408,7 +419,7 @@ TEST_F(SettingsDialog, UpdateStoresTheChangeAndTellsWhetherTheHostsFileMustFollo
         EXPECT_EQ(Text(res::kIdNameEdit), "");
         EXPECT_TRUE(dialog->ListChanged());
         EXPECT_EQ(dialog->ReapplyNeeded(), c.reapply);
-        EXPECT_FALSE(dialog->HasUnsavedEdits());
+        EXPECT_FALSE(AsksBeforeClosing());
     }
 }
 
@@ -464,7 +475,7 @@ TEST_F(SettingsDialog, UpdateAfterAHeaderClickActsOnTheNetworkThatEditLoaded) {
     Open(kThree);
     Select("alpha");  // row 0
     Command(res::kMenuEdit);
-    ASSERT_EQ(dialog->EditRow(), 0);
+    ASSERT_EQ(Text(res::kIdNameEdit), "alpha");
 
     // A click on "Social Network Name" sorts descending: alpha moves to the last row.
     QHeaderView* header = list->header();
@@ -547,7 +558,7 @@ TEST_F(SettingsDialog, AfterRemoveTheSelectionMovesAsTheRowsAllow) {
         EXPECT_EQ(Caption(), "Add Now");
         EXPECT_EQ(Text(res::kIdNameEdit), "");
         EXPECT_EQ(Text(res::kIdSiteListEdit), "");
-        EXPECT_FALSE(dialog->HasUnsavedEdits());
+        EXPECT_FALSE(AsksBeforeClosing());
     }
 }
 
@@ -668,7 +679,7 @@ TEST_F(SettingsDialog, SaveStoresThePasswordAndClosesTheWindow) {
         EXPECT_EQ(messages.messages[0].icon, MessageIcon::Information);
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_EQ(dialog->result(), QDialog::Accepted);
-        EXPECT_FALSE(dialog->HasUnsavedEdits());
+        EXPECT_FALSE(AsksBeforeClosing());
         EXPECT_EQ(std::string((*model).loginPassword), c.typed);
         const std::string blobAfter =
             One(dir->Paths().settingsFile, "SELECT quote(ValueBinary) FROM Settings WHERE Name = 'bSocialProtection'");
@@ -698,7 +709,7 @@ TEST_F(SettingsDialog, SaveWhenTheFileCannotBeOpenedKeepsTheWindowOpen) {
     Click(res::kIdSave);
     EXPECT_EQ(Texts(), std::vector<std::string>{kStorePasswordNotFound});
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_TRUE(dialog->HasUnsavedEdits());
+    EXPECT_TRUE(AsksBeforeClosing());
     EXPECT_EQ(std::string((*model).loginPassword), "secret");
 }
 
@@ -712,7 +723,7 @@ TEST_F(SettingsDialog, SaveThatFailsSaysSoAndStillClosesTheWindow) {
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(std::string((*model).loginPassword), "secret");
-    EXPECT_TRUE(dialog->HasUnsavedEdits());
+    EXPECT_TRUE(AsksBeforeClosing());
 }
 
 TEST_F(SettingsDialog, CloseAsksOnlyWhenSomethingWasTyped) {

@@ -62,7 +62,7 @@ protected:
     bool HostsBlock(const std::string& host) const {
         return ReadBytes(dir.Paths().hostsFile).find("\n0.0.0.0 " + host + "\n") != std::string::npos;
     }
-    std::vector<std::string> Texts() const { return TextsOf(messages.recorder); }
+    std::vector<std::string> Texts() const { return messages.recorder.Texts(); }
 
     TempDir dir;
     HookedMessageOwner messages;

@@ -200,10 +200,4 @@ std::string StatusShown(const CEnhancedListCtrl& list, const std::string& name) 
     return row < 0 ? std::string() : list.Cell(row, kColumnStatus);
 }
 
-std::vector<std::string> TextsOf(const RecordingMessageOwner& recorder) {
-    std::vector<std::string> texts;
-    for (const auto& message : recorder.messages) texts.push_back(message.text);
-    return texts;
-}
-
 }  // namespace hushline::ui::test

@@ -81,8 +81,6 @@ bool WaitForWorker(CRavelinDlg& dialog);
 int RowNamed(const CEnhancedListCtrl& list, const std::string& name);
 // The status text the list shows for a network; empty when no row shows it.
 std::string StatusShown(const CEnhancedListCtrl& list, const std::string& name);
-// The texts of every message recorded, in order.
-std::vector<std::string> TextsOf(const RecordingMessageOwner& recorder);
 // The network names of all rows, in row order.
 std::vector<std::string> RowNames(const CEnhancedListCtrl& list);
 // Selects exactly the rows of these names.
