@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CommandLine.h"
 
+#include <functional>
 #include <string_view>
 #include <utility>
 
 #include "engine/ReportWriter.h"
+#include "engine/ScheduleEntry.h"
 #include "platform/SystemPaths.h"
 
 namespace hushline {
@@ -20,10 +22,15 @@ constexpr CommandLine::Spec kCommands[] = {
     {"status", CommandLine::Command::Status, "[--json]", "print every network and its status",
      "Prints every network and its status, one per line: the name, a tab, and \"Blocked\" or \"Not Blocked\". "
      "With --json, the same rows as a JSON array of objects with \"name\", \"custom\" and \"blocked\"."},
-    {"block", CommandLine::Command::Block, "NAME... | --all", "block networks",
+    {"block", CommandLine::Command::Block,
+     "NAME... | --all | --for DURATION NAME... | --for DURATION --locked NAME... | --until TIME NAME... | "
+     "--until TIME --locked NAME...",
+     "block networks, now or for a while",
      "Blocks these networks, or all of them. Names are compared ignoring letter case, except that of your "
      "networks whose names differ only in letter case the one named exactly is meant; a name that is not in "
-     "the list stops the command before anything is written."},
+     "the list stops the command before anything is written. With --for DURATION (2h, 90m, 1h30m) or --until "
+     "TIME (17:30, or 2026-12-24 17:30) they are unblocked by themselves at that time; --locked refuses to "
+     "unblock them before then, here and in the window. --all goes with these options too."},
     {"unblock", CommandLine::Command::Unblock, "NAME... | --all", "unblock networks",
      "Unblocks these networks, or all of them, named as for block."},
     {"add", CommandLine::Command::Add, "NAME WEBSITE-LIST", "add a custom network",
@@ -61,6 +68,21 @@ constexpr CommandLine::Spec kCommands[] = {
     {"apply", CommandLine::Command::Apply, "", "rewrite the hosts file from the stored statuses",
      "Rewrites the hosts file from the stored statuses, as a block command that changes nothing does: a "
      "section another program took out is put back byte for byte."},
+    {"schedule", CommandLine::Command::Schedule,
+     "add --days DAYS --from START --to END NAME... | add --days DAYS --from START --to END --locked NAME... | "
+     "list | remove ID | run",
+     "block networks on a timetable",
+     "add blocks these networks (or --all) on these days (Mon-Fri, Sat,Sun; every day without --days) from "
+     "START to END, in local time; an END before START ends the next day. They are blocked at the start and "
+     "unblocked at the end; a change by hand in between stays until the next one, and --locked refuses to "
+     "unblock them while the entry holds. list shows every entry and timed block: its ID, when it holds, its "
+     "lock, its networks and its next change. remove takes an entry or timed block away (a locked one only "
+     "outside its time) and changes no status. run makes the changes that are due; the system's timer runs it "
+     "every minute, and it asks for no password."},
+    {"guard", CommandLine::Command::Guard, "on | off | status | run", "put the section back when it is changed",
+     "on makes systemd watch the hosts file and put Hushline's section back whenever something else changes "
+     "it, and at every boot; off stops that; status tells which. run checks once, and applies only when the "
+     "hosts file and the stored statuses disagree (what the guard's service runs; it asks for no password)."},
 };
 
 constexpr CommandLine::Placeholder kPlaceholders[] = {
@@ -70,7 +92,35 @@ constexpr CommandLine::Placeholder kPlaceholders[] = {
     {"WEBSITE-LIST", CommandLine::Offers::Nothing},
     {"FILE", CommandLine::Offers::Files},
     {"FORMAT", CommandLine::Offers::ExportFormats},
+    {"DURATION", CommandLine::Offers::Nothing},
+    {"TIME", CommandLine::Offers::Nothing},
+    {"DAYS", CommandLine::Offers::Nothing},
+    {"START", CommandLine::Offers::Nothing},
+    {"END", CommandLine::Offers::Nothing},
+    {"ID", CommandLine::Offers::Nothing},
 };
+
+struct SubcommandName {
+    const char* word;
+    CommandLine::Command command;
+};
+
+constexpr SubcommandName kScheduleCommands[] = {
+    {"add", CommandLine::Command::ScheduleAdd},
+    {"list", CommandLine::Command::ScheduleList},
+    {"remove", CommandLine::Command::ScheduleRemove},
+    {"run", CommandLine::Command::ScheduleRun},
+};
+
+constexpr SubcommandName kGuardCommands[] = {
+    {"on", CommandLine::Command::GuardOn},
+    {"off", CommandLine::Command::GuardOff},
+    {"status", CommandLine::Command::GuardStatus},
+    {"run", CommandLine::Command::GuardRun},
+};
+
+constexpr const char* kDurationForm = "--for needs a duration such as 2h, 90m or 1h30m, of at most 366 days";
+constexpr const char* kUntilForm = "--until needs a time such as 17:30, or a date and time such as 2026-12-24 17:30";
 
 // "[FILE]" -> "FILE" and true; `token` stays as it is otherwise.
 bool Unwrapped(std::string& token, std::string_view open, std::string_view close) {
@@ -126,6 +176,20 @@ bool TakeFileOption(const std::vector<std::string>& args, std::size_t& i, const 
 }  // namespace
 
 std::span<const CommandLine::Spec> CommandLine::Commands() { return kCommands; }
+
+CommandLine::Command CommandLine::Family(Command command) {
+    switch (command) {
+        case Command::ScheduleAdd:
+        case Command::ScheduleList:
+        case Command::ScheduleRemove:
+        case Command::ScheduleRun: return Command::Schedule;
+        case Command::GuardOn:
+        case Command::GuardOff:
+        case Command::GuardStatus:
+        case Command::GuardRun: return Command::Guard;
+        default: return command;
+    }
+}
 
 std::span<const CommandLine::Placeholder> CommandLine::Placeholders() { return kPlaceholders; }
 
@@ -224,25 +288,8 @@ bool CommandLine::CheckArguments() {
             return want(0, "check takes no argument");
         case Command::Apply:
             return want(0, "apply takes no argument");
-        case Command::Block:
-        case Command::Unblock: {
-            const char* word = m_command == Command::Block ? "block" : "unblock";
-            if (count == 0) {
-                m_error = std::string(word) + " needs the names of networks, or --all";
-                return false;
-            }
-            for (const std::string& arg : m_arguments) {
-                if (arg == "--all" && count != 1) {
-                    m_error = std::string(word) + " --all takes no names";
-                    return false;
-                }
-            }
-            if (m_arguments[0] == "--all") {
-                m_bAll = true;
-                m_arguments.clear();
-            }
-            return true;
-        }
+        case Command::Block: return CheckBlockArguments("block");
+        case Command::Unblock: return CheckBlockArguments("unblock");
         case Command::Add:
             return want(2, "add needs a NAME and a WEBSITE-LIST");
         case Command::Update:
@@ -258,12 +305,200 @@ bool CommandLine::CheckArguments() {
             }
             return true;
         case Command::Export: return CheckExportArguments();
+        case Command::Schedule: return CheckScheduleArguments();
+        case Command::Guard: return CheckGuardArguments();
+        case Command::ScheduleAdd:
+        case Command::ScheduleList:
+        case Command::ScheduleRemove:
+        case Command::ScheduleRun:
+        case Command::GuardOn:
+        case Command::GuardOff:
+        case Command::GuardStatus:
+        case Command::GuardRun:
         case Command::None:
             break;
     }
     m_error = "no command given";
     return false;
 }
+bool CommandLine::TakeNamesAndOptions(const std::string& command, const std::vector<std::string>& valued,
+                                      const std::function<bool(const std::string&, const std::string&)>& take) {
+    std::vector<std::string> names;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < m_arguments.size(); ++i) {
+        const std::string& arg = m_arguments[i];
+        if (optionsEnded) {
+            names.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            // Everything after it is a name, even one that begins with "--".
+            optionsEnded = true;
+            continue;
+        }
+        if (arg == "--all") {
+            if (m_bAll) {
+                m_error = command + " --all takes no names";
+                return false;
+            }
+            m_bAll = true;
+            continue;
+        }
+        if (arg == "--locked") {
+            m_bLocked = true;
+            continue;
+        }
+        bool taken = false;
+        for (const std::string& option : valued) {
+            std::string value;
+            if (arg == option) {
+                // "--for 2h": the value is the next word.
+                if (i + 1 >= m_arguments.size()) {
+                    m_error = option + " needs a value";
+                    return false;
+                }
+                value = m_arguments[++i];
+            } else if (arg.rfind(option + "=", 0) == 0) {
+                value = arg.substr(option.size() + 1);
+            } else {
+                continue;
+            }
+            if (!take(option, value)) return false;
+            taken = true;
+            break;
+        }
+        if (!taken) names.push_back(arg);
+    }
+    if (m_bAll && !names.empty()) {
+        m_error = command + " --all takes no names";
+        return false;
+    }
+    if (!m_bAll && names.empty()) {
+        m_error = command + " needs the names of networks, or --all";
+        return false;
+    }
+    m_arguments = std::move(names);
+    return true;
+}
+
+bool CommandLine::CheckBlockArguments(const char* word) {
+    const bool names = TakeNamesAndOptions(word, {"--for", "--until"}, [&](const std::string& option,
+                                                                             const std::string& value) {
+        if (option == "--for") {
+            m_forSeconds = ScheduleArguments::ParseDuration(value);
+            if (!m_forSeconds) m_error = kDurationForm;
+            return m_forSeconds.has_value();
+        }
+        m_until = ScheduleArguments::ParseUntil(value);
+        if (!m_until) m_error = kUntilForm;
+        return m_until.has_value();
+    });
+    if (!names) return false;
+    const bool timed = m_forSeconds || m_until;
+    if (m_command == Command::Unblock && (timed || m_bLocked)) {
+        m_error = "unblock takes no --for, --until or --locked";
+        return false;
+    }
+    if (m_forSeconds && m_until) {
+        m_error = "block takes --for or --until, not both";
+        return false;
+    }
+    if (m_bLocked && !timed) {
+        m_error = "--locked needs --for or --until: a lock must end";
+        return false;
+    }
+    return true;
+}
+
+bool CommandLine::CheckScheduleArguments() {
+    if (m_arguments.empty()) {
+        m_error = "schedule needs add, list, remove or run";
+        return false;
+    }
+    const std::string word = m_arguments.front();
+    m_arguments.erase(m_arguments.begin());
+    for (const SubcommandName& name : kScheduleCommands)
+        if (word == name.word) m_command = name.command;
+    switch (m_command) {
+        case Command::ScheduleAdd: return CheckScheduleAdd();
+        case Command::ScheduleList:
+            if (m_arguments.empty()) return true;
+            m_error = "schedule list takes no argument";
+            return false;
+        case Command::ScheduleRun:
+            if (m_arguments.empty()) return true;
+            m_error = "schedule run takes no argument";
+            return false;
+        case Command::ScheduleRemove: {
+            const std::string& id = m_arguments.size() == 1 ? m_arguments[0] : std::string();
+            const bool digits = !id.empty() && id.size() <= 9 && id.find_first_not_of("0123456789") == std::string::npos;
+            if (!digits || std::stoi(id) == 0) {
+                m_error = "schedule remove needs the ID of one entry, as schedule list shows it";
+                return false;
+            }
+            m_nEntryId = std::stoi(id);
+            return true;
+        }
+        default: break;
+    }
+    m_error = "unknown schedule command " + word + "; use add, list, remove or run";
+    return false;
+}
+
+bool CommandLine::CheckScheduleAdd() {
+    const bool names = TakeNamesAndOptions("schedule add", {"--days", "--from", "--to"}, [&](const std::string& option,
+                                                                                         const std::string& value) {
+        if (option == "--days") {
+            const std::optional<int> days = ScheduleArguments::ParseDays(value);
+            if (!days) m_error = "--days needs days such as Mon-Fri, Sat,Sun or daily";
+            m_nDays = days.value_or(0);
+            return days.has_value();
+        }
+        const bool end = option == "--to";
+        const std::optional<int> minute = ScheduleArguments::ParseTimeOfDay(value, end);
+        if (!minute) {
+            m_error = end ? "--to needs a time of day such as 17:00 (24:00 for the end of the day)"
+                          : "--from needs a time of day such as 09:00";
+            return false;
+        }
+        // Midnight as an end is the midnight that ends the day.
+        (end ? m_nToMinute : m_nFromMinute) = end && *minute == 0 ? ScheduleEntry::kMinutesPerDay : *minute;
+        return true;
+    });
+    if (!names) return false;
+    if (m_nFromMinute < 0 || m_nToMinute < 0) {
+        m_error = "schedule add needs --from and --to";
+        return false;
+    }
+    if (m_nFromMinute == m_nToMinute) {
+        m_error = "--from and --to must differ";
+        return false;
+    }
+    return true;
+}
+
+bool CommandLine::CheckGuardArguments() {
+    const std::string word = m_arguments.empty() ? std::string() : m_arguments.front();
+    for (const SubcommandName& name : kGuardCommands)
+        if (word == name.word) m_command = name.command;
+    if (m_command == Command::Guard) {
+        m_error = "guard needs on, off, status or run";
+        return false;
+    }
+    if (m_arguments.size() != 1) {
+        m_error = "guard " + word + " takes no argument";
+        return false;
+    }
+    m_arguments.clear();
+    // The units watch the system's hosts file with the system's settings file.
+    if (m_command != Command::GuardRun && (m_hostsFile || m_settingsFile)) {
+        m_error = "guard " + word + " switches the system's own units, which watch " + SystemPaths::HostsFilePath() +
+                  ": it takes no --hosts or --settings";
+        return false;
+    }
+    return true;
+}
+
 
 bool CommandLine::CheckExportArguments() {
     std::vector<std::string> positional;
@@ -303,13 +538,21 @@ std::string CommandLine::UsageText() {
     constexpr std::size_t kWidth = 80;
     std::string commands;
     for (const Spec& spec : kCommands) {
-        std::string forms;
-        for (const std::string& form : Forms(spec)) forms += (forms.empty() ? "" : "  |  ") + form;
+        // The forms joined by " | " on as few lines of the width as they fit.
+        std::vector<std::string> lines(1);
+        for (const std::string& form : Forms(spec)) {
+            std::string& line = lines.back();
+            if (!line.empty() && 2 + line.size() + 5 + form.size() > kWidth) lines.emplace_back();
+            lines.back() += (lines.back().empty() ? "" : "  |  ") + form;
+        }
         std::string text = Wrapped(spec.description, kTextColumn, kWidth - kTextColumn);
-        if (2 + forms.size() < kTextColumn - 1)
-            text.replace(0, 2 + forms.size(), "  " + forms);
-        else
-            text.insert(0, "  " + forms + "\n");
+        if (lines.size() == 1 && 2 + lines[0].size() < kTextColumn - 1) {
+            text.replace(0, 2 + lines[0].size(), "  " + lines[0]);
+        } else {
+            std::string head;
+            for (const std::string& line : lines) head += "  " + line + "\n";
+            text.insert(0, head);
+        }
         commands += text;
     }
     return "Usage: hushline-cli [--hosts FILE] [--settings FILE] COMMAND [ARGUMENT...]\n"

@@ -28,7 +28,7 @@ TEST(CommandTable, EveryFormParsesAsItsCommand) {
                 args.push_back(word.placeholder ? SampleFor(word.bare) : word.bare);
             const CommandLine line = CommandLine::Parse(args);
             EXPECT_EQ(line.GetAction(), CommandLine::Action::Run) << Printed(args) << ": " << line.Error();
-            EXPECT_EQ(line.GetCommand(), spec.command) << Printed(args);
+            EXPECT_EQ(CommandLine::Family(line.GetCommand()), spec.command) << Printed(args);
         }
     }
 }

@@ -50,6 +50,12 @@ std::string SampleFor(const std::string& placeholder) {
     if (placeholder == "FORMAT") return "hosts";
     if (placeholder == "WEBSITE-LIST") return "forum.example";
     if (placeholder == "NEW-NAME") return "Forum";
+    if (placeholder == "DURATION") return "2h";
+    if (placeholder == "TIME") return "17:30";
+    if (placeholder == "DAYS") return "Mon-Fri";
+    if (placeholder == "START") return "09:00";
+    if (placeholder == "END") return "17:00";
+    if (placeholder == "ID") return "1";
     return "Facebook";
 }
 

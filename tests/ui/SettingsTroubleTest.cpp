@@ -60,7 +60,7 @@ protected:
         QTest::mouseClick(ControlOf(*dialog, res::kIdBlock), Qt::LeftButton);
         ASSERT_TRUE(WaitForWorker(*dialog));
     }
-    std::string StatusShown(const std::string& name) const { return list->Cell(RowNamed(*list, name), kColumnStatus); }
+    std::string StatusShown(const std::string& name) const { return test::StatusShown(*list, name); }
     bool HostsBlock(const std::string& host) const {
         return ReadBytes(dir.Paths().hostsFile).find("\n0.0.0.0 " + host + "\n") != std::string::npos;
     }
