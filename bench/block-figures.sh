@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by bench/run: Block All on the disk as the command line makes it, and the syncs
 # (flushes to the disk) each kind of change asks for.
 cli=build-bench/cli/hushline-cli
