@@ -142,11 +142,23 @@ StoreOutcome ScheduleTable::RemoveScheduleEntries(const std::vector<int>& ids) {
         db.Close();
         return OpenFailure();
     }
+    // One transaction: one journal and one set of syncs however many entries go (the guard
+    // takes every expired one at once). A statement that fails ends it; the removals
+    // before it stay stored, as they would one by one.
+    if (!db.Exec("BEGIN")) return StoreOutcome::Failed;
+    bool removed = true;
     for (const int id : ids) {
         SqlStatement remove(db, "DELETE FROM Schedule WHERE Id=?");
-        if (!remove.Prepared() || !remove.BindInt(1, id) || !remove.RunToDone()) return StoreOutcome::Failed;
+        if (!remove.Prepared() || !remove.BindInt(1, id) || !remove.RunToDone()) {
+            removed = false;
+            break;
+        }
     }
-    return StoreOutcome::Saved;
+    if (!db.Exec("COMMIT")) {
+        db.Exec("ROLLBACK");
+        return StoreOutcome::Failed;
+    }
+    return removed ? StoreOutcome::Saved : StoreOutcome::Failed;
 }
 
 StoreOutcome ScheduleTable::MarkScheduleChecked(std::int64_t instant) {

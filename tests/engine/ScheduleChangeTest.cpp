@@ -24,6 +24,7 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/RecordingProcessRunner.h"
 #include "tests/support/SqlQuery.h"
+#include "tests/support/SqliteSyncCounter.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ZoneClock.h"
 
@@ -264,6 +265,25 @@ TEST_F(Schedule, ATimedBlockEndsByItselfAndGoesWithTheTimer) {
     EXPECT_EQ(end.timer, TimerState::Disabled);
     EXPECT_EQ(runner.RunLines(), (std::vector<std::string>{"systemctl --quiet enable --now hushline-schedule.timer",
                                                            "systemctl --quiet disable --now hushline-schedule.timer"}));
+}
+
+// Timed blocks that end together go in one transaction: one flush of settings.db, not one
+// for each.
+TEST_F(Schedule, TimedBlocksThatEndTogetherGoInOneTransaction) {
+    clock.Set(Berlin(14, 15, 30));
+    for (const char* name : {"Facebook", "Twitter", "Reddit"}) {
+        ScheduleEntry timed;
+        timed.networks = {name};
+        timed.until = Berlin(14, 17, 30);
+        ASSERT_EQ(change.BlockUntil(timed).result, Result::Done);
+    }
+    ASSERT_EQ(Stored().size(), 3u);
+    SqliteSyncCounter sqlite;
+    std::vector<int> ids;
+    for (const ScheduleEntry& entry : Stored()) ids.push_back(entry.id);
+    ASSERT_EQ(table.RemoveScheduleEntries(ids), StoreOutcome::Saved);
+    EXPECT_EQ(sqlite.DatabaseSyncs(), 1);
+    EXPECT_TRUE(Stored().empty());
 }
 
 TEST_F(Schedule, RemovingTheLastEntrySwitchesTheTimerOffAndChangesNoStatus) {
