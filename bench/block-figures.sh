@@ -67,7 +67,10 @@ if command -v strace >/dev/null; then
   syncRow "block all's floor (CrashSafeFloor.cpp)" 6 "-" \
     "$floorBin" --block-all "$bw/hosts.blocked" "$bw/hosts" "$bw/settings.db" "$bw/statements.sql"
   syncRow "add a custom network" 4 "-" "${c[@]}" add Forum forum.example
-  syncRow "remove it (the rewrite follows)" 6 "-" "${c[@]}" remove Forum
+  syncRow "remove it (not blocked: no rewrite)" 4 "-" "${c[@]}" remove Forum
+  "${c[@]}" add Forum forum.example >/dev/null
+  "${c[@]}" block Forum >/dev/null
+  syncRow "remove a blocked one (the rewrite follows)" 6 "-" "${c[@]}" remove Forum
   syncRow "the password" 4 "-" "${c[@]}" password <<<'a new password'
 fi
 rm -rf "$bw"
