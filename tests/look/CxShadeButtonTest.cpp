@@ -47,6 +47,8 @@ const QColor kLight3d(230, 220, 210);     // Midlight: the outer light of a rais
 const QColor kDarkShadow(20, 10, 5);      // Shadow: the outer dark of a raised edge
 const QColor kButtonText(0, 0, 64);
 const QColor kGreyText(120, 120, 120);
+// The shadow, face and highlight above, from which every picture of the button is made.
+const hushline::ui::ShadeColours kShadeColours{Rgb(100, 50, 0), Rgb(200, 150, 100), Rgb(255, 255, 255)};
 
 // Every button of these tests is shaded right after this seed, so its grain can be made
 // again.
@@ -146,7 +148,7 @@ protected:
     static ShadeButtonLook LookOf(const QWidget& button) {
         hushline::Random::Seed(kSeed);
         return ShadeButtonLook(button.width(), button.height(), kMargin, hushline::ui::ShadeVerticalBump,
-                               PaletteDibImage::SystemShadeColours(button.palette()),
+                               kShadeColours,
                                [] { return hushline::Random::Next(); });
     }
 
@@ -174,14 +176,15 @@ protected:
 
 // What a click does to the check state, by the kind the style makes.
 enum class Clicks { NeverCheck, Toggle, CheckAndStay };
-// The edge a button draws at rest.
-enum class Edge { None, Raised, Double };
+// The edge a button draws, as its top left pixel shows it.
+enum class Edge { None, Raised, Double, Frame };
 enum class Side { Left, Centre, Right };
 
 struct StyleCase {
     std::uint32_t style;
     Clicks clicks;
-    Edge edge;
+    Edge edge;       // at rest
+    Edge hoverEdge;  // under the mouse
     bool pushLike;  // pressed, the caption moves one pixel right and down
     Side caption;
     bool isDefault;
@@ -190,17 +193,17 @@ struct StyleCase {
 // The margin m = 4 shows in the focus frame (FocusShowsADottedFrame).
 TEST_F(ShadeButtonTest, BindingReadsKindLookAndAlignmentFromTheStyle) {
     const StyleCase cases[] = {
-        {0x0000, Clicks::NeverCheck, Edge::Raised, true, Side::Centre, false},  // plain push button
-        {0x0001, Clicks::NeverCheck, Edge::Double, true, Side::Centre, true},   // default push button
-        {0x0003, Clicks::Toggle, Edge::None, false, Side::Centre, false},       // (3 & 3) == 3
-        {0x1003, Clicks::Toggle, Edge::Raised, true, Side::Centre, false},      // push-like check box keeps its edge
-        {0x0007, Clicks::Toggle, Edge::None, false, Side::Centre, false},       // (7 & 3) == 3
-        {0x0009, Clicks::CheckAndStay, Edge::None, false, Side::Centre, false},  // (9 & 9) == 9
-        {0x0002, Clicks::NeverCheck, Edge::Raised, true, Side::Centre, false},  // neither rule: push
-        {0x8000, Clicks::NeverCheck, Edge::None, true, Side::Centre, false},    // flat: an edge only under the mouse
-        {0x0100, Clicks::NeverCheck, Edge::Raised, true, Side::Left, false},
-        {0x0200, Clicks::NeverCheck, Edge::Raised, true, Side::Right, false},
-        {0x0300, Clicks::NeverCheck, Edge::Raised, true, Side::Centre, false},
+        {0x0000, Clicks::NeverCheck, Edge::Raised, Edge::Raised, true, Side::Centre, false},  // plain push button
+        {0x0001, Clicks::NeverCheck, Edge::Double, Edge::Double, true, Side::Centre, true},   // default push button
+        {0x0003, Clicks::Toggle, Edge::None, Edge::None, false, Side::Centre, false},         // (3 & 3) == 3
+        {0x1003, Clicks::Toggle, Edge::Raised, Edge::Raised, true, Side::Centre, false},  // push-like check box keeps its edge
+        {0x0007, Clicks::Toggle, Edge::None, Edge::None, false, Side::Centre, false},        // (7 & 3) == 3
+        {0x0009, Clicks::CheckAndStay, Edge::None, Edge::None, false, Side::Centre, false},  // (9 & 9) == 9
+        {0x0002, Clicks::NeverCheck, Edge::Raised, Edge::Raised, true, Side::Centre, false},  // neither rule: push
+        {0x8000, Clicks::NeverCheck, Edge::None, Edge::Frame, true, Side::Centre, false},  // flat: a frame under the mouse
+        {0x0100, Clicks::NeverCheck, Edge::Raised, Edge::Raised, true, Side::Left, false},
+        {0x0200, Clicks::NeverCheck, Edge::Raised, Edge::Raised, true, Side::Right, false},
+        {0x0300, Clicks::NeverCheck, Edge::Raised, Edge::Raised, true, Side::Centre, false},
     };
     using State = CxShadeButton::CheckState;
     for (const StyleCase& c : cases) {
@@ -208,16 +211,25 @@ TEST_F(ShadeButtonTest, BindingReadsKindLookAndAlignmentFromTheStyle) {
         std::unique_ptr<CxShadeButton> button(MakeButton(QRect(150, 20, 140, 30), "Block", c.style));
         EXPECT_EQ(button->IsDefault(), c.isDefault);
 
+        const auto expectEdge = [](const QImage& image, Edge edge, const char* look) {
+            SCOPED_TRACE(look);
+            const QColor corner = image.pixelColor(0, 0);
+            switch (edge) {
+                case Edge::Raised: EXPECT_EQ(corner, kLight3d); break;
+                case Edge::Double: EXPECT_EQ(corner, kShadow) << "sunken outside"; break;
+                case Edge::Frame: EXPECT_EQ(corner, kHighlight) << "a one-pixel frame"; break;
+                case Edge::None:
+                    EXPECT_NE(corner, kLight3d);
+                    EXPECT_NE(corner, kShadow);
+                    EXPECT_NE(corner, kHighlight);
+                    break;
+            }
+        };
         const QImage rest = Grab(button.get());
-        const QColor corner = rest.pixelColor(0, 0);
-        switch (c.edge) {
-            case Edge::Raised: EXPECT_EQ(corner, kLight3d); break;
-            case Edge::Double: EXPECT_EQ(corner, kShadow) << "sunken outside"; break;
-            case Edge::None:
-                EXPECT_NE(corner, kLight3d);
-                EXPECT_NE(corner, kShadow);
-                break;
-        }
+        expectEdge(rest, c.edge, "at rest");
+        HoverOver(button.get());
+        expectEdge(Grab(button.get()), c.hoverEdge, "under the mouse");
+        Park();
         // The caption's side: m + 2 = 6 pixels clear of the left or the right end.
         const QRect caption = CaptionBox(rest);
         ASSERT_FALSE(caption.isEmpty());
@@ -323,7 +335,7 @@ TEST_F(ShadeButtonTest, RebuildingChangesTheGrainButNotTheShading) {
     EXPECT_GT(differing, Area(inside) / 2) << "new grain";
     // The same shading under both: every pixel within eight steps of the grainless picture.
     const ShadeButtonLook grainless(blank->width(), blank->height(), kMargin, hushline::ui::ShadeVerticalBump,
-                                    PaletteDibImage::SystemShadeColours(blank->palette()), ConstantRandom(kGrainZero));
+                                    kShadeColours, ConstantRandom(kGrainZero));
     const QImage shading = PaletteDibImage::ToImage(grainless.Normal());
     EXPECT_EQ(hushline::test::PixelsWithinGrain(first, shading, inside), Area(inside));
     EXPECT_EQ(hushline::test::PixelsWithinGrain(again, shading, inside), Area(inside));
@@ -528,12 +540,15 @@ TEST_F(ShadeButtonTest, FocusShowsADottedFrame) {
         {4, 26, kShadow}, {4, 25, kHighlight}, {4, 24, kShadow},     // left line, from the bottom
         {116, 26, kShadow}, {116, 25, kHighlight},                    // right line
         {4, 5, kHighlight},                                           // 22 long: its top dot (k = 21) is light
+        {116, 5, kHighlight},
+        {115, 4, kShadow}, {115, 26, kShadow},                        // 111 long: its last dot (k = 110) is dark
     };
     for (const Dot& dot : dots) {
         EXPECT_EQ(focused.pixelColor(dot.x, dot.y), dot.colour) << dot.x << "," << dot.y;
         EXPECT_NE(unfocused.pixelColor(dot.x, dot.y), dot.colour) << dot.x << "," << dot.y;
     }
-    EXPECT_EQ(focused.pixelColor(4, 4), unfocused.pixelColor(4, 4)) << "the corner is left open";
+    for (const QPoint corner : {QPoint(4, 4), QPoint(116, 4)})
+        EXPECT_EQ(focused.pixelColor(corner), unfocused.pixelColor(corner)) << "the top corners are left open";
 }
 
 TEST_F(ShadeButtonTest, EdgesOfTheNormalDefaultAndPressedLooks) {
