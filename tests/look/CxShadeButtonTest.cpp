@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shaded button as a real widget on the offscreen platform, seen from outside: its
 // looks (compared through grabs with the pictures it was given), its tooltip and font, and
 // its mouse and keyboard behaviour.

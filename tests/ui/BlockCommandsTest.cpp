@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// CTest label: threads (the worker and the user-interface thread meet here; run under ThreadSanitizer)
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -58,11 +60,7 @@ protected:
             states.emplace_back(id, ControlOf(*dialog, id)->isEnabled());
         return states;
     }
-    std::vector<std::string> MessageTexts() const {
-        std::vector<std::string> texts;
-        for (const auto& message : messages.recorder.messages) texts.push_back(message.text);
-        return texts;
-    }
+    std::vector<std::string> MessageTexts() const { return messages.recorder.Texts(); }
 
     TempDir dir;
     HookedMessageOwner messages;

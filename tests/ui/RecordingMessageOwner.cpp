@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/ui/RecordingMessageOwner.h"
 
 namespace hushline::test {
@@ -9,6 +10,12 @@ MessageAnswer RecordingMessageOwner::ShowMessage(const std::string& text, Messag
     MessageAnswer answer = answers.front();
     answers.pop_front();
     return answer;
+}
+
+std::vector<std::string> RecordingMessageOwner::Texts() const {
+    std::vector<std::string> texts;
+    for (const Message& message : messages) texts.push_back(message.text);
+    return texts;
 }
 
 }  // namespace hushline::test

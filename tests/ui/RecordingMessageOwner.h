@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <deque>
@@ -19,6 +20,8 @@ public:
     };
 
     MessageAnswer ShowMessage(const std::string& text, MessageIcon icon, MessageButtons buttons) override;
+    // The texts shown so far, in order.
+    std::vector<std::string> Texts() const;
 
     std::vector<Message> messages;
     std::deque<MessageAnswer> answers;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -115,11 +116,7 @@ public:
                             std::to_string(modelled.customStatus[j])});
         return rows;
     }
-    std::vector<std::string> Texts() const {
-        std::vector<std::string> texts;
-        for (const auto& message : messages.messages) texts.push_back(message.text);
-        return texts;
-    }
+    std::vector<std::string> Texts() const { return messages.Texts(); }
     std::string Caption() const { return Button(res::kIdAddUpdate)->text().toStdString(); }
     std::string Text(int id) const { return Edit(id)->text().toStdString(); }
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The look: the shaded picture class and a shaded button's set of pictures (plain C++, no
 # Qt), and the Qt pieces that draw with them: shaded buttons, link labels and dialog
 # backgrounds, and the pictures they show.
