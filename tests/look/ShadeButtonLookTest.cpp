@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures of a shaded button, built without a widget: their palettes, their pixels
 // and the sizes of the focus lines.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A dialog's button row applied to a real button: the parts of it a dialog's look tests
 // cannot see on a push button.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every shaded button of the login gate, the Settings window and the main window, taken
 // through its states as a user does: under the mouse and away again, disabled, focused,
 // held down and dragged off. Each state must show, and each must go again without a trace.
