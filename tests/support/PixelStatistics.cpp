@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/PixelStatistics.h"
 
+#include <QPainter>
+
+#include <algorithm>
 #include <memory>
 
 namespace hushline::test {
@@ -71,6 +74,56 @@ int DifferingPixels(const QImage& a, const QImage& b) {
         }
     }
     return count;
+}
+
+int PixelsWithinGrain(const QImage& shown, const QImage& shading, const QRegion& region, int grain) {
+    if (shading.format() != QImage::Format_Indexed8) return 0;
+    const QList<QRgb> colours = shading.colorTable();
+    int matching = 0;
+    for (const QRect& part : region & shown.rect() & shading.rect()) {
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            for (int x = part.left(); x <= part.right(); ++x) {
+                const int index = shading.pixelIndex(x, y);
+                const QRgb pixel = shown.pixel(x, y) | 0xFF000000u;
+                const int last = std::min<int>(static_cast<int>(colours.size()) - 1, index + grain);
+                for (int entry = std::max(0, index - grain); entry <= last; ++entry) {
+                    if ((colours[entry] | 0xFF000000u) == pixel) {
+                        ++matching;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    return matching;
+}
+
+IconPixels MatchIcon(const QImage& shown, const QImage& picture, QPoint pictureAt, const QColor& face,
+                     const QPixmap& icon, const QRect& rect, const QRegion& region) {
+    // Drawn as the button draws: into a premultiplied image, which then reaches the screen.
+    QImage under(shown.size(), QImage::Format_ARGB32_Premultiplied);
+    under.fill(face);
+    {
+        QPainter painter(&under);
+        painter.drawImage(pictureAt, picture);
+    }
+    QImage drawn = under;
+    {
+        QPainter painter(&drawn);
+        painter.drawPixmap(rect, icon);
+    }
+    IconPixels result;
+    for (const QRect& part : region & rect & shown.rect()) {
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            for (int x = part.left(); x <= part.right(); ++x) {
+                ++result.compared;
+                const QRgb expected = drawn.pixel(x, y) | 0xFF000000u;
+                if ((under.pixel(x, y) | 0xFF000000u) != expected) ++result.changed;
+                if ((shown.pixel(x, y) | 0xFF000000u) == expected) ++result.shown;
+            }
+        }
+    }
+    return result;
 }
 
 }  // namespace hushline::test

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPixmap>
 #include <QRect>
 #include <QRegion>
 
@@ -48,6 +49,23 @@ double MeanSum(const QImage& image, const QRect& area, const QRegion& region);
 int DifferingPixels(const QImage& a, const QImage& b);
 // Pixels of `area` whose colours are equal in both images.
 int EqualPixels(const QImage& a, const QImage& b, const QRect& area);
+
+// Pixels of `region` whose colour in `shown` is a colour of `shading` (an 8-bit picture
+// of the same place, top row first) within `grain` palette entries of its own index there:
+// that shading, seen through grain of up to `grain` steps either way.
+int PixelsWithinGrain(const QImage& shown, const QImage& shading, const QRegion& region, int grain = 8);
+
+// A shaded button's drawing of an icon: `picture` (top row first) drawn at `pictureAt` on
+// the face colour, then the icon drawn into `rect` over it (scaled when the sizes differ).
+// Of the pixels of `region` inside `rect`: how many there are, how many of them the icon
+// changes, and how many `shown` has as that drawing gives them.
+struct IconPixels {
+    int compared = 0;
+    int changed = 0;
+    int shown = 0;
+};
+IconPixels MatchIcon(const QImage& shown, const QImage& picture, QPoint pictureAt, const QColor& face,
+                     const QPixmap& icon, const QRect& rect, const QRegion& region);
 
 // Pixels in `area` whose colour matches `predicate`.
 template <typename Predicate>

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QEnterEvent>
+#include <QFontMetrics>
 #include <QWidget>
 
 #include <algorithm>
@@ -13,6 +16,8 @@
 #include "ui/controls/CxShadeButton.h"
 #include "ui/controls/DialogPainter.h"
 #include "ui/controls/PaletteDibImage.h"
+#include "ui/controls/Pictures.h"
+#include "ui/controls/ShadeButtonLook.h"
 
 namespace hushline::ui::test {
 
@@ -77,26 +82,7 @@ int ShadedPixels(const QWidget& dialog, const QImage& shown, const QRegion& regi
     PaletteDib picture;
     DialogPainter::BuildDialogBackground(picture, dialog.width(), dialog.height(), dialog.palette(),
                                          hushline::test::ConstantRandom(hushline::test::kGrainZero));
-    const QImage shading = PaletteDibImage::ToImage(picture);
-    if (shading.format() != QImage::Format_Indexed8) return 0;
-    const QList<QRgb> colours = shading.colorTable();
-    constexpr int kGrain = 8;
-    int matching = 0;
-    for (const QRect& part : region & shown.rect() & shading.rect()) {
-        for (int y = part.top(); y <= part.bottom(); ++y) {
-            for (int x = part.left(); x <= part.right(); ++x) {
-                const int index = shading.pixelIndex(x, y);
-                const QRgb pixel = shown.pixel(x, y) | 0xFF000000u;
-                for (int entry = std::max(0, index - kGrain); entry <= std::min(255, index + kGrain); ++entry) {
-                    if (entry < colours.size() && (colours[entry] | 0xFF000000u) == pixel) {
-                        ++matching;
-                        break;
-                    }
-                }
-            }
-        }
-    }
-    return matching;
+    return hushline::test::PixelsWithinGrain(shown, PaletteDibImage::ToImage(picture), region);
 }
 
 void ExpectShadedBackground(const QWidget& dialog, const QImage& shown) {
@@ -117,61 +103,143 @@ void ExpectShadedBackground(const QWidget& dialog, const QImage& shown) {
     EXPECT_GT(topLeft, bottomRight + 60) << "light at the top left, dark at the bottom right";
 }
 
-void ExpectShadedButton(const CxShadeButton* button, const ExpectedButton& e) {
+namespace {
+
+int Area(const QRegion& region) {
+    int pixels = 0;
+    for (const QRect& part : region) pixels += part.width() * part.height();
+    return pixels;
+}
+
+template <typename Predicate>
+int CountIn(const QImage& image, const QRegion& region, Predicate predicate) {
+    int count = 0;
+    for (const QRect& part : region) count += hushline::test::CountPixels(image, part, predicate);
+    return count;
+}
+
+// The caption's colour where a glyph covers a whole pixel; the smoothing may leave a step.
+bool Near(const QColor& c, int red, int green, int blue) {
+    return std::abs(c.red() - red) <= 2 && std::abs(c.green() - green) <= 2 && std::abs(c.blue() - blue) <= 2;
+}
+bool IsBlack(const QColor& c) { return Near(c, 0, 0, 0); }
+bool IsRed(const QColor& c) { return Near(c, 255, 0, 0); }
+
+// The looks of a button, grabbed: away from the mouse, under it, and disabled. The button
+// is left as it was found.
+struct ButtonLooks {
+    QImage normal;
+    QImage hover;
+    QImage disabled;
+};
+ButtonLooks GrabLooks(CxShadeButton& button) {
+    // Hidden buttons cannot be reached by the mouse, so the button hears of it directly.
+    const QPointF inside(button.width() / 2.0, button.height() / 2.0);
+    QEvent leave(QEvent::Leave);
+    QEnterEvent enter(inside, button.mapTo(button.window(), inside), button.mapToGlobal(inside));
+    const bool enabled = button.isEnabled();
+    ButtonLooks looks;
+    button.setEnabled(true);
+    QCoreApplication::sendEvent(&button, &leave);
+    looks.normal = Grab(button);
+    QCoreApplication::sendEvent(&button, &enter);
+    looks.hover = Grab(button);
+    QCoreApplication::sendEvent(&button, &leave);
+    button.setEnabled(false);
+    looks.disabled = Grab(button);
+    button.setEnabled(enabled);
+    return looks;
+}
+
+}  // namespace
+
+void ExpectShadedButton(CxShadeButton* button, const ExpectedButton& e) {
     SCOPED_TRACE(e.id);
     ASSERT_NE(button, nullptr) << "a shaded button";
-    EXPECT_EQ(button->TipText().toStdString(), e.tip);
-    EXPECT_TRUE(button->CheckedTipText().isEmpty());
-    EXPECT_EQ(button->TextColour(), Rgb(0, 0, 0));
-    EXPECT_EQ(button->HoverTextColour(), Rgb(255, 0, 0));
+    EXPECT_EQ(button->toolTip().split(QLatin1Char('\n')).join(QLatin1Char(' ')).toStdString(), e.tip);
+    const QFont font = button->font();
     if (e.face == nullptr) {
-        EXPECT_FALSE(button->CaptionFont().has_value()) << "the default font";
+        EXPECT_EQ(font, QApplication::font()) << "the default font, not the dialog's";
     } else {
-        ASSERT_TRUE(button->CaptionFont().has_value());
-        EXPECT_EQ(button->CaptionFont()->families().value(0).toStdString(), e.face);
-        EXPECT_EQ(button->CaptionFont()->weight(), e.weight);
-        EXPECT_FALSE(button->CaptionFont()->italic());
-        EXPECT_FALSE(button->CaptionFont()->underline());
+        EXPECT_EQ(font.families().value(0).toStdString(), e.face);
+        EXPECT_EQ(font.weight(), e.weight);
+        EXPECT_FALSE(font.italic());
+        EXPECT_FALSE(font.underline());
     }
 
-    // The pictures are built for the button's size, in its style: the diagonal one is
-    // lighter at the left than at the right, the vertical bump the same across and light
-    // at the top.
-    const PaletteDib& picture = button->NormalPicture();
-    ASSERT_EQ(picture.Width(), button->width());
-    ASSERT_EQ(picture.Height(), button->height());
-    double left = 0;
-    double right = 0;
-    for (int row = 0; row < picture.Height(); ++row) {
-        for (int x = 0; x < 8; ++x) {
-            left += picture.PixelIndex(x, row);
-            right += picture.PixelIndex(picture.Width() - 1 - x, row);
-        }
-    }
-    left /= 8.0 * picture.Height();
-    right /= 8.0 * picture.Height();
-    if (e.style == ShadeDiagonal) {
-        EXPECT_GT(left, right + 60);
-    } else {
-        ASSERT_EQ(e.style, ShadeVerticalBump);
-        EXPECT_NEAR(left, right, 4.0);
-        EXPECT_GT(picture.PixelIndex(picture.Width() / 2, picture.Height() - 2),
-                  picture.PixelIndex(picture.Width() / 2, 1) + 100);
-    }
-    EXPECT_TRUE(button->HoverPicture().IsValid());
-    EXPECT_TRUE(button->DisabledPicture().IsValid());
+    const int w = button->width();
+    const int h = button->height();
+    constexpr int m = 4;
+    const ButtonLooks looks = GrabLooks(*button);
 
-    if (e.icon == 0) {
-        EXPECT_FALSE(button->HasIcon());
-        return;
+    // Where the icon sits: m + offset pixels in, vertically centred, at its own size.
+    QRect iconRect;
+    if (e.icon.id != 0) {
+        for (const IconSpec& icon : {e.icon, e.disabledIcon, e.hoverIcon})
+            EXPECT_EQ(Pictures::Icon(icon.id).size(), QSize(icon.size, icon.size)) << icon.id;
+        iconRect = QRect(m + e.offset, std::max(0, h / 2 - e.icon.size / 2), e.icon.size, e.icon.size);
     }
-    ASSERT_TRUE(button->HasIcon());
-    EXPECT_EQ(button->MainIcon().size(), QSize(e.icon, e.icon));
-    EXPECT_EQ(button->DisabledIcon().size(), QSize(e.disabledIcon, e.disabledIcon));
-    EXPECT_EQ(button->HoverIcon().size(), QSize(e.hoverIcon, e.hoverIcon));
-    EXPECT_EQ(button->IconRect().left(), button->Margin() + e.offset);
-    EXPECT_EQ(button->IconRect().size(), QSize(e.icon, e.icon));
-    EXPECT_GE(button->IconRect().top(), 0);
+    // The caption, centred in what the edges and the icon leave it, with a pixel around it
+    // for the smoothing of its glyphs.
+    const int textLeft = m + 2 + iconRect.width();
+    const QRect textRect(textLeft, 0, w - (m + 2) - textLeft, h);
+    const QRect caption = QFontMetrics(font)
+                              .boundingRect(textRect, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic,
+                                            button->text())
+                              .adjusted(-1, -1, 1, 1);
+    // Inside the edges (three pixels deep on a default button), without the focus frame's
+    // lines (the button may have the focus).
+    QRegion picture = QRegion(QRect(0, 0, w, h).adjusted(3, 3, -3, -3));
+    for (const QRect& line : {QRect(0, m, w, 1), QRect(0, h - m, w, 1), QRect(m, 0, 1, h), QRect(w - m, 0, 1, h)})
+        picture -= line;
+    const QRegion background = picture - iconRect - caption;
+    ASSERT_GT(Area(background), w * h / 4);
+
+    // The pictures are built for the button's size, in its style: each look shows its
+    // shading wherever neither icon nor caption covers it.
+    const ShadeButtonLook shading(w, h, m, static_cast<ShadeStyle>(e.style),
+                                  PaletteDibImage::SystemShadeColours(button->palette()),
+                                  hushline::test::ConstantRandom(hushline::test::kGrainZero));
+    const QImage normal = PaletteDibImage::ToImage(shading.Normal());
+    EXPECT_EQ(hushline::test::PixelsWithinGrain(looks.normal, normal, background), Area(background));
+    EXPECT_EQ(hushline::test::PixelsWithinGrain(looks.hover, PaletteDibImage::ToImage(shading.Hover()), background),
+              Area(background));
+    EXPECT_EQ(hushline::test::PixelsWithinGrain(looks.disabled, normal, background), Area(background));
+
+    // The caption is black away from the mouse and red under it.
+    const QRegion captionArea = QRegion(caption & QRect(0, 0, w, h)) - iconRect;
+    EXPECT_GT(CountIn(looks.normal, captionArea, IsBlack), 0);
+    EXPECT_EQ(CountIn(looks.normal, captionArea, IsRed), 0);
+    EXPECT_GT(CountIn(looks.hover, captionArea, IsRed), 0);
+    EXPECT_EQ(CountIn(looks.hover, captionArea, IsBlack), 0);
+
+    if (e.icon.id == 0) return;
+    // Each look draws its own icon over its picture. The grain is made known for this: the
+    // button is shaded again (in the style just checked) right after a seed.
+    constexpr unsigned kSeed = 1789;
+    Random::Seed(kSeed);
+    button->BuildShading(static_cast<ShadeStyle>(e.style));
+    const ButtonLooks again = GrabLooks(*button);
+    Random::Seed(kSeed);
+    const ShadeButtonLook pictures(w, h, m, static_cast<ShadeStyle>(e.style),
+                                   PaletteDibImage::SystemShadeColours(button->palette()), [] { return Random::Next(); });
+    const QColor face = button->palette().color(QPalette::Active, QPalette::Button);
+    const QRegion iconArea = picture - caption;
+    const struct {
+        const QImage& look;
+        const PaletteDib& picture;
+        int icon;
+    } icons[] = {{again.normal, pictures.Normal(), e.icon.id},
+                 {again.hover, pictures.Hover(), e.hoverIcon.id},
+                 {again.disabled, pictures.Disabled(), e.disabledIcon.id}};
+    for (const auto& look : icons) {
+        SCOPED_TRACE(look.icon);
+        const hushline::test::IconPixels pixels = hushline::test::MatchIcon(
+            look.look, PaletteDibImage::ToImage(look.picture), {0, 0}, face, Pictures::Icon(look.icon), iconRect, iconArea);
+        ASSERT_GT(pixels.compared, 0);
+        EXPECT_GT(pixels.changed, pixels.compared / 4) << "the icon covers much of its box";
+        EXPECT_EQ(pixels.shown, pixels.compared);
+    }
 }
 
 bool SaveScreenshot(const QImage& image, const QString& name) {

@@ -57,21 +57,27 @@ int ShadedPixels(const QWidget& dialog, const QImage& shown, const QRegion& regi
 // bottom-right one.
 void ExpectShadedBackground(const QWidget& dialog, const QImage& shown);
 
-// A command button as its dialog sets it up. Icon sizes in pixels, 0 for none.
+// An icon resource and its size in pixels.
+struct IconSpec {
+    int id;
+    int size;
+};
+// A command button as its dialog sets it up. Icons {0, 0} for none.
 struct ExpectedButton {
     int id;
     const char* face;  // null: the default font
     int weight;
     const char* tip;
     int style;
-    int icon;
-    int disabledIcon;
-    int hoverIcon;
+    IconSpec icon;
+    IconSpec disabledIcon;
+    IconSpec hoverIcon;
     int offset;
 };
-// Checks the button's caption font, tips, caption colours, pictures (built for its size,
-// in its style) and icons.
-void ExpectShadedButton(const CxShadeButton* button, const ExpectedButton& expected);
+// Checks the button's caption font and tip, and, in grabs of it away from the mouse, under
+// it and disabled: its shading (built for its size, in its style), its caption colours and
+// its icons at their place. Leaves the button as it was but for new grain.
+void ExpectShadedButton(CxShadeButton* button, const ExpectedButton& expected);
 
 // Saves a screenshot as <build folder>/screenshots/<name>.png; false when it could not.
 bool SaveScreenshot(const QImage& image, const QString& name);

@@ -105,10 +105,10 @@ TEST_F(LoginGateLook, TwoPaintsDifferInGrainButNotInShading) { ExpectGrainButNot
 
 TEST_F(LoginGateLook, LoginAndCancelAreShadedAsSetUp) {
     const ExpectedButton buttons[] = {
-        {res::kIdLogin, "MS Shell Dlg", 600, "Click here to login & launch 'Hushline'", ShadeVerticalBump, 24, 24, 26,
-         8},
-        {res::kIdLoginCancel, "MS Shell Dlg", 600, "Click here to cancel the login operation", ShadeVerticalBump, 22,
-         22, 24, 8},
+        {res::kIdLogin, "MS Shell Dlg", 600, "Click here to login & launch 'Hushline'", ShadeVerticalBump, {280, 24},
+         {280, 24}, {281, 26}, 8},
+        {res::kIdLoginCancel, "MS Shell Dlg", 600, "Click here to cancel the login operation", ShadeVerticalBump,
+         {250, 22}, {251, 22}, {252, 24}, 8},
     };
     for (const ExpectedButton& e : buttons) ExpectShadedButton(qobject_cast<CxShadeButton*>(ControlOf(*gate, e.id)), e);
     EXPECT_TRUE(qobject_cast<CxShadeButton*>(ControlOf(*gate, res::kIdLogin))->IsDefault());
@@ -212,10 +212,12 @@ TEST_F(SettingsLook, TwoPaintsDifferInGrainButNotInShading) { ExpectGrainButNotS
 
 TEST_F(SettingsLook, SaveCloseAndAddAreShadedAsSetUp) {
     const ExpectedButton buttons[] = {
-        {res::kIdSave, nullptr, 0, "Save the changes you have made to Settings", ShadeVerticalBump, 22, 22, 24, 8},
-        {res::kIdClose, nullptr, 0, "Close it without saving any changes", ShadeVerticalBump, 22, 22, 24, 8},
-        {res::kIdAddUpdate, nullptr, 0, "Add/Update this Social Network to the List", ShadeVerticalBump, 20, 20, 22,
-         8},
+        {res::kIdSave, nullptr, 0, "Save the changes you have made to Settings", ShadeVerticalBump, {200, 22},
+         {253, 22}, {254, 24}, 8},
+        {res::kIdClose, nullptr, 0, "Close it without saving any changes", ShadeVerticalBump, {250, 22},
+         {251, 22}, {252, 24}, 8},
+        {res::kIdAddUpdate, nullptr, 0, "Add/Update this Social Network to the List", ShadeVerticalBump,
+         {205, 20}, {246, 20}, {206, 22}, 8},
     };
     for (const ExpectedButton& e : buttons)
         ExpectShadedButton(qobject_cast<CxShadeButton*>(ControlOf(*dialog, e.id)), e);

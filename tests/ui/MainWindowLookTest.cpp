@@ -134,16 +134,17 @@ TEST_F(MainWindowLook, NothingIsPaintedWhileTheControlsMoveAndTheWholeWindowOnce
 TEST_F(MainWindowLook, CommandButtonsAreShadedAsSetUp) {
     const ExpectedButton buttons[] = {
         {res::kIdRefreshStatus, "MS Shell Dlg", 600, "Refresh the current status of all Social Networks",
-         ShadeVerticalBump, 24, 24, 26, 4},
+         ShadeVerticalBump, {141, 24}, {155, 24}, {144, 26}, 4},
         {res::kIdReport, nullptr, 0, "Generate report of current social network status to HTML/CSV/XML/JSON file",
-         ShadeVerticalBump, 20, 20, 22, 8},
-        {res::kIdSettings, nullptr, 0, "Customize Social Network Blocking operations...", ShadeVerticalBump, 20, 20,
-         22, 8},
-        {res::kIdRefresh, nullptr, 0, "Refresh the Social Network Block list...", ShadeVerticalBump, 20, 20, 22, 8},
-        {res::kIdBlock, "Tahoma", 600, "Block the selected Social Network now", ShadeDiagonal, 0, 0, 0, 0},
-        {res::kIdUnblock, "Tahoma", 600, "Unblock the selected Social Network now", ShadeDiagonal, 0, 0, 0, 0},
-        {res::kIdBlockAll, "Tahoma", 600, "Block all the above Social Networks now", ShadeDiagonal, 0, 0, 0, 0},
-        {res::kIdUnblockAll, "Tahoma", 600, "Unblock all the above Social Networks now", ShadeDiagonal, 0, 0, 0, 0},
+         ShadeVerticalBump, {142, 20}, {153, 20}, {143, 22}, 8},
+        {res::kIdSettings, nullptr, 0, "Customize Social Network Blocking operations...", ShadeVerticalBump,
+         {202, 20}, {203, 20}, {204, 22}, 8},
+        {res::kIdRefresh, nullptr, 0, "Refresh the Social Network Block list...", ShadeVerticalBump, {276, 20},
+         {277, 20}, {278, 22}, 8},
+        {res::kIdBlock, "Tahoma", 600, "Block the selected Social Network now", ShadeDiagonal, {}, {}, {}, 0},
+        {res::kIdUnblock, "Tahoma", 600, "Unblock the selected Social Network now", ShadeDiagonal, {}, {}, {}, 0},
+        {res::kIdBlockAll, "Tahoma", 600, "Block all the above Social Networks now", ShadeDiagonal, {}, {}, {}, 0},
+        {res::kIdUnblockAll, "Tahoma", 600, "Unblock all the above Social Networks now", ShadeDiagonal, {}, {}, {}, 0},
     };
     for (const ExpectedButton& e : buttons) ExpectShadedButton(Get<CxShadeButton>(e.id), e);
     // Only the command buttons of the table, and every one of them shaded.

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QFont>
 #include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
@@ -26,9 +27,6 @@ namespace hushline::ui {
 
 namespace {
 
-constexpr ColorRef kBlueCast = Rgb(8, 113, 230);
-constexpr int kBlueCastPercent = 5;
-constexpr int kHoverPercent = 20;
 constexpr int kTipMaxWidth = 300;
 
 QColor SystemColour(const QWidget& widget, QPalette::ColorRole role) {
@@ -82,6 +80,31 @@ QString WrapTip(const QString& text, int maxWidth) {
 
 QPixmap LoadIcon(int id) { return id == 0 ? QPixmap() : Pictures::Icon(id); }
 
+// `font` with its properties marked as its own, so that a widget given it takes nothing
+// from its parent's font. The pitch stays unmarked: marking it would ask for a pitch that
+// the font itself does not ask for.
+QFont Settled(QFont font) {
+    font.setFamilies(font.families().isEmpty() ? QStringList{font.family()} : font.families());
+    if (font.pixelSize() > 0) {
+        font.setPixelSize(font.pixelSize());
+    } else {
+        font.setPointSizeF(font.pointSizeF());
+    }
+    font.setStyleHint(font.styleHint(), font.styleStrategy());
+    font.setWeight(font.weight());
+    font.setStyle(font.style());
+    font.setUnderline(font.underline());
+    font.setOverline(font.overline());
+    font.setStrikeOut(font.strikeOut());
+    font.setKerning(font.kerning());
+    font.setStretch(font.stretch());
+    font.setCapitalization(font.capitalization());
+    font.setLetterSpacing(font.letterSpacingType(), font.letterSpacing());
+    font.setWordSpacing(font.wordSpacing());
+    font.setHintingPreference(font.hintingPreference());
+    return font;
+}
+
 }  // namespace
 
 CxShadeButton::CxShadeButton(QWidget* parent, std::uint32_t style)
@@ -90,6 +113,9 @@ CxShadeButton::CxShadeButton(QWidget* parent, std::uint32_t style)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    // Without a caption font the caption is drawn in the stock default font, not in the
+    // dialog's font.
+    setFont(Settled(QApplication::font()));
     PreSubclassWindow(style);
 }
 
@@ -120,31 +146,9 @@ void CxShadeButton::PreSubclassWindow(std::uint32_t style) {
     update();
 }
 
-void CxShadeButton::BuildShading(ShadeStyle style) { BuildShading(style, [] { return Random::Next(); }); }
-
-void CxShadeButton::BuildShading(ShadeStyle style, const RandomSource& random) {
-    const int w = width();
-    const int h = height();
-    const int m = m_nMargin;
-    m_dibFocusH.Create(std::max(w - 2 * m - 1, 1), 1, 8);
-    m_dibFocusV.Create(1, std::max(h - 2 * m, 1), 8);
-    m_dibNormal.Create(w, h, 8);
-
-    const ShadeColours colours = PaletteDibImage::SystemShadeColours(palette());
-    m_dibFocusH.SetShadingRamp(colours);
-    m_dibFocusV.SetShadingRamp(colours);
-    m_dibNormal.SetShadingRamp(colours);
-    m_dibNormal.TintPalette(kBlueCast, kBlueCastPercent);
-
-    m_dibFocusH.FillFocusDots();
-    m_dibFocusV.FillFocusDots();
-    m_dibNormal.FillShadePattern(style, random);
-
-    // The other looks differ only by palette, so one pattern serves all four.
-    m_dibDisabled.CopyFrom(m_dibNormal);
-    m_dibHover.CopyFrom(m_dibNormal);
-    m_dibHover.TintPalette(colours.highlight, kHoverPercent);
-    m_dibPressed.CopyFrom(m_dibHover);
+void CxShadeButton::BuildShading(ShadeStyle style) {
+    m_look = ShadeButtonLook(width(), height(), m_nMargin, style, PaletteDibImage::SystemShadeColours(palette()),
+                             [] { return Random::Next(); });
     update();
 }
 
@@ -213,7 +217,7 @@ void CxShadeButton::SetCaptionFont(const QString& face, int height, int weight, 
     font.setItalic(italic);
     font.setUnderline(underline);
     FontHeight::Apply(font, height);
-    m_captionFont = font;
+    setFont(Settled(font));
     update();
 }
 
@@ -360,7 +364,7 @@ void CxShadeButton::keyPressEvent(QKeyEvent* event) {
 }
 
 QSize CxShadeButton::sizeHint() const {
-    const QFontMetrics metrics(m_captionFont ? *m_captionFont : QApplication::font());
+    const QFontMetrics metrics = fontMetrics();
     const int textWidth = metrics.horizontalAdvance(text());
     const int w = textWidth + 2 * (m_nMargin + 2) + m_rcIcon.width() + 8;
     const int h = std::max(metrics.height(), m_rcIcon.height()) + 2 * m_nMargin + 4;
@@ -389,7 +393,7 @@ void CxShadeButton::Draw(QPainter& painter) {
     const QRect item(0, 0, w, h);
     const QColor face = SystemColour(*this, QPalette::Button);
     const QString caption = text();
-    painter.setFont(m_captionFont ? *m_captionFont : QApplication::font());
+    painter.setFont(font());
 
     // The caption keeps m + 2 pixels clear on both sides, and starts after the icon box.
     int textLeft = m + 2;
@@ -399,7 +403,7 @@ void CxShadeButton::Draw(QPainter& painter) {
     const int textFlags = static_cast<int>(m_nTextFormat) | Qt::TextSingleLine | Qt::TextShowMnemonic;
 
     if (!isEnabled()) {
-        if (!PaletteDibImage::DrawAt(m_dibDisabled, &painter, 0, 0)) painter.fillRect(item, face);
+        if (!PaletteDibImage::DrawAt(m_look.Disabled(), &painter, 0, 0)) painter.fillRect(item, face);
         if (!DisabledIcon().isNull()) {
             painter.drawPixmap(m_rcIcon, DisabledIcon());
         } else if (!m_iconMain.isNull()) {
@@ -418,7 +422,7 @@ void CxShadeButton::Draw(QPainter& painter) {
 
     if (isDown() || m_bChecked) {
         const int b = m_bBorder ? 1 : 0;
-        if (!PaletteDibImage::DrawAt(m_dibPressed, &painter, b, b)) painter.fillRect(item, face);
+        if (!PaletteDibImage::DrawAt(m_look.Pressed(), &painter, b, b)) painter.fillRect(item, face);
         if (!m_iconMain.isNull()) painter.drawPixmap(m_bPushLike ? m_rcIcon.translated(1, 1) : m_rcIcon, m_iconMain);
         if (m_bPushLike) textRect.translate(1, 1);
         if (m_bBorder) {
@@ -429,7 +433,7 @@ void CxShadeButton::Draw(QPainter& painter) {
             }
         }
     } else {
-        const PaletteDib& picture = (m_bHover && m_dibHover.IsValid()) ? m_dibHover : m_dibNormal;
+        const PaletteDib& picture = (m_bHover && m_look.Hover().IsValid()) ? m_look.Hover() : m_look.Normal();
         if (!PaletteDibImage::DrawAt(picture, &painter, 0, 0)) painter.fillRect(item, face);
         const QPixmap& icon = (m_bHover && !HoverIcon().isNull()) ? HoverIcon() : m_iconMain;
         if (!icon.isNull()) painter.drawPixmap(m_rcIcon, icon);
@@ -451,10 +455,10 @@ void CxShadeButton::Draw(QPainter& painter) {
         const int top = m;
         const int right = w - m;
         const int bottom = h - m;
-        PaletteDibImage::DrawAt(m_dibFocusH, &painter, left + 1, top);
-        PaletteDibImage::DrawAt(m_dibFocusH, &painter, left + 1, bottom);
-        PaletteDibImage::DrawAt(m_dibFocusV, &painter, left, top + 1);
-        PaletteDibImage::DrawAt(m_dibFocusV, &painter, right, top + 1);
+        PaletteDibImage::DrawAt(m_look.HorizontalFocusLine(), &painter, left + 1, top);
+        PaletteDibImage::DrawAt(m_look.HorizontalFocusLine(), &painter, left + 1, bottom);
+        PaletteDibImage::DrawAt(m_look.VerticalFocusLine(), &painter, left, top + 1);
+        PaletteDibImage::DrawAt(m_look.VerticalFocusLine(), &painter, right, top + 1);
     }
     painter.setPen(PaletteDibImage::ToQColor(m_bHover ? m_crTextHover : m_crText));
     painter.drawText(textRect, textFlags, caption);

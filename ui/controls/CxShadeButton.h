@@ -3,17 +3,15 @@
 
 #include <QAbstractButton>
 #include <QEvent>
-#include <QFont>
 #include <QPixmap>
 #include <QRect>
 #include <QString>
 
 #include <cstdint>
-#include <memory>
-#include <optional>
 
 #include "ui/controls/ColorRef.h"
 #include "ui/controls/PaletteDib.h"
+#include "ui/controls/ShadeButtonLook.h"
 
 namespace hushline::ui {
 
@@ -21,10 +19,10 @@ namespace hushline::ui {
 // parent, which then show themselves unchecked.
 inline constexpr QEvent::Type UncheckMessage = static_cast<QEvent::Type>(1280);
 
-// A push button that paints itself from pictures computed once by BuildShading: a grainy
-// shading in the system's button colours with a faint blue cast, a lighter copy for the
-// mouse-over look, copies for the pressed and disabled looks, and the dotted focus lines.
-// On top come an optional icon, the caption in one of two colours and a tooltip.
+// A push button that paints itself from pictures computed once by BuildShading (its
+// ShadeButtonLook): a grainy shading in the system's button colours with a faint blue cast,
+// a lighter copy for the mouse-over and pressed looks, and the dotted focus lines. On top
+// come an optional icon, the caption in one of two colours and a tooltip.
 class CxShadeButton : public QAbstractButton {
     Q_OBJECT
 
@@ -40,7 +38,6 @@ public:
     static constexpr std::uint32_t kStylePushLike = 0x1000;
     static constexpr std::uint32_t kStyleFlat = 0x8000;
 
-    enum Kind : int { KindPush = 0, KindCheck = 2, KindRadio = 4 };
     enum class CheckState { Unchecked, Checked };
 
     // Binds at once with `style`; a plain push button unless told otherwise.
@@ -51,15 +48,18 @@ public:
     // it; call it again when the template's style is known only later.
     void PreSubclassWindow(std::uint32_t style);
 
-    // Computes every picture for the button's current size. Calling it again rebuilds them
-    // with new grain. The grain comes from the process-wide generator unless one is given.
+    // Computes every picture for the button's current size, with grain from the
+    // process-wide generator. Calling it again rebuilds them with new grain.
     void BuildShading(ShadeStyle style);
-    void BuildShading(ShadeStyle style, const RandomSource& random);
     // Icons from the program's resources by id (0 for none). The icon sits at the left,
     // m + extraOffset pixels in, vertically centred, and the caption starts after it.
     void SetButtonIcons(int iconId, int disabledIconId, int hoverIconId, int extraOffset);
+    // The tooltip shows the checked text while the button is checked (if that text is not
+    // empty), else the text.
     void SetTipTexts(const QString& text, const QString& checkedText);
-    // A face name, a cell height in pixels and a weight from 0 to 1000.
+    // A face name, a cell height in pixels and a weight from 0 to 1000. The caption font
+    // becomes the widget's font; until then that is the application's default font,
+    // whatever font the dialog has.
     void SetCaptionFont(const QString& face, int height, int weight, bool italic, bool underline);
 
     // Check and radio kinds. A push button never stays checked.
@@ -76,36 +76,6 @@ public:
 
     // Caption colours away from and under the mouse, set by the owner after BuildShading.
     void SetTextColours(ColorRef normal, ColorRef hover);
-    ColorRef TextColour() const { return m_crText; }
-    ColorRef HoverTextColour() const { return m_crTextHover; }
-
-    // What the button is showing and holding, for owners and tests.
-    bool IsHover() const { return m_bHover; }
-    bool IsMouseDown() const { return m_bMouseDown; }
-    int ButtonKind() const { return m_nKind; }
-    bool IsPushLike() const { return m_bPushLike; }
-    bool IsFlat() const { return m_bFlat; }
-    bool HasBorder() const { return m_bBorder; }
-    int Margin() const { return m_nMargin; }
-    Qt::Alignment TextAlignment() const { return m_nTextFormat; }
-    QRect IconRect() const { return m_rcIcon; }
-    bool HasIcon() const { return !m_iconMain.isNull(); }
-    const QPixmap& MainIcon() const { return m_iconMain; }
-    // The hover and disabled icons are read from their files when first needed: a button
-    // that is never hovered or disabled never decodes them.
-    const QPixmap& HoverIcon() const;
-    const QPixmap& DisabledIcon() const;
-    QString TipText() const { return m_strTip; }
-    QString CheckedTipText() const { return m_strTipChecked; }
-    // The text the tooltip shows now: the checked text while checked (if any), else the text.
-    QString CurrentTipText() const;
-    std::optional<QFont> CaptionFont() const { return m_captionFont; }
-    const PaletteDib& NormalPicture() const { return m_dibNormal; }
-    const PaletteDib& PressedPicture() const { return m_dibPressed; }
-    const PaletteDib& DisabledPicture() const { return m_dibDisabled; }
-    const PaletteDib& HoverPicture() const { return m_dibHover; }
-    const PaletteDib& HorizontalFocusLine() const { return m_dibFocusH; }
-    const PaletteDib& VerticalFocusLine() const { return m_dibFocusV; }
 
     QSize sizeHint() const override;
 
@@ -122,24 +92,26 @@ protected:
     void customEvent(QEvent* event) override;
 
 private:
+    enum Kind : int { KindPush = 0, KindCheck = 2, KindRadio = 4 };
+
     void ToggleByClick();
+    // The text the tooltip shows now.
+    QString CurrentTipText() const;
     void ShowTipText();
     void Draw(QPainter& painter);
-    // Reads the hover and disabled icons SetButtonIcons named, the first time one is needed.
+    bool HasIcon() const { return !m_iconMain.isNull(); }
+    // The hover and disabled icons are read from their files when first needed: a button
+    // that is never hovered or disabled never decodes them.
+    const QPixmap& HoverIcon() const;
+    const QPixmap& DisabledIcon() const;
     void ReadStateIcons() const;
 
-    std::optional<QFont> m_captionFont;
     QString m_strTip;
     QString m_strTipChecked;
     bool m_bChecked = false;
     bool m_bPushLike = false;
     int m_nKind = KindPush;
-    PaletteDib m_dibNormal;
-    PaletteDib m_dibPressed;
-    PaletteDib m_dibDisabled;
-    PaletteDib m_dibHover;
-    PaletteDib m_dibFocusH;
-    PaletteDib m_dibFocusV;
+    ShadeButtonLook m_look;
     bool m_bHover = false;
     bool m_bMouseDown = false;
     bool m_bTipCreated = false;

@@ -12,9 +12,6 @@
 namespace hushline::ui {
 
 namespace {
-constexpr ColorRef kBlueCast = Rgb(8, 113, 230);
-constexpr int kBlueCastPercent = 5;
-
 // The process-wide generator, passed as itself so that a picture can draw a row at once.
 constexpr int (*ProcessRandom)() = &Random::Next;
 
@@ -26,7 +23,7 @@ bool BuiltFor(const PaletteDib& picture, int width, int height, const ShadeColou
     PaletteDib ramp;
     if (!ramp.Create(1, 1, 8)) return false;
     ramp.SetShadingRamp(colours);
-    ramp.TintPalette(kBlueCast, kBlueCastPercent);
+    ramp.TintPalette(kShadingBlueCast, kShadingBlueCastPercent);
     for (int i = 0; i < PaletteDib::kShadingEntries; ++i)
         if (ramp.PaletteEntry(i) != picture.PaletteEntry(i)) return false;
     return true;
@@ -61,7 +58,7 @@ void DialogPainter::BuildDialogBackground(PaletteDib& picture, int width, int he
                                           const RandomSource& random) {
     if (!picture.Create(width, height, 8)) return;
     picture.SetShadingRamp(colours);
-    picture.TintPalette(kBlueCast, kBlueCastPercent);
+    picture.TintPalette(kShadingBlueCast, kShadingBlueCastPercent);
     picture.FillShadePattern(ShadeSoftBump, random);
 }
 

@@ -36,6 +36,11 @@ struct ShadeColours {
     ColorRef highlight = 0;
 };
 
+// The faint blue cast of the buttons' and the dialogs' shading: their palettes are moved
+// this far toward this colour.
+inline constexpr ColorRef kShadingBlueCast = Rgb(8, 113, 230);
+inline constexpr int kShadingBlueCastPercent = 5;
+
 // The 40-byte bitmap information header, field by field.
 struct DibHeader {
     std::uint32_t size = 40;

@@ -1,7 +1,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The look: the shaded picture class (plain C++, no Qt), and the Qt pieces that draw with
-# it: shaded buttons, link labels and dialog backgrounds, and the pictures they show.
-add_library(hushline_palette_dib STATIC ${CMAKE_CURRENT_LIST_DIR}/PaletteDib.cpp)
+# The look: the shaded picture class and a shaded button's set of pictures (plain C++, no
+# Qt), and the Qt pieces that draw with them: shaded buttons, link labels and dialog
+# backgrounds, and the pictures they show.
+add_library(hushline_palette_dib STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/PaletteDib.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ShadeButtonLook.cpp
+)
 target_include_directories(hushline_palette_dib PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(hushline_palette_dib PUBLIC hushline_platform)
 hushline_strict(hushline_palette_dib)
