@@ -342,6 +342,42 @@ TEST_F(ShadeButtonTest, RebuildingChangesTheGrainButNotTheShading) {
     EXPECT_EQ(hushline::test::PixelsWithinGrain(again, shading, inside), Area(inside));
 }
 
+// A window that counts its paints.
+class PaintCountingHost : public QWidget {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override { ++paints; }
+};
+
+// The pictures cover the whole button: disabling, enabling or hovering it repaints the
+// button alone, never the window behind it, also once the style has polished it.
+TEST(ShadeButtonRepaint, ARepaintedButtonLeavesTheWindowBehindItAlone) {
+    PaintCountingHost host;
+    host.setGeometry(100, 100, 300, 200);
+    auto* button = new CxShadeButton(&host);
+    button->setGeometry(20, 20, 120, 30);
+    button->setText(QStringLiteral("Block All"));
+    hushline::Random::Seed(kSeed);
+    button->BuildShading(hushline::ui::ShadeVerticalBump);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.paints > 0; }));
+    EXPECT_TRUE(button->testAttribute(Qt::WA_OpaquePaintEvent));
+
+    const QImage enabled = button->grab().toImage();
+    host.paints = 0;
+    button->setEnabled(false);
+    button->repaint();
+    const QImage disabled = button->grab().toImage();
+    button->setEnabled(true);
+    button->repaint();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(host.paints, 0);
+    EXPECT_NE(disabled, enabled) << "the engraved look was painted";
+}
+
 TEST_F(ShadeButtonTest, WithoutShadingEveryLookIsTheFaceColour) {
     auto* plain = new CxShadeButton(m_host.get());
     plain->setGeometry(150, 20, 60, 30);

@@ -33,6 +33,32 @@ TEST(FontHeight, ACellHeightTakesTheLargestSizeWhoseCellFits) {
     }
 }
 
+// The answer for a face, weight and style is found once and given again: it never depends
+// on the size the font had before, and another weight, style or face is another answer.
+TEST(FontHeight, TheSameFontAskedAgainGetsTheSameSizeWhateverItsSizeWas) {
+    const auto sized = [](const char* face, int weight, bool italic, int startPixels, int height) {
+        QFont font(QString::fromUtf8(face));
+        font.setWeight(static_cast<QFont::Weight>(weight));
+        font.setItalic(italic);
+        if (startPixels > 0) font.setPixelSize(startPixels);
+        FontHeight::Apply(font, height);
+        return font;
+    };
+    for (const int height : {12, 14, 30}) {
+        SCOPED_TRACE(height);
+        const QFont first = sized("Tahoma", 600, false, 0, height);
+        for (const int start : {1, 9, 50}) EXPECT_EQ(sized("Tahoma", 600, false, start, height).pixelSize(), first.pixelSize());
+        for (const QFont& other : {sized("Tahoma", 900, false, 0, height), sized("Tahoma", 600, true, 0, height),
+                                   sized("Serif", 600, false, 0, height), sized("Monospace", 400, false, 0, height)}) {
+            SCOPED_TRACE(other.key().toStdString());
+            EXPECT_LE(CellHeight(other), height);
+            QFont larger = other;
+            larger.setPixelSize(other.pixelSize() + 1);
+            EXPECT_GT(CellHeight(larger), height) << "one pixel more would not fit";
+        }
+    }
+}
+
 TEST(FontHeight, ACharacterHeightIsThePixelSizeAndZeroKeepsTheSize) {
     QFont font(QStringLiteral("Tahoma"));
     FontHeight::Apply(font, -14);

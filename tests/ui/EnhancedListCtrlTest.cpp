@@ -392,6 +392,16 @@ TEST(EnhancedListHeader, TheOwnerSetsTheHeaderHeight) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.list->Header().height() == 30; }));
     EXPECT_EQ(w.list->viewport()->geometry().top(), w.list->Header().geometry().bottom() + 1)
         << "the rows begin right below the header";
+    // Its hint is the owner's height over the header's whole length, whatever font the
+    // headings have: a larger font changes neither.
+    QFont large = w.list->Header().font();
+    large.setPixelSize(40);
+    w.list->Header().setFont(large);
+    EXPECT_EQ(w.list->Header().sizeHint(), QSize(w.list->Header().length(), 30));
+    w.list->hide();
+    w.list->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.list->Header().isVisible(); }));
+    EXPECT_EQ(w.list->Header().height(), 30);
 }
 
 TEST(EnhancedListFocus, TakingTheFocusPicksNoCurrentRow) {

@@ -44,9 +44,12 @@ void CHeaderCtrlEx::SetItemBitmap(int section, const QPixmap& bitmap) {
 }
 
 QSize CHeaderCtrlEx::sizeHint() const {
-    QSize size = QHeaderView::sizeHint();
-    if (m_bBound) size.setHeight(m_nHeight);
-    return size;
+    // A bound header's height is its own, and the list reads only the height of its
+    // header's hint: Qt's hint would lay out every heading's text to find a width that
+    // nobody reads, each time the list lays itself out. The width given is the header's
+    // whole length.
+    if (m_bBound) return {length(), m_nHeight};
+    return QHeaderView::sizeHint();
 }
 
 void CHeaderCtrlEx::AskBeforeTracking() {

@@ -63,8 +63,16 @@ QString WrapTip(const QString& text, int maxWidth) {
     const QFontMetrics metrics(QToolTip::font());
     QStringList lines;
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        const QStringList words = paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        // A line only grows as words join it: a paragraph that fits whole is one line, and
+        // measuring it once spares measuring each of its beginnings.
+        const QString whole = words.join(QLatin1Char(' '));
+        if (metrics.horizontalAdvance(whole) <= maxWidth) {
+            lines << whole;
+            continue;
+        }
         QString line;
-        for (const QString& word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        for (const QString& word : words) {
             const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
             if (!line.isEmpty() && metrics.horizontalAdvance(candidate) > maxWidth) {
                 lines << line;
@@ -147,9 +155,25 @@ void CxShadeButton::PreSubclassWindow(std::uint32_t style) {
 }
 
 void CxShadeButton::BuildShading(ShadeStyle style) {
+    m_stateImages = {};
     m_look = ShadeButtonLook(width(), height(), m_nMargin, style, PaletteDibImage::SystemShadeColours(palette()),
                              [] { return Random::Next(); });
     update();
+}
+
+bool CxShadeButton::DrawStateLook(QPainter& painter, StateLook look, int x, int y) {
+    if (!painter.isActive()) return false;
+    QImage& image = m_stateImages[look];
+    if (image.isNull()) {
+        const PaletteDib& picture = look == LookHover     ? m_look.Hover()
+                                    : look == LookPressed  ? m_look.Pressed()
+                                    : look == LookDisabled ? m_look.Disabled()
+                                                           : m_look.Normal();
+        image = PaletteDibImage::ToRgbImage(picture, QRect(0, 0, picture.Width(), picture.Height()));
+        if (image.isNull()) return false;
+    }
+    painter.drawImage(x, y, image);
+    return true;
 }
 
 void CxShadeButton::SetButtonIcons(int iconId, int disabledIconId, int hoverIconId, int extraOffset) {
@@ -371,6 +395,14 @@ QSize CxShadeButton::sizeHint() const {
     return {w, h};
 }
 
+bool CxShadeButton::event(QEvent* event) {
+    const bool handled = QAbstractButton::event(event);
+    // The style's polish takes the mark away again; without it every repaint of the
+    // button repaints the dialog's background beneath it first, only to cover it.
+    if (event->type() == QEvent::Polish) setAttribute(Qt::WA_OpaquePaintEvent);
+    return handled;
+}
+
 void CxShadeButton::paintEvent(QPaintEvent* /*event*/) {
     if (width() <= 0 || height() <= 0) return;
     // Everything goes to an off-screen image first and reaches the screen in one copy.
@@ -403,7 +435,7 @@ void CxShadeButton::Draw(QPainter& painter) {
     const int textFlags = static_cast<int>(m_nTextFormat) | Qt::TextSingleLine | Qt::TextShowMnemonic;
 
     if (!isEnabled()) {
-        if (!PaletteDibImage::DrawAt(m_look.Disabled(), &painter, 0, 0)) painter.fillRect(item, face);
+        if (!DrawStateLook(painter, LookDisabled, 0, 0)) painter.fillRect(item, face);
         if (!DisabledIcon().isNull()) {
             painter.drawPixmap(m_rcIcon, DisabledIcon());
         } else if (!m_iconMain.isNull()) {
@@ -422,7 +454,7 @@ void CxShadeButton::Draw(QPainter& painter) {
 
     if (isDown() || m_bChecked) {
         const int b = m_bBorder ? 1 : 0;
-        if (!PaletteDibImage::DrawAt(m_look.Pressed(), &painter, b, b)) painter.fillRect(item, face);
+        if (!DrawStateLook(painter, LookPressed, b, b)) painter.fillRect(item, face);
         if (!m_iconMain.isNull()) painter.drawPixmap(m_bPushLike ? m_rcIcon.translated(1, 1) : m_rcIcon, m_iconMain);
         if (m_bPushLike) textRect.translate(1, 1);
         if (m_bBorder) {
@@ -433,8 +465,8 @@ void CxShadeButton::Draw(QPainter& painter) {
             }
         }
     } else {
-        const PaletteDib& picture = (m_bHover && m_look.Hover().IsValid()) ? m_look.Hover() : m_look.Normal();
-        if (!PaletteDibImage::DrawAt(picture, &painter, 0, 0)) painter.fillRect(item, face);
+        const StateLook look = (m_bHover && m_look.Hover().IsValid()) ? LookHover : LookNormal;
+        if (!DrawStateLook(painter, look, 0, 0)) painter.fillRect(item, face);
         const QPixmap& icon = (m_bHover && !HoverIcon().isNull()) ? HoverIcon() : m_iconMain;
         if (!icon.isNull()) painter.drawPixmap(m_rcIcon, icon);
         if (m_bBorder && (m_bHover || !m_bFlat)) {

@@ -3,10 +3,12 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QImage>
 #include <QPixmap>
 #include <QRect>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 
 #include "ui/controls/ColorRef.h"
@@ -80,6 +82,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -99,6 +102,11 @@ private:
     QString CurrentTipText() const;
     void ShowTipText();
     void Draw(QPainter& painter);
+    // The four looks of the button as the screen takes them, each made from its picture
+    // when first drawn and kept until BuildShading makes new pictures: a button is
+    // repainted far more often than its pictures change.
+    enum StateLook : int { LookNormal, LookHover, LookPressed, LookDisabled, kStateLooks };
+    bool DrawStateLook(QPainter& painter, StateLook look, int x, int y);
     bool HasIcon() const { return !m_iconMain.isNull(); }
     // The hover and disabled icons are read from their files when first needed: a button
     // that is never hovered or disabled never decodes them.
@@ -112,6 +120,7 @@ private:
     bool m_bPushLike = false;
     int m_nKind = KindPush;
     ShadeButtonLook m_look;
+    std::array<QImage, kStateLooks> m_stateImages;
     bool m_bHover = false;
     bool m_bMouseDown = false;
     bool m_bTipCreated = false;

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <mutex>
+#include <utility>
 
 namespace hushline::ui {
 
@@ -22,6 +24,23 @@ struct Proportion {
 };
 std::mutex g_mutex;
 Proportion g_last;
+// The answers already found, by the font without its size and the cell height: the
+// dialogs ask for the same few fonts again and again (every button of a row, every list
+// header), and the font files do not change while the program runs.
+std::map<std::pair<QString, int>, int> g_found;
+
+// The font as it would be with any size: what the answer depends on.
+QString SizeFreeKey(const QFont& font) {
+    QFont sizeless = font;
+    sizeless.setPixelSize(1);
+    return sizeless.key() + QLatin1Char(',') + QString::number(static_cast<int>(font.hintingPreference()));
+}
+
+int Found(const std::pair<QString, int>& key) {
+    const std::lock_guard<std::mutex> lock(g_mutex);
+    const auto it = g_found.find(key);
+    return it == g_found.end() ? 0 : it->second;
+}
 
 Proportion LastProportion() {
     {
@@ -34,10 +53,11 @@ Proportion LastProportion() {
     return {QFontInfo(application).pixelSize(), QFontMetrics(application).height()};
 }
 
-void Remember(int pixels, int cell) {
+void Remember(const std::pair<QString, int>& key, int pixels, int cell) {
     if (pixels <= 0 || cell <= 0) return;
     const std::lock_guard<std::mutex> lock(g_mutex);
     g_last = {pixels, cell};
+    g_found[key] = pixels;
 }
 
 }  // namespace
@@ -46,6 +66,11 @@ void FontHeight::Apply(QFont& font, int height) {
     if (height == 0) return;
     if (height < 0) {
         font.setPixelSize(height == INT_MIN ? INT_MAX : -height);
+        return;
+    }
+    const std::pair<QString, int> key{SizeFreeKey(font), height};
+    if (const int known = Found(key); known > 0) {
+        font.setPixelSize(known);
         return;
     }
     const auto cellAt = [&font](int pixels) {
@@ -69,7 +94,7 @@ void FontHeight::Apply(QFont& font, int height) {
         cell = larger;
     }
     font.setPixelSize(pixels);
-    Remember(pixels, cell);
+    Remember(key, pixels, cell);
 }
 
 }  // namespace hushline::ui
