@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -180,7 +182,7 @@ TEST_F(CliBlock, SettingsFileThatCannotBeOpenedStopsBeforeTheHostsFileIsWritten)
     // Something that exists but is no database: the window would go on with defaults,
     // which would wipe every block from the hosts file.
     fs::create_directory(settingsPath);
-    WriteBytes(hostsPath, HostsWithSection(TableLines("Facebook")));
+    WriteBytes(hostsPath, InNativeLineEnding(HostsWithSection(TableLines("Facebook"))));
 
     const CliRun run = Run({"unblock", "twitter"});
     EXPECT_EQ(run.exitCode, 1);
@@ -191,6 +193,7 @@ TEST_F(CliBlock, SettingsFileThatCannotBeOpenedStopsBeforeTheHostsFileIsWritten)
     EXPECT_EQ(Hosts(), HostsWithSection(TableLines("Facebook")));
 }
 
+#ifndef _WIN32  // running as another user
 TEST_F(CliBlock, HostsFileTheUserMayNotWriteFailsWithTheWindowMessageAndLosesNothing) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the program as an ordinary user";
     CreateSettings();
@@ -222,6 +225,7 @@ TEST_F(CliBlock, HostsFileTheUserMayNotWriteFailsWithTheWindowMessageAndLosesNot
         EXPECT_TRUE(TempDirIsEmpty());
     }
 }
+#endif
 
 }  // namespace
 }  // namespace hushline::test

@@ -23,7 +23,7 @@ public:
         return count;
     }
 
-    void WriteHosts(const std::string& bytes) const { WriteBytes(hostsPath, bytes); }
+    void WriteHosts(const std::string& bytes) const { WriteBytes(hostsPath, InNativeLineEnding(bytes)); }
     void StoreBuiltinStatus(const std::string& name, int status) const { SetBuiltinStatus(name, status); }
     // The hosts file as the last rewrite wrote it.
     const std::string& Written() const { return written; }

@@ -1,6 +1,8 @@
 #pragma once
 
+#ifndef _WIN32
 #include <sys/types.h>
+#endif
 
 #include <string>
 #include <vector>
@@ -22,16 +24,19 @@ struct TerminalAnswer {
 };
 
 // Runs the built executable as a child process: the arguments go straight to execve (no
-// shell ever sees them), the environment is only what the test gives, and standard input
-// is either a pipe holding the given bytes or a terminal of its own.
+// shell ever sees them; on Windows they are quoted for the C run-time's parser), the
+// environment is only what the test gives, and standard input is either a pipe holding
+// the given bytes or (not on Windows) a terminal of its own.
 class CliProcess {
 public:
     explicit CliProcess(std::string executable);
 
     // "NAME=value" entries; nothing of the test's own environment is passed on.
     void SetEnvironment(std::vector<std::string> environment) { m_environment = std::move(environment); }
+#ifndef _WIN32
     // The child drops root for this user and group before it starts the program.
     void RunAs(uid_t uid, gid_t gid);
+#endif
 
     CliRun Run(const std::vector<std::string>& args, const std::string& input = "") const;
     CliRun RunOnTerminal(const std::vector<std::string>& args, const std::vector<TerminalAnswer>& answers) const;
@@ -42,9 +47,11 @@ private:
 
     std::string m_executable;
     std::vector<std::string> m_environment;
+#ifndef _WIN32
     bool m_bDropRoot = false;
     uid_t m_uid = 0;
     gid_t m_gid = 0;
+#endif
 };
 
 }  // namespace hushline::test

@@ -3,10 +3,12 @@
 
 #include <cstring>
 #include <functional>
+#ifndef _WIN32
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -362,6 +364,7 @@ TEST_F(StoreSettings, ForeignFilesLoadDefaultsSilentlyAndRefuseWrites) {
     }
 }
 
+#ifndef _WIN32  // mount namespaces
 // A settings file on a read-only file system (a private mount namespace in a child, since
 // permission bits do not stop root): it loads, and every write fails with its message.
 TEST_F(StoreSettings, AFileOnAReadOnlyFileSystemLoadsAndRefusesWrites) {
@@ -386,6 +389,7 @@ TEST_F(StoreSettings, AFileOnAReadOnlyFileSystemLoadsAndRefusesWrites) {
     if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private mount namespace here";
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
+#endif
 
 // ---------------------------------------------------------------------------------------
 // Custom networks

@@ -62,6 +62,8 @@ public:
     // DoModal's result when the start-up ended the run before the window was shown.
     static constexpr int kEndProcess = -1;
     static constexpr int kIdOk = 1;
+    // The command of the About item in the system menu (Windows).
+    static constexpr unsigned kAboutCommand = 16;
 
     // messages and launcher may be null: then the window shows real message boxes and
     // uses the desktop. A messages object given here receives every message on the
@@ -93,6 +95,9 @@ public:
 
     // LinkNotifyMessage (1125) from a link: the "About" link opens the About box.
     int OnHyperlinkNotify(int controlId, int parameter);
+    // A system-menu command (WM_SYSCOMMAND): the About item opens the About box and is
+    // handled (true); every other command is left to the system (false).
+    bool OnSysCommand(unsigned command);
 
     // The network list.
     void SetUpNetworkList();
@@ -130,8 +135,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+#ifdef _WIN32
+    // WM_SYSCOMMAND of the About item.
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+#endif
 
 private:
+    void RunAboutBox();
     // A worker thread and the change it works on; `done` (set last, with release order)
     // tells the window's poll that the job may be read.
     struct Worker {
