@@ -12,6 +12,7 @@
 #include "engine/NetworkModel.h"
 #include "engine/TextUtil.h"
 #include "platform/FileSystem.h"
+#include "platform/SystemPaths.h"
 #include "store/PasswordCipher.h"
 
 namespace hushline {
@@ -61,7 +62,7 @@ class Connection {
 public:
     // A database that another program keeps busy is waited for up to busyWait.
     Connection(const std::string& path, int flags, std::chrono::milliseconds busyWait) {
-        m_opened = sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr) == SQLITE_OK;
+        m_opened = sqlite3_open_v2(SystemPaths::Utf8Path(path).c_str(), &m_db, flags, nullptr) == SQLITE_OK;
         if (m_opened) sqlite3_busy_timeout(m_db, static_cast<int>(busyWait.count()));
     }
     ~Connection() { Close(); }

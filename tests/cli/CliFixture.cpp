@@ -92,7 +92,7 @@ std::string CliFixture::Hosts() const {
     // and the expectations, written with LF, are compared with the file read as text.
     std::string text;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\n') ADD_FAILURE() << "a line break without CR at byte " << i;
+        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) ADD_FAILURE() << "a line break without CR at byte " << i;
         if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
         text += bytes[i];
     }

@@ -74,6 +74,13 @@ void WriteAll(HANDLE pipe, const std::string* bytes) {
         done += n;
 }
 
+std::string FromText(const std::string& bytes) {
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) text += bytes[i];
+    return text;
+}
+
 }  // namespace
 
 CliProcess::CliProcess(std::string executable) : m_executable(std::move(executable)) {}
@@ -143,6 +150,9 @@ CliRun CliProcess::Start(const std::vector<std::string>& args, const std::string
     DWORD code = 0;
     run.exitCode = GetExitCodeProcess(process.hProcess, &code) ? static_cast<int>(code) : -1;
     CloseHandle(process.hProcess);
+    // The program's standard streams are text: read as text, each CR LF is a line break.
+    run.out = FromText(run.out);
+    run.err = FromText(run.err);
     return run;
 }
 

@@ -3,7 +3,9 @@
 
 #include <cstring>
 #include <functional>
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -150,6 +152,25 @@ protected:
 
 // ---------------------------------------------------------------------------------------
 // Creation
+
+#ifdef _WIN32
+// Paths come in the system's code page (GetModuleFileNameA, the command line), SQLite
+// takes UTF-8: a folder whose name is not ASCII holds the very file the store made and
+// reads back.
+TEST_F(StoreSettings, AFolderNamedOutsideAsciiHoldsTheFileUnderItsOwnName) {
+    if (GetACP() != 1252) GTEST_SKIP() << "the folder name below is written in code page 1252";
+    const std::string folder = dir.File("Einstellungen f\xfcr Hushline");  // "für" in code page 1252
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    const std::string ansiPath = folder + "\\settings.db";
+    SettingsStore ansiStore{ansiPath, FileSystem::Default()};
+    ASSERT_EQ(ansiStore.LoadSettings(*model), Load::Created);
+    EXPECT_NE(GetFileAttributesA(ansiPath.c_str()), INVALID_FILE_ATTRIBUTES) << "the file is where the path says";
+    ASSERT_EQ(ansiStore.InsertCustomNetwork(*model, "Site", "site.com"), StoreOutcome::Saved);
+    auto loaded = FreshModel();
+    EXPECT_EQ(ansiStore.LoadSettings(*loaded), Load::Loaded);
+    EXPECT_EQ(loaded->customCount, 1u);
+}
+#endif
 
 TEST_F(StoreSettings, FirstStartCreatesTheSchemaAndTheDefaultRows) {
     ASSERT_FALSE(std::filesystem::exists(path));
