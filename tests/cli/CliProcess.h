@@ -5,6 +5,7 @@
 #endif
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace hushline::test {
@@ -29,7 +30,7 @@ struct TerminalAnswer {
 // the given bytes or (not on Windows) a terminal of its own.
 class CliProcess {
 public:
-    explicit CliProcess(std::string executable);
+    explicit CliProcess(std::string executable) : m_executable(std::move(executable)) {}
 
     // "NAME=value" entries; nothing of the test's own environment is passed on.
     void SetEnvironment(std::vector<std::string> environment) { m_environment = std::move(environment); }
@@ -38,8 +39,12 @@ public:
     void RunAs(uid_t uid, gid_t gid);
 #endif
 
-    CliRun Run(const std::vector<std::string>& args, const std::string& input = "") const;
-    CliRun RunOnTerminal(const std::vector<std::string>& args, const std::vector<TerminalAnswer>& answers) const;
+    CliRun Run(const std::vector<std::string>& args, const std::string& input = "") const {
+        return Start(args, input, false, {});
+    }
+    CliRun RunOnTerminal(const std::vector<std::string>& args, const std::vector<TerminalAnswer>& answers) const {
+        return Start(args, "", true, answers);
+    }
 
 private:
     CliRun Start(const std::vector<std::string>& args, const std::string& input, bool terminal,

@@ -83,17 +83,6 @@ std::string FromText(const std::string& bytes) {
 
 }  // namespace
 
-CliProcess::CliProcess(std::string executable) : m_executable(std::move(executable)) {}
-
-CliRun CliProcess::Run(const std::vector<std::string>& args, const std::string& input) const {
-    return Start(args, input, false, {});
-}
-
-CliRun CliProcess::RunOnTerminal(const std::vector<std::string>& args,
-                                 const std::vector<TerminalAnswer>& answers) const {
-    return Start(args, "", true, answers);
-}
-
 CliRun CliProcess::Start(const std::vector<std::string>& args, const std::string& input, bool terminal,
                          const std::vector<TerminalAnswer>&) const {
     CliRun run;
