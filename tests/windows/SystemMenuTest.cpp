@@ -1,4 +1,5 @@
-// The system menu through the real user32 calls, on windows of this test's own.
+// The system menu through the real user32 calls, on windows of this test's own (under
+// Wine they need a display: scripts/test-windows runs the tests on an X server).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -51,11 +52,14 @@ TEST(WindowsSystemMenu, TheItemFollowsASeparatorAtTheEnd) {
 
 TEST(WindowsSystemMenu, NothingIsAddedWithoutTextOrWithoutASystemMenu) {
     TestWindow window(WS_OVERLAPPEDWINDOW);
+    ASSERT_NE(window.Handle(), 0u);
     const std::size_t count = SystemMenu::Items(window.Handle()).size();
+    ASSERT_GT(count, 0u);
     EXPECT_FALSE(SystemMenu::AppendItem(window.Handle(), 16, ""));
     EXPECT_EQ(SystemMenu::Items(window.Handle()).size(), count);
 
     TestWindow plain(WS_POPUP);
+    ASSERT_NE(plain.Handle(), 0u);
     EXPECT_FALSE(SystemMenu::AppendItem(plain.Handle(), 16, "&About Tessaly Hushline..."));
     EXPECT_TRUE(SystemMenu::Items(plain.Handle()).empty());
     // Not a window at all (what a window of Qt's offscreen platform gives).
