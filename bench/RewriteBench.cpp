@@ -29,6 +29,7 @@ namespace fs = std::filesystem;
 class NoStore final : public NetworkStore {
 public:
     std::unique_ptr<FileLock> LockChanges() override { return std::make_unique<FileLock>(); }
+    LoadOutcome LoadSettings(NetworkModel&) override { return LoadOutcome::Loaded; }
     bool ReloadNetworks(NetworkModel&) override { return true; }
     bool SaveNetworkStatuses(const NetworkModel&) override { return true; }
     StoreOutcome InsertCustomNetwork(NetworkModel&, const std::string&, const std::string&) override {

@@ -8,7 +8,7 @@
 //   blockall DIR    milliseconds from Block All (in the painted window) to the success
 //                   message, pauses cut to 0
 //   core DIR        milliseconds of the same change made by the engine alone: the rows
-//                   marked, BlockChange::Apply (lock, reload, rewrite with its flushes,
+//                   marked, Actions::Apply (lock, reload, rewrite with its flushes,
 //                   statuses stored), no window
 //   sqlite DIR      milliseconds of the same status updates in settings.db alone
 //   listpaint DIR   milliseconds of one repaint of the network list in the painted window
@@ -35,8 +35,7 @@
 #include <sys/resource.h>
 #include <vector>
 
-#include "engine/BlockChange.h"
-#include "engine/HostsRewrite.h"
+#include "engine/Actions.h"
 #include "engine/MemoryNetworkRows.h"
 #include "engine/MessageTexts.h"
 #include "engine/NetworkModel.h"
@@ -47,6 +46,8 @@
 #include "platform/SystemPaths.h"
 #include "store/SettingsStore.h"
 #include "ui/controls/CEnhancedListCtrl.h"
+#include "res/ResourceIds.h"
+#include "ui/controls/DialogBuilder.h"
 #include "ui/controls/DialogPainter.h"
 #include "ui/controls/PaletteDibImage.h"
 #include "ui/main/CRavelinDlg.h"
@@ -169,9 +170,9 @@ int main(int argc, char** argv) {
         // What the window holds when Block All is clicked: the model as loaded, its rows.
         const SystemPaths paths = PathsIn(dir);
         SettingsStore store(paths.settingsFile, FileSystem::Default());
+        Actions actions(FileSystem::Default(), store, paths);
         auto model = std::make_unique<NetworkModel>();
-        model->InitCatalogue();
-        store.LoadSettings(*model);
+        actions.Load(*model);
         MemoryNetworkRows list;
         RefreshStatusList(list, *model);
         QElapsedTimer timer;
@@ -180,8 +181,7 @@ int main(int argc, char** argv) {
         std::vector<int> all(rows.size());
         for (std::size_t i = 0; i < rows.size(); ++i) all[i] = static_cast<int>(i);
         BlockChange::Mark(rows, all, kStatusBlocked);
-        HostsRewrite rewrite(FileSystem::Default(), store, paths);
-        if (BlockChange(rewrite, store).Apply(rows, *model) != RewriteOutcome::Written) return 1;
+        if (actions.Apply(rows, *model) != RewriteOutcome::Written) return 1;
         NetworkRow::SettleAll(list, rows);
         std::printf("%.3f\n", static_cast<double>(timer.nsecsElapsed()) / 1e6);
         return 0;
@@ -195,7 +195,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 21; ++i) {
             QElapsedTimer timer;
             timer.start();
-            dialog.List().RepaintNow();
+            dialog.findChild<ui::CEnhancedListCtrl*>(ui::DialogBuilder::ObjectName(res::kIdNetworkList))->RepaintNow();
             times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
         }
         std::printf("%.3f\n", Median(times));
@@ -219,7 +219,7 @@ int main(int argc, char** argv) {
         if (!dialog.OnInitDialog()) return 1;
         QElapsedTimer timer;
         timer.start();
-        ui::SettingsDlg& settings = dialog.Settings();
+        ui::SettingsDlg& settings = *dialog.findChild<ui::SettingsDlg*>();
         settings.Create();
         ShowAndPaint(settings, false);
         std::printf("%.3f\n", static_cast<double>(timer.nsecsElapsed()) / 1e6);

@@ -2,58 +2,64 @@
 
 #include <utility>
 
-#include "cli/CliMessages.h"
+#include "cli/CliTexts.h"
 #include "cli/CommandLine.h"
 #include "cli/PasswordPrompt.h"
 #include "cli/ScriptCommands.h"
-#include "engine/BlockChange.h"
-#include "engine/BlockCheck.h"
-#include "engine/CustomNetworkChange.h"
-#include "engine/HostsRewrite.h"
-#include "engine/HostsSectionRemoval.h"
-#include "engine/MessageTexts.h"
 #include "engine/NetworkModel.h"
 #include "engine/NetworkRows.h"
-#include "engine/PasswordChange.h"
 #include "engine/ReportWriter.h"
 #include "engine/StatusRefresh.h"
 
 namespace hushline {
 
+namespace {
+using Severity = OutcomeMessages::Severity;
+using Audience = OutcomeMessages::Audience;
+}  // namespace
+
 CliApplication::CliApplication(SystemPaths paths, FileSystem& files, PasswordPrompt& prompt, std::ostream& out,
                                std::ostream& err)
-    : m_paths(std::move(paths)),
-      m_files(files),
+    : m_files(files),
       m_prompt(prompt),
       m_out(out),
       m_err(err),
       m_model(std::make_unique<NetworkModel>()),
-      m_store(m_paths.settingsFile, files) {}
+      m_store(paths.settingsFile, files),
+      m_actions(files, m_store, std::move(paths)) {}
 
 CliApplication::~CliApplication() = default;
 
 int CliApplication::Run(const CommandLine& line) {
     // Runs for the package's purge, which has no password to give: whoever may run it can
     // edit the hosts file by hand anyway, and it does not touch settings.db.
-    if (line.GetCommand() == CommandLine::Command::RemoveSection) return RemoveSection();
+    if (line.GetCommand() == CommandLine::Command::RemoveSection)
+        return Say(OutcomeMessages::ForRemoveSection(m_actions.RemoveSection()));
     if (!LoadSettings()) return kExitFailure;
     if (m_model->loginPassword[0] != '\0' && !PassLoginGate()) return kExitFailure;
 
     const std::vector<std::string>& args = line.Arguments();
+    NetworkModel& model = *m_model;
     switch (line.GetCommand()) {
         case CommandLine::Command::Status:
             if (!line.Json()) return Status();
-            RefreshStatusList(m_rows, *m_model);
+            RefreshStatusList(m_rows, model);
             return ScriptCommands::StatusAsJson(m_rows, m_out);
         case CommandLine::Command::Block: return Mark(line, kStatusBlocked);
         case CommandLine::Command::Unblock: return Mark(line, kStatusNotBlocked);
-        case CommandLine::Command::Add: return Add(args[0], args[1]);
-        case CommandLine::Command::Update: return Update(args[0], args[1], args[2]);
-        case CommandLine::Command::Remove: return Remove(args[0]);
+        case CommandLine::Command::Add: return Say(OutcomeMessages::ForAdd(m_actions.AddCustom(model, args[0], args[1])));
+        case CommandLine::Command::Update: {
+            const Actions::CustomChange change = m_actions.UpdateCustomAndApply(model, args[0], args[1], args[2]);
+            return Say(change, OutcomeMessages::ForUpdate(change.change, args[0]));
+        }
+        case CommandLine::Command::Remove: {
+            const Actions::CustomChange change = m_actions.RemoveCustomAndApply(model, args[0]);
+            return Say(change, OutcomeMessages::ForRemove(change.change, args[0]));
+        }
         case CommandLine::Command::Report: return Report(args[0], line.ReportFormat());
         case CommandLine::Command::Password: return Password();
         case CommandLine::Command::Export:
-            RefreshStatusList(m_rows, *m_model);
+            RefreshStatusList(m_rows, model);
             return ScriptCommands::Export(line, m_rows, m_files, m_out, m_err);
         case CommandLine::Command::Check: return Check();
         case CommandLine::Command::Apply: return Apply();
@@ -63,25 +69,44 @@ int CliApplication::Run(const CommandLine& line) {
     return kExitUsage;
 }
 
-int CliApplication::Say(const std::vector<std::string>& texts) {
-    for (const std::string& text : texts) m_err << text << '\n';
+int CliApplication::Say(const OutcomeMessages::Messages& messages) {
+    bool printed = false;
+    for (const OutcomeMessages::Message& message : messages) {
+        if (message.severity == Severity::Information || message.audience == Audience::WindowOnly) continue;
+        m_err << message.text << '\n';
+        printed = true;
+    }
     m_err.flush();
-    return texts.empty() ? kExitSuccess : kExitFailure;
+    return printed ? kExitFailure : kExitSuccess;
+}
+
+int CliApplication::Say(const Actions::CustomChange& change, const OutcomeMessages::Messages& changeMessages) {
+    if (Say(changeMessages) != kExitSuccess) return kExitFailure;
+    return change.rewrite ? Say(OutcomeMessages::ForReapply(*change.rewrite)) : kExitSuccess;
+}
+
+int CliApplication::Fail(const std::string& text) {
+    m_err << text << '\n' << std::flush;
+    return kExitFailure;
 }
 
 bool CliApplication::LoadSettings() {
-    m_model->InitCatalogue();
     // The window goes on with the defaults after such a message. Here that would rewrite
     // the hosts file from statuses that were never read, and a stored password would
     // never be asked for, so the command stops instead.
-    return Say(CliMessages::For(m_store.LoadSettings(*m_model))) == kExitSuccess;
+    return Say(OutcomeMessages::ForLoad(m_actions.Load(*m_model))) == kExitSuccess;
 }
 
 bool CliApplication::PassLoginGate() {
     std::string typed;
-    if (m_prompt.ReadLine("Login password: ", typed) && typed == m_model->loginPassword) return true;
-    Say({kMessageWrongPassword});
-    return false;
+    const bool accepted = m_prompt.ReadLine(CliTexts::kLoginPrompt, typed) &&
+                          Actions::LoginAccepts(m_model->loginPassword, typed);
+    return Say(OutcomeMessages::ForLogin(accepted)) == kExitSuccess;
+}
+
+std::vector<NetworkRow> CliApplication::Rows() {
+    RefreshStatusList(m_rows, *m_model);
+    return NetworkRow::TakeAll(m_rows);
 }
 
 int CliApplication::Status() {
@@ -93,92 +118,54 @@ int CliApplication::Status() {
 }
 
 int CliApplication::Mark(const CommandLine& line, const char* pending) {
-    RefreshStatusList(m_rows, *m_model);
-    std::vector<NetworkRow> rows = NetworkRow::TakeAll(m_rows);
+    std::vector<NetworkRow> rows = Rows();
     std::vector<int> chosen;
     if (line.All()) {
         for (int row = 0; row < static_cast<int>(rows.size()); ++row) chosen.push_back(row);
     }
-    std::vector<std::string> unknown;
+    std::string unknown;
     for (const std::string& name : line.Arguments()) {
         const std::vector<int> named = BlockChange::RowsNamed(rows, name);
-        if (named.empty()) unknown.push_back(CliMessages::UnknownNetwork(name));
+        if (named.empty()) unknown += CliTexts::UnknownNetwork(name) + '\n';
         chosen.insert(chosen.end(), named.begin(), named.end());
     }
     // One name that is not there stops the whole command before anything is written.
-    if (!unknown.empty()) return Say(unknown);
+    if (!unknown.empty()) {
+        unknown.pop_back();
+        return Fail(unknown);
+    }
 
     BlockChange::Mark(rows, chosen, pending);
-    HostsRewrite rewrite(m_files, m_store, m_paths);
-    return Say(CliMessages::For(BlockChange(rewrite, m_store).Apply(rows, *m_model)));
-}
-
-int CliApplication::Add(const std::string& name, const std::string& siteList) {
-    return Say(CliMessages::ForAdd(CustomNetworkChange(m_store, *m_model).Add(name, siteList)));
-}
-
-int CliApplication::Update(const std::string& oldName, const std::string& newName, const std::string& siteList) {
-    const CustomNetworkOutcome outcome = CustomNetworkChange(m_store, *m_model).Update(oldName, newName, siteList);
-    if (Say(CliMessages::ForUpdate(outcome, oldName)) != kExitSuccess) return kExitFailure;
-    return outcome.rewriteNeeded ? Reapply() : kExitSuccess;
-}
-
-int CliApplication::Remove(const std::string& name) {
-    const CustomNetworkOutcome outcome = CustomNetworkChange(m_store, *m_model).Remove(name);
-    if (Say(CliMessages::ForRemove(outcome, name)) != kExitSuccess) return kExitFailure;
-    return outcome.rewriteNeeded ? Reapply() : kExitSuccess;
-}
-
-int CliApplication::Reapply() {
-    RefreshStatusList(m_rows, *m_model);
-    std::vector<NetworkRow> rows = NetworkRow::TakeAll(m_rows);
-    HostsRewrite rewrite(m_files, m_store, m_paths);
-    return Say(CliMessages::For(BlockChange(rewrite, m_store).Reapply(rows, *m_model)));
+    return Say(OutcomeMessages::ForBlockChange(m_actions.Apply(rows, *m_model)));
 }
 
 int CliApplication::Report(const std::string& path, int format) {
     RefreshStatusList(m_rows, *m_model);
     if (ReportWriter::WriteReport(m_files, format, m_rows, path)) return kExitSuccess;
-    return Say({CliMessages::ReportFailed(format)});
+    return Say(OutcomeMessages::ForReportFailed(format));
 }
 
 int CliApplication::Password() {
     std::string password;
-    if (!m_prompt.ReadLine("New login password (an empty line removes it): ", password))
-        return Say({CliMessages::kNoNewPassword});
-    return Say(CliMessages::For(PasswordChange(m_store, *m_model).Save(password)));
-}
-
-int CliApplication::RemoveSection() {
-    switch (HostsSectionRemoval::Remove(m_paths, m_files)) {
-        case HostsSectionRemoval::Outcome::Removed:
-        case HostsSectionRemoval::Outcome::NothingToRemove: return kExitSuccess;
-        case HostsSectionRemoval::Outcome::CopyFailed: return Say({kMessageCopyFailed});
-        case HostsSectionRemoval::Outcome::ReplaceFailed: break;
-    }
-    return Say({kMessageReplaceFailed});
+    if (!m_prompt.ReadLine(CliTexts::kNewPasswordPrompt, password)) return Fail(CliTexts::kNoNewPassword);
+    return Say(OutcomeMessages::ForPassword(m_actions.SavePassword(*m_model, password)));
 }
 
 int CliApplication::Check() {
-    const BlockCheck::Result result = BlockCheck(m_files).Compare(m_paths.hostsFile, *m_model);
-    switch (result.outcome) {
-        case BlockCheck::Outcome::HostsNotFound: return Say({kMessageHostsNotFound});
-        case BlockCheck::Outcome::HostsUnreadable: return Say({CliMessages::HostsUnreadable(m_paths.hostsFile)});
-        case BlockCheck::Outcome::Agree:
-        case BlockCheck::Outcome::Disagree: break;
-    }
-    if (result.sectionMissing) m_out << CliMessages::NoSectionLine(m_paths.hostsFile) << '\n';
+    const BlockCheck::Result result = m_actions.Check(*m_model);
+    const std::string& hostsPath = m_actions.Paths().hostsFile;
+    if (Say(OutcomeMessages::ForCheck(result.outcome, hostsPath)) != kExitSuccess) return kExitFailure;
+    if (result.sectionMissing) m_out << CliTexts::NoSectionLine(hostsPath) << '\n';
     for (const BlockCheck::Mismatch& mismatch : result.mismatches)
-        m_out << CliMessages::MismatchLine(mismatch.name, mismatch.storedBlocked, mismatch.lines, mismatch.totalLines) << '\n';
+        m_out << CliTexts::MismatchLine(mismatch.name, mismatch.storedBlocked, mismatch.lines, mismatch.totalLines)
+              << '\n';
     m_out.flush();
     return result.outcome == BlockCheck::Outcome::Agree && m_out ? kExitSuccess : kExitFailure;
 }
 
 int CliApplication::Apply() {
-    RefreshStatusList(m_rows, *m_model);
-    std::vector<NetworkRow> rows = NetworkRow::TakeAll(m_rows);
-    HostsRewrite rewrite(m_files, m_store, m_paths);
-    return Say(CliMessages::For(BlockChange(rewrite, m_store).Apply(rows, *m_model)));
+    std::vector<NetworkRow> rows = Rows();
+    return Say(OutcomeMessages::ForBlockChange(m_actions.Apply(rows, *m_model)));
 }
 
 }  // namespace hushline

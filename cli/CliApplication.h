@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/Actions.h"
 #include "engine/MemoryNetworkRows.h"
+#include "engine/OutcomeMessages.h"
 #include "platform/SystemPaths.h"
 #include "store/SettingsStore.h"
 
@@ -16,10 +18,10 @@ class FileSystem;
 class PasswordPrompt;
 struct NetworkModel;
 
-// Runs one command of the command line with the engine's actions, as the window runs the
-// same action: the model loaded from settings.db, the login gate, then the block change,
-// the custom-network change, the password change or a report. It only collects the input
-// and prints the outcome (CliMessages) on the error stream.
+// Runs one command of the command line through the engine's front door (Actions), as the
+// window runs the same action: the model loaded from settings.db, the login gate, then
+// the command. It only collects the input and prints the outcome's messages
+// (OutcomeMessages) on the error stream.
 class CliApplication {
 public:
     CliApplication(SystemPaths paths, FileSystem& files, PasswordPrompt& prompt, std::ostream& out,
@@ -37,32 +39,31 @@ private:
 
     int Status();
     int Mark(const CommandLine& line, const char* pending);
-    int Add(const std::string& name, const std::string& siteList);
-    int Update(const std::string& oldName, const std::string& newName, const std::string& siteList);
-    int Remove(const std::string& name);
     int Report(const std::string& path, int format);
     int Password();
-    int RemoveSection();
     // Compares the hosts file's section with the stored statuses and prints one line per
     // disagreement: kExitSuccess when they agree, kExitFailure otherwise.
     int Check();
     // Rewrites the hosts file from the stored statuses, as a block command that changes
     // nothing does.
     int Apply();
+    // The network list as the window would show it now.
+    std::vector<NetworkRow> Rows();
 
-    // Rewrites the hosts file without storing the statuses, as the window does after its
-    // Settings window removed a network or changed a website list.
-    int Reapply();
-    // Prints the texts; the exit status of an operation that printed something is a failure.
-    int Say(const std::vector<std::string>& texts);
+    // Prints what the command line tells of an outcome: its warnings and errors. The exit
+    // status is a failure when it printed anything.
+    int Say(const OutcomeMessages::Messages& messages);
+    int Say(const Actions::CustomChange& change, const OutcomeMessages::Messages& changeMessages);
+    // Prints a text of the command line's own as a failure.
+    int Fail(const std::string& text);
 
-    SystemPaths m_paths;
     FileSystem& m_files;
     PasswordPrompt& m_prompt;
     std::ostream& m_out;
     std::ostream& m_err;
     std::unique_ptr<NetworkModel> m_model;
     SettingsStore m_store;
+    Actions m_actions;
     MemoryNetworkRows m_rows;
 };
 

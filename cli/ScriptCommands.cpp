@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/CliTexts.h"
 #include "cli/CommandLine.h"
 #include "engine/HostExport.h"
 #include "engine/NetworkHosts.h"
@@ -15,13 +16,7 @@ namespace hushline {
 namespace {
 
 std::string LeftOutMessage(const std::string& host, HostExport::Format format) {
-    return "Left out \"" + ScriptCommands::Printable(host) + "\": not a host name the " + HostExport::NameOf(format) +
-           " format can carry.";
-}
-
-std::string WriteFailedMessage(const std::string& path) {
-    return "Failed to write the export file \"" + ScriptCommands::Printable(path) +
-           "\". Make sure its folder exists and you have permission to write there.";
+    return CliTexts::LeftOut(ScriptCommands::Printable(host), HostExport::NameOf(format));
 }
 
 }  // namespace
@@ -68,7 +63,7 @@ int ScriptCommands::Export(const CommandLine& line, const NetworkRows& rows, Fil
     for (const std::string& host : exported.leftOut)
         err << LeftOutMessage(host, format) << '\n';
     if (outcome == HostExport::SaveOutcome::Failed) {
-        err << WriteFailedMessage(path) << '\n' << std::flush;
+        err << CliTexts::ExportWriteFailed(Printable(path)) << '\n' << std::flush;
         return kExitFailure;
     }
     return kExitSuccess;

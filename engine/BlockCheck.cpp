@@ -10,7 +10,6 @@
 #include "engine/StatusRefresh.h"
 #include "engine/TextUtil.h"
 #include "platform/FileSystem.h"
-#include "platform/TextFileReader.h"
 
 namespace hushline {
 
@@ -58,37 +57,14 @@ BlockCheck::BlockCheck(FileSystem& files, LineEnding ending, bool ipv6)
 
 BlockCheck::Result BlockCheck::Compare(const std::string& hostsPath, const NetworkModel& model) const {
     Result result;
-    if (!m_files.Attributes(hostsPath).valid) {
-        result.outcome = Outcome::HostsNotFound;
-        return result;
-    }
-
-    // The section is found as the rewrite finds it when it removes it: a piece holding
-    // the start marker opens it, one holding the end marker closes it.
+    // The section is found as the rewrite finds it when it removes it.
     std::set<Line> inSection;
-    TextFileReader hosts(m_files, m_ending);
-    if (!hosts.Open(hostsPath)) {
-        result.outcome = Outcome::HostsUnreadable;
-        return result;
-    }
-    bool inside = false;
-    std::string piece;
-    while (hosts.ReadPiece(piece, HostsSection::kReadPiece)) {
-        if (!inside) {
-            if (piece.find(HostsSection::kStartMarker) == std::string::npos) continue;
-            inside = true;
-            result.sectionFound = true;
-        } else if (piece.find(HostsSection::kEndMarker) != std::string::npos) {
-            inside = false;
-        } else {
-            AddBlockingLines(piece, inSection);
-        }
-    }
-    const bool readToEnd = !hosts.Failed();
-    hosts.Close();
-    if (!readToEnd) {
-        result.outcome = Outcome::HostsUnreadable;
-        return result;
+    switch (HostsSection::ReadSectionLines(
+        m_files, hostsPath, m_ending, [&](std::string_view line) { AddBlockingLines(line, inSection); },
+        result.sectionFound)) {
+        case HostsSection::Read::NotFound: result.outcome = Outcome::HostsNotFound; return result;
+        case HostsSection::Read::Unreadable: result.outcome = Outcome::HostsUnreadable; return result;
+        case HostsSection::Read::Done: break;
     }
 
     // The networks in the order of the list, with the statuses as stored.
@@ -101,7 +77,7 @@ BlockCheck::Result BlockCheck::Compare(const std::string& hostsPath, const Netwo
     for (int row = 0; row < rows.RowCount(); ++row) {
         const auto index = static_cast<std::size_t>(row);
         lines[index] = NetworkLines(rows, row, m_bIpv6);
-        blocked[index] = EqualsNoCase(rows.Cell(row, kColumnStatus), kStatusBlocked);
+        blocked[index] = IsBlockedText(rows.Cell(row, kColumnStatus));
         if (!blocked[index]) continue;
         anyBlocked = true;
         needed.insert(lines[index].begin(), lines[index].end());

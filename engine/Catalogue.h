@@ -2,9 +2,9 @@
 
 namespace hushline {
 
-// The fixed catalogue of built-in networks and their host tables. Every entry is a
-// complete hosts-file line without its line break: "0.0.0.0 " and a host name. The first
-// entry of a table is the network's main site with "www.", the second the bare domain.
+// The fixed catalogue of built-in networks and their host tables. Every entry is a host
+// name (HostLines makes the lines of the hosts file from them). The first entry of a table
+// is the network's main site with "www.", the second the bare domain.
 struct HostTable {
     const char (*entries)[100];
     int count;

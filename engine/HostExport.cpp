@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/HostLines.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/FileSystem.h"
 
@@ -110,8 +111,8 @@ HostExport::Export HostExport::Render(Format format, const std::vector<std::stri
         }
         switch (format) {
             case Format::Hosts:
-                text += "0.0.0.0 " + host + "\n";
-                if (options.ipv6Lines == Ipv6Lines::With) text += ":: " + host + "\n";
+                text += HostLines::Line(HostLines::kIpv4Address, host) + "\n";
+                if (options.ipv6Lines == Ipv6Lines::With) text += HostLines::Line(HostLines::kIpv6Address, host) + "\n";
                 break;
             case Format::Dnsmasq:
                 // dnsmasq answers these for every name under the host as well.

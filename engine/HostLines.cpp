@@ -58,12 +58,7 @@ std::vector<std::string> HostLines::CustomHosts(std::string_view siteList) {
 std::vector<std::string> HostLines::HostsOf(std::string_view name, bool custom, std::string_view siteList) {
     std::vector<std::string> hosts;
     const HostTable table = Catalogue::TableFor(std::string(name).c_str());
-    for (int e = 0; e < table.count; ++e) {
-        // Table entries are whole IPv4 lines: the host is what follows the address.
-        const std::string_view entry = table.entries[e];
-        const std::size_t space = entry.rfind(' ');
-        hosts.emplace_back(space == std::string_view::npos ? entry : entry.substr(space + 1));
-    }
+    for (int e = 0; e < table.count; ++e) hosts.emplace_back(table.entries[e]);
     if (custom) {
         std::vector<std::string> own = CustomHosts(siteList);
         hosts.insert(hosts.end(), own.begin(), own.end());
@@ -79,19 +74,24 @@ bool HostLines::IsWritable(std::string_view host) {
     return !host.empty();
 }
 
+std::string HostLines::Line(std::string_view address, std::string_view host) {
+    std::string line;
+    line.reserve(address.size() + 1 + host.size());
+    line += address;
+    line += ' ';
+    line += host;
+    return line;
+}
+
 std::string HostLines::Lines(const std::vector<std::string>& hosts, bool ipv6) {
     std::string lines;
     for (const std::string& host : hosts) {
         if (!IsWritable(host)) continue;
         lines += '\n';
-        lines += kIpv4Address;
-        lines += ' ';
-        lines += host;
+        lines += Line(kIpv4Address, host);
         if (!ipv6) continue;
         lines += '\n';
-        lines += kIpv6Address;
-        lines += ' ';
-        lines += host;
+        lines += Line(kIpv6Address, host);
     }
     return lines;
 }

@@ -38,6 +38,8 @@ public:
     // from a hand-edited settings file may hold a line break, which would add a line of
     // its own, a redirect for instance).
     static bool IsWritable(std::string_view host);
+    // One hosts-file line, without its line break: the address, one blank, the host.
+    static std::string Line(std::string_view address, std::string_view host);
     // The lines of the writable hosts, each preceded by a line break: "\n0.0.0.0 HOST",
     // followed by "\n:: HOST" when ipv6 is true.
     static std::string Lines(const std::vector<std::string>& hosts, bool ipv6);

@@ -29,8 +29,7 @@ HostsRewrite::HostsRewrite(FileSystem& files, NetworkStore& store, SystemPaths p
     : m_files(files), m_store(store), m_paths(std::move(paths)), m_ending(ending) {}
 
 bool HostsRewrite::RowIsBlocked(const std::string& status, const std::string& pending) {
-    if (!pending.empty()) return EqualsNoCase(pending, kStatusBlocked);
-    return EqualsNoCase(status, kStatusBlocked);
+    return IsBlockedText(pending.empty() ? status : pending);
 }
 
 std::string HostsRewrite::CustomHostLines(const std::string& key) {
@@ -72,7 +71,7 @@ void HostsRewrite::SettleRows(std::vector<NetworkRow>& rows, NetworkModel& model
             row.status = row.pending;
             row.pending.clear();
         }
-        const std::int32_t status = EqualsNoCase(row.status, kStatusBlocked) ? 1 : 0;
+        const std::int32_t status = StatusValue(row.status);
         if (row.custom) {
             model.SetCustomStatus(row.name.c_str(), status);
         } else {
@@ -85,8 +84,9 @@ void HostsRewrite::SettleRows(std::vector<NetworkRow>& rows, NetworkModel& model
 RewriteOutcome HostsRewrite::ApplyBlocking(std::vector<NetworkRow>& rows, NetworkModel& model, StatusSaving saving) {
     if (rows.empty()) return RewriteOutcome::Written;
 
-    std::string hostsPath;
-    if (!HostsSection::LocateHostsFile(m_files, m_paths.hostsFile, hostsPath)) return RewriteOutcome::HostsNotFound;
+    const std::string& hostsPath = m_paths.hostsFile;
+    // Anything at the path counts: a folder there fails the read below.
+    if (!m_files.Attributes(hostsPath).valid) return RewriteOutcome::HostsNotFound;
     LeftoverSweep(m_files).Run(hostsPath, m_paths.tempDir, kTempPrefix);
 
     // A hosts file that cannot be read (a folder, no right to read it) stops the change

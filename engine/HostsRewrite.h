@@ -20,8 +20,6 @@ enum class RewriteOutcome {
     Written,        // the hosts file holds the new section (or the list was empty)
     HostsNotFound,  // nothing at the hosts path
     CopyFailed,     // the hosts file could not be read
-    OpenFailed,     // the new section could not be added to a separate copy (not met since the
-                    // rewrite writes its copy and section in one go: a failed write is ReplaceFailed)
     ReplaceFailed,  // the new content could not replace the hosts file
     NotStored,      // written, rows and model updated, but settings.db kept the old statuses
     Busy,           // another change (another window or command) kept the lock: nothing was done

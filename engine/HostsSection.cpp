@@ -9,9 +9,36 @@
 
 namespace hushline {
 
-bool HostsSection::LocateHostsFile(FileSystem& files, const std::string& hostsPath, std::string& path) {
-    path = hostsPath;
-    return files.Attributes(path).valid;
+HostsSection::Piece HostsSection::Classify(std::string_view piece, bool& inside) {
+    if (!inside) {
+        if (piece.find(kStartMarker) == std::string_view::npos) return Piece::Outside;
+        inside = true;
+        return Piece::Start;
+    }
+    if (piece.find(kEndMarker) == std::string_view::npos) return Piece::Inside;
+    inside = false;
+    return Piece::End;
+}
+
+HostsSection::Read HostsSection::ReadSectionLines(FileSystem& files, const std::string& hostsPath, LineEnding ending,
+                                                  const std::function<void(std::string_view)>& line, bool& found) {
+    found = false;
+    if (!files.Attributes(hostsPath).valid) return Read::NotFound;
+    TextFileReader hosts(files, ending);
+    if (!hosts.Open(hostsPath)) return Read::Unreadable;
+    bool inside = false;
+    std::string piece;
+    while (hosts.ReadPiece(piece, kReadPiece)) {
+        switch (Classify(piece, inside)) {
+            case Piece::Start: found = true; break;
+            case Piece::Inside: line(piece); break;
+            case Piece::Outside:
+            case Piece::End: break;
+        }
+    }
+    const bool readToEnd = !hosts.Failed();
+    hosts.Close();
+    return readToEnd ? Read::Done : Read::Unreadable;
 }
 
 bool HostsSection::CopyHostsWithoutSection(FileSystem& files, const std::string& hostsPath, const std::string& targetPath,
@@ -56,16 +83,14 @@ HostsSection::Copy HostsSection::AppendByPieces(FileSystem& files, const std::st
     while (hosts.ReadPiece(piece, kReadPiece)) {
         const bool startsLine = atLineStart;
         atLineStart = !piece.empty() && piece.back() == '\n';
-        if (!inSection) {
-            if (piece.find(kStartMarker) == std::string::npos) {
-                if (breakAfterSection) out.Write("\n");
-                breakAfterSection = false;
-                out.Write(held);
-                held.swap(piece);
-                heldStartsLine = startsLine;
-                continue;
-            }
-            inSection = true;
+        const Piece kind = Classify(piece, inSection);
+        if (kind == Piece::Outside) {
+            if (breakAfterSection) out.Write("\n");
+            breakAfterSection = false;
+            out.Write(held);
+            held.swap(piece);
+            heldStartsLine = startsLine;
+        } else if (kind == Piece::Start) {
             // The rewrite writes "\n" before its marker (CR LF only through the text mode,
             // which reads it back as "\n"): a CR before it is a byte of the line.
             if (!held.empty() && held.back() == '\n' && !(heldStartsLine && held.size() == 1)) {
@@ -74,8 +99,6 @@ HostsSection::Copy HostsSection::AppendByPieces(FileSystem& files, const std::st
             }
             if (held != "\n") out.Write(held);
             held.clear();
-        } else if (piece.find(kEndMarker) != std::string::npos) {
-            inSection = false;
         }
     }
     // A section that ends the file takes the line break before it along.

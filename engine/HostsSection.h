@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/LineEnding.h"
 
@@ -19,8 +21,23 @@ public:
     // Lines are read in pieces of at most this many bytes; each piece counts as a line.
     static constexpr std::size_t kReadPiece = 4999;
 
-    // Puts hostsPath into `path` and tells whether anything exists there.
-    static bool LocateHostsFile(FileSystem& files, const std::string& hostsPath, std::string& path);
+    // What a piece of the hosts file (a line, or a stretch of at most kReadPiece bytes of
+    // a longer one) is to the sections: a piece holding the start marker opens a section,
+    // one holding the end marker closes an open one. `inside` tells whether the pieces
+    // before left a section open, and is brought up to date.
+    enum class Piece { Outside, Start, Inside, End };
+    static Piece Classify(std::string_view piece, bool& inside);
+
+    // What reading the lines of the sections came to.
+    enum class Read {
+        Done,
+        NotFound,    // nothing at the hosts path
+        Unreadable,  // the hosts file could not be opened or read to its end
+    };
+    // Calls `line` with every piece inside a section of the hosts file, markers left out;
+    // `found` tells whether any section was opened. Reads the file only.
+    static Read ReadSectionLines(FileSystem& files, const std::string& hostsPath, LineEnding ending,
+                                 const std::function<void(std::string_view)>& line, bool& found);
     // Copies the hosts file to target without any section: every section is removed, an
     // end marker outside a section is kept, and a start marker without an end marker
     // drops the rest of the file. The line break the rewrite writes before a section is

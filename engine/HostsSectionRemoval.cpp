@@ -9,8 +9,8 @@
 namespace hushline {
 
 HostsSectionRemoval::Outcome HostsSectionRemoval::Remove(const SystemPaths& paths, FileSystem& files) {
-    std::string hostsPath;
-    if (!HostsSection::LocateHostsFile(files, paths.hostsFile, hostsPath)) return Outcome::NothingToRemove;
+    const std::string& hostsPath = paths.hostsFile;
+    if (!files.Attributes(hostsPath).valid) return Outcome::NothingToRemove;
 
     std::string tempPath;
     if (!HostsRewrite::CreateTempFile(files, paths.tempDir, tempPath)) return Outcome::CopyFailed;

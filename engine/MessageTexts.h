@@ -1,17 +1,19 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace hushline {
 
-// Every text Hushline shows, word for word, in one place. The engine and the store report
-// outcomes; each front end (the window, the command line) has one table that turns an
-// outcome into these texts, so that a script reads what a user of the window would.
+// Every message Hushline gives, word for word, in one place. The engine and the store
+// report outcomes; OutcomeMessages turns an outcome into these texts for both front ends,
+// so that a script reads what a user of the window would. Texts that only one front end
+// has are its own (ui/main/WindowTexts.h, cli/CliTexts.h).
 
 // The caption of every message box.
 inline constexpr const char* kMessageCaption = "Tessaly Hushline";
 
-// The rewrite of the hosts file (messages A to E).
+// The rewrite of the hosts file.
 inline constexpr const char* kMessageHostsNotFound =
     "Failed to find required resource on your computer. Please try again and if the problem persists then please "
     "contact our Support Center.";
@@ -19,9 +21,6 @@ inline constexpr const char* kMessageCopyFailed =
     "Failed to remove old listing from your computer. Please make sure you have admin permissions and try running "
     "this application again as Administrator.\n\nSome times Antivirus may cause this problem. In such case, please "
     "try disabling Antivirus temporarily and run this application again.";
-inline constexpr const char* kMessageOpenFailed =
-    "Failed to open required resource on your computer. Please make sure you have admin permissions and try running "
-    "this application as Administrator.";
 inline constexpr const char* kMessageReplaceFailed =
     "Unable to Block or Unblock social networks. Please make sure you have admin permissions and try running this "
     "application as Administrator.\n\nSome times Antivirus may cause this problem. In such case, please try "
@@ -113,6 +112,15 @@ inline constexpr const char* kMessageNameTooLong =
 inline constexpr const char* kMessagePasswordTooLong =
     "Login Password is too long. Kindly use a password of at most 499 bytes.";
 inline constexpr const char* kMessageCloseUnsaved = "Are you sure you want to close without saving any changes?";
+
+// A custom network that the command line was asked to update or remove is not there.
+inline std::string UnknownCustomNetworkText(const std::string& name) {
+    return "No custom Social Network named \"" + name + "\" is in the list.";
+}
+// The check could not read the hosts file.
+inline std::string HostsUnreadableText(const std::string& hostsPath) {
+    return "The hosts file " + hostsPath + " could not be read.";
+}
 
 // The login gate's answer to a wrong password: the password is the one the Settings
 // window sets.

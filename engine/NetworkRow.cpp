@@ -2,32 +2,30 @@
 
 #include "engine/NetworkRows.h"
 #include "engine/StatusRefresh.h"
+#include "engine/TextLimits.h"
 #include "engine/TextUtil.h"
 
 namespace hushline {
 
-namespace {
-// Cells are read as into the list's 1000-byte buffers.
-constexpr std::size_t kCellBytes = 999;
-
-std::string ReadCell(const NetworkRows& rows, int row, int column) {
-    return std::string(CutToBytes(rows.Cell(row, column), kCellBytes));
+std::string NetworkRow::ReadCell(const NetworkRows& rows, int row, int column) {
+    return std::string(CutToBytes(rows.Cell(row, column), kTextBytes));
 }
-}  // namespace
+
+NetworkRow NetworkRow::Take(const NetworkRows& rows, int row) {
+    NetworkRow value;
+    value.name = NetworkRows::NameOfCell(ReadCell(rows, row, kColumnName));
+    value.status = ReadCell(rows, row, kColumnStatus);
+    value.pending = ReadCell(rows, row, kColumnPending);
+    value.key = ReadCell(rows, row, kColumnKey);
+    value.custom = rows.IsCustomRow(row);
+    return value;
+}
 
 std::vector<NetworkRow> NetworkRow::TakeAll(const NetworkRows& rows) {
     std::vector<NetworkRow> values;
     const int count = rows.RowCount();
     values.reserve(static_cast<std::size_t>(count));
-    for (int row = 0; row < count; ++row) {
-        NetworkRow value;
-        value.name = NetworkRows::NameOfCell(ReadCell(rows, row, kColumnName));
-        value.status = ReadCell(rows, row, kColumnStatus);
-        value.pending = ReadCell(rows, row, kColumnPending);
-        value.key = ReadCell(rows, row, kColumnKey);
-        value.custom = rows.IsCustomRow(row);
-        values.push_back(std::move(value));
-    }
+    for (int row = 0; row < count; ++row) values.push_back(Take(rows, row));
     return values;
 }
 

@@ -16,8 +16,12 @@ struct NetworkRow {
     std::string key;      // catalogue index of a built-in network, website list of a custom one
     bool custom = false;
 
-    // The rows of a list in their display order, each cell read as the list's 1000-byte
-    // buffers take it. User-interface thread only, for the screen's list.
+    // A cell read as the list's 1000-byte buffers take it.
+    static std::string ReadCell(const NetworkRows& rows, int row, int column);
+    // One row, each cell read so.
+    static NetworkRow Take(const NetworkRows& rows, int row);
+    // The rows of a list in their display order, each cell read so. User-interface thread
+    // only, for the screen's list.
     static std::vector<NetworkRow> TakeAll(const NetworkRows& rows);
     // Writes every row's status back, empties its pending column and colours it as
     // settled. The list must still hold the rows TakeAll took, in the same order.

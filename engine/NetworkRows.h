@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "engine/TextUtil.h"
 
 namespace hushline {
 
@@ -17,6 +20,11 @@ inline constexpr const char* kStatusBlocked = "Blocked";
 inline constexpr const char* kStatusNotBlocked = "Not Blocked";
 // How a stored status shows: 1 is "Blocked", every other value "Not Blocked".
 inline constexpr const char* StatusText(std::int32_t status) { return status == 1 ? kStatusBlocked : kStatusNotBlocked; }
+// Whether a status text means blocked: "Blocked" in any letter case; every other text
+// means not blocked.
+inline bool IsBlockedText(std::string_view status) { return EqualsNoCase(status, kStatusBlocked); }
+// The stored value of a status text: 1 for blocked, 0 otherwise.
+inline std::int32_t StatusValue(std::string_view status) { return IsBlockedText(status) ? 1 : 0; }
 
 // Colour values are 0x00BBGGRR, red in the low byte.
 inline constexpr std::uint32_t kColorBlack = 0;

@@ -22,6 +22,10 @@ public:
     // never overlap. Waits a few seconds at most; null when another change keeps it longer
     // (FileSystem::LockFile: a lock that holds nothing where none can be made).
     virtual std::unique_ptr<FileLock> LockChanges() = 0;
+    // Reads the stored statuses, custom networks and password into a model that holds the
+    // catalogue, creating settings.db on the first run. After a failure the model keeps
+    // what was read and its defaults for the rest.
+    virtual LoadOutcome LoadSettings(NetworkModel& model) = 0;
     // Reads the stored statuses, custom networks and password into the model, as a start
     // does. False, with the model as it was, when settings.db cannot be read.
     virtual bool ReloadNetworks(NetworkModel& model) = 0;

@@ -21,6 +21,13 @@ public:
     struct Outcome {
         Result result = Result::Saved;
         StoreOutcome store = StoreOutcome::Saved;
+
+        // settings.db could not be opened, or another change kept it: nothing was tried,
+        // so the same password may be saved by trying again.
+        bool MayTryAgain() const {
+            return result == Result::StoreFailed &&
+                   (store == StoreOutcome::NotFound || store == StoreOutcome::NotOpened || store == StoreOutcome::Busy);
+        }
     };
 
     PasswordChange(NetworkStore& store, NetworkModel& model);

@@ -2,6 +2,7 @@
 
 #include "BuildSettings.h"
 #include "engine/NetworkRows.h"
+#include "engine/TextLimits.h"
 #include "engine/TextUtil.h"
 #include "engine/WebsiteList.h"
 #include "platform/FileSystem.h"
@@ -11,9 +12,7 @@ namespace hushline {
 
 namespace {
 
-constexpr std::size_t kCellBytes = 999;
-
-std::string ReadCell(const NetworkRows& rows, int row, int column, std::size_t limit = kCellBytes) {
+std::string ReadCell(const NetworkRows& rows, int row, int column, std::size_t limit = kTextBytes) {
     return std::string(CutToBytes(rows.Cell(row, column), limit));
 }
 
@@ -139,7 +138,7 @@ bool ReportWriter::WriteHtmlReport(FileSystem& files, const NetworkRows& rows, c
     for (int i = 0; i < rows.RowCount(); ++i) {
         const std::string name = ReadCell(rows, i, kColumnName);
         const std::string status = ReadCell(rows, i, kColumnStatus);
-        if (EqualsNoCase(status, kStatusBlocked))
+        if (IsBlockedText(status))
             out.Write("<tr class=\"redrow\">");
         else
             out.Write(i % 2 == 0 ? "<tr class=\"firstrow\">" : "<tr class=\"secondrow\">");

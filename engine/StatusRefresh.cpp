@@ -9,7 +9,7 @@
 namespace hushline {
 
 void SetSettledColors(NetworkRows& rows, int row) {
-    const bool blocked = EqualsNoCase(rows.Cell(row, kColumnStatus), kStatusBlocked);
+    const bool blocked = IsBlockedText(rows.Cell(row, kColumnStatus));
     rows.SetRowColors(row, blocked ? kColorRed : kColorBlack, kColorWhite);
 }
 

@@ -2,6 +2,15 @@
 
 namespace hushline {
 
+// What reading settings.db at start-up came to. Start-up always goes on: after a failure
+// the model holds what was read, the rest its defaults.
+enum class LoadOutcome {
+    Loaded,        // the file was read
+    Created,       // there was no file; a new one holds the defaults
+    CreateFailed,  // there was no file, and none could be made
+    OpenFailed,    // the file is there but could not be opened
+};
+
 // What a change to settings.db came to.
 enum class StoreOutcome {
     Saved,      // written, or nothing needed writing

@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "engine/TextLimits.h"
+
 namespace hushline {
 
 // The longest website list a custom network holds, in bytes.
-inline constexpr std::size_t kMaxWebsiteList = 999;
+inline constexpr std::size_t kMaxWebsiteList = kTextBytes;
 
 // Checks a typed website list and turns it into its normalised form: lower-case host
 // names joined by single commas. False, with `output` empty, when it is not valid or its

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/TextLimits.h"
+
 namespace hushline {
 
 // The stored form of the login password: AES-256 in ECB mode with PKCS#7 padding under
@@ -14,7 +16,7 @@ public:
     // Passwords longer than this do not fit the padded work buffer.
     static constexpr std::size_t kMaxPassword = 4991;
     // A decrypted password holds at most this many bytes.
-    static constexpr std::size_t kMaxDecrypted = 999;
+    static constexpr std::size_t kMaxDecrypted = kTextBytes;
 
     // The blob of 16 * (n / 16 + 1) bytes for a password of n bytes; false on any failure.
     static bool EncryptPassword(const std::string& password, std::vector<std::uint8_t>& blob);

@@ -187,12 +187,12 @@ bool SettingsStore::ReloadNetworks(NetworkModel& model) {
     return true;
 }
 
-SettingsStore::LoadOutcome SettingsStore::LoadSettings(NetworkModel& model) {
+LoadOutcome SettingsStore::LoadSettings(NetworkModel& model) {
     bool complete = false;
     return Load(model, complete);
 }
 
-SettingsStore::LoadOutcome SettingsStore::Load(NetworkModel& model, bool& complete) {
+LoadOutcome SettingsStore::Load(NetworkModel& model, bool& complete) {
     complete = false;
     Connection db(m_path, SQLITE_OPEN_READWRITE, m_busyWait);
     if (!db.Opened()) {

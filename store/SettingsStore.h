@@ -16,15 +16,6 @@ struct NetworkModel;
 // happened, and the caller tells the user.
 class SettingsStore final : public NetworkStore {
 public:
-    // What reading settings.db at start-up came to. Start-up always goes on: after a
-    // failure the model holds what was read, the rest its defaults.
-    enum class LoadOutcome {
-        Loaded,        // the file was read
-        Created,       // there was no file; a new one holds the defaults
-        CreateFailed,  // there was no file, and none could be made
-        OpenFailed,    // the file is there but could not be opened
-    };
-
     // How long a change waits for another one's lock, and a statement for a database that
     // another program keeps busy.
     static constexpr std::chrono::milliseconds kDefaultWait{5000};
@@ -40,8 +31,7 @@ public:
         m_busyWait = busyWait;
     }
 
-    // Reads the file into the model, creating it on the first run.
-    LoadOutcome LoadSettings(NetworkModel& model);
+    LoadOutcome LoadSettings(NetworkModel& model) override;
     // A new file with every built-in network not blocked; a half-made file is removed.
     bool CreateSettingsFile(const std::string& path, const NetworkModel& model);
     std::unique_ptr<FileLock> LockChanges() override;

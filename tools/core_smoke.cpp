@@ -10,8 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/BlockChange.h"
-#include "engine/HostsRewrite.h"
+#include "engine/Actions.h"
 #include "engine/HostsSection.h"
 #include "engine/MemoryNetworkRows.h"
 #include "engine/NetworkModel.h"
@@ -40,17 +39,16 @@ int main() {
 
     Random::Seed(static_cast<unsigned>(std::time(nullptr)));
     auto model = std::make_unique<NetworkModel>();
-    model->InitCatalogue();
     SettingsStore store(paths.settingsFile, FileSystem::Default());
-    store.LoadSettings(*model);
+    Actions actions(FileSystem::Default(), store, paths);
+    actions.Load(*model);
 
     MemoryNetworkRows list;
     RefreshStatusList(list, *model);
     std::vector<NetworkRow> rows = NetworkRow::TakeAll(list);
     BlockChange::Mark(rows, BlockChange::RowsNamed(rows, "Facebook"), kStatusBlocked);
 
-    HostsRewrite rewrite(FileSystem::Default(), store, paths);
-    const bool ok = BlockChange(rewrite, store).Apply(rows, *model) == RewriteOutcome::Written;
+    const bool ok = actions.Apply(rows, *model) == RewriteOutcome::Written;
 
     for (const NetworkRow& row : rows) std::cout << row.name << '\t' << row.status << '\n';
     std::ifstream hosts(paths.hostsFile);

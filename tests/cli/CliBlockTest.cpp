@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "cli/CliMessages.h"
+#include "cli/CliTexts.h"
 #include "engine/Catalogue.h"
 #include "engine/HostsRewrite.h"
 #include "engine/MessageTexts.h"
@@ -107,7 +107,7 @@ TEST_P(CliUnknownName, NamesItAndWritesNothing) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
     std::string expected;
-    for (const std::string& name : c.unknown) expected += CliMessages::UnknownNetwork(name) + "\n";
+    for (const std::string& name : c.unknown) expected += CliTexts::UnknownNetwork(name) + "\n";
     EXPECT_EQ(run.err, expected);
     EXPECT_EQ(Hosts(), kOriginalHosts);
     EXPECT_EQ(BlockedBuiltins(), std::vector<std::string>{});

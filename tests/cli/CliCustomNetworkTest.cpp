@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "cli/CliMessages.h"
+#include "cli/CliTexts.h"
 #include "engine/MessageTexts.h"
 #include "tests/cli/CliFixture.h"
 
@@ -118,11 +118,11 @@ INSTANTIATE_TEST_SUITE_P(
         {"UpdateEmptyList", {"update", "MyNet", "Other", ""}, Line(kMessageIncomplete)},
         {"UpdateInvalidList", {"update", "MyNet", "Other", "x.com/path"}, Line(kMessageInvalidList)},
         {"UpdateNameOf100Bytes", {"update", "MyNet", std::string(100, 'n'), "x.com"}, Line(kMessageNameTooLong)},
-        {"UpdateUnknown", {"update", "Nothing", "Other", "x.com"}, Line(CliMessages::UnknownCustomNetwork("Nothing"))},
-        {"UpdateBuiltIn", {"update", "facebook", "Other", "x.com"}, Line(CliMessages::UnknownCustomNetwork("facebook"))},
-        {"RemoveUnknown", {"remove", "Nothing"}, Line(CliMessages::UnknownCustomNetwork("Nothing"))},
-        {"RemoveBuiltIn", {"remove", "Facebook"}, Line(CliMessages::UnknownCustomNetwork("Facebook"))},
-        {"RemoveEmptyName", {"remove", ""}, Line(CliMessages::UnknownCustomNetwork(""))},
+        {"UpdateUnknown", {"update", "Nothing", "Other", "x.com"}, Line(UnknownCustomNetworkText("Nothing"))},
+        {"UpdateBuiltIn", {"update", "facebook", "Other", "x.com"}, Line(UnknownCustomNetworkText("facebook"))},
+        {"RemoveUnknown", {"remove", "Nothing"}, Line(UnknownCustomNetworkText("Nothing"))},
+        {"RemoveBuiltIn", {"remove", "Facebook"}, Line(UnknownCustomNetworkText("Facebook"))},
+        {"RemoveEmptyName", {"remove", ""}, Line(UnknownCustomNetworkText(""))},
     }),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.label); });
 

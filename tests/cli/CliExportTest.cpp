@@ -147,7 +147,7 @@ TEST_F(CliExport, AllTakesEveryNetworkWhereverItStands) {
     for (int i = 0; i < Catalogue::kCount; ++i) {
         const HostTable table = Catalogue::TableFor(Catalogue::Name(i));
         for (int e = 0; e < table.count; ++e) {
-            const std::string host = std::string(table.entries[e]).substr(8);
+            const std::string host = std::string(table.entries[e]);
             EXPECT_NE(std::find(hosts.begin(), hosts.end(), host), hosts.end()) << host;
         }
     }

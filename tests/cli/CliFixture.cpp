@@ -128,7 +128,7 @@ std::string CliFixture::TableLines(const std::string& network) {
     std::vector<std::string> hosts;
     const HostTable table = Catalogue::TableFor(network.c_str());
     EXPECT_GT(table.count, 0) << network;
-    for (int i = 0; i < table.count; ++i) hosts.push_back(std::string(table.entries[i]).substr(8));
+    for (int i = 0; i < table.count; ++i) hosts.push_back(std::string(table.entries[i]));
     return LinesFor(hosts);
 }
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "cli/CliMessages.h"
+#include "cli/CliTexts.h"
 #include "engine/MessageTexts.h"
 #include "engine/NetworkModel.h"
 #include "platform/FileSystem.h"
@@ -41,7 +41,7 @@ protected:
         auto model = std::make_unique<NetworkModel>();
         model->InitCatalogue();
         EXPECT_EQ(SettingsStore(settingsPath, FileSystem::Default()).LoadSettings(*model),
-                  SettingsStore::LoadOutcome::Loaded);
+                  LoadOutcome::Loaded);
         return model->loginPassword;
     }
 
@@ -185,7 +185,7 @@ TEST_F(CliPassword, WrongCurrentPasswordKeepsTheOldOne) {
 TEST_F(CliPassword, InputEndingBeforeTheNewPasswordKeepsTheOldOne) {
     const CliRun run = Run({"password"}, kPassword + "\n");
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, std::string(CliMessages::kNoNewPassword) + "\n");
+    EXPECT_EQ(run.err, std::string(CliTexts::kNoNewPassword) + "\n");
     ExpectNothingChanged();
 }
 
@@ -244,7 +244,7 @@ TEST_F(CliNoPassword, PasswordCommandReadsOnlyTheNewPassword) {
     EXPECT_EQ(BlobBytesOf(settingsPath), "NULL");
     const CliRun none = Run({"password"}, "");
     EXPECT_EQ(none.exitCode, 1);
-    EXPECT_EQ(none.err, std::string(CliMessages::kNoNewPassword) + "\n");
+    EXPECT_EQ(none.err, std::string(CliTexts::kNoNewPassword) + "\n");
     EXPECT_EQ(BlobBytesOf(settingsPath), "NULL");
 
     const CliRun set = Run({"password"}, "first\n");

@@ -32,7 +32,7 @@ protected:
         auto model = std::make_unique<NetworkModel>();
         model->InitCatalogue();
         EXPECT_EQ(SettingsStore(settingsPath, FileSystem::Default()).LoadSettings(*model),
-                  SettingsStore::LoadOutcome::Loaded);
+                  LoadOutcome::Loaded);
         MemoryNetworkRows rows;
         RefreshStatusList(rows, *model);
         const std::string path = dir.File(std::string("expected") + ReportWriter::Extension(format));

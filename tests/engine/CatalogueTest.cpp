@@ -26,8 +26,6 @@ const Expected kExpected[Catalogue::kCount] = {
     {"Nextdoor", 8},   {"Foursquare", 11},  {"Crunchyroll", 6},  {"Wattpad", 10},      {"Sina Weibo", 11},
 };
 
-constexpr std::string_view kAddress = "0.0.0.0 ";
-
 bool StartsWithWww(std::string_view host) { return host.substr(0, 4) == "www."; }
 
 // A host a hosts file can carry: lower-case labels of letters, digits and inner hyphens,
@@ -69,19 +67,18 @@ TEST(Catalogue, EveryNetworkHasItsNameCountAndWellFormedTable) {
             const char* slot = table.entries[e];
             const std::size_t length = std::string_view(slot, Catalogue::kEntrySize).find('\0');
             ASSERT_NE(length, std::string_view::npos) << "entry " << e << " is not terminated";
-            const std::string_view line(slot, length);
-            SCOPED_TRACE(std::string(line));
-            EXPECT_LE(line.size(), 99u);
-            ASSERT_EQ(line.substr(0, kAddress.size()), kAddress);
-            const std::string_view host = line.substr(kAddress.size());
+            const std::string_view host(slot, length);
+            SCOPED_TRACE(std::string(host));
+            // "0.0.0.0 " and the host still fit the 99 bytes of an entry.
+            EXPECT_LE(host.size(), 91u);
             EXPECT_TRUE(IsPlainHost(host));
             if (StartsWithWww(host)) ++wwwEntries;
             ++seen[std::string(host)];
         }
 
         ASSERT_GE(table.count, 2);
-        const std::string_view first = std::string_view(table.entries[0]).substr(kAddress.size());
-        const std::string_view second = std::string_view(table.entries[1]).substr(kAddress.size());
+        const std::string_view first = table.entries[0];
+        const std::string_view second = table.entries[1];
         EXPECT_TRUE(StartsWithWww(first)) << first;
         EXPECT_EQ(first.substr(4), second);
         EXPECT_EQ(wwwEntries, 1);

@@ -166,7 +166,7 @@ TEST(HostExport, EveryCatalogueHostIsCarriedByEveryFormat) {
     for (int i = 0; i < Catalogue::kCount; ++i) {
         const HostTable table = Catalogue::TableFor(Catalogue::Name(i));
         for (int e = 0; e < table.count; ++e) {
-            const std::string host = std::string(table.entries[e]).substr(8);
+            const std::string host = std::string(table.entries[e]);
             for (const Format format : {Format::Hosts, Format::Dnsmasq, Format::Unbound, Format::Rpz, Format::Domains})
                 EXPECT_TRUE(HostExport::CanCarry(format, host)) << HostExport::NameOf(format) << " " << host;
         }

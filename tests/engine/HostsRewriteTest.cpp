@@ -43,11 +43,7 @@ std::string HostLine(const std::string& host, const char* lineBreak = "\n") {
 std::string TableLines(const char* network, const char* lineBreak = "\n") {
     std::string lines;
     const HostTable table = Catalogue::TableFor(network);
-    for (int i = 0; i < table.count; ++i) {
-        const std::string entry = table.entries[i];
-        EXPECT_EQ(entry.rfind("0.0.0.0 ", 0), 0u) << entry;
-        lines += HostLine(entry.substr(8), lineBreak);
-    }
+    for (int i = 0; i < table.count; ++i) lines += HostLine(table.entries[i], lineBreak);
     return lines;
 }
 

@@ -150,15 +150,5 @@ TEST(CopyWithoutSectionFailures, ReportFalseWithoutLosingAnything) {
     EXPECT_EQ(ReadBytes(dir.File("hosts")), "127.0.0.1 localhost\n");
 }
 
-TEST(LocateHostsFile, ReportsWhetherAnythingIsThereAndAlwaysGivesThePath) {
-    TempDir dir;
-    std::string path;
-    EXPECT_FALSE(HostsSection::LocateHostsFile(FileSystem::Default(), dir.File("hosts"), path));
-    EXPECT_EQ(path, dir.File("hosts"));
-    WriteBytes(dir.File("hosts"), "");
-    EXPECT_TRUE(HostsSection::LocateHostsFile(FileSystem::Default(), dir.File("hosts"), path));
-    EXPECT_TRUE(HostsSection::LocateHostsFile(FileSystem::Default(), dir.Path(), path));  // a directory counts as found
-}
-
 }  // namespace
 }  // namespace hushline

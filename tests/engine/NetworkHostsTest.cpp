@@ -41,7 +41,7 @@ Hosts ZeroAddressHosts(const std::string& lines) {
 Hosts TableHosts(const char* network) {
     Hosts hosts;
     const HostTable table = Catalogue::TableFor(network);
-    for (int i = 0; i < table.count; ++i) hosts.push_back(std::string(table.entries[i]).substr(8));
+    for (int i = 0; i < table.count; ++i) hosts.push_back(std::string(table.entries[i]));
     return hosts;
 }
 

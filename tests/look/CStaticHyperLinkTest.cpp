@@ -54,7 +54,7 @@ public:
         opened.push_back(target);
         return true;
     }
-    bool StartProcess(const std::string& commandLine) override {
+    bool LaunchCommandLine(const std::string& commandLine) override {
         started.push_back(commandLine);
         return true;
     }

@@ -36,7 +36,7 @@ using test::Query;
 using test::Row;
 using test::Rows;
 
-using Load = SettingsStore::LoadOutcome;
+using Load = LoadOutcome;
 
 // Another program in the middle of a write: it holds the file's write lock until it goes.
 class WriteLock {

@@ -10,6 +10,11 @@ std::unique_ptr<FileLock> FakeNetworkStore::LockChanges() {
     return std::make_unique<FileLock>();
 }
 
+LoadOutcome FakeNetworkStore::LoadSettings(NetworkModel& model) {
+    if (stored != nullptr) model = *stored;
+    return loadOutcome;
+}
+
 bool FakeNetworkStore::ReloadNetworks(NetworkModel& model) {
     if (stored == nullptr) return false;
     model = *stored;

@@ -12,6 +12,8 @@ class FakeNetworkStore final : public NetworkStore {
 public:
     // A lock of no file; null (another change keeps it) when `locked` is set.
     std::unique_ptr<FileLock> LockChanges() override;
+    // Gives `stored` when one is set, else keeps the model; answers `loadOutcome`.
+    LoadOutcome LoadSettings(NetworkModel& model) override;
     // Gives `stored` when one is set, else keeps the model.
     bool ReloadNetworks(NetworkModel& model) override;
     bool SaveNetworkStatuses(const NetworkModel& model) override;
@@ -23,6 +25,7 @@ public:
     StoreOutcome SaveLoginPassword(NetworkModel& model, const std::string& newPassword) override;
 
     bool locked = false;
+    LoadOutcome loadOutcome = LoadOutcome::Loaded;
     const NetworkModel* stored = nullptr;
     int saves = 0;
     bool savesSucceed = true;

@@ -83,11 +83,11 @@ TEST_F(AboutBox, ShowsTheProductItsEditionTheContactAndTheSite) {
     };
     for (const Text& t : texts) EXPECT_EQ(LabelText(*about, t.id).toStdString(), t.text) << t.id;
 
-    const QFont heading = about->Control(res::kIdAboutHeading)->font();
+    const QFont heading = ControlOf(*about, res::kIdAboutHeading)->font();
     EXPECT_EQ(heading.family().toStdString(), "Tahoma");
     EXPECT_EQ(heading.pixelSize(), 12);
     EXPECT_EQ(heading.weight(), QFont::Bold);
-    EXPECT_NE(about->Control(res::kIdProductTitle)->font().pixelSize(), 12) << "only the heading";
+    EXPECT_NE(ControlOf(*about, res::kIdProductTitle)->font().pixelSize(), 12) << "only the heading";
 
     const res::DialogTemplate* dialogTemplate = res::FindDialogTemplate(res::kDialogAbout);
     ASSERT_NE(dialogTemplate, nullptr);
@@ -105,9 +105,9 @@ TEST_F(AboutBox, ShowsTheProductItsEditionTheContactAndTheSite) {
 }
 
 TEST_F(AboutBox, TheSiteLinkIsBlueAlsoUnderTheMouseAndOpensTheProductPage) {
-    auto* link = qobject_cast<CStaticHyperLink*>(about->Control(res::kIdWebsiteLink));
+    auto* link = qobject_cast<CStaticHyperLink*>(ControlOf(*about, res::kIdWebsiteLink));
     ASSERT_NE(link, nullptr) << "label 1015 is a link";
-    EXPECT_EQ(link, &about->WebsiteLink());
+    EXPECT_EQ(link, &(*ControlOf<CStaticHyperLink>(*about, res::kIdWebsiteLink)));
     EXPECT_EQ(link->Url(), HUSHLINE_PRODUCT_PAGE);
     EXPECT_FALSE(link->NotifiesParent());
     EXPECT_TRUE(link->font().underline());
@@ -213,7 +213,7 @@ protected:
 };
 
 TEST_F(AboutFromMainWindow, TheLinkMessageWithId1016OpensTheBoxModally) {
-    const std::vector<std::string> rowsBefore = RowNames(dialog->List());
+    const std::vector<std::string> rowsBefore = RowNames(NetworkListOf(*dialog));
     const struct {
         const char* what;
         std::function<void(QWidget&)> close;
@@ -240,7 +240,7 @@ TEST_F(AboutFromMainWindow, TheLinkMessageWithId1016OpensTheBoxModally) {
         EXPECT_FALSE(watch.leftOpen) << "the box closed";
     }
     EXPECT_TRUE(dialog->isVisible()) << "nothing in the main window changes";
-    EXPECT_EQ(RowNames(dialog->List()), rowsBefore);
+    EXPECT_EQ(RowNames(NetworkListOf(*dialog)), rowsBefore);
     EXPECT_TRUE(messages.messages.empty());
     EXPECT_TRUE(launcher.opened.empty());
 }
@@ -260,7 +260,7 @@ TEST_F(AboutFromMainWindow, AnyOtherIdOpensNothing) {
 }
 
 TEST_F(AboutFromMainWindow, ClickingTheAboutLinkOpensTheBoxAndNoBrowser) {
-    auto* link = qobject_cast<CStaticHyperLink*>(dialog->Control(res::kIdAboutLink));
+    auto* link = qobject_cast<CStaticHyperLink*>(ControlOf(*dialog, res::kIdAboutLink));
     ASSERT_NE(link, nullptr) << "label 1016 is a link";
     EXPECT_TRUE(link->NotifiesParent());
     EXPECT_EQ(link->text().toStdString(), "About");

@@ -26,14 +26,14 @@ using hushline::test::WriteBytes;
 
 constexpr const char* kUserHosts = "127.0.0.1 localhost\n::1 localhost\n";
 
-// A built-in network's lines as the rewrite writes them: each entry of its host table,
-// followed on Linux by the same host for IPv6.
+// A built-in network's lines as the rewrite writes them: each host of its table after
+// "0.0.0.0", followed on Linux by the same host for IPv6.
 std::vector<std::string> HostLinesOf(const char* network) {
     const HostTable table = Catalogue::TableFor(network);
     std::vector<std::string> lines;
     for (int i = 0; i < table.count; ++i) {
-        lines.emplace_back(table.entries[i]);
-        if (HostLines::PlatformWritesIpv6Lines()) lines.push_back(":: " + lines.back().substr(8));
+        lines.push_back(std::string("0.0.0.0 ") + table.entries[i]);
+        if (HostLines::PlatformWritesIpv6Lines()) lines.push_back(std::string(":: ") + table.entries[i]);
     }
     return lines;
 }
@@ -46,14 +46,14 @@ protected:
         PrepareSettings(dir.Paths(), blocked, custom);
         dialog = StartMainWindow(dir.Paths(), &messages, &launcher);
         ASSERT_NE(dialog, nullptr);
-        list = &dialog->List();
+        list = &NetworkListOf(*dialog);
     }
-    void Click(int id) { QTest::mouseClick(dialog->Control(id), Qt::LeftButton); }
+    void Click(int id) { QTest::mouseClick(ControlOf(*dialog, id), Qt::LeftButton); }
     std::vector<std::pair<int, bool>> ButtonStates() const {
         std::vector<std::pair<int, bool>> states;
         for (int id : {res::kIdRefreshStatus, res::kIdRefresh, res::kIdReport, res::kIdSettings, res::kIdBlock,
                        res::kIdUnblock, res::kIdBlockAll, res::kIdUnblockAll})
-            states.emplace_back(id, dialog->Control(id)->isEnabled());
+            states.emplace_back(id, ControlOf(*dialog, id)->isEnabled());
         return states;
     }
     std::vector<std::string> MessageTexts() const {
@@ -85,7 +85,7 @@ TEST_F(BlockCommands, BlockingOneNetworkTravelsFromTheClickToHostsFileListAndSet
     EXPECT_EQ(list->Cell(facebook, kColumnStatus), "Not Blocked");
     EXPECT_EQ(ColorsOf(*list, facebook), "black on red");
     EXPECT_EQ(list->FirstSelectedRow(), -1);
-    EXPECT_TRUE(dialog->IsWorkerRunning());
+    EXPECT_TRUE(ChangeRunning(*dialog));
 
     ASSERT_TRUE(WaitForWorker(*dialog));
     const std::string hosts = ReadBytes(dir.Paths().hostsFile);
@@ -99,16 +99,18 @@ TEST_F(BlockCommands, BlockingOneNetworkTravelsFromTheClickToHostsFileListAndSet
     EXPECT_EQ(ColorsOf(*list, facebook), "red on white");
     EXPECT_EQ(StoredStatus(dir.Paths().settingsFile, "Facebook"), 1);
     EXPECT_EQ(StoredStatus(dir.Paths().settingsFile, "Twitter"), 0);
-    EXPECT_EQ(dialog->Model().builtinStatus[dialog->Model().FindBuiltin("Facebook")], 1);
     ASSERT_EQ(messages.recorder.messages.size(), 1u);
     EXPECT_EQ(messages.recorder.messages[0].text, kMessageBlockSuccess);
     EXPECT_EQ(messages.recorder.messages[0].icon, MessageIcon::Information);
     EXPECT_EQ(ButtonStates(), kStatesAfterChange);
-    EXPECT_FALSE(dialog->IsChangeRunning());
+    EXPECT_FALSE(ChangeRunning(*dialog));
+    // The model took the change: a refresh shows it again.
+    dialog->OnOK();
+    EXPECT_EQ(list->Cell(RowNamed(*list, "Facebook"), kColumnStatus), "Blocked");
 
     SelectRows(*list, {"Facebook"});
-    EXPECT_FALSE(dialog->Control(res::kIdBlock)->isEnabled());
-    EXPECT_TRUE(dialog->Control(res::kIdUnblock)->isEnabled()) << "a new selection brings Unblock back";
+    EXPECT_FALSE(ControlOf(*dialog, res::kIdBlock)->isEnabled());
+    EXPECT_TRUE(ControlOf(*dialog, res::kIdUnblock)->isEnabled()) << "a new selection brings Unblock back";
 
     Click(res::kIdUnblockAll);
     for (int row = 0; row < list->RowCount(); ++row) EXPECT_EQ(ColorsOf(*list, row), "black on red") << row;
@@ -126,7 +128,7 @@ TEST_F(BlockCommands, BlockingOneNetworkTravelsFromTheClickToHostsFileListAndSet
 
 TEST_F(BlockCommands, BlockAllFromTheMenuBlocksEveryNetwork) {
     Start();
-    dialog->MenuAction(res::kMenuBlockAll)->trigger();
+    MenuActionOf(*dialog, res::kMenuBlockAll)->trigger();
     ASSERT_TRUE(WaitForWorker(*dialog));
     const std::vector<std::string> section = SectionLines(ReadBytes(dir.Paths().hostsFile));
     std::size_t expected = 0;
@@ -140,7 +142,7 @@ TEST_F(BlockCommands, BlockWithoutSelectionDoesNothing) {
     Start();
     for (int id : {res::kIdBlock, res::kIdUnblock}) {
         Click(id);
-        EXPECT_FALSE(dialog->IsWorkerRunning());
+        EXPECT_FALSE(ChangeRunning(*dialog));
     }
     for (int row = 0; row < list->RowCount(); ++row) {
         EXPECT_EQ(list->Cell(row, kColumnPending), "") << row;
@@ -168,9 +170,9 @@ TEST_F(BlockCommands, AFailedRewriteLeavesEveryRowAsItWas) {
         HookedMessageOwner caseMessages;
         auto window = StartMainWindow(caseDir.Paths(), &caseMessages, &launcher);  // no hosts file
         ASSERT_NE(window, nullptr);
-        CEnhancedListCtrl& rows = window->List();
+        CEnhancedListCtrl& rows = NetworkListOf(*window);
         SelectRows(rows, c.selected);
-        QTest::mouseClick(window->Control(c.command), Qt::LeftButton);
+        QTest::mouseClick(ControlOf(*window, c.command), Qt::LeftButton);
         ASSERT_TRUE(WaitForWorker(*window));
 
         ASSERT_EQ(caseMessages.recorder.messages.size(), 1u);
@@ -184,8 +186,8 @@ TEST_F(BlockCommands, AFailedRewriteLeavesEveryRowAsItWas) {
         }
         EXPECT_EQ(StoredStatus(caseDir.Paths().settingsFile, "Facebook"), 1);
         EXPECT_EQ(StoredStatus(caseDir.Paths().settingsFile, "Twitter"), 0);
-        EXPECT_TRUE(window->Control(res::kIdSettings)->isEnabled());
-        EXPECT_TRUE(window->Control(res::kIdBlockAll)->isEnabled());
+        EXPECT_TRUE(ControlOf(*window, res::kIdSettings)->isEnabled());
+        EXPECT_TRUE(ControlOf(*window, res::kIdBlockAll)->isEnabled());
     }
 }
 
@@ -203,10 +205,10 @@ MenuSeen RightClick(CRavelinDlg& dialog, QContextMenuEvent::Reason reason = QCon
         seen->shown = true;
         for (int command : {res::kMenuBlock, res::kMenuUnblock, res::kMenuBlockAll, res::kMenuUnblockAll,
                             res::kMenuVisitWebsite})
-            seen->enabled[command] = dialog.MenuAction(command)->isEnabled();
+            seen->enabled[command] = MenuActionOf(dialog, command)->isEnabled();
         menu->close();
     });
-    CEnhancedListCtrl& list = dialog.List();
+    CEnhancedListCtrl& list = NetworkListOf(dialog);
     const QPoint pos(20, 5);
     QContextMenuEvent event(reason, pos, list.viewport()->mapToGlobal(pos));
     QCoreApplication::sendEvent(list.viewport(), &event);
@@ -242,8 +244,8 @@ TEST_F(BlockCommands, TheMenuFollowsTheTopmostSelectedRow) {
         EXPECT_TRUE(seen.enabled.at(res::kMenuVisitWebsite));
         EXPECT_FALSE(RightClick(*dialog, QContextMenuEvent::Keyboard).shown) << "only the mouse opens it";
         // The buttons follow the same row.
-        EXPECT_EQ(dialog->Control(res::kIdBlock)->isEnabled(), c.blockEnabled);
-        EXPECT_EQ(dialog->Control(res::kIdUnblock)->isEnabled(), !c.blockEnabled);
+        EXPECT_EQ(ControlOf(*dialog, res::kIdBlock)->isEnabled(), c.blockEnabled);
+        EXPECT_EQ(ControlOf(*dialog, res::kIdUnblock)->isEnabled(), !c.blockEnabled);
     }
 }
 
@@ -260,15 +262,15 @@ TEST_F(BlockCommands, WhileAChangeRunsTheWindowRefusesToCloseAndToReact) {
     messages.onMessage = [&](const std::string& text) {
         if (text != kMessageHostsNotFound) return;
         messages.onMessage = nullptr;
-        seen.busy = dialog->IsChangeRunning();
+        seen.busy = ChangeRunning(*dialog);
         QTest::keyClick(dialog.get(), Qt::Key_Escape);
         seen.visibleAfterEscape = dialog->isVisible();
         dialog->close();
         seen.visibleAfterCloseBox = dialog->isVisible();
         SelectRows(*list, {"Twitter"});
         seen.menuShown = RightClick(*dialog).shown;
-        seen.blockEnabled = dialog->Control(res::kIdBlock)->isEnabled();
-        seen.unblockEnabled = dialog->Control(res::kIdUnblock)->isEnabled();
+        seen.blockEnabled = ControlOf(*dialog, res::kIdBlock)->isEnabled();
+        seen.unblockEnabled = ControlOf(*dialog, res::kIdUnblock)->isEnabled();
     };
     SelectRows(*list, {"Facebook"});
     Click(res::kIdBlock);
@@ -304,12 +306,12 @@ TEST_F(BlockCommands, VisitWebsiteOpensTheNetworksMainSite) {
     for (const Case& c : cases) {
         launcher.opened.clear();
         SelectRows(*list, {c.network});
-        dialog->MenuAction(res::kMenuVisitWebsite)->trigger();
+        MenuActionOf(*dialog, res::kMenuVisitWebsite)->trigger();
         EXPECT_EQ(launcher.opened, c.opened) << c.network;
         EXPECT_TRUE(launcher.started.empty());
     }
     list->clearSelection();
-    dialog->MenuAction(res::kMenuVisitWebsite)->trigger();
+    MenuActionOf(*dialog, res::kMenuVisitWebsite)->trigger();
     EXPECT_EQ(launcher.opened, std::vector<std::string>{}) << "without a selection nothing opens";
 }
 
@@ -323,7 +325,7 @@ TEST_F(BlockCommands, DestroyingTheWindowWaitsForTheRunningChange) {
     Start();
     SelectRows(*list, {"Facebook"});
     Click(res::kIdBlock);
-    ASSERT_TRUE(dialog->IsWorkerRunning());
+    ASSERT_TRUE(ChangeRunning(*dialog));
     dialog.reset();  // the destructor waits for the worker and shows its result
     EXPECT_EQ(SectionLines(ReadBytes(dir.Paths().hostsFile)), HostLinesOf("Facebook"));
     EXPECT_EQ(StoredStatus(dir.Paths().settingsFile, "Facebook"), 1);

@@ -82,7 +82,7 @@ TEST(CallingUserLauncher, EveryBrowserAndViewerRunsAsThePerson) {
          [](Launcher& l) { OpenReport(ReportWriter::Csv, "/home/alice/-rf.csv", l); },
          {"xdg-open", "file:///home/alice/-rf.csv"}},
         {"a command line",
-         [](Launcher& l) { LaunchCommandLine("xdg-open \"http://a.example/b c\"", l); },
+         [](Launcher& l) { l.LaunchCommandLine("xdg-open \"http://a.example/b c\""); },
          {"xdg-open", "http://a.example/b c"}},
     };
     for (const auto& c : cases) {
@@ -127,7 +127,7 @@ TEST(CallingUserLauncher, TheMainWindowsVisitWebsiteGoesThroughIt) {
     seams.launcher = &launcher;
     std::unique_ptr<CRavelinDlg> dialog = StartMainWindow(dir.Paths(), seams);
     ASSERT_NE(dialog, nullptr);
-    SelectRows(dialog->List(), {"Facebook"});
+    SelectRows(NetworkListOf(*dialog), {"Facebook"});
     dialog->OnVisitWebsite();
     ASSERT_EQ(runner.started.size(), 1u);
     EXPECT_EQ(runner.started[0].arguments[0], "xdg-open");

@@ -42,7 +42,7 @@ protected:
         PrepareSettings(dir.Paths(), {});
         dialog = StartMainWindow(dir.Paths(), &messages, &launcher);
         ASSERT_NE(dialog, nullptr);
-        list = &dialog->List();
+        list = &NetworkListOf(*dialog);
     }
     // The command line on the window's own files, as a user in a terminal runs it.
     int RunCommandLine(const QStringList& arguments) const {
@@ -83,7 +83,7 @@ TEST_F(ChangesElsewhere, TheListFollowsTheCommandLineAndTheWindowKeepsItsChange)
 
     // The window's own change keeps what the command line stored.
     SelectRows(*list, {"Twitter"});
-    QTest::mouseClick(dialog->Control(res::kIdBlock), Qt::LeftButton);
+    QTest::mouseClick(ControlOf(*dialog, res::kIdBlock), Qt::LeftButton);
     ASSERT_TRUE(WaitForWorker(*dialog));
     EXPECT_EQ(StatusShown("Facebook"), "Blocked");
     EXPECT_EQ(StatusShown("Twitter"), "Blocked");
@@ -96,7 +96,7 @@ TEST_F(ChangesElsewhere, TheListFollowsTheCommandLineAndTheWindowKeepsItsChange)
     // leaves everything else as stored.
     ASSERT_EQ(RunCommandLine({QStringLiteral("add"), QStringLiteral("Forum"), QStringLiteral("forum.example")}), 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return RowNamed(*list, "Forum") >= 0; }, 10000));
-    QTest::mouseClick(dialog->Control(res::kIdBlockAll), Qt::LeftButton);
+    QTest::mouseClick(ControlOf(*dialog, res::kIdBlockAll), Qt::LeftButton);
     ASSERT_TRUE(WaitForWorker(*dialog));
     EXPECT_EQ(StatusShown("Forum"), "Blocked");
     EXPECT_TRUE(HostsBlock("forum.example"));
@@ -110,7 +110,7 @@ TEST_F(ChangesElsewhere, ADoubleClickStartsOneChange) {
         SelectRows(*list, {"Facebook"});
         // The shaded button gives a double click two commands, as Qt delivers it from a
         // real mouse; the second finds the first one's change running.
-        QWidget* button = dialog->Control(command);
+        QWidget* button = ControlOf(*dialog, command);
         const QPoint at = button->rect().center();
         QTest::mousePress(button, Qt::LeftButton, {}, at);
         QTest::mouseRelease(button, Qt::LeftButton, {}, at);
@@ -131,10 +131,10 @@ TEST_F(ChangesElsewhere, NothingElseStartsWhileAChangeRuns) {
         SCOPED_TRACE(command);
         messages.recorder.messages.clear();
         const std::vector<std::string> order = RowNames(*list);
-        QTest::mouseClick(dialog->Control(command), Qt::LeftButton);
+        QTest::mouseClick(ControlOf(*dialog, command), Qt::LeftButton);
         // The change is accepted before its worker starts, and its result shows only once
         // this thread serves it: until then the window is busy.
-        ASSERT_TRUE(dialog->IsChangeRunning());
+        ASSERT_TRUE(ChangeRunning(*dialog));
         // Enter (refresh), Settings, a header click and the other commands meanwhile: nothing.
         QTest::keyClick(dialog.get(), Qt::Key_Return);
         dialog->OnOK();
@@ -145,7 +145,7 @@ TEST_F(ChangesElsewhere, NothingElseStartsWhileAChangeRuns) {
         EXPECT_EQ(RowNames(*list), order) << "no re-sort while the change works on the rows";
         const char* status = command == res::kIdBlockAll ? "Blocked" : "Not Blocked";
         EXPECT_EQ(list->Cell(0, kColumnPending), status) << "no refresh threw the marks away";
-        EXPECT_EQ(dialog->Settings().List(), nullptr) << "the Settings window was never built";
+        EXPECT_EQ(ControlOf(SettingsOf(*dialog), res::kIdCustomList), nullptr) << "the Settings window was never built";
 
         ASSERT_TRUE(WaitForWorker(*dialog));
         EXPECT_EQ(Texts(), std::vector<std::string>{kMessageBlockSuccess}) << "one change, one message";
@@ -153,9 +153,9 @@ TEST_F(ChangesElsewhere, NothingElseStartsWhileAChangeRuns) {
             EXPECT_EQ(list->Cell(row, kColumnStatus), status) << row;
             EXPECT_EQ(list->Cell(row, kColumnPending), "") << row;
         }
-        const NetworkModel& model = dialog->Model();
-        for (std::uint32_t i = 0; i < model.builtinCount; ++i)
-            EXPECT_EQ(model.builtinStatus[i], command == res::kIdBlockAll ? 1 : 0) << i;
+        // The model took the change: a refresh shows the same.
+        dialog->OnOK();
+        for (int row = 0; row < list->RowCount(); ++row) EXPECT_EQ(list->Cell(row, kColumnStatus), status) << row;
         EXPECT_EQ(StoredStatus(dir.Paths().settingsFile, "Facebook"), command == res::kIdBlockAll ? 1 : 0);
         EXPECT_EQ(HostsBlock("www.facebook.com"), command == res::kIdBlockAll);
         EXPECT_EQ(RowNames(*list), order);
@@ -214,7 +214,7 @@ TEST_F(ChangesElsewhere, DISABLED_StressHundredsOfChangesWhileTheWindowIsOpen) {
         // The window's own change meanwhile.
         windowBlocked = !windowBlocked;
         SelectRows(*list, {"Window"});
-        QTest::mouseClick(dialog->Control(windowBlocked ? res::kIdBlock : res::kIdUnblock), Qt::LeftButton);
+        QTest::mouseClick(ControlOf(*dialog, windowBlocked ? res::kIdBlock : res::kIdUnblock), Qt::LeftButton);
         EXPECT_TRUE(WaitForWorker(*dialog));
         for (std::thread& thread : threads) thread.join();
         for (const int code : exits) failures += code == 0 ? 0 : 1;
@@ -225,7 +225,7 @@ TEST_F(ChangesElsewhere, DISABLED_StressHundredsOfChangesWhileTheWindowIsOpen) {
     for (const auto& [name, blocked] : expected) {
         EXPECT_EQ(StoredStatus(dir.Paths().settingsFile, name), blocked ? 1 : 0) << name;
         const HostTable table = Catalogue::TableFor(name.c_str());
-        EXPECT_EQ(HostsBlock(std::string(table.entries[0]).substr(8)), blocked) << name;
+        EXPECT_EQ(HostsBlock(std::string(table.entries[0])), blocked) << name;
     }
     EXPECT_EQ(HostsBlock("window.example"), windowBlocked);
     EXPECT_TRUE(QTest::qWaitFor(

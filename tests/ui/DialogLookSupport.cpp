@@ -10,6 +10,7 @@
 
 #include "platform/Random.h"
 #include "ui/controls/CxShadeButton.h"
+#include "ui/controls/DialogPainter.h"
 #include "ui/controls/PaletteDibImage.h"
 
 namespace hushline::ui::test {
@@ -98,17 +99,42 @@ int ShowThroughPixels(QWidget& dialog, QWidget& label) {
     return EqualPixels(with, without, area);
 }
 
-void ExpectShadedBackground(const QWidget& dialog, const QImage& shown, const QImage& picture) {
-    ASSERT_EQ(picture.size(), dialog.size()) << "painted for the whole client area";
+int ShadedPixels(const QWidget& dialog, const QImage& shown, const QRegion& region) {
+    // The shading alone: a constant draw in the middle of the range is no grain at all.
+    constexpr int kNoGrain = 16383;
+    PaletteDib picture;
+    DialogPainter::BuildDialogBackground(picture, dialog.width(), dialog.height(), dialog.palette(),
+                                         [] { return kNoGrain; });
+    const QImage shading = PaletteDibImage::ToImage(picture);
+    if (shading.format() != QImage::Format_Indexed8) return 0;
+    const QList<QRgb> colours = shading.colorTable();
+    constexpr int kGrain = 8;
+    int matching = 0;
+    for (const QRect& part : region & shown.rect() & shading.rect()) {
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            for (int x = part.left(); x <= part.right(); ++x) {
+                const int index = shading.pixelIndex(x, y);
+                const QRgb pixel = shown.pixel(x, y) | 0xFF000000u;
+                for (int entry = std::max(0, index - kGrain); entry <= std::min(255, index + kGrain); ++entry) {
+                    if (entry < colours.size() && (colours[entry] | 0xFF000000u) == pixel) {
+                        ++matching;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    return matching;
+}
+
+void ExpectShadedBackground(const QWidget& dialog, const QImage& shown) {
+    ASSERT_EQ(shown.size(), dialog.size());
     const QRegion uncovered = UncoveredRegion(dialog);
     int pixels = 0;
-    int equal = 0;
-    for (const QRect& part : uncovered) {
-        pixels += part.width() * part.height();
-        equal += EqualPixels(shown, picture, part);
-    }
+    for (const QRect& part : uncovered) pixels += part.width() * part.height();
     ASSERT_GT(pixels, dialog.width() * dialog.height() / 10);
-    EXPECT_EQ(equal, pixels) << "wherever no control sits, the dialog shows its background picture";
+    EXPECT_EQ(ShadedPixels(dialog, shown, uncovered), pixels)
+        << "wherever no control sits, the dialog shows the shaded background";
 
     const int w = dialog.width();
     const int h = dialog.height();

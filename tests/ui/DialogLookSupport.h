@@ -48,10 +48,14 @@ GrainAndShading CompareGrabs(const QImage& first, const QImage& second, const QR
 // a background of its own. The label is shown again afterwards.
 int ShowThroughPixels(QWidget& dialog, QWidget& label);
 
-// Checks that `shown` (a grab of the dialog) is the dialog's background picture wherever
-// no control covers it, and that this background is lighter in the top-left quarter
-// than in the bottom-right one.
-void ExpectShadedBackground(const QWidget& dialog, const QImage& shown, const QImage& picture);
+// How many pixels of the region show the dialog's shaded background: the shading built
+// for its size and colours, each pixel within the grain of its place (the palette entry
+// of the shading there, give or take the grain's eight steps).
+int ShadedPixels(const QWidget& dialog, const QImage& shown, const QRegion& region);
+// Checks that `shown` (a grab of the dialog) is the shaded background wherever no control
+// covers it, and that this background is lighter in the top-left quarter than in the
+// bottom-right one.
+void ExpectShadedBackground(const QWidget& dialog, const QImage& shown);
 
 // A command button as its dialog sets it up. Icon sizes in pixels, 0 for none.
 struct ExpectedButton {

@@ -16,6 +16,7 @@
 #include "BuildSettings.h"
 #include "platform/FileSystem.h"
 #include "res/ResourceIds.h"
+#include "engine/Actions.h"
 #include "store/SettingsStore.h"
 #include "tests/ui/DialogLookSupport.h"
 #include "tests/ui/UiTestSupport.h"
@@ -83,7 +84,6 @@ protected:
         ASSERT_TRUE(gate->OnInitDialog());
         Show(*gate);
     }
-    QImage Picture() const { return PictureImage(gate->Background()); }
 
     RecordingMessageOwner messages;
     std::unique_ptr<CLoginDlg> gate;
@@ -92,7 +92,7 @@ protected:
 TEST_F(LoginGateLook, TheBackgroundIsTheShading) {
     const QImage shown = Grab(*gate);
     SaveScreenshot(shown, QStringLiteral("login-gate"));
-    ExpectShadedBackground(*gate, shown, Picture());
+    ExpectShadedBackground(*gate, shown);
     EXPECT_FALSE(gate->testAttribute(Qt::WA_OpaquePaintEvent)) << "the platform erases as usual";
 }
 
@@ -109,14 +109,14 @@ TEST_F(LoginGateLook, LoginAndCancelAreShadedAsSetUp) {
         {res::kIdLoginCancel, "MS Shell Dlg", 600, "Click here to cancel the login operation", ShadeVerticalBump, 22,
          22, 24, 8},
     };
-    for (const ExpectedButton& e : buttons) ExpectShadedButton(qobject_cast<CxShadeButton*>(gate->Control(e.id)), e);
-    EXPECT_TRUE(qobject_cast<CxShadeButton*>(gate->Control(res::kIdLogin))->IsDefault());
+    for (const ExpectedButton& e : buttons) ExpectShadedButton(qobject_cast<CxShadeButton*>(ControlOf(*gate, e.id)), e);
+    EXPECT_TRUE(qobject_cast<CxShadeButton*>(ControlOf(*gate, res::kIdLogin))->IsDefault());
     EXPECT_EQ(gate->findChildren<CxShadeButton*>().size(), 2);
 }
 
 TEST_F(LoginGateLook, EnterInThePasswordPressesLogin) {
-    gate->PasswordEdit().setText(QStringLiteral("secret"));
-    QTest::keyClick(&gate->PasswordEdit(), Qt::Key_Return);
+    (*ControlOf<QLineEdit>(*gate, res::kIdLoginPassword)).setText(QStringLiteral("secret"));
+    QTest::keyClick(&(*ControlOf<QLineEdit>(*gate, res::kIdLoginPassword)), Qt::Key_Return);
     EXPECT_EQ(gate->result(), CLoginDlg::kIdOk);
     EXPECT_FALSE(gate->isVisible());
     EXPECT_TRUE(messages.messages.empty());
@@ -132,7 +132,6 @@ protected:
         ASSERT_TRUE(about->OnInitDialog());
         Show(*about);
     }
-    QImage Picture() const { return PictureImage(about->Background()); }
 
     RecordingLauncher launcher;
     std::unique_ptr<CAboutDlg> about;
@@ -141,7 +140,7 @@ protected:
 TEST_F(AboutBoxLook, TheBackgroundIsTheShading) {
     const QImage shown = Grab(*about);
     SaveScreenshot(shown, QStringLiteral("about-box"));
-    ExpectShadedBackground(*about, shown, Picture());
+    ExpectShadedBackground(*about, shown);
     EXPECT_FALSE(about->testAttribute(Qt::WA_OpaquePaintEvent)) << "the platform erases as usual";
 }
 
@@ -154,7 +153,7 @@ TEST_F(AboutBoxLook, ItsLabelsAndItsLinkHaveNoBackgroundOfTheirOwn) {
 TEST_F(AboutBoxLook, TwoPaintsDifferInGrainButNotInShading) { ExpectGrainButNotShadingChanges(*about); }
 
 TEST_F(AboutBoxLook, TheLinkStaysBlueUnderTheMouseThoughItsOwnHoverColourIsRed) {
-    CStaticHyperLink& link = about->WebsiteLink();
+    CStaticHyperLink& link = (*ControlOf<CStaticHyperLink>(*about, res::kIdWebsiteLink));
     EXPECT_EQ(link.NormalColour(), Rgb(0, 0, 255));
     EXPECT_EQ(link.HoverColour(), Rgb(255, 0, 0)) << "the link's own choice, overruled by the box";
     QTest::mouseMove(&link, QPoint(4, link.height() / 2));
@@ -180,16 +179,17 @@ protected:
         store = std::make_unique<SettingsStore>(dir.Paths().settingsFile, FileSystem::Default());
         model->InitCatalogue();
         store->LoadSettings(*model);
-        dialog = std::make_unique<SettingsDlg>(*model, *store, &messages, nullptr, &launcher);
+        actions = std::make_unique<Actions>(FileSystem::Default(), *store, dir.Paths());
+        dialog = std::make_unique<SettingsDlg>(*model, *actions, &messages, nullptr, &launcher);
         dialog->Create();
         Show(*dialog);
     }
-    QImage Picture() const { return PictureImage(dialog->Background()); }
 
     TempDir dir;
     RecordingMessageOwner messages;
     RecordingLauncher launcher;
     std::unique_ptr<SettingsStore> store;
+    std::unique_ptr<Actions> actions;
     std::unique_ptr<NetworkModel> model = std::make_unique<NetworkModel>();
     std::unique_ptr<SettingsDlg> dialog;
 };
@@ -197,7 +197,7 @@ protected:
 TEST_F(SettingsLook, TheBackgroundIsTheShading) {
     const QImage shown = Grab(*dialog);
     SaveScreenshot(shown, QStringLiteral("settings"));
-    ExpectShadedBackground(*dialog, shown, Picture());
+    ExpectShadedBackground(*dialog, shown);
     EXPECT_TRUE(dialog->testAttribute(Qt::WA_OpaquePaintEvent)) << "no erase before the paint";
 }
 
@@ -217,15 +217,15 @@ TEST_F(SettingsLook, SaveCloseAndAddAreShadedAsSetUp) {
          8},
     };
     for (const ExpectedButton& e : buttons)
-        ExpectShadedButton(qobject_cast<CxShadeButton*>(dialog->Control(e.id)), e);
+        ExpectShadedButton(qobject_cast<CxShadeButton*>(ControlOf(*dialog, e.id)), e);
     EXPECT_EQ(dialog->findChildren<CxShadeButton*>().size(), 3);
-    EXPECT_EQ(qobject_cast<CxShadeButton*>(dialog->Control(res::kIdAddUpdate))->text().toStdString(), "Add Now")
+    EXPECT_EQ(qobject_cast<CxShadeButton*>(ControlOf(*dialog, res::kIdAddUpdate))->text().toStdString(), "Add Now")
         << "the caption comes after the set-up";
-    EXPECT_TRUE(qobject_cast<CxShadeButton*>(dialog->Control(res::kIdSave))->IsDefault());
+    EXPECT_TRUE(qobject_cast<CxShadeButton*>(ControlOf(*dialog, res::kIdSave))->IsDefault());
 }
 
 TEST_F(SettingsLook, EnterInAnEditBoxSaves) {
-    QWidget* edit = dialog->Control(res::kIdPasswordEdit);
+    QWidget* edit = ControlOf(*dialog, res::kIdPasswordEdit);
     ASSERT_NE(edit, nullptr);
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_FALSE(dialog->isVisible());
@@ -234,7 +234,7 @@ TEST_F(SettingsLook, EnterInAnEditBoxSaves) {
 }
 
 TEST_F(SettingsLook, SeeExamplesHereLinksToTheSettingsHelp) {
-    auto* link = qobject_cast<CStaticHyperLink*>(dialog->Control(res::kIdExamplesLink));
+    auto* link = qobject_cast<CStaticHyperLink*>(ControlOf(*dialog, res::kIdExamplesLink));
     ASSERT_NE(link, nullptr) << "label 1077 is a link";
     EXPECT_EQ(link->text().toStdString(), "See Examples Here");
     EXPECT_EQ(link->Url(), HUSHLINE_SETTINGS_HELP_PAGE);

@@ -63,12 +63,5 @@ TEST(OpenInBrowser, InternetExplorerIsTakenFromTheDriveOfTheWindowsDirectory) {
     for (const auto& c : cases) EXPECT_EQ(InternetExplorerPath(c.windowsDirectory), c.path) << c.windowsDirectory;
 }
 
-TEST(LaunchCommandLine, HandsTheCommandLineOverWhole) {
-    RecordingLauncher launcher;
-    EXPECT_TRUE(LaunchCommandLine("notepad \"C:\\report.csv\"", launcher));
-    EXPECT_EQ(launcher.started, std::vector<std::string>{"notepad \"C:\\report.csv\""});
-    EXPECT_TRUE(launcher.opened.empty());
-}
-
 }  // namespace
 }  // namespace hushline::ui

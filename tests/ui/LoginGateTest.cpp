@@ -48,7 +48,7 @@ struct Step {
 
 // Performs one step on a shown gate, as the user would.
 void Perform(CLoginDlg& gate, const Step& step) {
-    QLineEdit& edit = gate.PasswordEdit();
+    QLineEdit& edit = (*ControlOf<QLineEdit>(gate, res::kIdLoginPassword));
     switch (step.action) {
         case Action::Type:
             edit.clear();
@@ -60,10 +60,10 @@ void Perform(CLoginDlg& gate, const Step& step) {
             break;
         case Action::PressEnter: QTest::keyClick(&edit, Qt::Key_Return); break;
         case Action::ClickLogin:
-            QTest::mouseClick(qobject_cast<CxShadeButton*>(gate.Control(res::kIdLogin)), Qt::LeftButton);
+            QTest::mouseClick(qobject_cast<CxShadeButton*>(ControlOf(gate, res::kIdLogin)), Qt::LeftButton);
             break;
         case Action::ClickCancel:
-            QTest::mouseClick(qobject_cast<CxShadeButton*>(gate.Control(res::kIdLoginCancel)), Qt::LeftButton);
+            QTest::mouseClick(qobject_cast<CxShadeButton*>(ControlOf(gate, res::kIdLoginCancel)), Qt::LeftButton);
             break;
         case Action::PressEscape: QTest::keyClick(&edit, Qt::Key_Escape); break;
         case Action::CloseBox: gate.close(); break;
@@ -104,9 +104,9 @@ struct GateDriver {
 
     void Play(CLoginDlg& gate) {
         modalWhenShown = gate.isVisible() && QApplication::activeModalWidget() == &gate;
-        focusInEdit = gate.focusWidget() == &gate.PasswordEdit();
+        focusInEdit = gate.focusWidget() == &(*ControlOf<QLineEdit>(gate, res::kIdLoginPassword));
         if (auto* window = qobject_cast<CRavelinDlg*>(parent)) {
-            rowsAtGate = window->List().RowCount();
+            rowsAtGate = NetworkListOf(*window).RowCount();
             mainVisibleAtGate = window->isVisible();
         }
         if (atGate) atGate();
@@ -146,18 +146,18 @@ TEST_F(LoginDialog, IsBuiltFromItsTemplate) {
     EXPECT_EQ(gate->size(), DialogBuilder(*dialogTemplate).ClientSize());
     EXPECT_EQ(gate->minimumSize(), gate->maximumSize()) << "a fixed frame";
 
-    auto* heading = qobject_cast<QLabel*>(gate->Control(res::kIdLoginHeading));
+    auto* heading = qobject_cast<QLabel*>(ControlOf(*gate, res::kIdLoginHeading));
     ASSERT_NE(heading, nullptr);
     EXPECT_EQ(heading->text().toStdString(), "Enter Login Password");
     EXPECT_EQ(heading->font().pixelSize(), 17);
     EXPECT_EQ(heading->font().weight(), QFont::Bold);
-    auto* note = qobject_cast<QLabel*>(gate->Control(res::kIdLoginNote));
+    auto* note = qobject_cast<QLabel*>(ControlOf(*gate, res::kIdLoginNote));
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(note->text().toStdString(),
               "Note: If you have forgotten the password then contact our Support Center.");
 
-    auto* login = qobject_cast<CxShadeButton*>(gate->Control(res::kIdLogin));
-    auto* cancel = qobject_cast<CxShadeButton*>(gate->Control(res::kIdLoginCancel));
+    auto* login = qobject_cast<CxShadeButton*>(ControlOf(*gate, res::kIdLogin));
+    auto* cancel = qobject_cast<CxShadeButton*>(ControlOf(*gate, res::kIdLoginCancel));
     ASSERT_NE(login, nullptr);
     ASSERT_NE(cancel, nullptr);
     EXPECT_EQ(login->text().toStdString(), "Login");
@@ -165,7 +165,7 @@ TEST_F(LoginDialog, IsBuiltFromItsTemplate) {
     EXPECT_EQ(cancel->text().toStdString(), "Cancel");
     EXPECT_FALSE(cancel->IsDefault());
 
-    QLineEdit& edit = gate->PasswordEdit();
+    QLineEdit& edit = (*ControlOf<QLineEdit>(*gate, res::kIdLoginPassword));
     EXPECT_EQ(edit.echoMode(), QLineEdit::Password) << "the entry is masked";
     EXPECT_TRUE(edit.text().isEmpty());
     EXPECT_EQ(gate->focusWidget(), &edit) << "the entry has the focus";
@@ -212,7 +212,7 @@ TEST_F(LoginDialog, OnlyTheStoredPasswordByteForBytePasses) {
             EXPECT_EQ(messages.messages[0].text, "Login Password is not correct. Kindly check and re-enter again.");
             EXPECT_EQ(messages.messages[0].text, kMessageWrongPassword);
             EXPECT_EQ(messages.messages[0].icon, MessageIcon::Warning);
-            EXPECT_EQ(gate->PasswordEdit().text().toStdString(), c.entered) << "the entry is kept";
+            EXPECT_EQ((*ControlOf<QLineEdit>(*gate, res::kIdLoginPassword)).text().toStdString(), c.entered) << "the entry is kept";
         }
     }
 }
@@ -295,8 +295,8 @@ TEST_F(LoginAtStart, WithoutAStoredPasswordNothingIsAsked) {
     auto dialog = StartMainWindow(dir.Paths(), Seams());
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(driver.created, 0);
-    EXPECT_TRUE(dialog->IsInitialized());
-    EXPECT_EQ(dialog->List().RowCount(), 30);
+    EXPECT_TRUE(Initialized(*dialog));
+    EXPECT_EQ(NetworkListOf(*dialog).RowCount(), 30);
     EXPECT_TRUE(exitCodes.empty());
 }
 
@@ -314,8 +314,8 @@ TEST_F(LoginAtStart, AStoredPasswordIsAskedForBeforeTheListIsSetUp) {
     EXPECT_EQ(driver.rowsAtGate, 0) << "the list is filled after the gate";
     EXPECT_FALSE(driver.mainVisibleAtGate);
     EXPECT_FALSE(driver.leftOpen);
-    EXPECT_TRUE(dialog.IsInitialized());
-    EXPECT_EQ(dialog.List().RowCount(), 30);
+    EXPECT_TRUE(Initialized(dialog));
+    EXPECT_EQ(NetworkListOf(dialog).RowCount(), 30);
     EXPECT_TRUE(exitCodes.empty());
     EXPECT_TRUE(driver.messages.messages.empty());
 }
@@ -336,7 +336,7 @@ TEST_F(LoginAtStart, WrongAttemptsThenTheRightOneOpenTheMainWindow) {
     }
     EXPECT_TRUE(messages.messages.empty()) << "the window itself says nothing";
     EXPECT_TRUE(exitCodes.empty());
-    EXPECT_EQ(dialog->List().RowCount(), 30);
+    EXPECT_EQ(NetworkListOf(*dialog).RowCount(), 30);
 }
 
 TEST_F(LoginAtStart, GivingUpEndsTheRunWithExitCodeZeroAndNoWindow) {
@@ -362,8 +362,8 @@ TEST_F(LoginAtStart, GivingUpEndsTheRunWithExitCodeZeroAndNoWindow) {
         EXPECT_FALSE(driver.leftOpen);
         EXPECT_EQ(exitCodes, std::vector<int>{0});
         EXPECT_FALSE(dialog.isVisible()) << "the main window is never shown";
-        EXPECT_FALSE(dialog.IsInitialized());
-        EXPECT_EQ(dialog.List().RowCount(), 0);
+        EXPECT_FALSE(Initialized(dialog));
+        EXPECT_EQ(NetworkListOf(dialog).RowCount(), 0);
         EXPECT_TRUE(messages.messages.empty()) << "no message from the window";
     }
 }
@@ -377,7 +377,7 @@ TEST_F(LoginAtStart, APasswordThatNoLongerDecryptsAsksNothing) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(driver.created, 0);
     EXPECT_TRUE(exitCodes.empty());
-    EXPECT_TRUE(dialog->IsInitialized());
+    EXPECT_TRUE(Initialized(*dialog));
 }
 
 // A start-up whose gate is given up after a wrong try, with the real end of the process.

@@ -45,7 +45,7 @@ protected:
     }
     template <typename T>
     T* Get(int id) const {
-        return qobject_cast<T*>(dialog->Control(id));
+        return qobject_cast<T*>(ControlOf(*dialog, id));
     }
 
     TempDir dir;
@@ -57,7 +57,7 @@ protected:
 TEST_F(MainWindowLook, TheBackgroundIsTheShadingLightAtTheTopLeftDarkAtTheBottomRight) {
     const QImage shown = Grab(*dialog);
     SaveScreenshot(shown, QStringLiteral("main-window"));
-    ExpectShadedBackground(*dialog, shown, PictureImage(dialog->Background()));
+    ExpectShadedBackground(*dialog, shown);
     EXPECT_TRUE(dialog->testAttribute(Qt::WA_OpaquePaintEvent)) << "no erase before the paint";
 }
 
@@ -84,47 +84,48 @@ TEST_F(MainWindowLook, TwoPaintsDifferInGrainButNotInShading) {
 }
 
 TEST_F(MainWindowLook, NothingIsPaintedWhileTheControlsMoveAndTheWholeWindowOnceAfter) {
-    // A paint asked for in the middle of the layout, as a moved control may ask for one:
-    // the background picture (new grain at every drawing) must stay the one it was.
-    struct RepaintOnMove : QObject {
-        CRavelinDlg* window = nullptr;
+    // The list moves in the middle of the layout. A paint asked for there, as a moved
+    // control may ask for one, is rendered over a magenta canvas: a window that drew its
+    // background would cover the magenta wherever no control sits.
+    constexpr QRgb kCanvas = 0xFFFF00FFu;
+    struct PaintOnMove : QObject {
+        QWidget* window = nullptr;
+        bool rendering = false;
         int askedDuringLayout = 0;
         int drawnDuringLayout = 0;
-        bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-            if (event->type() == QEvent::Move && window->IsLayouting()) {
+        int paintsAfterMove = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (watched != window && event->type() == QEvent::Move) {
                 ++askedDuringLayout;
-                const QImage before = PictureImage(window->Background());
-                window->repaint();
-                if (PictureImage(window->Background()) != before) ++drawnDuringLayout;
+                paintsAfterMove = 0;
+                QImage canvas(window->size(), QImage::Format_RGB32);
+                canvas.fill(kCanvas);
+                rendering = true;
+                window->render(&canvas, {}, {}, QWidget::DrawChildren);
+                rendering = false;
+                const QRegion uncovered = UncoveredRegion(*window);
+                for (const QRect& part : uncovered & canvas.rect())
+                    for (int y = part.top(); y <= part.bottom(); ++y)
+                        for (int x = part.left(); x <= part.right(); ++x)
+                            if (canvas.pixel(x, y) != kCanvas) ++drawnDuringLayout;
             }
+            if (watched == window && event->type() == QEvent::Paint && !rendering) ++paintsAfterMove;
             return false;
         }
     } filter;
     filter.window = dialog.get();
-    dialog->List().installEventFilter(&filter);
-    // The paints the window receives once the layout is done.
-    struct CountPaints : QObject {
-        CRavelinDlg* window = nullptr;
-        int afterLayout = 0;
-        bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-            if (event->type() == QEvent::Paint && !window->IsLayouting()) ++afterLayout;
-            return false;
-        }
-    } paints;
-    paints.window = dialog.get();
-    dialog->installEventFilter(&paints);
-
-    const QImage before = PictureImage(dialog->Background());
+    QWidget& list = NetworkListOf(*dialog);
+    list.installEventFilter(&filter);
+    dialog->installEventFilter(&filter);
     dialog->resize(1000, 700);
-    dialog->List().removeEventFilter(&filter);
-    dialog->removeEventFilter(&paints);
+    list.removeEventFilter(&filter);
+    dialog->removeEventFilter(&filter);
 
     ASSERT_GT(filter.askedDuringLayout, 0);
     EXPECT_EQ(filter.drawnDuringLayout, 0) << "the paint during the layout drew nothing";
-    EXPECT_EQ(paints.afterLayout, 1) << "one paint right after the layout";
-    EXPECT_NE(PictureImage(dialog->Background()), before);
-    EXPECT_EQ(PictureImage(dialog->Background()).size(), QSize(1000, 700)) << "of the whole client area";
-    EXPECT_FALSE(dialog->IsLayouting());
+    EXPECT_EQ(filter.paintsAfterMove, 1) << "one paint right after the layout";
+    // That paint covered the whole client area with the shading.
+    ExpectShadedBackground(*dialog, Grab(*dialog));
 }
 
 TEST_F(MainWindowLook, CommandButtonsAreShadedAsSetUp) {
@@ -171,7 +172,7 @@ TEST_F(MainWindowLook, EnterOnAFocusedButtonGivesItsCommand) {
     block->setEnabled(false);
     QTest::keyClick(block, Qt::Key_Return);
     EXPECT_EQ(clicks, 1) << "a disabled button gives nothing";
-    EXPECT_FALSE(dialog->IsWorkerRunning());
+    EXPECT_FALSE(ChangeRunning(*dialog));
 }
 
 TEST_F(MainWindowLook, HelpIsABoldLinkToTheUserGuide) {

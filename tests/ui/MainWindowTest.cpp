@@ -22,15 +22,15 @@ TEST(MainWindowStart, FirstStartCreatesTheSettingsFileAndShowsTheWindow) {
     RecordingMessageOwner messages;
     RecordingLauncher launcher;
     CRavelinDlg dialog(dir.Paths(), &messages, &launcher);
-    EXPECT_FALSE(dialog.IsInitialized());
+    EXPECT_FALSE(Initialized(dialog));
     EXPECT_EQ(dialog.minimumSize(), QSize(0, 0)) << "no minimum before the initialisation";
 
     ASSERT_TRUE(dialog.OnInitDialog());
-    EXPECT_TRUE(dialog.IsInitialized());
+    EXPECT_TRUE(Initialized(dialog));
     EXPECT_EQ(StoredStatus(dir.Paths().settingsFile, "Facebook"), 0);
     EXPECT_EQ(dialog.windowTitle().toStdString(), "Tessaly Hushline Enterprise Edition");
     EXPECT_EQ(dialog.minimumSize(), QSize(760, 580));
-    EXPECT_EQ(dialog.List().RowCount(), 30);
+    EXPECT_EQ(NetworkListOf(dialog).RowCount(), 30);
     EXPECT_TRUE(messages.messages.empty());
 }
 
@@ -57,7 +57,7 @@ TEST(MainWindowTemplate, ControlsAreBuiltFromTheTemplateInDialogUnits) {
         {res::kIdUnblockAll, "Unblock All", true},        {res::kIdUnblock, "Unblock", true},
     };
     for (const Expected& e : controls) {
-        auto* button = qobject_cast<CxShadeButton*>(dialog.Control(e.id));
+        auto* button = qobject_cast<CxShadeButton*>(ControlOf(dialog, e.id));
         ASSERT_NE(button, nullptr) << e.id;
         EXPECT_EQ(button->objectName(), QStringLiteral("id%1").arg(e.id));
         EXPECT_EQ(button->text().toStdString(), e.text);
@@ -66,11 +66,11 @@ TEST(MainWindowTemplate, ControlsAreBuiltFromTheTemplateInDialogUnits) {
         EXPECT_EQ(button->width(), (control->width * builder.BaseUnitX() + 2) / 4) << e.text;
         EXPECT_EQ(button->height(), (control->height * builder.BaseUnitY() + 4) / 8) << e.text;
     }
-    EXPECT_TRUE(qobject_cast<CxShadeButton*>(dialog.Control(res::kIdRefreshStatus))->IsDefault());
-    EXPECT_NE(qobject_cast<CEnhancedListCtrl*>(dialog.Control(res::kIdNetworkList)), nullptr);
-    EXPECT_EQ(qobject_cast<CStaticHyperLink*>(dialog.Control(res::kIdHelpLink))->text().toStdString(), "Help");
-    EXPECT_EQ(qobject_cast<CStaticHyperLink*>(dialog.Control(res::kIdAboutLink))->text().toStdString(), "About");
-    EXPECT_NE(qobject_cast<QFrame*>(dialog.Control(res::kIdSeparator)), nullptr);
+    EXPECT_TRUE(qobject_cast<CxShadeButton*>(ControlOf(dialog, res::kIdRefreshStatus))->IsDefault());
+    EXPECT_NE(qobject_cast<CEnhancedListCtrl*>(ControlOf(dialog, res::kIdNetworkList)), nullptr);
+    EXPECT_EQ(qobject_cast<CStaticHyperLink*>(ControlOf(dialog, res::kIdHelpLink))->text().toStdString(), "Help");
+    EXPECT_EQ(qobject_cast<CStaticHyperLink*>(ControlOf(dialog, res::kIdAboutLink))->text().toStdString(), "About");
+    EXPECT_NE(qobject_cast<QFrame*>(ControlOf(dialog, res::kIdSeparator)), nullptr);
     EXPECT_EQ(dialog.size(), builder.ClientSize());
 }
 
@@ -80,7 +80,7 @@ protected:
         dialog = StartMainWindow(dir.Paths(), &messages, &launcher);
         ASSERT_NE(dialog, nullptr);
     }
-    QRect Rect(int id) const { return dialog->Control(id)->geometry(); }
+    QRect Rect(int id) const { return ControlOf(*dialog, id)->geometry(); }
 
     TempDir dir;
     RecordingMessageOwner messages;
@@ -89,13 +89,14 @@ protected:
 };
 
 TEST_F(MainWindowLayout, ControlsFollowTheWindowSize) {
-    const int bw = dialog->MeasuredBlockSize().width();
-    const int rw = dialog->MeasuredReportSize().width();
-    const int bh = dialog->MeasuredBannerSize().height();
+    // The sizes of the template's Block button, Report button and banner.
+    const QSize block = ControlOf(*dialog, res::kIdBlock)->size();
+    const QSize report = ControlOf(*dialog, res::kIdReport)->size();
+    const int bw = block.width();
+    const int rw = report.width();
+    const int bh = ControlOf(*dialog, res::kIdBanner)->height();
     ASSERT_GT(bw, 0);
     ASSERT_GT(rw, 0);
-    const QSize block = dialog->MeasuredBlockSize();
-    const QSize report = dialog->MeasuredReportSize();
 
     for (const QSize size : {QSize(760, 580), QSize(1000, 700), QSize(1237, 901)}) {
         SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
@@ -144,7 +145,7 @@ TEST_F(MainWindowLayout, AMinimizedWindowMovesNothing) {
 }
 
 TEST_F(MainWindowLayout, EnterRefreshesAndEscapeCloses) {
-    CEnhancedListCtrl& list = dialog->List();
+    CEnhancedListCtrl& list = NetworkListOf(*dialog);
     list.SetCell(0, kColumnPending, "Blocked");
     list.SetRowColors(0, kColorBlack, kColorRed);
     QTest::keyClick(dialog.get(), Qt::Key_Enter);

@@ -20,7 +20,7 @@ protected:
         PrepareSettings(dir.Paths(), blocked, custom);
         dialog = StartMainWindow(dir.Paths(), &messages, &launcher);
         ASSERT_NE(dialog, nullptr);
-        list = &dialog->List();
+        list = &NetworkListOf(*dialog);
     }
     void ClickHeader(int column) const { test::ClickHeader(*list, column); }
 

@@ -85,8 +85,8 @@ protected:
         fs::create_directory(reports);
         dialog = StartMainWindow(dir.Paths(), MainWindowSeams{&messages, &launcher, &chooser, {}, {}});
         ASSERT_NE(dialog, nullptr);
-        ASSERT_GE(RowNamed(dialog->List(), "Friends, Family"), 0);
-        ASSERT_GE(RowNamed(dialog->List(), "<b>Club</b> & Co"), 0);
+        ASSERT_GE(RowNamed(NetworkListOf(*dialog), "Friends, Family"), 0);
+        ASSERT_GE(RowNamed(NetworkListOf(*dialog), "<b>Club</b> & Co"), 0);
     }
 
     // The Report command with the Save dialog answering `name` (inside the reports
@@ -99,7 +99,7 @@ protected:
     // What the engine's writer makes of the same rows.
     std::string Expected(int format) {
         const std::string path = dir.File("expected" + std::string(ReportWriter::Extension(format)));
-        EXPECT_TRUE(ReportWriter::WriteReport(FileSystem::Default(), format, dialog->List(), path));
+        EXPECT_TRUE(ReportWriter::WriteReport(FileSystem::Default(), format, NetworkListOf(*dialog), path));
         return ReadBytes(path);
     }
 
@@ -112,7 +112,7 @@ protected:
 };
 
 TEST_F(ReportCommand, TheReportButtonAsksTheSaveDialogForThePath) {
-    auto* button = qobject_cast<CxShadeButton*>(dialog->Control(res::kIdReport));
+    auto* button = qobject_cast<CxShadeButton*>(ControlOf(*dialog, res::kIdReport));
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_EQ(chooser.requests.size(), 1u);
@@ -156,7 +156,7 @@ TEST_F(ReportCommand, EachFormatWritesTheListAsTheEngineDoesAndOpensTheRightView
 TEST_F(ReportCommand, TheFileHoldsEveryRowOfTheListInItsOrder) {
     Report("list", ReportWriter::Csv);
     const std::string csv = ReadBytes(reports + "/list.csv");
-    const CEnhancedListCtrl& list = dialog->List();
+    const CEnhancedListCtrl& list = NetworkListOf(*dialog);
     std::string expected = "Social Network,Current Status\r\n";
     for (int row = 0; row < list.RowCount(); ++row) {
         std::string name = list.Cell(row, kColumnName).substr(1);

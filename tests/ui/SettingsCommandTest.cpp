@@ -65,7 +65,7 @@ protected:
         WriteBytes(dir.Paths().hostsFile, hostsBefore);
         dialog = StartMainWindow(dir.Paths(), &messages, &launcher);
         ASSERT_NE(dialog, nullptr);
-        list = &dialog->List();
+        list = &NetworkListOf(*dialog);
         ASSERT_EQ(list->Cell(RowNamed(*list, "Example"), kColumnStatus), "Blocked");
         Exec(dir.Paths().settingsFile, "UPDATE Settings SET ValueInt = 7 WHERE Name = 'Facebook'");
         Exec(dir.Paths().settingsFile, "UPDATE CustomSites SET Status = 5 WHERE Name = 'Other'");
@@ -75,25 +75,31 @@ protected:
     // afterwards is closed as with Esc. False when the window never opened.
     bool RunSettings(const std::function<void(SettingsDlg&)>& act) {
         auto opened = std::make_shared<bool>(false);
-        SettingsDlg* settings = &dialog->Settings();
+        SettingsDlg* settings = &SettingsOf(*dialog);
         QTimer::singleShot(0, settings, [settings, opened, act] {
             if (!settings->isVisible()) return;
             *opened = true;
             act(*settings);
             if (settings->isVisible()) settings->done(QDialog::Rejected);
         });
-        QTest::mouseClick(dialog->Control(res::kIdSettings), Qt::LeftButton);
+        // The rewrite that may follow runs on the worker: it is waited for, unless a change
+        // ran before (and this is one of its messages).
+        const bool changeRunning = ChangeRunning(*dialog);
+        QTest::mouseClick(ControlOf(*dialog, res::kIdSettings), Qt::LeftButton);
         QCoreApplication::processEvents();
+        if (!changeRunning) {
+            EXPECT_TRUE(WaitForWorker(*dialog));
+        }
         return *opened;
     }
     static void Fill(SettingsDlg& settings, const std::string& name, const std::string& siteList) {
-        qobject_cast<QLineEdit*>(settings.Control(res::kIdNameEdit))->setText(QString::fromStdString(name));
-        qobject_cast<QLineEdit*>(settings.Control(res::kIdSiteListEdit))->setText(QString::fromStdString(siteList));
+        qobject_cast<QLineEdit*>(ControlOf(settings, res::kIdNameEdit))->setText(QString::fromStdString(name));
+        qobject_cast<QLineEdit*>(ControlOf(settings, res::kIdSiteListEdit))->setText(QString::fromStdString(siteList));
     }
-    static void Click(SettingsDlg& settings, int id) { QTest::mouseClick(settings.Control(id), Qt::LeftButton); }
+    static void Click(SettingsDlg& settings, int id) { QTest::mouseClick(ControlOf(settings, id), Qt::LeftButton); }
     static void EditRow(SettingsDlg& settings, const std::string& name) {
-        SelectRows(*settings.List(), {name});
-        settings.MenuAction(res::kMenuEdit)->trigger();
+        SelectRows(CustomListOf(settings), {name});
+        MenuActionOf(settings, res::kMenuEdit)->trigger();
     }
 
     std::vector<std::string> Texts() const {
@@ -116,8 +122,8 @@ protected:
 
 TEST_F(SettingsCommand, RemovingABlockedNetworkRebuildsTheListAndTakesItsLinesOut) {
     ASSERT_TRUE(RunSettings([](SettingsDlg& settings) {
-        SelectRows(*settings.List(), {"Example"});
-        settings.MenuAction(res::kMenuRemove)->trigger();
+        SelectRows(CustomListOf(settings), {"Example"});
+        MenuActionOf(settings, res::kMenuRemove)->trigger();
         Click(settings, res::kIdClose);
     }));
     EXPECT_EQ(Texts(), std::vector<std::string>{kMessageRemoveConfirm}) << "no success message";
@@ -130,7 +136,9 @@ TEST_F(SettingsCommand, RemovingABlockedNetworkRebuildsTheListAndTakesItsLinesOu
     EXPECT_TRUE(SectionLines(hosts).empty()) << hosts;
     EXPECT_EQ(One(dir.Paths().settingsFile, "SELECT count(*) FROM CustomSites WHERE Name = 'Example'"), "0");
     ExpectStoredStatusesUntouched();
-    EXPECT_EQ(dialog->Model().customCount, 1u);
+    // The model has the network no more: a refresh shows the one left.
+    dialog->OnOK();
+    EXPECT_EQ(list->RowCount(), 31);
 }
 
 TEST_F(SettingsCommand, ChangingAWebsiteListRewritesTheHostsFileWithoutStoringStatuses) {
@@ -174,11 +182,11 @@ TEST_F(SettingsCommand, AddingANetworkShowsItInTheMainListAndLeavesTheHostsFileA
 
 TEST_F(SettingsCommand, TheFlagsAreClearedBeforeEachOpening) {
     ASSERT_TRUE(RunSettings([](SettingsDlg& settings) {
-        SelectRows(*settings.List(), {"Other"});
-        settings.MenuAction(res::kMenuRemove)->trigger();
+        SelectRows(CustomListOf(settings), {"Other"});
+        MenuActionOf(settings, res::kMenuRemove)->trigger();
     }));
-    EXPECT_TRUE(dialog->Settings().ListChanged());
-    EXPECT_TRUE(dialog->Settings().ReapplyNeeded());
+    EXPECT_TRUE(SettingsOf(*dialog).ListChanged());
+    EXPECT_TRUE(SettingsOf(*dialog).ReapplyNeeded());
     WriteBytes(dir.Paths().hostsFile, kUserHosts);
 
     bool clearedOnOpening = false;
@@ -192,8 +200,8 @@ TEST_F(SettingsCommand, TheFlagsAreClearedBeforeEachOpening) {
 
 TEST_F(SettingsCommand, ARewriteThatFailsShowsItsMessageOwnedByTheMainWindow) {
     ASSERT_TRUE(RunSettings([this](SettingsDlg& settings) {
-        SelectRows(*settings.List(), {"Example"});
-        settings.MenuAction(res::kMenuRemove)->trigger();
+        SelectRows(CustomListOf(settings), {"Example"});
+        MenuActionOf(settings, res::kMenuRemove)->trigger();
         std::remove(dir.Paths().hostsFile.c_str());
     }));
     EXPECT_EQ(Texts(), (std::vector<std::string>{kMessageRemoveConfirm, kMessageHostsNotFound}));
@@ -204,10 +212,10 @@ TEST_F(SettingsCommand, ARewriteThatFailsShowsItsMessageOwnedByTheMainWindow) {
 TEST_F(SettingsCommand, SettingsDoesNothingWhileAChangeRuns) {
     // The flags of an earlier opening, which an opening would clear.
     ASSERT_TRUE(RunSettings([](SettingsDlg& settings) {
-        SelectRows(*settings.List(), {"Other"});
-        settings.MenuAction(res::kMenuRemove)->trigger();
+        SelectRows(CustomListOf(settings), {"Other"});
+        MenuActionOf(settings, res::kMenuRemove)->trigger();
     }));
-    ASSERT_TRUE(dialog->Settings().ListChanged());
+    ASSERT_TRUE(SettingsOf(*dialog).ListChanged());
 
     // A change that fails on a missing hosts file shows its message while it runs.
     std::remove(dir.Paths().hostsFile.c_str());
@@ -217,17 +225,17 @@ TEST_F(SettingsCommand, SettingsDoesNothingWhileAChangeRuns) {
     messages.onMessage = [&](const std::string& text) {
         if (text != kMessageHostsNotFound || tried) return;
         tried = true;
-        busy = dialog->IsChangeRunning();
+        busy = ChangeRunning(*dialog);
         opened = RunSettings([](SettingsDlg&) {});
         dialog->OnSettings();  // the handler itself, not only its disabled button
     };
     SelectRows(*list, {"Facebook"});
-    QTest::mouseClick(dialog->Control(res::kIdBlock), Qt::LeftButton);
+    QTest::mouseClick(ControlOf(*dialog, res::kIdBlock), Qt::LeftButton);
     ASSERT_TRUE(WaitForWorker(*dialog));
     EXPECT_TRUE(busy);
     EXPECT_FALSE(opened);
-    EXPECT_TRUE(dialog->Settings().ListChanged()) << "the flags are not even cleared";
-    EXPECT_EQ(dialog->Settings().List(), nullptr) << "the window was never built";
+    EXPECT_TRUE(SettingsOf(*dialog).ListChanged()) << "the flags are not even cleared";
+    EXPECT_EQ(ControlOf(SettingsOf(*dialog), res::kIdCustomList), nullptr) << "the window was never built";
     EXPECT_FALSE(std::filesystem::exists(dir.Paths().hostsFile));
 }
 

@@ -18,6 +18,7 @@
 #include "engine/MessageTexts.h"
 #include "res/ResourceIds.h"
 #include "platform/FileSystem.h"
+#include "engine/Actions.h"
 #include "store/SettingsStore.h"
 #include "tests/support/SqlQuery.h"
 #include "tests/ui/UiTestSupport.h"
@@ -58,25 +59,26 @@ public:
             store->LoadSettings(*first);
             ASSERT_EQ(store->SaveLoginPassword(*first, password), StoreOutcome::Saved);
         }
-        dialog = std::make_unique<SettingsDlg>(*model, *store, &messages);
+        actions = std::make_unique<Actions>(FileSystem::Default(), *store, dir->Paths());
+        dialog = std::make_unique<SettingsDlg>(*model, *actions, &messages);
         model->InitCatalogue();
-        ASSERT_EQ(store->LoadSettings(*model), SettingsStore::LoadOutcome::Loaded);
+        ASSERT_EQ(store->LoadSettings(*model), LoadOutcome::Loaded);
         dialog->Create();
         dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
-        list = dialog->List();
+        list = ControlOf<CEnhancedListCtrl>(*dialog, res::kIdCustomList);
         ASSERT_NE(list, nullptr);
     }
 
-    QLineEdit* Edit(int id) const { return qobject_cast<QLineEdit*>(dialog->Control(id)); }
-    CxShadeButton* Button(int id) const { return qobject_cast<CxShadeButton*>(dialog->Control(id)); }
-    void Click(int id) { QTest::mouseClick(dialog->Control(id), Qt::LeftButton); }
+    QLineEdit* Edit(int id) const { return qobject_cast<QLineEdit*>(ControlOf(*dialog, id)); }
+    CxShadeButton* Button(int id) const { return qobject_cast<CxShadeButton*>(ControlOf(*dialog, id)); }
+    void Click(int id) { QTest::mouseClick(ControlOf(*dialog, id), Qt::LeftButton); }
     void Fill(const std::string& name, const std::string& siteList) {
         Edit(res::kIdNameEdit)->setText(QString::fromStdString(name));
         Edit(res::kIdSiteListEdit)->setText(QString::fromStdString(siteList));
     }
     void Select(const std::string& name) { SelectRows(*list, {name}); }
-    void Command(int command) { dialog->MenuAction(command)->trigger(); }
+    void Command(int command) { MenuActionOf(*dialog, command)->trigger(); }
 
     std::vector<Row> Rows() const {
         std::vector<Row> rows;
@@ -120,6 +122,7 @@ public:
     std::unique_ptr<TempDir> dir = std::make_unique<TempDir>();
     RecordingMessageOwner messages;
     std::unique_ptr<SettingsStore> store;
+    std::unique_ptr<Actions> actions;
     std::unique_ptr<NetworkModel> model = std::make_unique<NetworkModel>();
     std::unique_ptr<SettingsDlg> dialog;
     CEnhancedListCtrl* list = nullptr;
@@ -156,14 +159,14 @@ TEST_F(SettingsDialog, OpeningShowsTheCustomNetworksSortedByNameAndThePassword) 
     EXPECT_EQ(Edit(res::kIdPasswordEdit)->echoMode(), QLineEdit::Password);
     EXPECT_TRUE(Button(res::kIdSave)->IsDefault()) << "Enter acts as Save";
     EXPECT_FALSE(dialog->HasUnsavedEdits());
-    const auto* label = qobject_cast<QLabel*>(dialog->Control(res::kIdSiteListLabel));
+    const auto* label = qobject_cast<QLabel*>(ControlOf(*dialog, res::kIdSiteListLabel));
     EXPECT_EQ(label->text().toStdString(), std::string("Website List (eg: ") + kWebsiteListExample + "):");
-    EXPECT_EQ(qobject_cast<QLabel*>(dialog->Control(res::kIdExamplesLink))->text().toStdString(), "See Examples Here");
+    EXPECT_EQ(qobject_cast<QLabel*>(ControlOf(*dialog, res::kIdExamplesLink))->text().toStdString(), "See Examples Here");
 }
 
 TEST_F(SettingsDialog, TheListMenuHoldsTheFourCommandsWithTheirPictures) {
     Open(kThree);
-    QMenu* menu = dialog->ContextMenu();
+    QMenu* menu = dialog->findChild<QMenu*>();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->title().toStdString(), "Menu_Source");
     std::vector<std::string> items;
@@ -176,7 +179,7 @@ TEST_F(SettingsDialog, TheListMenuHoldsTheFourCommandsWithTheirPictures) {
     EXPECT_EQ(items, (std::vector<std::string>{"Edit", "-", "Remove", "-", "Copy Social Name", "-",
                                                "Copy Website List"}));
     for (int command : {res::kMenuEdit, res::kMenuRemove, res::kMenuCopyName, res::kMenuCopyWebsiteList})
-        EXPECT_NE(dialog->MenuAction(command), nullptr) << command;
+        EXPECT_NE(MenuActionOf(*dialog, command), nullptr) << command;
 }
 
 TEST_F(SettingsDialog, TheMenuOpensOnARightClickOnlyWhenARowIsSelected) {
@@ -507,7 +510,7 @@ TEST_F(SettingsDialog, RemoveAsksOnlyTheFirstTimeEvenAfterANo) {
     // Nor at the next opening of the window.
     dialog->done(QDialog::Rejected);
     dialog->Create();
-    list = dialog->List();
+    list = ControlOf<CEnhancedListCtrl>(*dialog, res::kIdCustomList);
     Select("Gamma");
     Command(res::kMenuRemove);
     EXPECT_EQ(Texts().size(), 1u);
@@ -682,7 +685,7 @@ TEST_F(SettingsDialog, CloseAsksOnlyWhenSomethingWasTyped) {
         std::function<void(SettingsDlg&)> close;
         bool asks;
     };
-    auto closeButton = [](SettingsDlg& d) { QTest::mouseClick(d.Control(res::kIdClose), Qt::LeftButton); };
+    auto closeButton = [](SettingsDlg& d) { QTest::mouseClick(ControlOf(d, res::kIdClose), Qt::LeftButton); };
     auto escape = [](SettingsDlg& d) { QTest::keyClick(&d, Qt::Key_Escape); };
     auto closeBox = [](SettingsDlg& d) { d.close(); };
     auto nothing = [](SettingsDialog&) {};

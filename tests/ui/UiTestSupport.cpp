@@ -12,8 +12,10 @@
 #include "platform/FileSystem.h"
 #include "store/SettingsStore.h"
 #include "tests/support/SqlQuery.h"
+#include "res/ResourceIds.h"
 #include "ui/controls/CEnhancedListCtrl.h"
 #include "ui/controls/CHeaderCtrlEx.h"
+#include "ui/main/ChangeRunner.h"
 
 namespace hushline::ui::test {
 
@@ -22,7 +24,7 @@ bool RecordingLauncher::ShellOpen(const std::string& target) {
     return shellAccepts;
 }
 
-bool RecordingLauncher::StartProcess(const std::string& commandLine) {
+bool RecordingLauncher::LaunchCommandLine(const std::string& commandLine) {
     started.push_back(commandLine);
     return true;
 }
@@ -43,8 +45,8 @@ void PrepareSettings(const SystemPaths& paths, const std::vector<std::string>& b
     auto model = std::make_unique<NetworkModel>();
     model->InitCatalogue();
     SettingsStore store(paths.settingsFile, FileSystem::Default());
-    const SettingsStore::LoadOutcome loaded = store.LoadSettings(*model);
-    ASSERT_TRUE(loaded == SettingsStore::LoadOutcome::Created || loaded == SettingsStore::LoadOutcome::Loaded);
+    const LoadOutcome loaded = store.LoadSettings(*model);
+    ASSERT_TRUE(loaded == LoadOutcome::Created || loaded == LoadOutcome::Loaded);
     for (const auto& [name, sites] : custom)
         ASSERT_EQ(store.InsertCustomNetwork(*model, name, sites), StoreOutcome::Saved) << name;
     for (const std::string& name : blocked) {
@@ -59,6 +61,38 @@ int StoredStatus(const std::string& settingsFile, const std::string& name) {
     const hushline::test::Rows rows =
         hushline::test::Query(settingsFile, "SELECT ValueInt FROM Settings WHERE Name = '" + name + "'");
     return rows.empty() || rows[0].empty() ? -1 : std::stoi(rows[0][0]);
+}
+
+CEnhancedListCtrl& NetworkListOf(const QWidget& dialog) {
+    auto* list = ControlOf<CEnhancedListCtrl>(dialog, res::kIdNetworkList);
+    EXPECT_NE(list, nullptr);
+    return *list;
+}
+
+CEnhancedListCtrl& CustomListOf(const QWidget& dialog) {
+    auto* list = ControlOf<CEnhancedListCtrl>(dialog, res::kIdCustomList);
+    EXPECT_NE(list, nullptr);
+    return *list;
+}
+
+QAction* MenuActionOf(const QWidget& window, int command) {
+    return window.findChild<QAction*>(DialogBuilder::ObjectName(command));
+}
+
+SettingsDlg& SettingsOf(const CRavelinDlg& dialog) {
+    auto* settings = dialog.findChild<SettingsDlg*>(QString(), Qt::FindDirectChildrenOnly);
+    EXPECT_NE(settings, nullptr);
+    return *settings;
+}
+
+bool ChangeRunning(const CRavelinDlg& dialog) {
+    const auto* runner = dialog.findChild<ChangeRunner*>(QString(), Qt::FindDirectChildrenOnly);
+    EXPECT_NE(runner, nullptr);
+    return runner != nullptr && runner->IsBusy();
+}
+
+bool Initialized(const CRavelinDlg& dialog) {
+    return dialog.minimumSize() == QSize(CRavelinDlg::kMinimumWidth, CRavelinDlg::kMinimumHeight);
 }
 
 std::unique_ptr<CRavelinDlg> StartMainWindow(const SystemPaths& paths, MessageOwner* messages, Launcher* launcher) {
@@ -79,12 +113,12 @@ bool WaitForWorker(CRavelinDlg& dialog) {
     QEventLoop loop;
     QTimer check;
     QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (!dialog.IsWorkerRunning()) loop.quit();
+        if (!ChangeRunning(dialog)) loop.quit();
     });
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
     check.start(5);
     loop.exec();
-    return !dialog.IsWorkerRunning();
+    return !ChangeRunning(dialog);
 }
 
 int RowNamed(const CEnhancedListCtrl& list, const std::string& name) {

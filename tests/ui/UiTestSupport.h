@@ -8,6 +8,7 @@
 #include "engine/NetworkModel.h"
 #include "tests/support/RecordingMessageOwner.h"
 #include "tests/support/TempDir.h"
+#include "ui/controls/DialogBuilder.h"
 #include "ui/main/CRavelinDlg.h"
 #include "ui/main/Launcher.h"
 #include "ui/main/MainWindowSeams.h"
@@ -21,7 +22,7 @@ using hushline::test::TempDir;
 class RecordingLauncher final : public Launcher {
 public:
     bool ShellOpen(const std::string& target) override;
-    bool StartProcess(const std::string& commandLine) override;
+    bool LaunchCommandLine(const std::string& commandLine) override;
     bool OpenWithDefaultApplication(const std::string& filePath) override;
 
     bool shellAccepts = true;
@@ -48,10 +49,29 @@ void PrepareSettings(const SystemPaths& paths, const std::vector<std::string>& b
 // The stored status of a built-in network, read with SQL; -1 when there is no row.
 int StoredStatus(const std::string& settingsFile, const std::string& name);
 
+// A dialog's control by its id, found as the user's widget tree has it ("id1019"); null
+// when the dialog has none of that type.
+template <class Control = QWidget>
+Control* ControlOf(const QWidget& dialog, int id) {
+    return qobject_cast<Control*>(DialogBuilder::Control(dialog, id));
+}
+// The main window's network list, and the Settings window's list.
+CEnhancedListCtrl& NetworkListOf(const QWidget& dialog);
+CEnhancedListCtrl& CustomListOf(const QWidget& dialog);
+// The action of a context-menu command of the window ("id32771").
+QAction* MenuActionOf(const QWidget& window, int command);
+// The Settings window the main window owns.
+SettingsDlg& SettingsOf(const CRavelinDlg& dialog);
+// Whether the window runs a change: from the moment a command is accepted until its
+// result has been shown.
+bool ChangeRunning(const CRavelinDlg& dialog);
+// Whether the window's start-up went through (the login gate let it).
+bool Initialized(const CRavelinDlg& dialog);
+
 // The main window on injected paths, initialised and shown.
 std::unique_ptr<CRavelinDlg> StartMainWindow(const SystemPaths& paths, MessageOwner* messages, Launcher* launcher);
 std::unique_ptr<CRavelinDlg> StartMainWindow(const SystemPaths& paths, MainWindowSeams seams);
-// Waits (serving the window) until no worker runs; false when one is still running after
+// Waits (serving the window) until no change runs; false when one is still running after
 // a generous time.
 bool WaitForWorker(CRavelinDlg& dialog);
 

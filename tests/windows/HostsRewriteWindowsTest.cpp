@@ -33,7 +33,7 @@ std::string CrLfSection(std::initializer_list<const char*> networks) {
     std::string section = "\r\n" + std::string(HostsSection::kStartMarker) + "\r\n";
     for (const char* network : networks) {
         const HostTable table = Catalogue::TableFor(network);
-        for (int i = 0; i < table.count; ++i) section += std::string("\r\n") + table.entries[i];
+        for (int i = 0; i < table.count; ++i) section += std::string("\r\n0.0.0.0 ") + table.entries[i];
     }
     return section + "\r\n\r\n" + HostsSection::kEndMarker;
 }

@@ -5,7 +5,6 @@
 #include <cctype>
 #include <string>
 
-#include "engine/HostsSection.h"
 #include "platform/FileSystem.h"
 #include "platform/SystemPaths.h"
 
@@ -24,9 +23,7 @@ TEST(WindowsSystemPaths, TheHostsFileLivesUnderTheWindowsDirectory) {
     EXPECT_NE(windows.back(), '\\');
     EXPECT_EQ(SystemPaths::HostsFilePath(), windows + "\\system32\\drivers\\etc\\hosts");
     EXPECT_TRUE(FileSystem::Default().Attributes(windows).directory);
-    std::string located;
-    EXPECT_TRUE(HostsSection::LocateHostsFile(FileSystem::Default(), SystemPaths::HostsFilePath(), located));
-    EXPECT_EQ(located, SystemPaths::HostsFilePath());
+    EXPECT_TRUE(FileSystem::Default().Attributes(SystemPaths::HostsFilePath()).valid);
 }
 
 TEST(WindowsSystemPaths, TheTemporaryFolderEndsWithABackslashAndExists) {

@@ -18,6 +18,7 @@
 #include "platform/Random.h"
 #include "ui/controls/PaletteDibImage.h"
 #include "ui/controls/Pictures.h"
+#include "ui/controls/PlainEnter.h"
 
 namespace hushline::ui {
 
@@ -376,8 +377,7 @@ void CxShadeButton::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Space && !event->isAutoRepeat() && m_nKind != KindPush) ToggleByClick();
     // A focused push button is the one Enter acts on. Elsewhere in the dialog Enter goes to
     // the dialog, which sends it to its default button: Qt's dialogs know only QPushButton.
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && m_nKind == KindPush && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if (IsPlainEnter(*event) && m_nKind == KindPush) {
         if (!event->isAutoRepeat()) click();
         event->accept();
         return;

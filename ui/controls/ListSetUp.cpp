@@ -13,8 +13,8 @@ constexpr int kHeaderFontHeight = 12;
 constexpr int kHeaderFontWeight = 600;
 }  // namespace
 
-QFont ListSetUp::DialogFont(int pixelHeight, int weight) {
-    QFont font(QStringLiteral("MS Shell Dlg"));
+QFont ListSetUp::DialogFont(int pixelHeight, int weight, const char* face) {
+    QFont font(QString::fromUtf8(face));
     font.setPixelSize(pixelHeight);
     font.setWeight(static_cast<QFont::Weight>(weight));
     font.setStyleStrategy(QFont::PreferAntialias);

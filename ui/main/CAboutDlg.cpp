@@ -1,18 +1,13 @@
 #include "ui/main/CAboutDlg.h"
 
-#include <QKeyEvent>
 #include <QLabel>
-#include <QPaintEvent>
 
 #include <string>
-#include <type_traits>
 
 #include "BuildSettings.h"
-#include "res/DialogTemplate.h"
 #include "res/ResourceIds.h"
 #include "ui/controls/CStaticHyperLink.h"
-#include "ui/controls/DialogBuilder.h"
-#include "ui/controls/DialogPainter.h"
+#include "ui/controls/ListSetUp.h"
 #include "ui/main/Launcher.h"
 
 namespace hushline::ui {
@@ -27,19 +22,12 @@ constexpr int kTransparentLabels[] = {res::kIdSupportContact, res::kIdNoticeLine
                                       res::kIdProductTitle,   res::kIdEditionVersion, res::kIdWebsiteLink};
 }  // namespace
 
-CAboutDlg::CAboutDlg(Launcher& launcher, QWidget* parent) : QDialog(parent), m_launcher(launcher) {
+CAboutDlg::CAboutDlg(Launcher& launcher, QWidget* parent) : ShadedDialog(parent), m_launcher(launcher) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    if (const res::DialogTemplate* dialog = res::FindDialogTemplate(res::kDialogAbout)) {
-        setWindowTitle(QString::fromUtf8(dialog->caption));
-        const DialogBuilder builder(*dialog);
-        builder.Build(*this);
-        setFixedSize(builder.ClientSize());
-    }
+    BuildFromTemplate(res::kDialogAbout, Frame::FixedSize);
     DoDataExchange();
-    for (int id : kTransparentLabels) {
-        if (QWidget* label = Control(id)) DialogPainter::DrawTransparent(*label);
-    }
+    DrawTransparent(kTransparentLabels);
     // Blue after the link has chosen its colour, so it stays blue under the mouse too.
     if (m_lnkWebsite != nullptr) m_lnkWebsite->SetParentColourHandler([](ColorRef /*chosen*/) { return kLinkBlue; });
 }
@@ -47,16 +35,11 @@ CAboutDlg::CAboutDlg(Launcher& launcher, QWidget* parent) : QDialog(parent), m_l
 CAboutDlg::~CAboutDlg() = default;
 
 void CAboutDlg::DoDataExchange() {
-    auto bind = [this](auto*& member, int id) { DialogBuilder::Bind(*this, member, id); };
     m_lnkWebsite = DialogBuilder::SubclassLabel<CStaticHyperLink>(*this, res::kIdWebsiteLink);
-    bind(m_lblHeading, res::kIdAboutHeading);
-    bind(m_lblProductTitle, res::kIdProductTitle);
-    bind(m_lblEditionVersion, res::kIdEditionVersion);
-    bind(m_lblSupportContact, res::kIdSupportContact);
-}
-
-QWidget* CAboutDlg::Control(int id) const {
-    return DialogBuilder::Control(*this, id);
+    Bind(m_lblHeading, res::kIdAboutHeading);
+    Bind(m_lblProductTitle, res::kIdProductTitle);
+    Bind(m_lblEditionVersion, res::kIdEditionVersion);
+    Bind(m_lblSupportContact, res::kIdSupportContact);
 }
 
 int CAboutDlg::DoModal() {
@@ -65,10 +48,7 @@ int CAboutDlg::DoModal() {
 }
 
 bool CAboutDlg::OnInitDialog() {
-    m_headingFont = QFont(QStringLiteral("Tahoma"));
-    m_headingFont.setPixelSize(12);
-    m_headingFont.setWeight(QFont::Bold);
-    m_headingFont.setStyleStrategy(QFont::PreferAntialias);
+    m_headingFont = ListSetUp::DialogFont(12, QFont::Bold, "Tahoma");
     m_lblHeading->setFont(m_headingFont);
 
     m_lblProductTitle->setText(QString::fromUtf8(kProductTitle));
@@ -84,16 +64,9 @@ void CAboutDlg::SetUpLinks() {
     m_lnkWebsite->SetColours(kLinkBlue, m_lnkWebsite->HoverColour());
 }
 
-void CAboutDlg::paintEvent(QPaintEvent* event) { DialogPainter::Paint(*this, m_background, event->region()); }
-
-void CAboutDlg::keyPressEvent(QKeyEvent* event) {
-    // With no button to press, Enter closes the box as its OK.
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+bool CAboutDlg::OnEnter() {
+    accept();
+    return true;
 }
 
 }  // namespace hushline::ui

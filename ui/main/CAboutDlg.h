@@ -1,11 +1,9 @@
 #pragma once
 
-#include <QDialog>
 #include <QFont>
 
-#include "ui/controls/PaletteDib.h"
+#include "ui/controls/ShadedDialog.h"
 
-class QKeyEvent;
 class QLabel;
 
 namespace hushline::ui {
@@ -15,7 +13,7 @@ class Launcher;
 
 // The About box: product title, edition and version, the support contact and a link to
 // the product's web page. It has no buttons; Enter, Esc and the close box close it.
-class CAboutDlg : public QDialog {
+class CAboutDlg : public ShadedDialog {
     Q_OBJECT
 
 public:
@@ -29,15 +27,9 @@ public:
     int DoModal();
     bool OnInitDialog();
 
-    // Inspection, for tests.
-    QWidget* Control(int id) const;
-    CStaticHyperLink& WebsiteLink() const { return *m_lnkWebsite; }
-    // The background picture of the last paint.
-    const PaletteDib& Background() const { return m_background; }
-
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+    // With no button to press, Enter closes the box as its OK.
+    bool OnEnter() override;
 
 private:
     void DoDataExchange();
@@ -45,7 +37,6 @@ private:
 
     Launcher& m_launcher;
     QFont m_headingFont;
-    PaletteDib m_background;
 
     CStaticHyperLink* m_lnkWebsite = nullptr;
     QLabel* m_lblHeading = nullptr;

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <QDialog>
 #include <QFont>
 
-#include <cstddef>
 #include <string>
 
-#include "ui/controls/PaletteDib.h"
+#include "ui/controls/ShadedDialog.h"
 #include "ui/main/WindowMessageOwner.h"
 
 class QLabel;
@@ -21,17 +19,15 @@ namespace hushline::ui {
 class CxShadeButton;
 
 // The login gate: asks for the stored login password before the main window shows.
-// "Login" (or Enter) closes it with kIdOk once the entry equals the password byte for
-// byte; a wrong entry is answered with a message and may be retried at once, any number
+// "Login" (or Enter) closes it with kIdOk once the engine accepts the entry
+// (Actions::LoginAccepts); a wrong entry is answered with a message and may be retried at once, any number
 // of times. "Cancel", Esc and the close box close it with kIdCancel.
-class CLoginDlg : public QDialog {
+class CLoginDlg : public ShadedDialog {
     Q_OBJECT
 
 public:
     static constexpr int kIdOk = 1;
     static constexpr int kIdCancel = 2;
-    // The stored password and the entry are held in 1000-byte buffers.
-    static constexpr std::size_t kPasswordLimit = 999;
 
     // messages may be null: then the gate shows real message boxes. The password is copied.
     CLoginDlg(QWidget* parent, const std::string& password, MessageOwner* messages = nullptr);
@@ -44,29 +40,18 @@ public:
     void OnLogin();
     void OnCancel();
 
-    // Inspection, for tests.
-    QWidget* Control(int id) const;
-    QLineEdit& PasswordEdit() const { return *m_edtPassword; }
-    // The background picture of the last paint.
-    const PaletteDib& Background() const { return m_background; }
-
 protected:
     // Whatever asks to accept goes through the password check; Esc and the close box
     // arrive here as a rejection.
     void accept() override;
     void reject() override;
-    // Enter presses the default button, as Qt would for a QPushButton.
-    void keyPressEvent(QKeyEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void DoDataExchange();
-    void SetUpButtons();
 
     std::string m_strPassword;
     QFont m_headingFont;
     WindowMessageOwner m_messages;
-    PaletteDib m_background;
 
     QLabel* m_lblHeading = nullptr;
     CxShadeButton* m_btnLogin = nullptr;

@@ -1,38 +1,25 @@
 #include "ui/main/CRavelinDlg.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QCursor>
-#include <QFileSystemWatcher>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QPaintEvent>
-#include <QTimer>
 
 #include <chrono>
-#include <optional>
-#include <system_error>
-#include <type_traits>
 
 #include "BuildSettings.h"
-#include "engine/Catalogue.h"
-#include "engine/BlockChange.h"
-#include "engine/HostsRewrite.h"
 #include "engine/MessageTexts.h"
 #include "engine/NetworkRows.h"
+#include "engine/OutcomeMessages.h"
 #include "engine/ReportWriter.h"
 #include "engine/StatusRefresh.h"
-#include "engine/TextUtil.h"
 #include "platform/FileSystem.h"
 #include "platform/Pause.h"
 #include "platform/Random.h"
 #ifdef _WIN32
 #include "platform/SystemMenu.h"
 #endif
-#include "res/DialogTemplate.h"
-#include "res/MenuTemplate.h"
 #include "res/ResourceIds.h"
 #include "res/StringTable.h"
 #include "ui/controls/CEnhancedListCtrl.h"
@@ -44,7 +31,6 @@
 #include "ui/controls/LinkNotifyEvent.h"
 #include "ui/controls/ListSetUp.h"
 #include "ui/controls/Pictures.h"
-#include "ui/controls/ShadeButtonSetUp.h"
 #include "ui/main/CAboutDlg.h"
 #include "ui/main/CLoginDlg.h"
 #include "ui/main/DesktopLauncher.h"
@@ -52,19 +38,14 @@
 #include "ui/main/Launcher.h"
 #include "ui/main/QtFileChooser.h"
 #include "ui/main/ReportViewer.h"
+#include "ui/main/StoredStateWatcher.h"
 #include "ui/main/WindowMessages.h"
-#include "platform/FileSystem.h"
 
 namespace hushline::ui {
 
 namespace {
 
 constexpr int kPauseBeforeWorker = 400;
-// How long the window lets a burst of file events settle before it looks at the files.
-constexpr int kWatchSettleMilliseconds = 250;
-// How often the window looks whether its worker is done: only while one runs, where it
-// adds at most this much to a change.
-constexpr int kWorkerPollMilliseconds = 1;
 constexpr int kRowsForNarrowStatus = 11;
 constexpr int kStatusWidthNarrow = 345;
 constexpr int kStatusWidthWide = 362;
@@ -72,7 +53,6 @@ constexpr int kNetworkHeaderHeight = 30;
 constexpr int kNetworkIconSize = 24;
 // The exit code of a run that the login gate ends.
 constexpr int kLoginRefusedExitCode = 0;
-constexpr std::size_t kCellLimit = 999;
 
 constexpr const char* kHelpTip = "Get more Help on using Hushline";
 
@@ -92,11 +72,12 @@ constexpr ShadeButtonSetUp kButtons[] = {
     {res::kIdUnblockAll, "Tahoma", 12, 600, "Unblock all the above Social Networks now", ShadeDiagonal, 0, 0, 0, 0},
 };
 
-// The controls the worker disables while it runs, in the order it does so.
-constexpr int kControlsDisabledByWorker[] = {res::kIdRefreshStatus, res::kIdRefresh, res::kIdReport, res::kIdSettings,
+// The commands a change disables, in this order, until it is over.
+constexpr int kCommandsDisabledByChange[] = {res::kIdRefreshStatus, res::kIdRefresh, res::kIdReport, res::kIdSettings,
                                              res::kIdBlock,         res::kIdUnblock, res::kIdBlockAll, res::kIdUnblockAll};
 // The ones it enables again; Report comes back first, and only when the list has rows.
-constexpr int kControlsEnabledAfterWorker[] = {res::kIdRefreshStatus, res::kIdSettings, res::kIdBlockAll,
+// Block and Unblock come back with the next selection.
+constexpr int kCommandsEnabledAfterChange[] = {res::kIdRefreshStatus, res::kIdSettings, res::kIdBlockAll,
                                                res::kIdUnblockAll};
 
 unsigned TickCount() {
@@ -106,11 +87,20 @@ unsigned TickCount() {
 
 }  // namespace
 
+// What the worker works on and hands back: copies, so that neither thread reaches into
+// what the other uses.
+struct CRavelinDlg::Job {
+    bool reapply = false;
+    std::vector<NetworkRow> rows;
+    std::unique_ptr<NetworkModel> model;
+    RewriteOutcome outcome = RewriteOutcome::Written;
+};
+
 CRavelinDlg::CRavelinDlg(SystemPaths paths, MessageOwner* messages, Launcher* launcher, QWidget* parent)
     : CRavelinDlg(std::move(paths), MainWindowSeams{messages, launcher, nullptr, {}, {}, nullptr}, parent) {}
 
 CRavelinDlg::CRavelinDlg(SystemPaths paths, MainWindowSeams seams, QWidget* parent)
-    : QDialog(parent),
+    : ShadedDialog(parent),
       m_paths(std::move(paths)),
       m_files(seams.files != nullptr ? *seams.files : FileSystem::Default()),
       m_pOwnLauncher(seams.launcher == nullptr ? std::make_unique<DesktopLauncher>() : nullptr),
@@ -122,17 +112,16 @@ CRavelinDlg::CRavelinDlg(SystemPaths paths, MainWindowSeams seams, QWidget* pare
       m_reportFiles(seams.reportFiles == nullptr ? FileSystem::Default() : *seams.reportFiles),
       m_messages(this, seams.messages),
       m_store(m_paths.settingsFile, m_files),
+      m_actions(m_files, m_store, m_paths),
       m_appIcon(Pictures::IconFamily(res::kIconApplication)),
-      m_settings(m_model, m_store, seams.messages, this, m_pLauncher) {
+      m_settings(m_model, m_actions, seams.messages, this, m_pLauncher),
+      m_runner(this) {
     m_settings.ShareSortState(m_sortState);
     // The window and its controls, as the template describes them.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
-    if (const res::DialogTemplate* dialog = res::FindDialogTemplate(res::kDialogMain)) {
-        setWindowTitle(QString::fromUtf8(dialog->caption));
-        DialogBuilder(*dialog).Build(*this);
-    }
+    BuildFromTemplate(res::kDialogMain, Frame::Resizable);
     // The paint covers the whole client area; clearing it first would only flicker.
     DialogPainter::SuppressErase(*this);
     if (!m_loginDlgFactory) {
@@ -147,26 +136,25 @@ CRavelinDlg::CRavelinDlg(SystemPaths paths, MainWindowSeams seams, QWidget* pare
 }
 
 CRavelinDlg::~CRavelinDlg() {
-    // A worker still uses this window's store and paths; it must end before they go. Its
-    // result is not shown any more.
-    WaitForWorkers();
+    // A worker still uses this window's store and paths: it must end before they go, and
+    // its result is shown while the window's parts are all still there.
+    m_runner.WaitForAll();
 }
 
 void CRavelinDlg::DoDataExchange() {
-    auto bind = [this](auto*& member, int id) { DialogBuilder::Bind(*this, member, id); };
-    bind(m_btnRefreshStatus, res::kIdRefreshStatus);
-    bind(m_btnReport, res::kIdReport);
-    bind(m_btnSettings, res::kIdSettings);
-    bind(m_btnRefresh, res::kIdRefresh);
-    bind(m_btnBlock, res::kIdBlock);
-    bind(m_btnBlockAll, res::kIdBlockAll);
-    bind(m_btnUnblockAll, res::kIdUnblockAll);
-    bind(m_btnUnblock, res::kIdUnblock);
-    bind(m_list, res::kIdNetworkList);
+    Bind(m_btnRefreshStatus, res::kIdRefreshStatus);
+    Bind(m_btnReport, res::kIdReport);
+    Bind(m_btnSettings, res::kIdSettings);
+    Bind(m_btnRefresh, res::kIdRefresh);
+    Bind(m_btnBlock, res::kIdBlock);
+    Bind(m_btnBlockAll, res::kIdBlockAll);
+    Bind(m_btnUnblockAll, res::kIdUnblockAll);
+    Bind(m_btnUnblock, res::kIdUnblock);
+    Bind(m_list, res::kIdNetworkList);
     m_lnkHelp = DialogBuilder::SubclassLabel<CStaticHyperLink>(*this, res::kIdHelpLink);
     m_lnkAbout = DialogBuilder::SubclassLabel<CStaticHyperLink>(*this, res::kIdAboutLink);
-    bind(m_banner, res::kIdBanner);
-    bind(m_separator, res::kIdSeparator);
+    Bind(m_banner, res::kIdBanner);
+    Bind(m_separator, res::kIdSeparator);
 }
 
 void CRavelinDlg::ConnectCommands() {
@@ -181,12 +169,6 @@ void CRavelinDlg::ConnectCommands() {
     connect(m_list, &CEnhancedListCtrl::rightClick, this, &CRavelinDlg::OnListRightClick);
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, &CRavelinDlg::OnListItemChanged);
 }
-
-QWidget* CRavelinDlg::Control(int id) const {
-    return DialogBuilder::Control(*this, id);
-}
-
-QAction* CRavelinDlg::MenuAction(int command) const { return m_menuActions.value(command, nullptr); }
 
 // ---------------------------------------------------------------------------------------
 // Start-up
@@ -209,8 +191,7 @@ bool CRavelinDlg::OnInitDialog() {
     setWindowIcon(m_appIcon);
     Random::Seed(TickCount());
 
-    m_model.InitCatalogue();
-    WindowMessages::Show(m_messages, WindowMessages::For(m_store.LoadSettings(m_model)));
+    WindowMessages::Show(m_messages, OutcomeMessages::ForLoad(m_actions.Load(m_model)));
     if (m_model.loginPassword[0] != '\0' && RunLoginGate() != CLoginDlg::kIdOk) {
         // Anything but the right password ends the run before the window shows.
         m_endProcess(kLoginRefusedExitCode);
@@ -231,43 +212,17 @@ bool CRavelinDlg::OnInitDialog() {
 
     m_bInitialized = true;
     setMinimumSize(kMinimumWidth, kMinimumHeight);
-    WatchStoredState();
+    // A change of this window's own brings the list up to date itself, and the Settings
+    // window edits the model: a look waits for both (OnSettings and EndChange ask again).
+    m_watcher = new StoredStateWatcher(
+        {m_paths.settingsFile, m_paths.hostsFile}, [this] { return !m_runner.IsBusy() && !m_settings.isVisible(); },
+        [this] { OnStoredStateChanged(); }, this);
     return true;
 }
 
-void CRavelinDlg::WatchStoredState() {
-    m_watcher = new QFileSystemWatcher(this);
-    // One look at the files once a burst of events (a replacement gives several) is over.
-    m_watchSettle = new QTimer(this);
-    m_watchSettle->setSingleShot(true);
-    m_watchSettle->setInterval(kWatchSettleMilliseconds);
-    connect(m_watchSettle, &QTimer::timeout, this, &CRavelinDlg::OnStoredStateChanged);
-    const auto changed = [this] {
-        m_bStoredStateChanged = true;
-        m_watchSettle->start();
-    };
-    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, changed);
-    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, changed);
-    for (const std::string& path : {m_paths.settingsFile, m_paths.hostsFile}) {
-        const QString file = QString::fromStdString(path);
-        m_watcher->addPath(file);
-        m_watcher->addPath(QString::fromStdString(DirectoryOf(path)));
-    }
-}
-
 void CRavelinDlg::OnStoredStateChanged() {
-    // A replaced file leaves the watch list: it is watched again under its name.
-    for (const std::string& path : {m_paths.settingsFile, m_paths.hostsFile}) {
-        const QString file = QString::fromStdString(path);
-        if (!m_watcher->files().contains(file)) m_watcher->addPath(file);
-    }
-    // A change of this window's own brings the list up to date itself; the Settings
-    // window edits the model. Either way the look waits (OnSettings and FinishChange ask
-    // again).
-    if (!m_bStoredStateChanged || m_bBusy.load() || m_settings.isVisible()) return;
-    m_bStoredStateChanged = false;
     auto stored = std::make_unique<NetworkModel>(m_model);
-    if (!m_store.ReloadNetworks(*stored)) return;
+    if (!m_actions.Reload(*stored)) return;
     const bool networksChanged = !stored->SameNetworksAs(m_model);
     m_model = *stored;
     if (networksChanged) RefreshStatusList(*m_list, m_model);
@@ -330,11 +285,9 @@ void CRavelinDlg::SetUpLinks() {
 }
 
 void CRavelinDlg::SetUpButtons() {
-    for (const ShadeButtonSetUp& setUp : kButtons) {
-        if (auto* button = qobject_cast<CxShadeButton*>(Control(setUp.id))) setUp.ApplyTo(*button);
-        // Set up like the others, but it only carries its command.
-        if (setUp.id == res::kIdRefresh) m_btnRefresh->hide();
-    }
+    ShadedDialog::SetUpButtons(kButtons);
+    // Set up like the others, but they only carry their commands.
+    m_btnRefresh->hide();
     m_btnRefreshStatus->hide();
 }
 
@@ -348,6 +301,8 @@ void CRavelinDlg::resizeEvent(QResizeEvent* event) {
 }
 
 void CRavelinDlg::LayoutControls() {
+    // While the controls move, every paint would be overdrawn at once (PaintsBackground);
+    // the whole window is painted once they are in place.
     m_bLayouting = true;
     const int w = width();
     const int h = height();
@@ -373,13 +328,6 @@ void CRavelinDlg::LayoutControls() {
     repaint();
 }
 
-void CRavelinDlg::paintEvent(QPaintEvent* event) {
-    // While the controls move, every paint would be overdrawn at once; the layout
-    // repaints the whole window when it is done.
-    if (m_bLayouting) return;
-    DialogPainter::Paint(*this, m_background, event->region());
-}
-
 void CRavelinDlg::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) repaint();
@@ -388,14 +336,10 @@ void CRavelinDlg::changeEvent(QEvent* event) {
 // ---------------------------------------------------------------------------------------
 // Refresh and closing
 
-void CRavelinDlg::keyPressEvent(QKeyEvent* event) {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        // Enter is command 1, the hidden default button: it refreshes and never closes.
-        if (m_btnRefreshStatus->isEnabled()) OnOK();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+bool CRavelinDlg::OnEnter() {
+    // Enter is command 1, the hidden default button: it refreshes and never closes.
+    if (m_btnRefreshStatus->isEnabled()) OnOK();
+    return true;
 }
 
 void CRavelinDlg::accept() { OnOK(); }
@@ -404,13 +348,13 @@ void CRavelinDlg::reject() { OnCancel(); }
 
 // A refresh while a change runs would throw its pending marks away.
 void CRavelinDlg::OnOK() {
-    if (!m_bBusy.load()) RefreshStatusList(*m_list, m_model);
+    if (!m_runner.IsBusy()) RefreshStatusList(*m_list, m_model);
 }
 
 void CRavelinDlg::OnRefresh() { OnOK(); }
 
 void CRavelinDlg::OnCancel() {
-    if (m_bBusy.load()) {
+    if (m_runner.IsBusy()) {
         m_messages.ShowMessage(kMessageBusy, MessageIcon::Warning);
         return;
     }
@@ -420,45 +364,38 @@ void CRavelinDlg::OnCancel() {
 // ---------------------------------------------------------------------------------------
 // The list's selection and menu
 
-void CRavelinDlg::OnListItemChanged() {
-    if (m_bBusy.load()) return;
+std::optional<bool> CRavelinDlg::SelectedRowBlocked() const {
     const int row = m_list->FirstSelectedRow();
-    if (row < 0) return;
-    const bool blocked = EqualsNoCase(CutToBytes(m_list->Cell(row, kColumnStatus), kCellLimit), kStatusBlocked);
-    m_btnUnblock->setEnabled(blocked);
-    m_btnBlock->setEnabled(!blocked);
+    if (row < 0) return std::nullopt;
+    return IsBlockedText(NetworkRow::ReadCell(*m_list, row, kColumnStatus));
+}
+
+void CRavelinDlg::OnListItemChanged() {
+    if (m_runner.IsBusy()) return;
+    const std::optional<bool> blocked = SelectedRowBlocked();
+    if (!blocked) return;
+    m_btnUnblock->setEnabled(*blocked);
+    m_btnBlock->setEnabled(!*blocked);
 }
 
 void CRavelinDlg::OnListRightClick() {
-    if (m_bBusy.load()) return;
-    const int row = m_list->FirstSelectedRow();
-    if (row < 0) return;
-    const bool blocked = EqualsNoCase(CutToBytes(m_list->Cell(row, kColumnStatus), kCellLimit), kStatusBlocked);
+    if (m_runner.IsBusy()) return;
+    const std::optional<bool> blocked = SelectedRowBlocked();
     QAction* block = MenuAction(res::kMenuBlock);
     QAction* unblock = MenuAction(res::kMenuUnblock);
-    if (block == nullptr || unblock == nullptr) return;
+    if (!blocked || block == nullptr || unblock == nullptr) return;
     block->setIcon(QIcon(m_bmpBlock));
     unblock->setIcon(QIcon(m_bmpUnblock));
-    block->setEnabled(!blocked);
-    unblock->setEnabled(blocked);
+    block->setEnabled(!*blocked);
+    unblock->setEnabled(*blocked);
     m_pPopup->exec(QCursor::pos());
 }
 
 void CRavelinDlg::OnVisitWebsite() {
     const int row = m_list->FirstSelectedRow();
     if (row < 0) return;
-    const std::string name = m_list->RowName(row);
-    const std::string key = std::string(CutToBytes(m_list->Cell(row, kColumnKey), kCellLimit));
-    for (int i = 0; i < Catalogue::kCount; ++i) {
-        if (!EqualsNoCase(Catalogue::Name(i), name)) continue;
-        const HostTable table = Catalogue::TableFor(Catalogue::Name(i));
-        if (table.count > 0) OpenInBrowser(table.entries[0], *m_pLauncher);
-        return;
-    }
-    if (key.size() >= 4) {
-        const std::string firstSite = key.substr(0, key.find(','));
-        OpenInBrowser(std::string(CutToBytes("http://" + firstSite, kCellLimit)), *m_pLauncher);
-    }
+    const std::string website = Actions::WebsiteToVisit(NetworkRow::Take(*m_list, row));
+    if (!website.empty()) OpenInBrowser(website, *m_pLauncher);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -466,20 +403,17 @@ void CRavelinDlg::OnVisitWebsite() {
 
 void CRavelinDlg::OnSettings() {
     // A running change works on the networks the window edits.
-    if (m_bBusy.load()) return;
+    if (m_runner.IsBusy()) return;
     m_settings.ClearChangeFlags();
     m_settings.DoModal();
     if (m_settings.ListChanged()) RefreshStatusList(*m_list, m_model);
-    // A change made elsewhere while the window was open shows now.
-    if (m_bStoredStateChanged) m_watchSettle->start();
+    // The hosts file follows on the worker, without storing the statuses: they have not
+    // changed. A change made elsewhere while the window was open shows after it.
     if (m_settings.ReapplyNeeded()) {
-        // Here, on this thread, and without storing the statuses: they have not changed.
-        // A failure shows its message; there is nothing more to do about it.
-        std::vector<NetworkRow> rows = NetworkRow::TakeAll(*m_list);
-        HostsRewrite rewrite(m_files, m_store, m_paths);
-        const RewriteOutcome outcome = BlockChange(rewrite, m_store).Reapply(rows, m_model);
-        if (outcome != RewriteOutcome::Busy) ShowRows(rows, outcome == RewriteOutcome::Written);
-        WindowMessages::Show(m_messages, WindowMessages::For(outcome));
+        BeginChange();
+        StartChange(true);
+    } else if (m_watcher != nullptr) {
+        m_watcher->LookIfPending();
     }
 }
 
@@ -487,7 +421,7 @@ void CRavelinDlg::OnSettings() {
 // Report and About
 
 void CRavelinDlg::OnReport() {
-    if (m_bBusy.load()) return;
+    if (m_runner.IsBusy()) return;
     const std::optional<FileChooser::Choice> choice = m_pFileChooser->ChooseSavePath(
         this, ReportWriter::kFileName, FileChooser::NameFilters(ReportWriter::kFilter), ReportWriter::Html);
     if (!choice) return;
@@ -495,7 +429,7 @@ void CRavelinDlg::OnReport() {
     std::string path;
     if (!ReportWriter::BuildReportPath(choice->path, choice->filterIndex, path)) return;
     if (!ReportWriter::WriteReport(m_reportFiles, choice->filterIndex, *m_list, path)) {
-        WindowMessages::Show(m_messages, WindowMessages::ReportFailed(choice->filterIndex));
+        WindowMessages::Show(m_messages, OutcomeMessages::ForReportFailed(choice->filterIndex));
         return;
     }
     OpenReport(choice->filterIndex, path, *m_pLauncher);
@@ -533,12 +467,41 @@ bool CRavelinDlg::nativeEvent(const QByteArray& eventType, void* message, qintpt
         *result = 0;
         return true;
     }
-    return QDialog::nativeEvent(eventType, message, result);
+    return ShadedDialog::nativeEvent(eventType, message, result);
 }
 #endif
 
 // ---------------------------------------------------------------------------------------
 // Block commands and the worker
+
+void CRavelinDlg::OnBlock() { MarkAndApply(Rows::Selected, kStatusBlocked); }
+
+void CRavelinDlg::OnUnblock() { MarkAndApply(Rows::Selected, kStatusNotBlocked); }
+
+void CRavelinDlg::OnBlockAll() { MarkAndApply(Rows::All, kStatusBlocked); }
+
+void CRavelinDlg::OnUnblockAll() { MarkAndApply(Rows::All, kStatusNotBlocked); }
+
+// A second command while a change runs (a double click gives the button two) finds the
+// change running and does nothing.
+void CRavelinDlg::MarkAndApply(Rows which, const char* status) {
+    if (m_runner.IsBusy()) return;
+    if (which == Rows::Selected) {
+        const int row = m_list->FirstSelectedRow();
+        if (row < 0) return;
+        BeginChange();
+        MarkPending(row, status);
+        m_list->ClearSelection(row);
+    } else {
+        const int rows = m_list->RowCount();
+        // An empty list has nothing to change: after the pause nothing more happens.
+        if (rows > 0) BeginChange();
+        for (int row = 0; row < rows; ++row) MarkPending(row, status);
+    }
+    m_list->RepaintNow();
+    Pause::Milliseconds(kPauseBeforeWorker);
+    if (m_runner.IsBusy()) StartChange(false);
+}
 
 void CRavelinDlg::MarkPending(int row, const char* status) {
     m_list->SetCell(row, kColumnPending, status);
@@ -546,123 +509,24 @@ void CRavelinDlg::MarkPending(int row, const char* status) {
 }
 
 void CRavelinDlg::BeginChange() {
-    m_bBusy.store(true);
+    m_runner.Begin();
     m_list->SetHeaderSortEnabled(false);
-    for (int id : kControlsDisabledByWorker) EnableControl(id, false);
+    for (int id : kCommandsDisabledByChange) EnableControl(id, false);
 }
 
-// A second command while a change runs (a double click gives the button two) finds the
-// change running and does nothing.
-void CRavelinDlg::OnBlock() {
-    if (m_bBusy.load()) return;
-    const int row = m_list->FirstSelectedRow();
-    if (row < 0) return;
-    BeginChange();
-    MarkPending(row, kStatusBlocked);
-    m_list->ClearSelection(row);
-    m_list->RepaintNow();
-    Pause::Milliseconds(kPauseBeforeWorker);
-    StartBlockWorker();
-}
-
-void CRavelinDlg::OnUnblock() {
-    if (m_bBusy.load()) return;
-    const int row = m_list->FirstSelectedRow();
-    if (row < 0) return;
-    BeginChange();
-    MarkPending(row, kStatusNotBlocked);
-    m_list->ClearSelection(row);
-    m_list->RepaintNow();
-    Pause::Milliseconds(kPauseBeforeWorker);
-    StartBlockWorker();
-}
-
-void CRavelinDlg::OnBlockAll() {
-    if (m_bBusy.load()) return;
-    const int rows = m_list->RowCount();
-    // An empty list has nothing to change: the worker returns at once.
-    if (rows > 0) BeginChange();
-    for (int row = 0; row < rows; ++row) MarkPending(row, kStatusBlocked);
-    m_list->RepaintNow();
-    Pause::Milliseconds(kPauseBeforeWorker);
-    StartBlockWorker();
-}
-
-void CRavelinDlg::OnUnblockAll() {
-    if (m_bBusy.load()) return;
-    const int rows = m_list->RowCount();
-    if (rows > 0) BeginChange();
-    for (int row = 0; row < rows; ++row) MarkPending(row, kStatusNotBlocked);
-    m_list->RepaintNow();
-    Pause::Milliseconds(kPauseBeforeWorker);
-    StartBlockWorker();
-}
-
-// What the worker works on and hands back: copies, so that neither thread reaches into
-// what the other uses. The mutex orders the hand-over in terms every checker sees.
-struct CRavelinDlg::BlockJob {
-    std::mutex mutex;
-    std::vector<NetworkRow> rows;
-    std::unique_ptr<NetworkModel> model;
-    RewriteOutcome outcome = RewriteOutcome::Written;
-};
-
-void CRavelinDlg::StartBlockWorker() {
-    ReapWorkers();
-    auto job = std::make_shared<BlockJob>();
+void CRavelinDlg::StartChange(bool reapply) {
+    auto job = std::make_shared<Job>();
+    job->reapply = reapply;
     job->rows = NetworkRow::TakeAll(*m_list);
     job->model = std::make_unique<NetworkModel>(m_model);
-    Worker& worker = m_workers.emplace_back();
-    worker.job = job;
-    try {
-        worker.thread = std::thread([this, job, &worker] {
-            BlockWorker(this, job);
-            worker.done.store(true, std::memory_order_release);
-        });
-    } catch (const std::system_error&) {
-        // No thread, no change: the rows keep their marks until the next refresh.
-        m_workers.pop_back();
-        if (m_bBusy.load()) EndChange(false);
-        return;
-    }
-    // The window looks for the result itself: the hand-over is ordered by our own atomic
-    // and mutex, never by Qt's queues, which a thread checker cannot see into.
-    if (m_workerPoll == nullptr) {
-        m_workerPoll = new QTimer(this);
-        m_workerPoll->setInterval(kWorkerPollMilliseconds);
-        m_workerPoll->setTimerType(Qt::PreciseTimer);
-        connect(m_workerPoll, &QTimer::timeout, this, &CRavelinDlg::ShowFinishedWorkers);
-    }
-    m_workerPoll->start();
-}
-
-unsigned CRavelinDlg::BlockWorker(CRavelinDlg* dialog, const std::shared_ptr<BlockJob>& job) {
-    const std::lock_guard<std::mutex> lock(job->mutex);
-    if (job->rows.empty()) return 1;
-    HostsRewrite rewrite(dialog->m_files, dialog->m_store, dialog->m_paths);
-    job->outcome = BlockChange(rewrite, dialog->m_store).Apply(job->rows, *job->model);
-    return 1;
-}
-
-void CRavelinDlg::ShowFinishedWorkers() {
-    // Taken out first: showing a result runs message boxes, whose own event loops may come
-    // back here or start the next change.
-    std::vector<std::shared_ptr<BlockJob>> finished;
-    bool working = false;
-    for (Worker& worker : m_workers) {
-        if (worker.shown) continue;
-        if (!worker.done.load(std::memory_order_acquire)) {
-            working = true;
-            continue;
-        }
-        worker.shown = true;
-        finished.push_back(worker.job);
-    }
-    if (!working && m_workerPoll != nullptr) m_workerPoll->stop();
-    ReapWorkers();
-    // An empty list had nothing to change and started no change.
-    for (const std::shared_ptr<BlockJob>& job : finished)
-        if (!job->rows.empty()) FinishChange(job);
+    const bool started = m_runner.Run(
+        [this, job] {
+            job->outcome = job->reapply ? m_actions.Reapply(job->rows, *job->model)
+                                        : m_actions.Apply(job->rows, *job->model);
+        },
+        [this, job] { FinishChange(*job); });
+    // No thread, no change: the rows keep their marks until the next refresh.
+    if (!started) EndChange({});
 }
 
 void CRavelinDlg::ShowRows(const std::vector<NetworkRow>& rows, bool written) {
@@ -681,61 +545,37 @@ void CRavelinDlg::ShowRows(const std::vector<NetworkRow>& rows, bool written) {
     }
 }
 
-void CRavelinDlg::FinishChange(const std::shared_ptr<BlockJob>& job) {
-    const std::lock_guard<std::mutex> lock(job->mutex);
-    const RewriteOutcome outcome = job->outcome;
+void CRavelinDlg::FinishChange(Job& job) {
+    const RewriteOutcome outcome = job.outcome;
+    const OutcomeMessages::Messages messages =
+        job.reapply ? OutcomeMessages::ForReapply(outcome) : OutcomeMessages::ForBlockChange(outcome);
+    using Severity = OutcomeMessages::Severity;
     if (outcome == RewriteOutcome::Written || outcome == RewriteOutcome::NotStored) {
         // The hosts file holds the change: the rows and the model take it, then a store
         // that failed says so.
-        m_model = *job->model;
-        ShowRows(job->rows, true);
-        WindowMessages::Show(m_messages, WindowMessages::For(outcome));
+        m_model = *job.model;
+        ShowRows(job.rows, true);
+        WindowMessages::ShowOnly(m_messages, messages, Severity::Information, false);
     } else {
         // The change did not happen: its message, then every row shows its stored status.
-        WindowMessages::Show(m_messages, WindowMessages::For(outcome));
-        if (outcome != RewriteOutcome::Busy) m_model = *job->model;
-        ShowRows(job->rows, false);
+        WindowMessages::ShowOnly(m_messages, messages, Severity::Information, false);
+        if (outcome != RewriteOutcome::Busy) m_model = *job.model;
+        ShowRows(job.rows, false);
     }
-    EndChange(outcome == RewriteOutcome::Written);
+    EndChange(messages);
 }
 
-void CRavelinDlg::EndChange(bool succeeded) {
-    m_bBusy.store(false);
+void CRavelinDlg::EndChange(const OutcomeMessages::Messages& messages) {
+    m_runner.End();
     m_list->SetHeaderSortEnabled(true);
-    if (succeeded) m_messages.ShowMessage(kMessageBlockSuccess, MessageIcon::Information);
+    WindowMessages::ShowOnly(m_messages, messages, OutcomeMessages::Severity::Information, true);
     if (m_list->RowCount() > 0) EnableControl(res::kIdReport, true);
-    for (int id : kControlsEnabledAfterWorker) EnableControl(id, true);
-    if (m_bStoredStateChanged && m_watchSettle != nullptr) m_watchSettle->start();
+    for (int id : kCommandsEnabledAfterChange) EnableControl(id, true);
+    if (m_watcher != nullptr) m_watcher->LookIfPending();
 }
 
 void CRavelinDlg::EnableControl(int id, bool enable) {
     if (QWidget* control = Control(id)) control->setEnabled(enable);
-}
-
-bool CRavelinDlg::IsWorkerRunning() const {
-    for (const Worker& worker : m_workers)
-        if (!worker.shown) return true;
-    return m_bBusy.load();
-}
-
-void CRavelinDlg::ReapWorkers() {
-    for (auto it = m_workers.begin(); it != m_workers.end();) {
-        if (!it->done.load(std::memory_order_acquire) || !it->shown) {
-            ++it;
-            continue;
-        }
-        if (it->thread.joinable()) it->thread.join();
-        it = m_workers.erase(it);
-    }
-}
-
-void CRavelinDlg::WaitForWorkers() {
-    // The worker needs nothing of this thread: it is joined, and its result is shown
-    // before the window goes.
-    for (Worker& worker : m_workers)
-        if (worker.thread.joinable()) worker.thread.join();
-    ShowFinishedWorkers();
-    m_workers.clear();
 }
 
 }  // namespace hushline::ui

@@ -1,27 +1,25 @@
 #pragma once
 
-#include <QDialog>
 #include <QFont>
 #include <QIcon>
 #include <QMap>
 #include <QPixmap>
 #include <QSize>
 
-#include <atomic>
-#include <list>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "engine/HostsRewrite.h"
+#include "engine/Actions.h"
 #include "engine/NetworkModel.h"
 #include "engine/NetworkRow.h"
+#include "engine/OutcomeMessages.h"
 #include "platform/SystemPaths.h"
 #include "store/SettingsStore.h"
 #include "ui/controls/ListSortState.h"
-#include "ui/controls/PaletteDib.h"
+#include "ui/controls/ShadedDialog.h"
+#include "ui/main/ChangeRunner.h"
 #include "ui/main/MainWindowSeams.h"
 #include "ui/main/WindowMessageOwner.h"
 #include "ui/settings/SettingsDlg.h"
@@ -29,9 +27,7 @@
 class QAction;
 class QFrame;
 class QLabel;
-class QFileSystemWatcher;
 class QMenu;
-class QTimer;
 
 namespace hushline {
 class FileSystem;
@@ -45,13 +41,15 @@ class CStaticHyperLink;
 class CxShadeButton;
 class FileChooser;
 class Launcher;
+class StoredStateWatcher;
 
 // The main window: the banner, the list of networks with their statuses, the block
 // commands and the buttons to the Settings window and the report. It owns the one
-// NetworkModel of the run and lends it to the Settings window. A block command runs the
-// engine's BlockChange on a worker thread with a copy of the list's rows and of the model,
-// and takes the result back once it is done; while a change runs, no other starts.
-class CRavelinDlg : public QDialog {
+// NetworkModel of the run and lends it to the Settings window. Every rewrite of the hosts
+// file runs on a worker (ChangeRunner) with copies of the list's rows and of the model, and
+// the window takes the result back once it is done; while a change runs, no other starts.
+// Changes made by other windows and commands reach it through a StoredStateWatcher.
+class CRavelinDlg : public ShadedDialog {
     Q_OBJECT
 
 public:
@@ -61,7 +59,6 @@ public:
     static constexpr int kMinimumHeight = 580;
     // DoModal's result when the start-up ended the run before the window was shown.
     static constexpr int kEndProcess = -1;
-    static constexpr int kIdOk = 1;
     // The command of the About item in the system menu (Windows).
     static constexpr unsigned kAboutCommand = 16;
 
@@ -99,89 +96,59 @@ public:
     // handled (true); every other command is left to the system (false).
     bool OnSysCommand(unsigned command);
 
-    // The network list.
-    void SetUpNetworkList();
-    void FitStatusColumn();
-
-    // Applies a change on the worker thread: the engine's block change on the copied
-    // rows and model, handed back to the window when it is done.
-    struct BlockJob;
-    static unsigned BlockWorker(CRavelinDlg* dialog, const std::shared_ptr<BlockJob>& job);
-
-    // Inspection, for the owner and for tests.
-    QWidget* Control(int id) const;
-    CEnhancedListCtrl& List() const { return *m_list; }
-    QMenu& ContextMenu() const { return *m_pPopup; }
-    QAction* MenuAction(int command) const;
-    const NetworkModel& Model() const { return m_model; }
-    SettingsDlg& Settings() { return m_settings; }
-    bool IsInitialized() const { return m_bInitialized; }
-    QSize MeasuredBlockSize() const { return m_sizeBlock; }
-    QSize MeasuredReportSize() const { return m_sizeReport; }
-    QSize MeasuredBannerSize() const { return m_sizeBanner; }
-    // Whether a change runs: from the moment a block command is accepted until its result
-    // is shown.
-    bool IsChangeRunning() const { return m_bBusy.load(); }
-    // Whether a worker thread has been started and its change is not shown yet.
-    bool IsWorkerRunning() const;
-    bool IsLayouting() const { return m_bLayouting; }
-    const PaletteDib& Background() const { return m_background; }
-
 protected:
     bool event(QEvent* event) override;
     void reject() override;
     void accept() override;
-    void keyPressEvent(QKeyEvent* event) override;
+    bool OnEnter() override;
+    bool PaintsBackground() const override { return !m_bLayouting; }
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 #ifdef _WIN32
     // WM_SYSCOMMAND of the About item.
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 #endif
 
 private:
+    // What one change works on and hands back.
+    struct Job;
+    // Which rows a block command marks.
+    enum class Rows { Selected, All };
+
     void RunAboutBox();
-    // A worker thread and the change it works on; `done` (set last, with release order)
-    // tells the window's poll that the job may be read.
-    struct Worker {
-        std::thread thread;
-        std::shared_ptr<BlockJob> job;
-        std::atomic<bool> done{false};
-        bool shown = false;
-    };
 
     void DoDataExchange();
     void ConnectCommands();
+    void SetUpNetworkList();
+    void FitStatusColumn();
     void SetUpContextMenu();
     void SetUpLinks();
     void SetUpButtons();
     void LayoutControls();
     int RunLoginGate();
+    QAction* MenuAction(int command) const { return m_menuActions.value(command, nullptr); }
+    // The status shown in the first selected row, or null without a selection.
+    std::optional<bool> SelectedRowBlocked() const;
+    // The four block commands: the rows marked with the status, a pause, the worker.
+    void MarkAndApply(Rows which, const char* status);
     void MarkPending(int row, const char* status);
-    // Accepts a change: busy, and the commands off until FinishChange.
+    // Accepts a change: busy, and the commands off until EndChange.
     void BeginChange();
-    void StartBlockWorker();
-    // Back on this thread with the worker's result: the rows settle, the messages show,
-    // the commands come back.
-    void FinishChange(const std::shared_ptr<BlockJob>& job);
-    // Busy no more; the success message when the change was written and stored; the
-    // commands back as the worker leaves them.
-    void EndChange(bool succeeded);
+    // Runs the job on a worker: a block change (the statuses stored) or a rewrite after
+    // the Settings window (not stored).
+    void StartChange(bool reapply);
+    // Back on this thread with the worker's result: the rows settle, the model follows,
+    // the failures show, then the change is over.
+    void FinishChange(Job& job);
+    // Busy no more; the confirmation, if any; the commands back.
+    void EndChange(const OutcomeMessages::Messages& messages);
     // The list after a change: the rows settled in place (the first selected one
     // deselected when the hosts file was written), or rebuilt from the model when the
     // networks themselves changed elsewhere.
     void ShowRows(const std::vector<NetworkRow>& rows, bool written);
-    // Watches settings.db and the hosts file (and their folders, since a replacement swaps
-    // the file) for changes made by another window or command.
-    void WatchStoredState();
-    // After such a change: the model read anew and, when its networks differ, the list
-    // rebuilt. Waits while a change of this window runs or the Settings window is open.
+    // After a change made elsewhere: the model read anew and, when its networks differ,
+    // the list rebuilt.
     void OnStoredStateChanged();
-    // Shows the result of every worker that is done; run by a short poll while one works.
-    void ShowFinishedWorkers();
-    void ReapWorkers();
-    void WaitForWorkers();
     void EnableControl(int id, bool enable);
 
     SystemPaths m_paths;
@@ -195,14 +162,15 @@ private:
     FileSystem& m_reportFiles;
     WindowMessageOwner m_messages;
     SettingsStore m_store;
+    Actions m_actions;
 
     QIcon m_appIcon;
     QFont m_linkFont;
     NetworkModel m_model;
     ListSortState m_sortState;
     SettingsDlg m_settings;
-    // Set on this thread when a change is accepted, cleared when its result is shown.
-    std::atomic<bool> m_bBusy{false};
+    ChangeRunner m_runner;
+    StoredStateWatcher* m_watcher = nullptr;
     bool m_bInitialized = false;
     bool m_bLayouting = false;
     QSize m_sizeBlock;
@@ -213,7 +181,6 @@ private:
     QPixmap m_bmpVisit;
     QMenu* m_pPopup = nullptr;
     QMap<int, QAction*> m_menuActions;
-    PaletteDib m_background;
 
     QLabel* m_banner = nullptr;
     CxShadeButton* m_btnRefreshStatus = nullptr;
@@ -228,12 +195,6 @@ private:
     CStaticHyperLink* m_lnkHelp = nullptr;
     CStaticHyperLink* m_lnkAbout = nullptr;
     QFrame* m_separator = nullptr;
-
-    std::list<Worker> m_workers;
-    QTimer* m_workerPoll = nullptr;
-    QFileSystemWatcher* m_watcher = nullptr;
-    QTimer* m_watchSettle = nullptr;
-    bool m_bStoredStateChanged = false;
 };
 
 }  // namespace hushline::ui

@@ -27,7 +27,7 @@ bool CallingUserLauncher::ShellOpen(const std::string& target) {
     return Start({kOpener, url.toEncoded().toStdString()});
 }
 
-bool CallingUserLauncher::StartProcess(const std::string& commandLine) {
+bool CallingUserLauncher::LaunchCommandLine(const std::string& commandLine) {
     const QStringList words = QProcess::splitCommand(QString::fromStdString(commandLine));
     if (words.isEmpty()) return false;
     std::vector<std::string> arguments;

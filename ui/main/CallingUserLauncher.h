@@ -23,7 +23,7 @@ public:
     // web address, "/a/b.html" a file); false when it is not valid or not started.
     bool ShellOpen(const std::string& target) override;
     // The command line split as a shell splits words; false when empty or not started.
-    bool StartProcess(const std::string& commandLine) override;
+    bool LaunchCommandLine(const std::string& commandLine) override;
     // The opener with the file's URL, so that no path is mistaken for an option.
     bool OpenWithDefaultApplication(const std::string& filePath) override;
 

@@ -29,7 +29,7 @@ bool DesktopLauncher::ShellOpen(const std::string& target) {
     return QDesktopServices::openUrl(url);
 }
 
-bool DesktopLauncher::StartProcess(const std::string& commandLine) {
+bool DesktopLauncher::LaunchCommandLine(const std::string& commandLine) {
     QStringList arguments = QProcess::splitCommand(QString::fromStdString(commandLine));
     if (arguments.isEmpty()) return false;
     const QString program = arguments.takeFirst();

@@ -8,7 +8,7 @@ namespace hushline::ui {
 class DesktopLauncher final : public Launcher {
 public:
     bool ShellOpen(const std::string& target) override;
-    bool StartProcess(const std::string& commandLine) override;
+    bool LaunchCommandLine(const std::string& commandLine) override;
     bool OpenWithDefaultApplication(const std::string& filePath) override;
 };
 

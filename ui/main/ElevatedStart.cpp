@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "BuildSettings.h"
+#include "engine/MessageTexts.h"
 #include "platform/CallingUser.h"
 #include "platform/CallingUserFileSystem.h"
 #include "platform/FileSystem.h"
@@ -15,6 +16,7 @@
 #include "platform/SelfElevation.h"
 #include "ui/main/CallingUserLauncher.h"
 #include "ui/main/MainWindowSeams.h"
+#include "ui/main/WindowTexts.h"
 
 namespace hushline::ui {
 
@@ -24,7 +26,7 @@ namespace {
 int Refuse(int& argc, char** argv, const char* text) {
     std::fprintf(stderr, "hushline: %s\n", text);
     QApplication application(argc, argv);
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Tessaly Hushline"), QString::fromUtf8(text), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kMessageCaption), QString::fromUtf8(text), QMessageBox::Ok);
     box.exec();
     return 1;
 }

@@ -11,14 +11,6 @@ namespace hushline::ui {
 
 struct MainWindowSeams;
 
-inline constexpr const char* kMessagePkexecMissing =
-    "Tessaly Hushline changes the system hosts file and needs administrator rights to do so, but pkexec, which "
-    "asks for them, is not installed.\n\nStart Tessaly Hushline from a terminal with:\nsudo hushline";
-inline constexpr const char* kMessageNoXWayland =
-    "Tessaly Hushline needs administrator rights, and with them it can show its window on a Wayland desktop only "
-    "through XWayland, which this session does not offer.\n\nLog in to a session with XWayland or X11 and start "
-    "Tessaly Hushline again.";
-
 // The first thing the window's program does: started without administrator rights, it
 // starts itself again through pkexec and ends with that copy's status. The status to end
 // with when this process is done (the elevated copy ran, the prompt was cancelled, or the

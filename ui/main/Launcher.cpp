@@ -1,14 +1,10 @@
 #include "ui/main/Launcher.h"
 
+#include "engine/TextLimits.h"
 #include "engine/TextUtil.h"
 #include "platform/SystemPaths.h"
 
 namespace hushline::ui {
-
-namespace {
-constexpr std::size_t kTargetLimit = 999;        // the target is held in 1000 bytes
-constexpr std::size_t kCommandLineLimit = 1023;  // and the command line in 1024
-}  // namespace
 
 std::string InternetExplorerPath(const std::string& windowsDirectory) {
     std::string path = "C:\\Program Files\\Internet Explorer\\iexplore.exe";
@@ -29,17 +25,14 @@ std::string FallbackBrowserPath() {
 void OpenInBrowser(const std::string& text, Launcher& launcher) {
     std::string target = text;
     if (text.find("0.0.0.0") != std::string::npos) {
-        // A hosts-file line: the host name follows "0.0.0.0" and one blank.
+        // A hosts-file line (Visit Website hands one over): the host name follows the
+        // address and one blank, wherever the address stands.
         target = "http://" + (text.size() > 8 ? text.substr(8) : std::string());
     }
-    target = std::string(CutToBytes(target, kTargetLimit));
+    target = std::string(CutToBytes(target, kTextBytes));
     if (launcher.ShellOpen(target)) return;
     const std::string commandLine = FallbackBrowserPath() + " \"" + target + "\"";
-    LaunchCommandLine(std::string(CutToBytes(commandLine, kCommandLineLimit)), launcher);
-}
-
-bool LaunchCommandLine(const std::string& commandLine, Launcher& launcher) {
-    return launcher.StartProcess(commandLine);
+    launcher.LaunchCommandLine(std::string(CutToBytes(commandLine, kCommandLineBytes)));
 }
 
 }  // namespace hushline::ui

@@ -12,8 +12,9 @@ public:
     // Opens the target with the program the desktop associates with it; true when the
     // desktop took it.
     virtual bool ShellOpen(const std::string& target) = 0;
-    // Starts the command line (program first) without waiting; true when it started.
-    virtual bool StartProcess(const std::string& commandLine) = 0;
+    // Starts a program from a complete command line (program first) without waiting;
+    // true when it started.
+    virtual bool LaunchCommandLine(const std::string& commandLine) = 0;
     // Opens a local file with the desktop's default application for its type; true when
     // the desktop took it.
     virtual bool OpenWithDefaultApplication(const std::string& filePath) = 0;
@@ -22,8 +23,6 @@ public:
 // Opens an address, a local file or a hosts-file line ("0.0.0.0 host") in the browser;
 // when the desktop cannot open it, starts the fallback browser with it.
 void OpenInBrowser(const std::string& text, Launcher& launcher);
-// Starts a program from a complete command line; true when it was started.
-bool LaunchCommandLine(const std::string& commandLine, Launcher& launcher);
 // The browser started when the desktop cannot open a target.
 std::string FallbackBrowserPath();
 // Windows' fallback browser: Internet Explorer on the drive of the Windows directory, or

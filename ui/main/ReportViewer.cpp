@@ -1,6 +1,7 @@
 #include "ui/main/ReportViewer.h"
 
 #include "engine/ReportWriter.h"
+#include "engine/TextLimits.h"
 #include "engine/TextUtil.h"
 #include "platform/SystemPaths.h"
 #include "ui/main/Launcher.h"
@@ -8,13 +9,12 @@
 namespace hushline::ui {
 
 namespace {
-constexpr std::size_t kCommandLineLimit = 1023;
 constexpr const char* kDefaultWindowsDirectory = "C:\\Windows";
 }  // namespace
 
 std::string NotepadCommandLine(const std::string& windowsDirectory, const std::string& reportPath) {
     const std::string directory = windowsDirectory.empty() ? kDefaultWindowsDirectory : windowsDirectory;
-    return std::string(CutToBytes(directory + "\\notepad.exe \"" + reportPath + "\"", kCommandLineLimit));
+    return std::string(CutToBytes(directory + "\\notepad.exe \"" + reportPath + "\"", kCommandLineBytes));
 }
 
 void OpenReport(int format, const std::string& reportPath, Launcher& launcher) {
@@ -24,7 +24,7 @@ void OpenReport(int format, const std::string& reportPath, Launcher& launcher) {
         case ReportWriter::Xml:
         case ReportWriter::Json:
 #ifdef _WIN32
-            LaunchCommandLine(NotepadCommandLine(SystemPaths::WindowsDirectory(), reportPath), launcher);
+            launcher.LaunchCommandLine(NotepadCommandLine(SystemPaths::WindowsDirectory(), reportPath));
 #else
             launcher.OpenWithDefaultApplication(reportPath);
 #endif

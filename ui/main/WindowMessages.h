@@ -1,39 +1,21 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
-#include "engine/CustomNetworkChange.h"
-#include "engine/HostsRewrite.h"
-#include "engine/PasswordChange.h"
-#include "store/SettingsStore.h"
+#include "engine/OutcomeMessages.h"
 #include "ui/main/MessageOwner.h"
 
 namespace hushline::ui {
 
-// The window's one table from outcomes to message boxes: the texts of
-// engine/MessageTexts.h with their icons, in the order they are shown. An outcome that
-// needs no message gives none.
+// How the window tells what an action came to: each message of OutcomeMessages that is
+// for the window, as a message box with the icon of its severity, in order.
 class WindowMessages {
 public:
-    struct Message {
-        const char* text;
-        MessageIcon icon;
-    };
-    using Messages = std::vector<Message>;
-
-    static Messages For(RewriteOutcome outcome);
-    static Messages For(SettingsStore::LoadOutcome outcome);
-    static Messages ForAdd(const CustomNetworkOutcome& outcome);
-    static Messages ForUpdate(const CustomNetworkOutcome& outcome);
-    static Messages ForRemove(const CustomNetworkOutcome& outcome);
-    // Saving the login password: the confirmation as well as the failures.
-    static Messages For(const PasswordChange::Outcome& outcome);
-    // A report that could not be written, by its format.
-    static Messages ReportFailed(int format);
-
-    // Shows each message with an OK button.
-    static void Show(MessageOwner& owner, const Messages& messages);
+    static MessageIcon IconOf(OutcomeMessages::Severity severity);
+    // Shows every message for the window with an OK button.
+    static void Show(MessageOwner& owner, const OutcomeMessages::Messages& messages);
+    // Only those of one severity, or all but it: a change shows its failures while it is
+    // still running and its confirmation once it is over.
+    static void ShowOnly(MessageOwner& owner, const OutcomeMessages::Messages& messages,
+                         OutcomeMessages::Severity severity, bool matching);
 };
 
 }  // namespace hushline::ui

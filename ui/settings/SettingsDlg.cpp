@@ -4,24 +4,17 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QGuiApplication>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QPaintEvent>
 
-#include <type_traits>
-
+#include "engine/Actions.h"
 #include "engine/NetworkRows.h"
 #include "engine/MessageTexts.h"
+#include "engine/OutcomeMessages.h"
 #include "engine/TextUtil.h"
-#include "engine/WebsiteList.h"
 #include "platform/Pause.h"
-#include "res/DialogTemplate.h"
-#include "res/MenuTemplate.h"
 #include "res/ResourceIds.h"
-#include "store/SettingsStore.h"
 #include "BuildSettings.h"
 #include "ui/controls/ByteLimitValidator.h"
 #include "ui/controls/CEnhancedListCtrl.h"
@@ -32,7 +25,6 @@
 #include "ui/controls/DialogPainter.h"
 #include "ui/controls/ListSetUp.h"
 #include "ui/controls/Pictures.h"
-#include "ui/controls/ShadeButtonSetUp.h"
 #include "ui/main/DesktopLauncher.h"
 #include "ui/main/Launcher.h"
 #include "ui/main/WindowMessages.h"
@@ -74,11 +66,11 @@ std::string EditText(const QLineEdit& edit, std::size_t maxBytes) {
 
 }  // namespace
 
-SettingsDlg::SettingsDlg(NetworkModel& model, SettingsStore& store, MessageOwner* messages, QWidget* parent,
+SettingsDlg::SettingsDlg(NetworkModel& model, Actions& actions, MessageOwner* messages, QWidget* parent,
                          Launcher* launcher)
-    : QDialog(parent),
+    : ShadedDialog(parent),
       m_model(model),
-      m_store(store),
+      m_actions(actions),
       m_messages(this, messages),
       m_pOwnLauncher(launcher == nullptr ? std::make_unique<DesktopLauncher>() : nullptr),
       m_pLauncher(launcher == nullptr ? m_pOwnLauncher.get() : launcher) {
@@ -103,13 +95,8 @@ int SettingsDlg::DoModal() {
 
 void SettingsDlg::Create() {
     DestroyControls();
-    if (const res::DialogTemplate* dialog = res::FindDialogTemplate(res::kDialogSettings)) {
-        setWindowTitle(QString::fromUtf8(dialog->caption));
-        const DialogBuilder builder(*dialog);
-        builder.Build(*this);
-        // A modal frame: the window keeps the template's size.
-        setFixedSize(builder.ClientSize());
-    }
+    // A modal frame: the window keeps the template's size.
+    BuildFromTemplate(res::kDialogSettings, Frame::FixedSize);
     DoDataExchange();
     // The buffers behind the boxes: a name fits the model, so settings.db and the model
     // never disagree about a name that was cut.
@@ -128,24 +115,19 @@ void SettingsDlg::DestroyControls() {
     m_list = nullptr;
     m_btnAddUpdate = m_btnSave = m_btnClose = nullptr;
     m_editName = m_editSiteList = m_editPassword = nullptr;
-    m_lblName = nullptr;
     m_lnkExamples = nullptr;
 }
 
 void SettingsDlg::DoDataExchange() {
-    auto bind = [this](auto*& member, int id) { DialogBuilder::Bind(*this, member, id); };
-    bind(m_list, res::kIdCustomList);
-    bind(m_btnAddUpdate, res::kIdAddUpdate);
-    bind(m_btnSave, res::kIdSave);
-    bind(m_btnClose, res::kIdClose);
-    bind(m_editName, res::kIdNameEdit);
-    bind(m_editSiteList, res::kIdSiteListEdit);
-    bind(m_editPassword, res::kIdPasswordEdit);
-    bind(m_lblName, res::kIdNameLabel);
+    Bind(m_list, res::kIdCustomList);
+    Bind(m_btnAddUpdate, res::kIdAddUpdate);
+    Bind(m_btnSave, res::kIdSave);
+    Bind(m_btnClose, res::kIdClose);
+    Bind(m_editName, res::kIdNameEdit);
+    Bind(m_editSiteList, res::kIdSiteListEdit);
+    Bind(m_editPassword, res::kIdPasswordEdit);
     m_lnkExamples = DialogBuilder::SubclassLabel<CStaticHyperLink>(*this, res::kIdExamplesLink);
-    for (int id : kTransparentLabels) {
-        if (QWidget* label = Control(id)) DialogPainter::DrawTransparent(*label);
-    }
+    DrawTransparent(kTransparentLabels);
 }
 
 void SettingsDlg::ConnectCommands() {
@@ -156,10 +138,6 @@ void SettingsDlg::ConnectCommands() {
     connect(m_list, &CEnhancedListCtrl::rightClick, this, &SettingsDlg::OnListRightClick);
     for (QLineEdit* edit : {m_editSiteList, m_editName, m_editPassword})
         connect(edit, &QLineEdit::textChanged, this, &SettingsDlg::OnEditChange);
-}
-
-QWidget* SettingsDlg::Control(int id) const {
-    return DialogBuilder::Control(*this, id);
 }
 
 bool SettingsDlg::OnInitDialog() {
@@ -197,11 +175,7 @@ void SettingsDlg::SetUpList() {
     setUp.ApplyTo(*m_list);
 }
 
-void SettingsDlg::SetUpButtons() {
-    for (const ShadeButtonSetUp& setUp : kButtons) {
-        if (auto* button = qobject_cast<CxShadeButton*>(Control(setUp.id))) setUp.ApplyTo(*button);
-    }
-}
+void SettingsDlg::SetUpButtons() { ShadedDialog::SetUpButtons(kButtons); }
 
 void SettingsDlg::SetUpLinks() {
     m_lnkExamples->SetOpener([this](const std::string& address) { OpenInBrowser(address, *m_pLauncher); });
@@ -209,8 +183,6 @@ void SettingsDlg::SetUpLinks() {
     m_lnkExamples->SetColours(kLinkBlue, kLinkRed);
     m_lnkExamples->SetLinkTip(QString::fromUtf8(kExamplesTip));
 }
-
-void SettingsDlg::paintEvent(QPaintEvent* event) { DialogPainter::Paint(*this, m_background, event->region()); }
 
 void SettingsDlg::SetUpContextMenu() {
     m_bmpCopy = Pictures::Bitmap(res::kBitmapMenuCopy);
@@ -264,13 +236,12 @@ void SettingsDlg::BackToAddMode() {
 // Handlers
 
 void SettingsDlg::OnAddUpdate() {
-    const std::string name = EditText(*m_editName, kSiteListLimit);
+    const std::string name = EditText(*m_editName, kNameLimit);
     const std::string siteList = EditText(*m_editSiteList, kSiteListLimit);
-    CustomNetworkChange change(m_store, m_model);
     CEnhancedListCtrl& list = *m_list;
     if (!IsUpdateMode()) {
-        const CustomNetworkOutcome outcome = change.Add(name, siteList);
-        WindowMessages::Show(m_messages, WindowMessages::ForAdd(outcome));
+        const CustomNetworkOutcome outcome = m_actions.AddCustom(m_model, name, siteList);
+        WindowMessages::Show(m_messages, OutcomeMessages::ForAdd(outcome));
         if (outcome.result == CustomNetworkResult::InvalidList) m_editSiteList->setFocus();
         if (outcome.result != CustomNetworkResult::Done) return;
         // At the end, not sorted into place: the user sees where it went.
@@ -285,8 +256,8 @@ void SettingsDlg::OnAddUpdate() {
         // finds no network: nothing more is said.
         const int row = FindEditedRow();
         const std::string oldName = row < 0 ? std::string() : list.RowName(row);
-        const CustomNetworkOutcome outcome = change.Update(oldName, name, siteList);
-        WindowMessages::Show(m_messages, WindowMessages::ForUpdate(outcome));
+        const CustomNetworkOutcome outcome = m_actions.UpdateCustom(m_model, oldName, name, siteList);
+        WindowMessages::Show(m_messages, OutcomeMessages::ForUpdate(outcome, oldName));
         if (outcome.result == CustomNetworkResult::InvalidList) m_editSiteList->setFocus();
         if (outcome.result != CustomNetworkResult::Done) return;
         if (outcome.rewriteNeeded) m_bReapplyNeeded = true;
@@ -327,11 +298,12 @@ void SettingsDlg::OnRemoveItem() {
             MessageAnswer::Yes)
             return;
     }
-    const CustomNetworkOutcome outcome = CustomNetworkChange(m_store, m_model).Remove(list.RowName(row));
-    WindowMessages::Show(m_messages, WindowMessages::ForRemove(outcome));
+    const std::string name = list.RowName(row);
+    const CustomNetworkOutcome outcome = m_actions.RemoveCustom(m_model, name);
+    WindowMessages::Show(m_messages, OutcomeMessages::ForRemove(outcome, name));
     if (outcome.result != CustomNetworkResult::Done) return;
     m_bListChanged = true;
-    m_bReapplyNeeded = true;
+    if (outcome.rewriteNeeded) m_bReapplyNeeded = true;
 
     list.ClearSelection(row);
     Flash(row, kColorBlack, kColorRed);
@@ -384,13 +356,10 @@ void SettingsDlg::OnEditChange() { m_bUnsavedEdits = true; }
 
 void SettingsDlg::OnSave() {
     const std::string password = EditText(*m_editPassword, kPasswordLimit);
-    const PasswordChange::Outcome outcome = PasswordChange(m_store, m_model).Save(password);
-    WindowMessages::Show(m_messages, WindowMessages::For(outcome));
-    // settings.db that cannot be opened (or another change that holds it) keeps the window
-    // open, for another try.
-    const bool notOpened = outcome.store == StoreOutcome::NotFound || outcome.store == StoreOutcome::NotOpened ||
-                           outcome.store == StoreOutcome::Busy;
-    if (outcome.result == PasswordChange::Result::StoreFailed && notOpened) return;
+    const PasswordChange::Outcome outcome = m_actions.SavePassword(m_model, password);
+    WindowMessages::Show(m_messages, OutcomeMessages::ForPassword(outcome));
+    // The window stays open for another try where one may work.
+    if (outcome.MayTryAgain()) return;
     if (outcome.result == PasswordChange::Result::Saved) m_bUnsavedEdits = false;
     QDialog::done(QDialog::Accepted);
 }
@@ -405,12 +374,5 @@ void SettingsDlg::OnClose() {
 void SettingsDlg::accept() { OnSave(); }
 
 void SettingsDlg::reject() { OnClose(); }
-
-void SettingsDlg::keyPressEvent(QKeyEvent* event) {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && CxShadeButton::PressDefaultButton(*this))
-        return;
-    QDialog::keyPressEvent(event);
-}
 
 }  // namespace hushline::ui

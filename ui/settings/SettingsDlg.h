@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDialog>
 #include <QMap>
 #include <QPixmap>
 
@@ -12,16 +11,15 @@
 #include "engine/NetworkModel.h"
 #include "engine/PasswordChange.h"
 #include "engine/WebsiteList.h"
-#include "ui/controls/PaletteDib.h"
+#include "ui/controls/ShadedDialog.h"
 #include "ui/main/WindowMessageOwner.h"
 
 class QAction;
-class QLabel;
 class QLineEdit;
 class QMenu;
 
 namespace hushline {
-class SettingsStore;
+class Actions;
 }
 
 namespace hushline::ui {
@@ -39,9 +37,9 @@ class ListSortState;
 // The object lives as long as the main window and edits the one NetworkModel of the run,
 // which the main window owns and lends it. Its controls exist only while the window is
 // open: every opening builds them anew from template 196 and fills the list from the
-// model again. The rules of a change live in the engine (CustomNetworkChange,
-// PasswordChange); the window collects the input and shows the outcome.
-class SettingsDlg : public QDialog {
+// model again. The rules of a change live in the engine, reached through Actions; the
+// window collects the input and shows the outcome.
+class SettingsDlg : public ShadedDialog {
     Q_OBJECT
 
 public:
@@ -59,10 +57,11 @@ public:
     static constexpr int kColumnSiteList = 1;
     static constexpr int kColumnStatus = 2;
 
-    // model: the run's networks, which the window edits; store: settings.db. messages may
-    // be null: then the window shows real message boxes; otherwise every message goes
-    // there. launcher opens the "See Examples Here" link; null: the desktop.
-    SettingsDlg(NetworkModel& model, SettingsStore& store, MessageOwner* messages = nullptr, QWidget* parent = nullptr,
+    // model: the run's networks, which the window edits; actions: the engine's front
+    // door. messages may be null: then the window shows real message boxes; otherwise
+    // every message goes there. launcher opens the "See Examples Here" link; null: the
+    // desktop.
+    SettingsDlg(NetworkModel& model, Actions& actions, MessageOwner* messages = nullptr, QWidget* parent = nullptr,
                 Launcher* launcher = nullptr);
     ~SettingsDlg() override;
 
@@ -104,20 +103,9 @@ public:
     // The row the last Edit loaded (-1 before any), kept across openings.
     int EditRow() const { return m_nEditRow; }
 
-    // Inspection, for the owner and for tests; null while the window has no controls.
-    QWidget* Control(int id) const;
-    CEnhancedListCtrl* List() const { return m_list; }
-    QMenu* ContextMenu() const { return m_pPopup; }
-    QAction* MenuAction(int command) const { return m_menuActions.value(command, nullptr); }
-    // The background picture of the last paint.
-    const PaletteDib& Background() const { return m_background; }
-
 protected:
     void accept() override;
     void reject() override;
-    // Enter presses the default button, as Qt would for a QPushButton.
-    void keyPressEvent(QKeyEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void DestroyControls();
@@ -132,8 +120,10 @@ private:
     void Flash(int row, std::uint32_t textColor, std::uint32_t backColor);
     void BackToAddMode();
 
+    QAction* MenuAction(int command) const { return m_menuActions.value(command, nullptr); }
+
     NetworkModel& m_model;
-    SettingsStore& m_store;
+    Actions& m_actions;
     ListSortState* m_pSortState = nullptr;
     bool m_bUnsavedEdits = false;
     bool m_bConfirmRemove = true;
@@ -143,7 +133,6 @@ private:
     WindowMessageOwner m_messages;
     std::unique_ptr<Launcher> m_pOwnLauncher;
     Launcher* m_pLauncher;
-    PaletteDib m_background;
 
     QPixmap m_bmpCopy;
     QPixmap m_bmpRemove;
@@ -162,7 +151,6 @@ private:
     QLineEdit* m_editName = nullptr;
     QLineEdit* m_editSiteList = nullptr;
     QLineEdit* m_editPassword = nullptr;
-    QLabel* m_lblName = nullptr;
     CStaticHyperLink* m_lnkExamples = nullptr;
 };
 

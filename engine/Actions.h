@@ -1,0 +1,100 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/BlockChange.h"
+#include "engine/BlockCheck.h"
+#include "engine/CustomNetworkChange.h"
+#include "engine/HostsRewrite.h"
+#include "engine/HostsSectionRemoval.h"
+#include "engine/NetworkRow.h"
+#include "engine/PasswordChange.h"
+#include "engine/StoreOutcome.h"
+#include "platform/SystemPaths.h"
+
+namespace hushline {
+
+class FileSystem;
+class NetworkRows;
+class NetworkStore;
+struct NetworkModel;
+
+// The one front door to the engine: every action the window and the command line offer,
+// each returning an outcome that OutcomeMessages turns into what the user is told. Built
+// once per front end from the file system, settings.db and the paths; a front end builds
+// nothing of the engine by hand.
+//
+// Each call works on the model (and rows) it is given and on the files; the object keeps
+// no state between calls. Calls may come from any thread as long as no two share a model
+// at the same time (the window runs block changes on a worker with copies).
+class Actions {
+public:
+    Actions(FileSystem& files, NetworkStore& store, SystemPaths paths);
+    Actions(const Actions&) = delete;
+    Actions& operator=(const Actions&) = delete;
+
+    const SystemPaths& Paths() const { return m_paths; }
+
+    // Start-up: the catalogue, then what settings.db holds (created on the first run).
+    LoadOutcome Load(NetworkModel& model);
+    // The stored state anew, for a front end that follows changes made elsewhere. False,
+    // with the model as it was, when settings.db cannot be read.
+    bool Reload(NetworkModel& model);
+    // The login gate: whether `entry` is the stored password. Both are held in 1000-byte
+    // buffers: the stored one is read as the buffer takes it, and a longer entry is
+    // refused whole rather than cut, so that no longer text passes for the password it
+    // begins with. Compared byte for byte: letter case and blanks count.
+    static bool LoginAccepts(std::string_view storedPassword, std::string_view entry);
+
+    // Block and unblock: the marked rows take their pending status, the hosts file is
+    // rewritten from every row, the statuses are stored (BlockChange::Apply).
+    RewriteOutcome Apply(std::vector<NetworkRow>& rows, NetworkModel& model);
+    // The hosts file rewritten from the stored statuses without storing them, after the
+    // custom networks changed (BlockChange::Reapply).
+    RewriteOutcome Reapply(std::vector<NetworkRow>& rows, NetworkModel& model);
+
+    // The custom networks (CustomNetworkChange). Add never needs a rewrite; Update and
+    // Remove say in `rewriteNeeded` whether the hosts file must follow with Reapply.
+    CustomNetworkOutcome AddCustom(NetworkModel& model, const std::string& name, const std::string& siteList);
+    CustomNetworkOutcome UpdateCustom(NetworkModel& model, const std::string& oldName, const std::string& newName,
+                                      const std::string& siteList);
+    CustomNetworkOutcome RemoveCustom(NetworkModel& model, const std::string& name);
+
+    // A change of a custom network followed at once by the rewrite it needs, for a front
+    // end that has no window to close first.
+    struct CustomChange {
+        CustomNetworkOutcome change;
+        // The rewrite's outcome; empty when the change was refused or needs none.
+        std::optional<RewriteOutcome> rewrite;
+    };
+    CustomChange UpdateCustomAndApply(NetworkModel& model, const std::string& oldName, const std::string& newName,
+                                      const std::string& siteList);
+    CustomChange RemoveCustomAndApply(NetworkModel& model, const std::string& name);
+
+    // The login password; an empty one removes it (PasswordChange).
+    PasswordChange::Outcome SavePassword(NetworkModel& model, const std::string& password);
+    // Takes Hushline's section out of the hosts file (HostsSectionRemoval).
+    HostsSectionRemoval::Outcome RemoveSection();
+    // Compares the hosts file's section with the model's statuses (BlockCheck).
+    BlockCheck::Result Check(const NetworkModel& model);
+
+    // What Visit Website opens for a row: a built-in network's main site as a hosts-file
+    // line, a custom network's first site as an address; empty when there is none (a
+    // website list of fewer than four bytes).
+    static std::string WebsiteToVisit(const NetworkRow& row);
+
+private:
+    // The rows of the model as the list shows them, nothing marked.
+    static std::vector<NetworkRow> RowsOf(const NetworkModel& model);
+
+    FileSystem& m_files;
+    NetworkStore& m_store;
+    SystemPaths m_paths;
+    HostsRewrite m_rewrite;
+    BlockChange m_blockChange;
+};
+
+}  // namespace hushline

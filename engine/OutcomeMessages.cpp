@@ -1,0 +1,145 @@
+#include "engine/OutcomeMessages.h"
+
+#include "engine/MessageTexts.h"
+#include "engine/ReportWriter.h"
+
+namespace hushline {
+
+namespace {
+
+using Messages = OutcomeMessages::Messages;
+using Severity = OutcomeMessages::Severity;
+using Audience = OutcomeMessages::Audience;
+
+// A rewrite that did not happen, or whose statuses were not stored.
+Messages RewriteFailure(RewriteOutcome outcome) {
+    switch (outcome) {
+        case RewriteOutcome::Written: return {};
+        case RewriteOutcome::HostsNotFound: return {{kMessageHostsNotFound, Severity::Error}};
+        case RewriteOutcome::CopyFailed: return {{kMessageCopyFailed, Severity::Error}};
+        case RewriteOutcome::ReplaceFailed: return {{kMessageReplaceFailed, Severity::Error}};
+        case RewriteOutcome::NotStored: return {{kMessageNotStored, Severity::Warning}};
+        case RewriteOutcome::Busy: return {{kMessageChangeLocked, Severity::Warning}};
+    }
+    return {};
+}
+
+// settings.db's own warning for a refused change; nothing for a full list, which the
+// action's own message covers.
+Messages StoreRefusal(StoreOutcome outcome, const char* failed) {
+    switch (outcome) {
+        case StoreOutcome::NotFound: return {{kMessageStoreNotFound, Severity::Warning}};
+        case StoreOutcome::NotOpened: return {{kMessageStoreOpenForChange, Severity::Warning}};
+        case StoreOutcome::Failed: return {{failed, Severity::Warning}};
+        case StoreOutcome::Busy: return {{kMessageChangeLocked, Severity::Warning}};
+        case StoreOutcome::Saved:
+        case StoreOutcome::Full: break;
+    }
+    return {};
+}
+
+// A refused add, update or remove: the typed values first; then what settings.db said,
+// followed by the action's own error. The window never names a network the user did not
+// see; the command line names the one it was given.
+Messages CustomRefusal(const CustomNetworkOutcome& outcome, const std::string& name, const char* storeFailed,
+                       const char* actionFailed) {
+    switch (outcome.result) {
+        case CustomNetworkResult::Done: return {};
+        case CustomNetworkResult::Incomplete: return {{kMessageIncomplete, Severity::Warning}};
+        case CustomNetworkResult::NameTooLong: return {{kMessageNameTooLong, Severity::Warning}};
+        case CustomNetworkResult::InvalidList: return {{kMessageInvalidList, Severity::Warning}};
+        case CustomNetworkResult::NameTaken: return {{kMessageNameTaken, Severity::Warning}};
+        case CustomNetworkResult::UnknownNetwork:
+            return {{UnknownCustomNetworkText(name), Severity::Warning, Audience::CommandLineOnly}};
+        case CustomNetworkResult::StoreFailed: break;
+    }
+    Messages messages = StoreRefusal(outcome.store, storeFailed);
+    // A change refused for the lock failed at nothing: no second message.
+    if (actionFailed != nullptr && outcome.store != StoreOutcome::Busy)
+        messages.push_back({actionFailed, Severity::Error});
+    return messages;
+}
+
+}  // namespace
+
+Messages OutcomeMessages::ForLoad(LoadOutcome outcome) {
+    switch (outcome) {
+        case LoadOutcome::Loaded:
+        case LoadOutcome::Created: return {};
+        case LoadOutcome::CreateFailed: return {{kMessageStoreCreateFailed, Severity::Warning}};
+        case LoadOutcome::OpenFailed: return {{kMessageStoreOpenAtStart, Severity::Warning}};
+    }
+    return {};
+}
+
+Messages OutcomeMessages::ForLogin(bool accepted) {
+    if (accepted) return {};
+    return {{kMessageWrongPassword, Severity::Warning}};
+}
+
+Messages OutcomeMessages::ForBlockChange(RewriteOutcome outcome) {
+    if (outcome == RewriteOutcome::Written) return {{kMessageBlockSuccess, Severity::Information}};
+    return RewriteFailure(outcome);
+}
+
+Messages OutcomeMessages::ForReapply(RewriteOutcome outcome) { return RewriteFailure(outcome); }
+
+Messages OutcomeMessages::ForAdd(const CustomNetworkOutcome& outcome) {
+    return CustomRefusal(outcome, outcome.name, kMessageStoreAddFailed, kMessageAddFailed);
+}
+
+Messages OutcomeMessages::ForUpdate(const CustomNetworkOutcome& outcome, const std::string& name) {
+    return CustomRefusal(outcome, name, kMessageStoreUpdateFailed, kMessageUpdateFailed);
+}
+
+Messages OutcomeMessages::ForRemove(const CustomNetworkOutcome& outcome, const std::string& name) {
+    return CustomRefusal(outcome, name, kMessageStoreDeleteFailed, nullptr);
+}
+
+Messages OutcomeMessages::ForPassword(const PasswordChange::Outcome& outcome) {
+    switch (outcome.result) {
+        case PasswordChange::Result::Saved: return {{kMessagePasswordSaved, Severity::Information}};
+        case PasswordChange::Result::TooLong: return {{kMessagePasswordTooLong, Severity::Warning}};
+        case PasswordChange::Result::StoreFailed: break;
+    }
+    switch (outcome.store) {
+        case StoreOutcome::Busy: return {{kMessageChangeLocked, Severity::Warning}};
+        case StoreOutcome::NotFound: return {{kMessageStorePasswordNotFound, Severity::Warning}};
+        case StoreOutcome::NotOpened: return {{kMessageStorePasswordOpen, Severity::Warning}};
+        case StoreOutcome::Saved:
+        case StoreOutcome::Failed:
+        case StoreOutcome::Full: break;
+    }
+    return {{kMessagePasswordNotSaved, Severity::Warning}};
+}
+
+Messages OutcomeMessages::ForReportFailed(int format) {
+    switch (format) {
+        case ReportWriter::Html: return {{kMessageHtmlReportFailed, Severity::Error}};
+        case ReportWriter::Csv: return {{kMessageCsvReportFailed, Severity::Error}};
+        case ReportWriter::Xml: return {{kMessageXmlReportFailed, Severity::Error}};
+        default: return {{kMessageJsonReportFailed, Severity::Error}};
+    }
+}
+
+Messages OutcomeMessages::ForRemoveSection(HostsSectionRemoval::Outcome outcome) {
+    switch (outcome) {
+        case HostsSectionRemoval::Outcome::Removed:
+        case HostsSectionRemoval::Outcome::NothingToRemove: return {};
+        case HostsSectionRemoval::Outcome::CopyFailed: return {{kMessageCopyFailed, Severity::Error}};
+        case HostsSectionRemoval::Outcome::ReplaceFailed: return {{kMessageReplaceFailed, Severity::Error}};
+    }
+    return {};
+}
+
+Messages OutcomeMessages::ForCheck(BlockCheck::Outcome outcome, const std::string& hostsPath) {
+    switch (outcome) {
+        case BlockCheck::Outcome::Agree:
+        case BlockCheck::Outcome::Disagree: return {};
+        case BlockCheck::Outcome::HostsNotFound: return {{kMessageHostsNotFound, Severity::Error}};
+        case BlockCheck::Outcome::HostsUnreadable: return {{HostsUnreadableText(hostsPath), Severity::Error}};
+    }
+    return {};
+}
+
+}  // namespace hushline

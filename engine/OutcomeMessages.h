@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/BlockCheck.h"
+#include "engine/CustomNetworkChange.h"
+#include "engine/HostsRewrite.h"
+#include "engine/HostsSectionRemoval.h"
+#include "engine/PasswordChange.h"
+#include "engine/StoreOutcome.h"
+
+namespace hushline {
+
+// The one table from the outcome of an action to what the user is told: the texts of
+// engine/MessageTexts.h, in the order they are shown, each with its severity. The window
+// shows each as a message box with the icon of its severity; the command line prints the
+// warnings and errors on its error stream and exits with a failure when it printed any,
+// and stays quiet on success, as command-line programs do. An outcome that needs no
+// message gives none.
+class OutcomeMessages {
+public:
+    enum class Severity { Information, Warning, Error };
+    // Who tells it: a confirmation or a refusal of something only one front end offers
+    // (the command line names networks the user typed; the window names none).
+    enum class Audience { Everyone, WindowOnly, CommandLineOnly };
+
+    struct Message {
+        std::string text;
+        Severity severity;
+        Audience audience = Audience::Everyone;
+
+        bool operator==(const Message&) const = default;
+    };
+    using Messages = std::vector<Message>;
+
+    // Reading settings.db at start-up.
+    static Messages ForLoad(LoadOutcome outcome);
+    // The login gate's answer to an entry.
+    static Messages ForLogin(bool accepted);
+    // A block or unblock change: its failure, or the confirmation that it is written.
+    static Messages ForBlockChange(RewriteOutcome outcome);
+    // The rewrite after custom networks changed: failures only.
+    static Messages ForReapply(RewriteOutcome outcome);
+    // Adding, updating and removing a custom network; `name` is the one the user asked to
+    // update or remove.
+    static Messages ForAdd(const CustomNetworkOutcome& outcome);
+    static Messages ForUpdate(const CustomNetworkOutcome& outcome, const std::string& name);
+    static Messages ForRemove(const CustomNetworkOutcome& outcome, const std::string& name);
+    // Saving the login password: the confirmation as well as the failures.
+    static Messages ForPassword(const PasswordChange::Outcome& outcome);
+    // A report that could not be written, by its format.
+    static Messages ForReportFailed(int format);
+    // Taking the section out of the hosts file.
+    static Messages ForRemoveSection(HostsSectionRemoval::Outcome outcome);
+    // Comparing the section with settings.db: the hosts file that could not be read (the
+    // disagreements themselves are the check's report, not messages).
+    static Messages ForCheck(BlockCheck::Outcome outcome, const std::string& hostsPath);
+};
+
+}  // namespace hushline
