@@ -14,10 +14,12 @@ namespace hushline::ui {
 
 #ifdef _WIN32
 
-// Windows: the shell's "open" verb and CreateProcess, as the window has always used them.
+// Windows: the shell's "open" verb and CreateProcess.
 bool DesktopLauncher::ShellOpen(const std::string& target) { return WindowsShell::Open(target); }
 
-bool DesktopLauncher::StartProcess(const std::string& commandLine) { return WindowsShell::StartProcess(commandLine); }
+bool DesktopLauncher::LaunchCommandLine(const std::string& commandLine) {
+    return WindowsShell::StartProcess(commandLine);
+}
 
 bool DesktopLauncher::OpenWithDefaultApplication(const std::string& filePath) { return WindowsShell::Open(filePath); }
 
