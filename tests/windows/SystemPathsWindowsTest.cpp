@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/FileSystem.h"
+#include "platform/LineEnding.h"
 #include "platform/SystemPaths.h"
 
 namespace hushline {
