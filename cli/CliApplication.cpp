@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "cli/CliOutput.h"
 #include "cli/CliTexts.h"
 #include "cli/CommandLine.h"
 #include "cli/PasswordPrompt.h"
@@ -12,11 +13,6 @@
 #include "engine/StatusRefresh.h"
 
 namespace hushline {
-
-namespace {
-using Severity = OutcomeMessages::Severity;
-using Audience = OutcomeMessages::Audience;
-}  // namespace
 
 CliApplication::CliApplication(SystemPaths paths, FileSystem& files, PasswordPrompt& prompt, std::ostream& out,
                                std::ostream& err)
@@ -69,16 +65,7 @@ int CliApplication::Run(const CommandLine& line) {
     return kExitUsage;
 }
 
-int CliApplication::Say(const OutcomeMessages::Messages& messages) {
-    bool printed = false;
-    for (const OutcomeMessages::Message& message : messages) {
-        if (message.severity == Severity::Information || message.audience == Audience::WindowOnly) continue;
-        m_err << message.text << '\n';
-        printed = true;
-    }
-    m_err.flush();
-    return printed ? kExitFailure : kExitSuccess;
-}
+int CliApplication::Say(const OutcomeMessages::Messages& messages) { return CliOutput::Say(messages, m_err); }
 
 int CliApplication::Say(const Actions::CustomChange& change, const OutcomeMessages::Messages& changeMessages) {
     if (Say(changeMessages) != kExitSuccess) return kExitFailure;

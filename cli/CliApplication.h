@@ -50,8 +50,7 @@ private:
     // The network list as the window would show it now.
     std::vector<NetworkRow> Rows();
 
-    // Prints what the command line tells of an outcome: its warnings and errors. The exit
-    // status is a failure when it printed anything.
+    // Prints what the command line tells of an outcome (CliOutput).
     int Say(const OutcomeMessages::Messages& messages);
     int Say(const Actions::CustomChange& change, const OutcomeMessages::Messages& changeMessages);
     // Prints a text of the command line's own as a failure.

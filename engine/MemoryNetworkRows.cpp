@@ -54,20 +54,4 @@ void MemoryNetworkRows::ShowSortMark(int column, bool ascending) {
     m_bSortMarkAscending = ascending;
 }
 
-int MemoryNetworkRows::FirstSelectedRow() const {
-    for (std::size_t i = 0; i < m_rows.size(); ++i)
-        if (m_rows[i].selected) return static_cast<int>(i);
-    return -1;
-}
-
-void MemoryNetworkRows::ClearSelection(int row) {
-    if (Valid(row)) m_rows[static_cast<std::size_t>(row)].selected = false;
-}
-
-void MemoryNetworkRows::Select(int row, bool selected) {
-    if (Valid(row)) m_rows[static_cast<std::size_t>(row)].selected = selected;
-}
-
-bool MemoryNetworkRows::IsSelected(int row) const { return Valid(row) && m_rows[static_cast<std::size_t>(row)].selected; }
-
 }  // namespace hushline

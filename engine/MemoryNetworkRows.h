@@ -27,12 +27,6 @@ public:
     bool SortByFirstColumn() override;
     int RenumberRows() override;
     void ShowSortMark(int column, bool ascending) override;
-    int FirstSelectedRow() const override;
-    void ClearSelection(int row) override;
-    void RepaintNow() override {}
-
-    void Select(int row, bool selected = true);
-    bool IsSelected(int row) const;
     int SortMarkColumn() const { return m_sortMarkColumn; }
     bool SortMarkAscending() const { return m_bSortMarkAscending; }
 
@@ -40,7 +34,6 @@ private:
     struct Row {
         std::array<std::string, kColumnCount> cells;
         bool custom = false;
-        bool selected = false;
         int itemData = 0;
     };
     bool Valid(int row) const { return row >= 0 && row < static_cast<int>(m_rows.size()); }

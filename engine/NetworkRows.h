@@ -53,13 +53,6 @@ public:
     virtual int RenumberRows() = 0;
     virtual void ShowSortMark(int column, bool ascending) = 0;
 
-    // Lowest index among the selected rows, or -1.
-    virtual int FirstSelectedRow() const = 0;
-    // Clears the row's selected and focused states.
-    virtual void ClearSelection(int row) = 0;
-    // Repaints the list at once (nothing for a table that is not shown).
-    virtual void RepaintNow() = 0;
-
     // The network's name: column 0 without the blank in front of it.
     std::string RowName(int row) const { return NameOfCell(Cell(row, kColumnName)); }
     // Column 0's text for a name, and the name in a column 0 text.

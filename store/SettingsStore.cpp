@@ -166,14 +166,15 @@ bool InsertBuiltinRows(Connection& db, const NetworkModel& model) {
 
 }  // namespace
 
-SettingsStore::SettingsStore(std::string path, FileSystem& files) : m_path(std::move(path)), m_files(files) {}
+SettingsStore::SettingsStore(std::string path, FileSystem& files, StoreWaits waits)
+    : m_path(std::move(path)), m_files(files), m_waits(waits) {}
 
 StoreOutcome SettingsStore::OpenFailure() const {
     // "Exists" means the file has attributes, whatever kind of file it is.
     return m_files.Attributes(m_path).valid ? StoreOutcome::NotOpened : StoreOutcome::NotFound;
 }
 
-std::unique_ptr<FileLock> SettingsStore::LockChanges() { return m_files.LockFile(LockFilePath(), m_lockWait); }
+std::unique_ptr<FileLock> SettingsStore::LockChanges() { return m_files.LockFile(LockFilePath(), m_waits.lock); }
 
 bool SettingsStore::ReloadNetworks(NetworkModel& model) {
     // Only reads: a missing file is not made here, a change then meets it missing.
@@ -194,7 +195,7 @@ LoadOutcome SettingsStore::LoadSettings(NetworkModel& model) {
 
 LoadOutcome SettingsStore::Load(NetworkModel& model, bool& complete) {
     complete = false;
-    Connection db(m_path, SQLITE_OPEN_READWRITE, m_busyWait);
+    Connection db(m_path, SQLITE_OPEN_READWRITE, m_waits.busy);
     if (!db.Opened()) {
         db.Close();
         if (m_files.Attributes(m_path).valid) return LoadOutcome::OpenFailed;
@@ -240,7 +241,7 @@ LoadOutcome SettingsStore::Load(NetworkModel& model, bool& complete) {
 bool SettingsStore::CreateSettingsFile(const std::string& path, const NetworkModel& model) {
     bool created = false;
     {
-        Connection db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, m_busyWait);
+        Connection db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, m_waits.busy);
         if (!db.Opened()) return false;
         created = db.Exec(kCreateSettings) && InsertBuiltinRows(db, model) &&
                   db.Exec("INSERT INTO Settings(Name, ValueType) VALUES (" + Literal(kProtectionName) + ", " +
@@ -253,7 +254,7 @@ bool SettingsStore::CreateSettingsFile(const std::string& path, const NetworkMod
 }
 
 bool SettingsStore::SaveNetworkStatuses(const NetworkModel& model) {
-    Connection db(m_path, SQLITE_OPEN_READWRITE, m_busyWait);
+    Connection db(m_path, SQLITE_OPEN_READWRITE, m_waits.busy);
     if (!db.Opened()) return false;
     for (std::uint32_t i = 0; i < BuiltinCount(model); ++i) {
         if (!db.Exec("Update Settings SET ValueInt=" + std::to_string(model.builtinStatus[i]) +
@@ -272,7 +273,7 @@ bool SettingsStore::SaveNetworkStatuses(const NetworkModel& model) {
 StoreOutcome SettingsStore::InsertCustomNetwork(NetworkModel& model, const std::string& name,
                                                 const std::string& siteList) {
     if (model.customCount >= static_cast<std::uint32_t>(NetworkModel::kMaxCustom)) return StoreOutcome::Full;
-    Connection db(m_path, SQLITE_OPEN_READWRITE, m_busyWait);
+    Connection db(m_path, SQLITE_OPEN_READWRITE, m_waits.busy);
     if (!db.Opened()) {
         db.Close();
         return OpenFailure();
@@ -291,7 +292,7 @@ StoreOutcome SettingsStore::InsertCustomNetwork(NetworkModel& model, const std::
 
 StoreOutcome SettingsStore::UpdateCustomNetwork(NetworkModel& model, const std::string& newName,
                                                 const std::string& newSiteList, const std::string& oldName) {
-    Connection db(m_path, SQLITE_OPEN_READWRITE, m_busyWait);
+    Connection db(m_path, SQLITE_OPEN_READWRITE, m_waits.busy);
     if (!db.Opened()) {
         db.Close();
         return OpenFailure();
@@ -309,7 +310,7 @@ StoreOutcome SettingsStore::UpdateCustomNetwork(NetworkModel& model, const std::
 }
 
 StoreOutcome SettingsStore::DeleteCustomNetwork(const std::string& name) {
-    Connection db(m_path, SQLITE_OPEN_READWRITE, m_busyWait);
+    Connection db(m_path, SQLITE_OPEN_READWRITE, m_waits.busy);
     if (!db.Opened()) {
         db.Close();
         return OpenFailure();
@@ -324,7 +325,7 @@ StoreOutcome SettingsStore::DeleteCustomNetwork(const std::string& name) {
 }
 
 StoreOutcome SettingsStore::SaveLoginPassword(NetworkModel& model, const std::string& newPassword) {
-    Connection db(m_path, SQLITE_OPEN_READWRITE, m_busyWait);
+    Connection db(m_path, SQLITE_OPEN_READWRITE, m_waits.busy);
     if (!db.Opened()) {
         db.Close();
         return OpenFailure();

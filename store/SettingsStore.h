@@ -10,26 +10,23 @@ namespace hushline {
 class FileSystem;
 struct NetworkModel;
 
+// How long a change waits for another one's lock, and a statement for a database that
+// another program keeps busy.
+struct StoreWaits {
+    std::chrono::milliseconds lock{5000};
+    std::chrono::milliseconds busy{5000};
+};
+
 // settings.db: the statuses, the custom networks and the encrypted login password. Every
 // operation opens its own connection and closes it before it returns; the file is only
 // ever changed through SQLite. Nothing here shows anything: each operation says what
 // happened, and the caller tells the user.
 class SettingsStore final : public NetworkStore {
 public:
-    // How long a change waits for another one's lock, and a statement for a database that
-    // another program keeps busy.
-    static constexpr std::chrono::milliseconds kDefaultWait{5000};
+    SettingsStore(std::string path, FileSystem& files, StoreWaits waits = {});
 
-    SettingsStore(std::string path, FileSystem& files);
-
-    const std::string& SettingsFilePath() const { return m_path; }
     // The lock file beside settings.db.
     std::string LockFilePath() const { return m_path + ".lock"; }
-    // Shorter (or longer) waits, for tests of a store kept busy.
-    void SetWaits(std::chrono::milliseconds lockWait, std::chrono::milliseconds busyWait) {
-        m_lockWait = lockWait;
-        m_busyWait = busyWait;
-    }
 
     LoadOutcome LoadSettings(NetworkModel& model) override;
     // A new file with every built-in network not blocked; a half-made file is removed.
@@ -54,8 +51,7 @@ private:
 
     std::string m_path;
     FileSystem& m_files;
-    std::chrono::milliseconds m_lockWait = kDefaultWait;
-    std::chrono::milliseconds m_busyWait = kDefaultWait;
+    StoreWaits m_waits;
 };
 
 }  // namespace hushline

@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/Actions.h"
 #include "engine/BlockChange.h"
 #include "engine/CustomNetworkChange.h"
 #include "engine/MemoryNetworkRows.h"
 #include "engine/NetworkModel.h"
 #include "engine/PasswordChange.h"
 #include "engine/StatusRefresh.h"
+#include "engine/TextLimits.h"
 #include "platform/FileSystem.h"
 #include "tests/support/FakeNetworkStore.h"
 #include "tests/support/FileBytes.h"
@@ -168,6 +170,57 @@ TEST(BlockChange, MarksAreDroppedAfterAFailureAndSettledAfterAStoreThatFailed) {
     EXPECT_EQ(rows[static_cast<std::size_t>(chosen[0])].pending, "");
     EXPECT_EQ(model->customStatus[0], 1);
     EXPECT_NE(test::ReadBytes(paths.hostsFile).find("0.0.0.0 forum.example"), std::string::npos);
+}
+
+
+// The front door: what Visit Website opens, the login check, and a change of a custom
+// network followed by the rewrite it needs, on real files.
+TEST(Actions, TheWebsiteToVisitOfARow) {
+    const struct {
+        const char* name;
+        bool custom;
+        std::string key;
+        std::string website;
+    } cases[] = {
+        // A built-in network: its main site as a hosts-file line, which the launcher opens.
+        {"Facebook", false, "0", "0.0.0.0 www.facebook.com"},
+        // A custom network named like a built-in one opens the built-in site.
+        {"fAcEbOoK", true, "example.com", "0.0.0.0 www.facebook.com"},
+        {"Example", true, "example.com,sub.example.com", "http://example.com"},
+        {"One", true, "one.example", "http://one.example"},
+        // Fewer than four bytes cannot be told from a catalogue key: nothing opens.
+        {"Ab", true, "a.b", ""},
+        {"Long", true, std::string(1200, 'x'), "http://" + std::string(kTextBytes - 7, 'x')},
+    };
+    for (const auto& c : cases) {
+        NetworkRow row;
+        row.name = c.name;
+        row.custom = c.custom;
+        row.key = c.key;
+        EXPECT_EQ(Actions::WebsiteToVisit(row), c.website) << c.name;
+    }
+}
+
+TEST(Actions, TheLoginAcceptsTheStoredPasswordByteForByteOnly) {
+    const std::string long999(999, 'p');
+    const struct {
+        std::string stored;
+        std::string entry;
+        bool accepted;
+    } cases[] = {
+        {"secret", "secret", true},
+        {"secret", "Secret", false},
+        {"secret", "secret ", false},
+        {"secret", "", false},
+        {"", "", true},
+        {long999, long999, true},
+        // A stored password is read as its 1000-byte buffer takes it; a longer entry is
+        // refused whole rather than cut to what it begins with.
+        {long999 + "q", long999, true},
+        {long999 + "q", long999 + "q", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Actions::LoginAccepts(c.stored, c.entry), c.accepted) << c.stored.size() << " " << c.entry;
 }
 
 }  // namespace

@@ -17,8 +17,9 @@ bool NothingLeftIn(const std::string& folder) {
     return std::filesystem::is_empty(folder);
 }
 
-// One failing call at each step of a rewrite, without root: what the rewrite says, and
-// that the hosts file is either untouched or completely new, with nothing left behind.
+// One failing call at each step of a rewrite, or a hosts file that is not there to
+// rewrite, without root: what the rewrite says, and that the hosts file is either
+// untouched or completely new, with nothing left behind.
 struct FaultCase {
     const char* name;
     void (*arrange)(test::FaultyFileSystem& files, const SystemPaths& paths);
@@ -38,25 +39,36 @@ TEST_P(FaultInjectionCases, EachFailingCallEndsCleanly) {
     test::WriteBytes(paths.hostsFile, before);
     test::FaultyFileSystem files;
     GetParam().arrange(files, paths);
+    const bool hostsIsFile = std::filesystem::is_regular_file(paths.hostsFile);
 
     EXPECT_EQ(test::BlockNetwork("Facebook", paths, files), GetParam().outcome);
-    const std::string after = test::ReadBytes(paths.hostsFile);
     if (GetParam().hostsChanged) {
+        const std::string after = test::ReadBytes(paths.hostsFile);
         EXPECT_EQ(after.rfind(before + "\n# ***** Tessaly Hushline Start", 0), 0u);
         EXPECT_NE(after.find("0.0.0.0 www.facebook.com"), std::string::npos);
-    } else {
-        EXPECT_TRUE(after == before);
+    } else if (hostsIsFile) {
+        EXPECT_TRUE(test::ReadBytes(paths.hostsFile) == before);
     }
     EXPECT_EQ(files.InPlaceWrites() > 0, GetParam().inPlace);
     EXPECT_TRUE(NothingLeftIn(paths.tempDir)) << "nothing is left in the temporary folder";
-    int entries = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) ++entries;
-    EXPECT_EQ(entries, 2) << "no staging file is left beside the hosts file (hosts and tmp/ only)";
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "hosts" || name == "tmp") << "no staging file is left beside the hosts file: " << name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, FaultInjectionCases,
     ::testing::Values(
+        FaultCase{"HostsMissing",
+                  [](test::FaultyFileSystem&, const SystemPaths& p) { std::filesystem::remove(p.hostsFile); },
+                  RewriteOutcome::HostsNotFound, false, false},
+        FaultCase{"HostsIsAFolder",
+                  [](test::FaultyFileSystem&, const SystemPaths& p) {
+                      std::filesystem::remove(p.hostsFile);
+                      std::filesystem::create_directory(p.hostsFile);
+                  },
+                  RewriteOutcome::CopyFailed, false, false},
         FaultCase{"HostsUnreadable",
                   [](test::FaultyFileSystem& f, const SystemPaths& p) {
                       f.FailOpen([hosts = p.hostsFile](const std::string& path) { return path == hosts; });

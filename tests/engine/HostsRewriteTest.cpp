@@ -98,7 +98,6 @@ TEST_F(HostsRewriteTest, NothingBlockedWritesAnEmptySection) {
 TEST_F(HostsRewriteTest, BlockingFacebookWritesItsTableInOrderAndCarriesTheStatusBack) {
     Refresh();
     const int row = RowOf("Facebook");
-    rows.Select(row);
     Mark("Facebook", "Blocked");
     ASSERT_EQ(Apply(), kWritten);
 
@@ -282,46 +281,6 @@ TEST_F(HostsRewriteTest, APlantedLinkAtTheTemporaryNameIsNeverFollowed) {
     for (const auto& entry : fs::directory_iterator(paths.tempDir)) links += fs::is_symlink(entry.symlink_status());
     EXPECT_EQ(links, 3);
 }
-
-struct FailureCase {
-    const char* name;
-    void (*prepare)(const SystemPaths&);
-    RewriteOutcome outcome;
-};
-
-class HostsRewriteFailure : public HostsRewriteTest, public ::testing::WithParamInterface<FailureCase> {};
-
-TEST_P(HostsRewriteFailure, SaysWhatFailedAndChangesNothing) {
-    GetParam().prepare(paths);
-    const bool hostsWasFile = fs::is_regular_file(paths.hostsFile);
-    const std::string before = hostsWasFile ? ReadBytes(paths.hostsFile) : "";
-    Refresh();
-    Mark("Facebook", "Blocked");
-    EXPECT_EQ(Apply(), GetParam().outcome);
-    if (hostsWasFile) {
-        EXPECT_EQ(ReadBytes(paths.hostsFile), before);
-    }
-    // The rows keep their pending marks (the worker clears them); the model is untouched.
-    EXPECT_EQ(rows.Cell(RowOf("Facebook"), kColumnStatus), "Not Blocked");
-    EXPECT_EQ(rows.Cell(RowOf("Facebook"), kColumnPending), "Blocked");
-    EXPECT_EQ(model->builtinStatus[0], 0);
-    EXPECT_EQ(store.saves, 0);
-    if (fs::exists(paths.tempDir)) {
-        EXPECT_TRUE(TempDirIsEmpty());
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, HostsRewriteFailure,
-                         ::testing::Values(FailureCase{"HostsMissing",
-                                                       [](const SystemPaths& p) { fs::remove(p.hostsFile); },
-                                                       RewriteOutcome::HostsNotFound},
-                                           FailureCase{"HostsIsADirectory",
-                                                       [](const SystemPaths& p) {
-                                                           fs::remove(p.hostsFile);
-                                                           fs::create_directory(p.hostsFile);
-                                                       },
-                                                       RewriteOutcome::CopyFailed}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 // The new content goes straight into the staging copy beside the hosts file: the
 // temporary folder is neither needed nor touched.

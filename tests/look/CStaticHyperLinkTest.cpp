@@ -17,7 +17,6 @@
 #include "LookTestSupport.h"
 #include "ui/controls/CStaticHyperLink.h"
 #include "ui/controls/LinkNotifyEvent.h"
-#include "ui/main/Launcher.h"
 
 namespace {
 
@@ -45,25 +44,6 @@ protected:
         }
         return QWidget::event(event);
     }
-};
-
-// The window's launcher seam, keeping what it is asked to open.
-class RecordingLauncher final : public hushline::ui::Launcher {
-public:
-    bool ShellOpen(const std::string& target) override {
-        opened.push_back(target);
-        return true;
-    }
-    bool LaunchCommandLine(const std::string& commandLine) override {
-        started.push_back(commandLine);
-        return true;
-    }
-    bool OpenWithDefaultApplication(const std::string& filePath) override {
-        opened.push_back(filePath);
-        return true;
-    }
-    std::vector<std::string> opened;
-    std::vector<std::string> started;
 };
 
 bool IsRed(const QColor& c) { return c.red() > 180 && c.green() < 90 && c.blue() < 90; }
@@ -212,16 +192,6 @@ TEST_F(HyperLinkTest, ClickHandsTheAddressToTheLauncher) {
     EXPECT_EQ(m_opened[0], "https://www.tessaly.example/hushline/guide/");
     EXPECT_TRUE(m_parent->notices.empty());
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
-}
-
-TEST_F(HyperLinkTest, HelpOpensItsAddressThroughTheWindowsLauncher) {
-    RecordingLauncher launcher;
-    m_link->SetOpener([&launcher](const std::string& address) { hushline::ui::OpenInBrowser(address, launcher); });
-    m_link->SetUrl("https://www.tessaly.example/hushline/guide/");
-    Click();
-    ASSERT_EQ(launcher.opened.size(), 1u);
-    EXPECT_EQ(launcher.opened[0], "https://www.tessaly.example/hushline/guide/");
-    EXPECT_TRUE(launcher.started.empty());
 }
 
 TEST_F(HyperLinkTest, AnEmptyAddressIsHandedOnUnchanged) {

@@ -524,7 +524,7 @@ TEST_F(ShadeButtonTest, LongTooltipsWrapAtThreeHundredPixels) {
 
 TEST_F(ShadeButtonTest, CaptionFontIsMadeFromTheDescription) {
     EXPECT_FALSE(m_button->CaptionFont().has_value());
-    EXPECT_TRUE(m_button->SetCaptionFont("Tahoma", 12, 600, false, false));
+    m_button->SetCaptionFont("Tahoma", 12, 600, false, false);
     ASSERT_TRUE(m_button->CaptionFont().has_value());
     const QFont font = *m_button->CaptionFont();
     EXPECT_EQ(font.families().value(0), QStringLiteral("Tahoma"));
@@ -534,7 +534,7 @@ TEST_F(ShadeButtonTest, CaptionFontIsMadeFromTheDescription) {
     EXPECT_GT(font.pixelSize(), 0);
     EXPECT_LE(QFontMetrics(font).height(), 13) << "12 is the whole character cell";
 
-    EXPECT_TRUE(m_button->SetCaptionFont(QString(40, QLatin1Char('x')), -14, 700, true, true));
+    m_button->SetCaptionFont(QString(40, QLatin1Char('x')), -14, 700, true, true);
     const QFont second = *m_button->CaptionFont();
     EXPECT_EQ(second.families().value(0), QString(31, QLatin1Char('x'))) << "at most 31 characters of the face";
     EXPECT_EQ(second.pixelSize(), 14);

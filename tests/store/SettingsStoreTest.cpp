@@ -146,7 +146,8 @@ protected:
 
     test::TempDir dir;
     std::string path = dir.File("settings.db");
-    SettingsStore store{path, FileSystem::Default()};
+    // A database another program keeps busy is waited for briefly: the refusals are the same.
+    SettingsStore store{path, FileSystem::Default(), {std::chrono::milliseconds(5000), std::chrono::milliseconds(100)}};
     std::unique_ptr<NetworkModel> model = FreshModel();
 };
 

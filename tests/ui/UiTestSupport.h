@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/NetworkModel.h"
-#include "tests/support/RecordingMessageOwner.h"
+#include "tests/ui/RecordingMessageOwner.h"
 #include "tests/support/TempDir.h"
 #include "ui/controls/DialogBuilder.h"
 #include "ui/main/CRavelinDlg.h"

@@ -97,7 +97,6 @@ public:
     std::uint32_t ExtendedStyle() const { return m_nExtendedStyle; }
     // The small image list: row images are indexes into it.
     void SetSmallImageList(const QList<QPixmap>& images);
-    bool HasSmallImageList() const { return !m_smallImages.isEmpty(); }
     int ItemData(int row) const;
     void SetItemData(int row, int data);
     // Inserts a row with its column 0 text and image 0; the item data is its index.
@@ -129,9 +128,14 @@ public:
     void DeleteAllRows() override;
     int InsertRow(int row, const std::string& nameText, bool custom) override;
     bool IsCustomRow(int row) const override;
-    int FirstSelectedRow() const override;
-    void ClearSelection(int row) override;
-    void RepaintNow() override;
+
+    // --- the window's own ---
+    // Lowest index among the selected rows, or -1.
+    int FirstSelectedRow() const;
+    // Clears the row's selected and focused states.
+    void ClearSelection(int row);
+    // Repaints the list at once.
+    void RepaintNow();
 
 signals:
     // A click of the right mouse button on the list (not the keyboard's menu key).

@@ -27,7 +27,6 @@ public:
     // (normal or hover): it returns the colour to draw.
     using ColourHandler = std::function<ColorRef(ColorRef chosen)>;
 
-    static constexpr int kTipToolId = 1001;
     static constexpr int kTipMaxLength = 1024;
 
     explicit CStaticHyperLink(QWidget* parent = nullptr);

@@ -22,15 +22,6 @@
 
 namespace hushline::ui {
 
-// What SetCaptionFont was last asked for; made on first use, kept for the button's life.
-struct CxShadeButton::FontDescription {
-    std::array<char16_t, 32> faceName{};  // at most 31 characters and a terminating zero
-    int height = 0;
-    int weight = 0;
-    bool italic = false;
-    bool underline = false;
-};
-
 namespace {
 
 constexpr ColorRef kBlueCast = Rgb(8, 113, 230);
@@ -157,7 +148,6 @@ void CxShadeButton::BuildShading(ShadeStyle style, const RandomSource& random) {
 
 void CxShadeButton::SetButtonIcons(int iconId, int disabledIconId, int hoverIconId, int extraOffset) {
     m_iconMain = QPixmap();
-    m_iconPressed = QPixmap();
     m_iconHover = QPixmap();
     m_iconDisabled = QPixmap();
     m_bStateIconsRead = true;
@@ -172,7 +162,6 @@ void CxShadeButton::SetButtonIcons(int iconId, int disabledIconId, int hoverIcon
     m_rcIcon = QRect(0, 0, 2 * hotspotX, 2 * hotspotY);
     m_rcIcon.translate(m_nMargin + extraOffset, std::max(0, height() / 2 - hotspotY));
 
-    m_iconPressed = m_iconMain;
     m_nHoverIconId = hoverIconId;
     m_nDisabledIconId = disabledIconId;
     m_bStateIconsRead = false;
@@ -212,19 +201,11 @@ void CxShadeButton::SetTipTexts(const QString& text, const QString& checkedText)
     ShowTipText();
 }
 
-bool CxShadeButton::SetCaptionFont(const QString& face, int height, int weight, bool italic, bool underline) {
-    if (!m_pFontDescription) m_pFontDescription = std::make_unique<FontDescription>();
-    FontDescription& description = *m_pFontDescription;
-    description.faceName.fill(u'\0');
-    const qsizetype length = std::min<qsizetype>(face.size(), 31);
-    for (qsizetype i = 0; i < length; ++i) description.faceName[static_cast<std::size_t>(i)] = face.at(i).unicode();
-    description.height = height;
-    description.weight = weight;
-    description.italic = italic;
-    description.underline = underline;
-
+void CxShadeButton::SetCaptionFont(const QString& face, int height, int weight, bool italic, bool underline) {
     QFont font = QApplication::font();
-    const QString faceName = QString::fromUtf16(description.faceName.data());
+    // A face name holds at most 31 characters.
+    constexpr qsizetype kFaceNameLength = 31;
+    const QString faceName = face.left(kFaceNameLength);
     if (!faceName.isEmpty()) font.setFamilies({faceName});
     if (height != 0) {
         // A positive height is the whole character cell, a negative one the character alone.
@@ -240,7 +221,6 @@ bool CxShadeButton::SetCaptionFont(const QString& face, int height, int weight, 
     font.setUnderline(underline);
     m_captionFont = font;
     update();
-    return true;
 }
 
 void CxShadeButton::SetTextColours(ColorRef normal, ColorRef hover) {
@@ -445,9 +425,7 @@ void CxShadeButton::Draw(QPainter& painter) {
     if (isDown() || m_bChecked) {
         const int b = m_bBorder ? 1 : 0;
         if (!PaletteDibImage::DrawAt(m_dibPressed, &painter, b, b)) painter.fillRect(item, face);
-        if (!m_iconPressed.isNull()) {
-            painter.drawPixmap(m_bPushLike ? m_rcIcon.translated(1, 1) : m_rcIcon, m_iconPressed);
-        }
+        if (!m_iconMain.isNull()) painter.drawPixmap(m_bPushLike ? m_rcIcon.translated(1, 1) : m_rcIcon, m_iconMain);
         if (m_bPushLike) textRect.translate(1, 1);
         if (m_bBorder) {
             if (m_bFlat) {

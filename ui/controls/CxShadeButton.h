@@ -58,9 +58,8 @@ public:
     // m + extraOffset pixels in, vertically centred, and the caption starts after it.
     void SetButtonIcons(int iconId, int disabledIconId, int hoverIconId, int extraOffset);
     void SetTipTexts(const QString& text, const QString& checkedText);
-    // A face name, a cell height in pixels and a weight from 0 to 1000. True when a font
-    // was made.
-    bool SetCaptionFont(const QString& face, int height, int weight, bool italic, bool underline);
+    // A face name, a cell height in pixels and a weight from 0 to 1000.
+    void SetCaptionFont(const QString& face, int height, int weight, bool italic, bool underline);
 
     // Check and radio kinds. A push button never stays checked.
     void SetCheck(CheckState state);
@@ -122,8 +121,6 @@ protected:
     void customEvent(QEvent* event) override;
 
 private:
-    struct FontDescription;
-
     void ToggleByClick();
     void ShowTipText();
     void Draw(QPainter& painter);
@@ -131,7 +128,6 @@ private:
     void ReadStateIcons() const;
 
     std::optional<QFont> m_captionFont;
-    std::unique_ptr<FontDescription> m_pFontDescription;
     QString m_strTip;
     QString m_strTipChecked;
     bool m_bChecked = false;
@@ -151,7 +147,6 @@ private:
     ColorRef m_crText;
     ColorRef m_crTextHover = 0;
     QPixmap m_iconMain;
-    QPixmap m_iconPressed;
     mutable QPixmap m_iconHover;
     mutable QPixmap m_iconDisabled;
     int m_nHoverIconId = 0;

@@ -97,8 +97,7 @@ void DialogBuilder::TakePlaceOf(QLabel& built, QLabel& replacement) {
     delete &built;
 }
 
-QMenu* DialogBuilder::BuildMenu(QWidget& owner, int menuId, const std::function<QPixmap(int bitmapId)>& bitmapFor,
-                                QMap<int, QAction*>& actions) {
+QMenu* DialogBuilder::BuildMenu(QWidget& owner, int menuId) {
     const res::MenuTemplate* menu = res::FindMenuTemplate(menuId);
     auto* popup = new QMenu(menu != nullptr ? QString::fromUtf8(menu->popupTitle) : QString(), &owner);
     popup->setObjectName(QStringLiteral("menu%1").arg(menuId));
@@ -111,8 +110,7 @@ QMenu* DialogBuilder::BuildMenu(QWidget& owner, int menuId, const std::function<
         QAction* action = popup->addAction(QString::fromUtf8(item.text));
         action->setData(item.command);
         action->setObjectName(ObjectName(item.command));
-        action->setIcon(QIcon(bitmapFor(item.bitmapId)));
-        actions.insert(item.command, action);
+        action->setIcon(QIcon(Pictures::Bitmap(item.bitmapId)));
     }
     return popup;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QFont>
-#include <QMap>
 #include <QMenu>
 #include <QPixmap>
 
@@ -40,10 +39,9 @@ public:
 
     static QString ObjectName(int id);
     // The pop-up of a menu table, owned by `owner`: one action per item (its command as
-    // data and object name, the item's bitmap as icon), separators where the table has
-    // them. The actions are also entered in `actions` by command.
-    static QMenu* BuildMenu(QWidget& owner, int menuId, const std::function<QPixmap(int bitmapId)>& bitmapFor,
-                            QMap<int, QAction*>& actions);
+    // data, its object name made from the command as a control's from its id, the item's
+    // bitmap as icon), separators where the table has them.
+    static QMenu* BuildMenu(QWidget& owner, int menuId);
     // The window's own control with that id, or nullptr.
     static QWidget* Control(const QWidget& window, int id);
     // Binds a member to the window's own control with that id (nullptr when there is none

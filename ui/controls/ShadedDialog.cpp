@@ -1,5 +1,7 @@
 #include "ui/controls/ShadedDialog.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QPaintEvent>
 
 #include "res/DialogTemplate.h"
@@ -32,6 +34,18 @@ void ShadedDialog::DrawTransparent(std::span<const int> labelIds) const {
     for (const int id : labelIds) {
         if (QWidget* label = Control(id)) DialogPainter::DrawTransparent(*label);
     }
+}
+
+QMenu* ShadedDialog::BuildContextMenu(int menuId, std::initializer_list<MenuRoute> routes) {
+    QMenu* popup = DialogBuilder::BuildMenu(*this, menuId);
+    for (const MenuRoute& route : routes) {
+        if (QAction* action = MenuAction(route.command)) connect(action, &QAction::triggered, this, route.handler);
+    }
+    return popup;
+}
+
+QAction* ShadedDialog::MenuAction(int command) const {
+    return findChild<QAction*>(DialogBuilder::ObjectName(command));
 }
 
 bool ShadedDialog::OnEnter() { return CxShadeButton::PressDefaultButton(*this); }

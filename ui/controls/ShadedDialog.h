@@ -2,13 +2,16 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <span>
 
 #include "ui/controls/DialogBuilder.h"
 #include "ui/controls/PaletteDib.h"
 #include "ui/controls/ShadeButtonSetUp.h"
 
+class QAction;
 class QKeyEvent;
+class QMenu;
 class QPaintEvent;
 
 namespace hushline::ui {
@@ -41,6 +44,15 @@ protected:
     void SetUpButtons(std::span<const ShadeButtonSetUp> buttons) const;
     // The labels whose text is drawn straight onto the background.
     void DrawTransparent(std::span<const int> labelIds) const;
+
+    // The right-click menu of a menu table, each command routed to its handler.
+    struct MenuRoute {
+        int command;
+        std::function<void()> handler;
+    };
+    QMenu* BuildContextMenu(int menuId, std::initializer_list<MenuRoute> routes);
+    // The action of a command of the dialog's menu, or nullptr.
+    QAction* MenuAction(int command) const;
 
     // Enter without modifiers: presses the dialog's default shaded button. A dialog with
     // another rule overrides it. True when Enter was taken.

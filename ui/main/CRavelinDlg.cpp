@@ -254,20 +254,11 @@ void CRavelinDlg::FitStatusColumn() {
 void CRavelinDlg::SetUpContextMenu() {
     m_bmpBlock = Pictures::Bitmap(res::kBitmapMenuBlock);
     m_bmpUnblock = Pictures::Bitmap(res::kBitmapMenuUnblock);
-    m_bmpVisit = Pictures::Bitmap(res::kBitmapMenuVisit);
-    m_pPopup = DialogBuilder::BuildMenu(*this, res::kMenuNetworkList, [this](int bitmapId) {
-        if (bitmapId == res::kBitmapMenuBlock) return m_bmpBlock;
-        if (bitmapId == res::kBitmapMenuUnblock) return m_bmpUnblock;
-        return m_bmpVisit;
-    }, m_menuActions);
-    auto route = [this](int command, void (CRavelinDlg::*handler)()) {
-        if (QAction* action = MenuAction(command)) connect(action, &QAction::triggered, this, handler);
-    };
-    route(res::kMenuBlock, &CRavelinDlg::OnBlock);
-    route(res::kMenuUnblock, &CRavelinDlg::OnUnblock);
-    route(res::kMenuBlockAll, &CRavelinDlg::OnBlockAll);
-    route(res::kMenuUnblockAll, &CRavelinDlg::OnUnblockAll);
-    route(res::kMenuVisitWebsite, &CRavelinDlg::OnVisitWebsite);
+    m_pPopup = BuildContextMenu(res::kMenuNetworkList, {{res::kMenuBlock, [this] { OnBlock(); }},
+                                                        {res::kMenuUnblock, [this] { OnUnblock(); }},
+                                                        {res::kMenuBlockAll, [this] { OnBlockAll(); }},
+                                                        {res::kMenuUnblockAll, [this] { OnUnblockAll(); }},
+                                                        {res::kMenuVisitWebsite, [this] { OnVisitWebsite(); }}});
 }
 
 void CRavelinDlg::SetUpLinks() {

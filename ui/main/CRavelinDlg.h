@@ -2,7 +2,6 @@
 
 #include <QFont>
 #include <QIcon>
-#include <QMap>
 #include <QPixmap>
 #include <QSize>
 
@@ -126,7 +125,6 @@ private:
     void SetUpButtons();
     void LayoutControls();
     int RunLoginGate();
-    QAction* MenuAction(int command) const { return m_menuActions.value(command, nullptr); }
     // The status shown in the first selected row, or null without a selection.
     std::optional<bool> SelectedRowBlocked() const;
     // The four block commands: the rows marked with the status, a pause, the worker.
@@ -178,9 +176,7 @@ private:
     QSize m_sizeBanner;
     QPixmap m_bmpBlock;
     QPixmap m_bmpUnblock;
-    QPixmap m_bmpVisit;
     QMenu* m_pPopup = nullptr;
-    QMap<int, QAction*> m_menuActions;
 
     QLabel* m_banner = nullptr;
     CxShadeButton* m_btnRefreshStatus = nullptr;

@@ -111,7 +111,6 @@ void SettingsDlg::DestroyControls() {
     const QList<QWidget*> controls = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     qDeleteAll(controls);
     m_pPopup = nullptr;
-    m_menuActions.clear();
     m_list = nullptr;
     m_btnAddUpdate = m_btnSave = m_btnClose = nullptr;
     m_editName = m_editSiteList = m_editPassword = nullptr;
@@ -185,21 +184,10 @@ void SettingsDlg::SetUpLinks() {
 }
 
 void SettingsDlg::SetUpContextMenu() {
-    m_bmpCopy = Pictures::Bitmap(res::kBitmapMenuCopy);
-    m_bmpRemove = Pictures::Bitmap(res::kBitmapMenuRemove);
-    m_bmpEdit = Pictures::Bitmap(res::kBitmapMenuEdit);
-    m_pPopup = DialogBuilder::BuildMenu(*this, res::kMenuCustomList, [this](int bitmapId) {
-        if (bitmapId == res::kBitmapMenuEdit) return m_bmpEdit;
-        if (bitmapId == res::kBitmapMenuRemove) return m_bmpRemove;
-        return m_bmpCopy;
-    }, m_menuActions);
-    auto route = [this](int command, void (SettingsDlg::*handler)()) {
-        if (QAction* action = MenuAction(command)) connect(action, &QAction::triggered, this, handler);
-    };
-    route(res::kMenuEdit, &SettingsDlg::OnEditItem);
-    route(res::kMenuRemove, &SettingsDlg::OnRemoveItem);
-    route(res::kMenuCopyName, &SettingsDlg::OnCopyName);
-    route(res::kMenuCopyWebsiteList, &SettingsDlg::OnCopyWebsiteList);
+    m_pPopup = BuildContextMenu(res::kMenuCustomList, {{res::kMenuEdit, [this] { OnEditItem(); }},
+                                                       {res::kMenuRemove, [this] { OnRemoveItem(); }},
+                                                       {res::kMenuCopyName, [this] { OnCopyName(); }},
+                                                       {res::kMenuCopyWebsiteList, [this] { OnCopyWebsiteList(); }}});
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QMap>
 #include <QPixmap>
 
 #include <cstddef>
@@ -120,8 +119,6 @@ private:
     void Flash(int row, std::uint32_t textColor, std::uint32_t backColor);
     void BackToAddMode();
 
-    QAction* MenuAction(int command) const { return m_menuActions.value(command, nullptr); }
-
     NetworkModel& m_model;
     Actions& m_actions;
     ListSortState* m_pSortState = nullptr;
@@ -134,11 +131,7 @@ private:
     std::unique_ptr<Launcher> m_pOwnLauncher;
     Launcher* m_pLauncher;
 
-    QPixmap m_bmpCopy;
-    QPixmap m_bmpRemove;
-    QPixmap m_bmpEdit;
     QMenu* m_pPopup = nullptr;
-    QMap<int, QAction*> m_menuActions;
     // The stored name of the network that the last Edit loaded: Update finds its row by
     // it, since a click on a header may have re-sorted the rows since.
     std::string m_strEditName;

@@ -1,4 +1,4 @@
-#include "tests/support/RecordingMessageOwner.h"
+#include "tests/ui/RecordingMessageOwner.h"
 
 namespace hushline::test {
 

@@ -1,0 +1,149 @@
+// The one outcome table, walked value by value through both front ends: the window shows
+// each message meant for it with the icon of its severity, the command line prints each
+// warning and error meant for it and fails exactly when it printed one.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/CliOutput.h"
+#include "cli/CommandLine.h"
+#include "engine/MessageTexts.h"
+#include "engine/OutcomeMessages.h"
+#include "engine/ReportWriter.h"
+#include "tests/ui/RecordingMessageOwner.h"
+#include "ui/main/WindowMessages.h"
+
+namespace hushline {
+namespace {
+
+using Messages = OutcomeMessages::Messages;
+using Severity = OutcomeMessages::Severity;
+using Audience = OutcomeMessages::Audience;
+
+// Every value of an enumeration whose values run from 0 to `last`.
+template <class Enum>
+std::vector<Enum> AllUpTo(Enum last) {
+    std::vector<Enum> values;
+    for (int value = 0; value <= static_cast<int>(last); ++value) values.push_back(static_cast<Enum>(value));
+    return values;
+}
+
+struct Walked {
+    std::string what;
+    Messages messages;
+};
+
+std::vector<Walked> EveryOutcome() {
+    std::vector<Walked> all;
+    for (LoadOutcome o : AllUpTo(LoadOutcome::OpenFailed))
+        all.push_back({"load " + std::to_string(static_cast<int>(o)), OutcomeMessages::ForLoad(o)});
+    for (bool accepted : {true, false})
+        all.push_back({std::string("login ") + (accepted ? "accepted" : "refused"), OutcomeMessages::ForLogin(accepted)});
+    for (RewriteOutcome o : AllUpTo(RewriteOutcome::Busy)) {
+        const std::string n = std::to_string(static_cast<int>(o));
+        all.push_back({"block " + n, OutcomeMessages::ForBlockChange(o)});
+        all.push_back({"reapply " + n, OutcomeMessages::ForReapply(o)});
+    }
+    for (CustomNetworkResult r : AllUpTo(CustomNetworkResult::StoreFailed)) {
+        for (StoreOutcome s : AllUpTo(StoreOutcome::Busy)) {
+            CustomNetworkOutcome o;
+            o.result = r;
+            o.store = s;
+            const std::string n = std::to_string(static_cast<int>(r)) + "/" + std::to_string(static_cast<int>(s));
+            all.push_back({"add " + n, OutcomeMessages::ForAdd(o)});
+            all.push_back({"update " + n, OutcomeMessages::ForUpdate(o, "Forum")});
+            all.push_back({"remove " + n, OutcomeMessages::ForRemove(o, "Forum")});
+        }
+    }
+    for (PasswordChange::Result r : AllUpTo(PasswordChange::Result::StoreFailed)) {
+        for (StoreOutcome s : AllUpTo(StoreOutcome::Busy)) {
+            all.push_back({"password " + std::to_string(static_cast<int>(r)) + "/" + std::to_string(static_cast<int>(s)),
+                           OutcomeMessages::ForPassword({r, s})});
+        }
+    }
+    for (int format : {ReportWriter::Html, ReportWriter::Csv, ReportWriter::Xml, ReportWriter::Json})
+        all.push_back({"report " + std::to_string(format), OutcomeMessages::ForReportFailed(format)});
+    for (HostsSectionRemoval::Outcome o : AllUpTo(HostsSectionRemoval::Outcome::ReplaceFailed))
+        all.push_back({"remove-section " + std::to_string(static_cast<int>(o)), OutcomeMessages::ForRemoveSection(o)});
+    for (BlockCheck::Outcome o : AllUpTo(BlockCheck::Outcome::HostsUnreadable))
+        all.push_back({"check " + std::to_string(static_cast<int>(o)), OutcomeMessages::ForCheck(o, "/etc/hosts")});
+    return all;
+}
+
+MessageIcon IconFor(Severity severity) {
+    switch (severity) {
+        case Severity::Information: return MessageIcon::Information;
+        case Severity::Warning: return MessageIcon::Warning;
+        case Severity::Error: return MessageIcon::Error;
+    }
+    return MessageIcon::Error;
+}
+
+TEST(OutcomeMessages, EveryOutcomeReachesBothFrontEndsAsTheTableSays) {
+    for (const Walked& walked : EveryOutcome()) {
+        SCOPED_TRACE(walked.what);
+        std::vector<test::RecordingMessageOwner::Message> windowExpected;
+        std::string cliExpected;
+        for (const OutcomeMessages::Message& message : walked.messages) {
+            EXPECT_FALSE(message.text.empty());
+            if (message.audience != Audience::CommandLineOnly)
+                windowExpected.push_back({message.text, IconFor(message.severity), MessageButtons::Ok});
+            if (message.audience != Audience::WindowOnly && message.severity != Severity::Information)
+                cliExpected += message.text + "\n";
+        }
+
+        test::RecordingMessageOwner window;
+        ui::WindowMessages::Show(window, walked.messages);
+        ASSERT_EQ(window.messages.size(), windowExpected.size());
+        for (std::size_t i = 0; i < windowExpected.size(); ++i) {
+            EXPECT_EQ(window.messages[i].text, windowExpected[i].text);
+            EXPECT_EQ(window.messages[i].icon, windowExpected[i].icon);
+            EXPECT_EQ(window.messages[i].buttons, MessageButtons::Ok);
+        }
+
+        std::ostringstream err;
+        const int status = CliOutput::Say(walked.messages, err);
+        EXPECT_EQ(err.str(), cliExpected);
+        EXPECT_EQ(status, cliExpected.empty() ? kExitSuccess : kExitFailure);
+    }
+}
+
+// The rules the table holds, one row each.
+TEST(OutcomeMessages, TheRulesOfTheTable) {
+    CustomNetworkOutcome busy;
+    busy.result = CustomNetworkResult::StoreFailed;
+    busy.store = StoreOutcome::Busy;
+    CustomNetworkOutcome failed = busy;
+    failed.store = StoreOutcome::Failed;
+    CustomNetworkOutcome unknown;
+    unknown.result = CustomNetworkResult::UnknownNetwork;
+    const struct {
+        const char* rule;
+        Messages messages;
+        Messages expected;
+    } cases[] = {
+        {"a written block change is confirmed", OutcomeMessages::ForBlockChange(RewriteOutcome::Written),
+         {{kMessageBlockSuccess, Severity::Information}}},
+        {"a rewrite after the Settings window is not", OutcomeMessages::ForReapply(RewriteOutcome::Written), {}},
+        {"statuses that were not stored warn", OutcomeMessages::ForBlockChange(RewriteOutcome::NotStored),
+         {{kMessageNotStored, Severity::Warning}}},
+        {"a refusal for the lock has no second message", OutcomeMessages::ForAdd(busy),
+         {{kMessageChangeLocked, Severity::Warning}}},
+        {"a store failure names the store, then the action", OutcomeMessages::ForUpdate(failed, "Forum"),
+         {{kMessageStoreUpdateFailed, Severity::Warning}, {kMessageUpdateFailed, Severity::Error}}},
+        {"a removal that fails has only the store's message", OutcomeMessages::ForRemove(failed, "Forum"),
+         {{kMessageStoreDeleteFailed, Severity::Warning}}},
+        {"only the command line names a network that is not there", OutcomeMessages::ForRemove(unknown, "Forum"),
+         {{UnknownCustomNetworkText("Forum"), Severity::Warning, Audience::CommandLineOnly}}},
+        {"a saved password is confirmed",
+         OutcomeMessages::ForPassword({PasswordChange::Result::Saved, StoreOutcome::Saved}),
+         {{kMessagePasswordSaved, Severity::Information}}},
+        {"a wrong login password warns", OutcomeMessages::ForLogin(false), {{kMessageWrongPassword, Severity::Warning}}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.messages, c.expected) << c.rule;
+}
+
+}  // namespace
+}  // namespace hushline
