@@ -31,6 +31,7 @@ public:
     std::unique_ptr<FileLock> LockChanges() override { return std::make_unique<FileLock>(); }
     LoadOutcome LoadSettings(NetworkModel&) override { return LoadOutcome::Loaded; }
     bool ReloadNetworks(NetworkModel&) override { return true; }
+    std::vector<std::string> UnloadedCustomNames() override { return {}; }
     bool SaveNetworkStatuses(const NetworkModel&) override { return true; }
     StoreOutcome InsertCustomNetwork(NetworkModel&, const std::string&, const std::string&) override {
         return StoreOutcome::Saved;

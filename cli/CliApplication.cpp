@@ -28,7 +28,8 @@ CliApplication::~CliApplication() = default;
 
 int CliApplication::Run(const CommandLine& line) {
     // Runs for the package's purge, which has no password to give: whoever may run it can
-    // edit the hosts file by hand anyway, and it does not touch settings.db.
+    // edit the hosts file by hand anyway, and it does not touch settings.db (it only takes
+    // the change lock beside it).
     if (line.GetCommand() == CommandLine::Command::RemoveSection)
         return Say(OutcomeMessages::ForRemoveSection(m_actions.RemoveSection()));
     if (!LoadSettings()) return kExitFailure;

@@ -16,12 +16,13 @@ namespace {
 constexpr std::size_t kShortestVisitableList = 4;
 }  // namespace
 
-Actions::Actions(FileSystem& files, NetworkStore& store, SystemPaths paths)
+Actions::Actions(FileSystem& files, NetworkStore& store, SystemPaths paths, UnsavedStatuses* unsaved)
     : m_files(files),
-      m_store(store),
+      m_ownUnsaved(unsaved == nullptr ? std::make_unique<UnsavedStatuses>() : nullptr),
+      m_store(store, unsaved != nullptr ? *unsaved : *m_ownUnsaved),
       m_paths(std::move(paths)),
-      m_rewrite(files, store, m_paths),
-      m_blockChange(m_rewrite, store) {}
+      m_rewrite(files, m_store, m_paths),
+      m_blockChange(m_rewrite, m_store) {}
 
 LoadOutcome Actions::Load(NetworkModel& model) {
     model.InitCatalogue();
@@ -84,7 +85,9 @@ PasswordChange::Outcome Actions::SavePassword(NetworkModel& model, const std::st
     return PasswordChange(m_store, model).Save(password);
 }
 
-HostsSectionRemoval::Outcome Actions::RemoveSection() { return HostsSectionRemoval::Remove(m_paths, m_files); }
+HostsSectionRemoval::Outcome Actions::RemoveSection() {
+    return HostsSectionRemoval::Remove(m_paths, m_files, m_store);
+}
 
 BlockCheck::Result Actions::Check(const NetworkModel& model) {
     return BlockCheck(m_files).Compare(m_paths.hostsFile, model);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,8 @@
 #include "engine/NetworkRow.h"
 #include "engine/PasswordChange.h"
 #include "engine/StoreOutcome.h"
+#include "engine/UnsavedStatuses.h"
+#include "engine/UnsavedStatusesStore.h"
 #include "platform/SystemPaths.h"
 
 namespace hushline {
@@ -32,7 +35,10 @@ struct NetworkModel;
 // at the same time (the window runs block changes on a worker with copies).
 class Actions {
 public:
-    Actions(FileSystem& files, NetworkStore& store, SystemPaths paths);
+    // `unsaved`: the statuses written to the hosts file that settings.db could not take,
+    // shared by every Actions of one front end (the window has one for its own thread and
+    // one for its worker); null for one of its own.
+    Actions(FileSystem& files, NetworkStore& store, SystemPaths paths, UnsavedStatuses* unsaved = nullptr);
     Actions(const Actions&) = delete;
     Actions& operator=(const Actions&) = delete;
 
@@ -91,7 +97,9 @@ private:
     static std::vector<NetworkRow> RowsOf(const NetworkModel& model);
 
     FileSystem& m_files;
-    NetworkStore& m_store;
+    std::unique_ptr<UnsavedStatuses> m_ownUnsaved;
+    // Every action reads and writes settings.db through it.
+    UnsavedStatusesStore m_store;
     SystemPaths m_paths;
     HostsRewrite m_rewrite;
     BlockChange m_blockChange;

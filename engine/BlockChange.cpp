@@ -1,5 +1,6 @@
 #include "engine/BlockChange.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -10,18 +11,6 @@
 
 namespace hushline {
 
-namespace {
-
-// The stored custom network a row stands for: the same name byte for byte, else ignoring
-// case (as every lookup by name does); -1 when it went.
-int StoredCustom(const NetworkModel& stored, const std::string& name) {
-    for (std::uint32_t j = 0; j < stored.customCount; ++j)
-        if (name == stored.customNames[j]) return static_cast<int>(j);
-    return stored.FindCustom(name.c_str());
-}
-
-}  // namespace
-
 BlockChange::BlockChange(HostsRewrite& rewrite, NetworkStore& store) : m_rewrite(rewrite), m_store(store) {}
 
 void BlockChange::Mark(std::vector<NetworkRow>& rows, const std::vector<int>& chosen, const char* status) {
@@ -31,9 +20,14 @@ void BlockChange::Mark(std::vector<NetworkRow>& rows, const std::vector<int>& ch
 }
 
 std::vector<int> BlockChange::RowsNamed(const std::vector<NetworkRow>& rows, const std::string& name) {
+    const bool exactCustom = std::any_of(rows.begin(), rows.end(),
+                                         [&name](const NetworkRow& row) { return row.custom && row.name == name; });
     std::vector<int> found;
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (EqualsNoCase(rows[i].name, name)) found.push_back(static_cast<int>(i));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const NetworkRow& row = rows[i];
+        const bool named = exactCustom && row.custom ? row.name == name : EqualsNoCase(row.name, name);
+        if (named) found.push_back(static_cast<int>(i));
+    }
     return found;
 }
 
@@ -43,7 +37,8 @@ std::vector<NetworkRow> BlockChange::RowsOf(const std::vector<NetworkRow>& rows,
     for (const NetworkRow& row : rows) {
         NetworkRow kept = row;
         if (row.custom) {
-            const int j = StoredCustom(stored, row.name);
+            // -1 when the network went meanwhile.
+            const int j = stored.FindCustom(row.name.c_str());
             if (j < 0 || shown[static_cast<std::size_t>(j)]) continue;
             shown[static_cast<std::size_t>(j)] = true;
             kept.name = stored.customNames[j];

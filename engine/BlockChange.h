@@ -26,7 +26,8 @@ public:
     // status `status` ("Blocked" or "Not Blocked").
     static void Mark(std::vector<NetworkRow>& rows, const std::vector<int>& chosen, const char* status);
     // Every row whose name equals `name`, ignoring case: a custom network may share a
-    // built-in one's name, and then both count.
+    // built-in one's name, and then both count. Of custom networks whose names differ only
+    // in letter case, one named exactly so is the one meant, and the others do not count.
     static std::vector<int> RowsNamed(const std::vector<NetworkRow>& rows, const std::string& name);
 
     // Rewrites the hosts file and stores the statuses. Afterwards no row is pending: a

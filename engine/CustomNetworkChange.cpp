@@ -1,5 +1,8 @@
 #include "engine/CustomNetworkChange.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/NetworkStore.h"
 #include "engine/TextUtil.h"
 #include "engine/WebsiteList.h"
@@ -44,20 +47,24 @@ bool CustomNetworkChange::Prepare(const std::string& name, const std::string& si
     }
     // The name is not trimmed: blanks typed around it are kept, as the user typed them.
     outcome.name = NormaliseName(name);
-    if (!ParseWebsiteList(siteList, outcome.siteList)) {
+    // A list that the next load skips would make a row that nobody sees or finds again.
+    if (!ParseWebsiteList(siteList, outcome.siteList) || outcome.siteList.size() < kShortestLoadedList) {
+        outcome.siteList.clear();
         outcome.result = CustomNetworkResult::InvalidList;
         return false;
     }
     return true;
 }
 
-bool CustomNetworkChange::NameTaken(const std::string& name, int except) const {
-    // Blanks around a name do not make it another network, nor does letter case: the
-    // model finds networks by name ignoring case, so two such names could not be told apart.
+bool CustomNetworkChange::NameTaken(const std::string& name, int except, NameMatch match) const {
+    // Blanks around a name do not make it another network, nor does letter case: a name
+    // given in another case would find the other network.
     const std::string_view wanted = TrimmedView(name);
     for (std::uint32_t j = 0; j < m_model.customCount; ++j) {
         if (static_cast<int>(j) == except) continue;
-        if (EqualsNoCase(TrimmedView(m_model.customNames[j]), wanted)) return true;
+        const bool same = match == NameMatch::Exactly ? name == m_model.customNames[j]
+                                                      : EqualsNoCase(TrimmedView(m_model.customNames[j]), wanted);
+        if (same) return true;
     }
     return false;
 }
@@ -67,7 +74,7 @@ CustomNetworkOutcome CustomNetworkChange::Add(const std::string& name, const std
     if (!Prepare(name, siteList, outcome)) return outcome;
     const std::unique_ptr<FileLock> lock = Begin(outcome);
     if (lock == nullptr) return Finish(outcome);
-    if (NameTaken(outcome.name, -1)) {
+    if (NameTaken(outcome.name, -1, NameMatch::IgnoringCase)) {
         outcome.result = CustomNetworkResult::NameTaken;
         return Finish(outcome);
     }
@@ -94,12 +101,16 @@ CustomNetworkOutcome CustomNetworkChange::Update(const std::string& oldName, con
         outcome.result = CustomNetworkResult::UnknownNetwork;
         return Finish(outcome);
     }
-    if (NameTaken(outcome.name, index)) {
+    // settings.db addresses custom rows by their exact stored name.
+    const std::string storedName = m_model.customNames[index];
+    // Where names that differ only in letter case are stored already, keeping this one's
+    // name (in any case) makes no new pair: only another's very name is taken then.
+    const NameMatch match =
+        EqualsNoCase(TrimmedView(storedName), TrimmedView(outcome.name)) ? NameMatch::Exactly : NameMatch::IgnoringCase;
+    if (NameTaken(outcome.name, index, match)) {
         outcome.result = CustomNetworkResult::NameTaken;
         return Finish(outcome);
     }
-    // settings.db addresses custom rows by their exact stored name.
-    const std::string storedName = m_model.customNames[index];
     const std::string storedList = m_model.customSiteLists[index];
     const bool listChanged = !EqualsNoCase(storedList, outcome.siteList);
     // A new letter case is a change of the name: it is stored like any other, so that
@@ -119,10 +130,7 @@ CustomNetworkOutcome CustomNetworkChange::Remove(const std::string& name) {
     const std::unique_ptr<FileLock> lock = Begin(outcome);
     if (lock == nullptr) return Finish(outcome);
     const int index = m_model.FindCustom(name.c_str());
-    if (index < 0) {
-        outcome.result = CustomNetworkResult::UnknownNetwork;
-        return Finish(outcome);
-    }
+    if (index < 0) return RemoveUnloaded(name, outcome);
     outcome.name = m_model.customNames[index];
     outcome.siteList = m_model.customSiteLists[index];
     outcome.store = m_store.DeleteCustomNetwork(outcome.name);
@@ -132,6 +140,24 @@ CustomNetworkOutcome CustomNetworkChange::Remove(const std::string& name) {
     }
     m_model.RemoveCustom(outcome.name.c_str());
     outcome.rewriteNeeded = true;
+    return Finish(outcome);
+}
+
+CustomNetworkOutcome CustomNetworkChange::RemoveUnloaded(const std::string& name, CustomNetworkOutcome& outcome) {
+    // The same lookup as the model's: the exact name first, then the first ignoring case.
+    const std::vector<std::string> unloaded = m_store.UnloadedCustomNames();
+    auto found = std::find(unloaded.begin(), unloaded.end(), name);
+    if (found == unloaded.end())
+        found = std::find_if(unloaded.begin(), unloaded.end(),
+                             [&name](const std::string& stored) { return EqualsNoCase(stored, name); });
+    if (found == unloaded.end()) {
+        outcome.result = CustomNetworkResult::UnknownNetwork;
+        return Finish(outcome);
+    }
+    outcome.name = *found;
+    outcome.store = m_store.DeleteCustomNetwork(outcome.name);
+    if (outcome.store != StoreOutcome::Saved) outcome.result = CustomNetworkResult::StoreFailed;
+    // No load took it, so no rewrite ever wrote its lines: the hosts file stays as it is.
     return Finish(outcome);
 }
 

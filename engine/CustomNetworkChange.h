@@ -17,7 +17,7 @@ enum class CustomNetworkResult {
     Done,            // stored (or nothing needed storing) and the model follows
     Incomplete,      // the name or the website list is empty
     NameTooLong,     // the name does not fit the model's 99 bytes
-    InvalidList,     // the website list is not valid (or too long once normalised)
+    InvalidList,     // the website list is not valid (too long once normalised, or so short that no load takes it)
     NameTaken,       // another custom network has that name, ignoring case and blanks around it
     UnknownNetwork,  // no custom network of that name to update or remove
     StoreFailed,     // settings.db refused the change: see `store`
@@ -49,16 +49,21 @@ public:
 
     // A new network with status 0, after the model's existing ones.
     CustomNetworkOutcome Add(const std::string& name, const std::string& siteList);
-    // The network named oldName (ignoring case) takes the new name and list; its status
-    // and position stay. The same name and list (the list ignoring case) store nothing.
+    // The network named oldName (NetworkModel::FindCustom: exactly, else ignoring case)
+    // takes the new name and list; its status and position stay. The same name and list
+    // (the list ignoring case) store nothing.
     CustomNetworkOutcome Update(const std::string& oldName, const std::string& newName, const std::string& siteList);
-    // The network named name (ignoring case) goes; the model's last network takes its place.
+    // The network named name (found as Update finds it) goes; the model's last network
+    // takes its place. A stored network that no load takes (NetworkStore::
+    // UnloadedCustomNames) goes from settings.db alone, without a rewrite.
     CustomNetworkOutcome Remove(const std::string& name);
 
     // A name's stored form: a first letter from a to z in capitals, nothing else changed.
     static std::string NormaliseName(std::string name);
 
 private:
+    enum class NameMatch { IgnoringCase, Exactly };
+
     // Takes the change lock and reloads the model from settings.db (keeping it as it is
     // where settings.db cannot be read); null after a refusal marked in `outcome`.
     std::unique_ptr<FileLock> Begin(CustomNetworkOutcome& outcome);
@@ -66,8 +71,11 @@ private:
     CustomNetworkOutcome Finish(CustomNetworkOutcome outcome);
     // Checks and normalises the typed values into outcome.name and outcome.siteList.
     bool Prepare(const std::string& name, const std::string& siteList, CustomNetworkOutcome& outcome) const;
-    // Whether a custom network other than the one at `except` has the name.
-    bool NameTaken(const std::string& name, int except) const;
+    // Whether a custom network other than the one at `except` has the name: ignoring case
+    // and blanks around it, or byte for byte.
+    bool NameTaken(const std::string& name, int except, NameMatch match) const;
+    // Remove's part for a network the model does not hold.
+    CustomNetworkOutcome RemoveUnloaded(const std::string& name, CustomNetworkOutcome& outcome);
 
     NetworkStore& m_store;
     NetworkModel& m_model;

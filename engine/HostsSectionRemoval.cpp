@@ -1,14 +1,21 @@
 #include "engine/HostsSectionRemoval.h"
 
+#include <memory>
 #include <string>
 
 #include "engine/HostsRewrite.h"
 #include "engine/HostsSection.h"
+#include "engine/NetworkStore.h"
 #include "platform/FileSystem.h"
 
 namespace hushline {
 
-HostsSectionRemoval::Outcome HostsSectionRemoval::Remove(const SystemPaths& paths, FileSystem& files) {
+HostsSectionRemoval::Outcome HostsSectionRemoval::Remove(const SystemPaths& paths, FileSystem& files,
+                                                         NetworkStore& store) {
+    // A rewrite of a window or a command running meanwhile would otherwise be undone half-way.
+    const std::unique_ptr<FileLock> lock = store.LockChanges();
+    if (lock == nullptr) return Outcome::Busy;
+
     const std::string& hostsPath = paths.hostsFile;
     if (!files.Attributes(hostsPath).valid) return Outcome::NothingToRemove;
 

@@ -37,6 +37,9 @@ bool NetworkModel::AddCustom(const char* name, const char* siteList, std::int32_
 }
 
 int NetworkModel::FindCustom(const char* name) const {
+    // Names that differ only in letter case can both be stored; each is its own network.
+    for (std::uint32_t j = 0; j < customCount; ++j)
+        if (std::strcmp(customNames[j], name) == 0) return static_cast<int>(j);
     for (std::uint32_t j = 0; j < customCount; ++j)
         if (EqualsNoCase(customNames[j], name)) return static_cast<int>(j);
     return -1;

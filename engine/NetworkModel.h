@@ -31,14 +31,16 @@ struct NetworkModel {
     // False, changing nothing, when 100 custom networks exist already. Values longer than
     // their slot are cut at a character boundary.
     bool AddCustom(const char* name, const char* siteList, std::int32_t status);
-    // The first entry named oldName (ignoring case) takes the new name and list; its
-    // status and position stay. Always true.
+    // The entry FindCustom finds for oldName takes the new name and list; its status and
+    // position stay. Always true.
     bool RenameCustom(const char* newName, const char* newSiteList, const char* oldName);
-    // Moves the last entry into the removed one's slot. False when no entry matches.
+    // The entry FindCustom finds goes, and the last entry moves into its slot. False when
+    // no entry matches.
     bool RemoveCustom(const char* name);
-    // The first entry named name (ignoring case) takes the status. Always true.
+    // The entry FindCustom finds takes the status. Always true.
     bool SetCustomStatus(const char* name, std::int32_t status);
-    // Index of the first custom entry named name (ignoring case), or -1.
+    // Index of the custom entry named name: the first with exactly that name, else the
+    // first whose name equals it ignoring case; -1 when none does.
     int FindCustom(const char* name) const;
     // Index of the first built-in name equal to name (ignoring case), or -1.
     int FindBuiltin(const char* name) const;

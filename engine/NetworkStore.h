@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/StoreOutcome.h"
 #include "platform/FileSystem.h"
@@ -29,6 +30,11 @@ public:
     // Reads the stored statuses, custom networks and password into the model, as a start
     // does. False, with the model as it was, when settings.db cannot be read.
     virtual bool ReloadNetworks(NetworkModel& model) = 0;
+    // The names of the stored custom networks that a load leaves out of the model (a
+    // website list shorter than kShortestLoadedList, a name or list too long for the
+    // model, a network past the hundredth), in the stored order; empty when settings.db
+    // cannot be read.
+    virtual std::vector<std::string> UnloadedCustomNames() = 0;
 
     // True when every status of the model was stored.
     virtual bool SaveNetworkStatuses(const NetworkModel& model) = 0;

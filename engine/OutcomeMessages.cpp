@@ -128,6 +128,7 @@ Messages OutcomeMessages::ForRemoveSection(HostsSectionRemoval::Outcome outcome)
         case HostsSectionRemoval::Outcome::NothingToRemove: return {};
         case HostsSectionRemoval::Outcome::CopyFailed: return {{kMessageCopyFailed, Severity::Error}};
         case HostsSectionRemoval::Outcome::ReplaceFailed: return {{kMessageReplaceFailed, Severity::Error}};
+        case HostsSectionRemoval::Outcome::Busy: return {{kMessageChangeLocked, Severity::Warning}};
     }
     return {};
 }

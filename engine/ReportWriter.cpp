@@ -46,10 +46,21 @@ std::string EscapeXml(const std::string& text) {
     return out;
 }
 
+// Quotes and backslashes get a backslash. Control characters, which no JSON string may
+// hold as they are (and DEL, which a viewer would not show), become \u00XX. Every other
+// byte is written as it is.
 std::string EscapeJson(const std::string& text) {
+    static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
     out.reserve(text.size());
     for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            out += "\\u00";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0x0F];
+            continue;
+        }
         if (c == '"' || c == '\\') out += '\\';
         out += c;
     }

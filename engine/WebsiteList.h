@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "engine/TextLimits.h"
@@ -8,6 +9,10 @@ namespace hushline {
 
 // The longest website list a custom network holds, in bytes.
 inline constexpr std::size_t kMaxWebsiteList = kTextBytes;
+// The shortest website list that settings.db's load takes, in bytes: a stored network
+// with a shorter one (empty, or the lone "2" or "." that ParseWebsiteList lets through)
+// is left out of the model.
+inline constexpr std::size_t kShortestLoadedList = 2;
 
 // Checks a typed website list and turns it into its normalised form: lower-case host
 // names joined by single commas. False, with `output` empty, when it is not valid or its

@@ -11,6 +11,7 @@
 
 #include "engine/NetworkModel.h"
 #include "engine/TextUtil.h"
+#include "engine/WebsiteList.h"
 #include "platform/FileSystem.h"
 #include "platform/SystemPaths.h"
 #include "store/PasswordCipher.h"
@@ -118,6 +119,11 @@ public:
                    SQLITE_OK;
     }
     int Step() { return sqlite3_step(m_stmt); }
+    // Ready to run again with new values.
+    void Reset() {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
 
     // NULL reads as the empty text; the text ends at its first zero byte, as in the model.
     std::string Text(int column) {
@@ -139,11 +145,13 @@ private:
 // Runs a statement that returns no rows; only SQLITE_DONE counts as success.
 bool RunToDone(Statement& statement) { return statement.Prepared() && statement.Step() == SQLITE_DONE; }
 
-// Whether a custom network row fits the model's slots. Longer rows can only come from a
-// hand-edited file; they are left out of the model and left alone in the file.
-bool FitsModel(const std::string& name, const std::string& siteList) {
-    return name.size() < static_cast<std::size_t>(NetworkModel::kNameSize) &&
-           siteList.size() < static_cast<std::size_t>(NetworkModel::kSiteListSize);
+// Whether a load takes a custom network row into a model that holds `loaded` of them
+// already. Rows with a list too short to block anything are skipped; longer rows than
+// the model's slots can only come from a hand-edited file. Both are left alone in the file.
+bool Loadable(const std::string& name, const std::string& siteList, std::uint32_t loaded) {
+    return siteList.size() >= kShortestLoadedList && name.size() < static_cast<std::size_t>(NetworkModel::kNameSize) &&
+           siteList.size() < static_cast<std::size_t>(NetworkModel::kSiteListSize) &&
+           loaded < static_cast<std::uint32_t>(NetworkModel::kMaxCustom);
 }
 
 std::uint32_t BuiltinCount(const NetworkModel& model) {
@@ -162,6 +170,31 @@ bool InsertBuiltinRows(Connection& db, const NetworkModel& model) {
     sql.back() = ';';
     if (sql.size() >= kInsertLimit) return false;
     return db.Exec(sql);
+}
+
+// The statements of SaveNetworkStatuses, inside its transaction; false at the first that
+// fails.
+bool SaveStatuses(Connection& db, const NetworkModel& model) {
+    for (std::uint32_t i = 0; i < BuiltinCount(model); ++i) {
+        const std::string status = std::to_string(model.builtinStatus[i]);
+        if (!db.Exec("Update Settings SET ValueInt=" + status + " WHERE Name LIKE " + Literal(model.builtinNames[i])))
+            return false;
+        // A file from a smaller catalogue has no row for this network: it gets one, so that
+        // the status is there at the next start, as the hosts file already blocks it.
+        if (sqlite3_changes(db.Handle()) == 0 &&
+            !db.Exec("INSERT INTO Settings(Name, ValueType, ValueInt) VALUES (" + Literal(model.builtinNames[i]) +
+                     ", " + std::to_string(kValueTypeInt) + ", " + status + ");"))
+            return false;
+    }
+    Statement update(db, "UPDATE CustomSites SET Status=? WHERE Name=?");
+    if (!update.Prepared()) return model.customCount == 0;
+    for (std::uint32_t j = 0; j < model.customCount && j < static_cast<std::uint32_t>(NetworkModel::kMaxCustom); ++j) {
+        if (!update.BindInt(1, model.customStatus[j]) || !update.BindText(2, model.customNames[j]) ||
+            update.Step() != SQLITE_DONE)
+            return false;
+        update.Reset();
+    }
+    return true;
 }
 
 }  // namespace
@@ -186,6 +219,24 @@ bool SettingsStore::ReloadNetworks(NetworkModel& model) {
     if (Load(*fresh, complete) != LoadOutcome::Loaded || !complete) return false;
     model = *fresh;
     return true;
+}
+
+std::vector<std::string> SettingsStore::UnloadedCustomNames() {
+    std::vector<std::string> names;
+    if (!m_files.Attributes(m_path).valid) return names;
+    Connection db(m_path, SQLITE_OPEN_READWRITE, m_waits.busy);
+    if (!db.Opened()) return names;
+    Statement select(db, "SELECT * FROM CustomSites");
+    if (!select.Prepared()) return names;
+    std::uint32_t loaded = 0;
+    while (select.Step() == SQLITE_ROW) {
+        std::string name = select.Text(0);
+        if (Loadable(name, select.Text(2), loaded))
+            ++loaded;
+        else
+            names.push_back(std::move(name));
+    }
+    return names;
 }
 
 LoadOutcome SettingsStore::LoadSettings(NetworkModel& model) {
@@ -230,9 +281,7 @@ LoadOutcome SettingsStore::Load(NetworkModel& model, bool& complete) {
         const std::string name = select.Text(0);
         const int status = select.Int(1);
         const std::string siteList = select.Text(2);
-        if (siteList.size() < 2 || !FitsModel(name, siteList)) continue;
-        if (model.customCount >= static_cast<std::uint32_t>(NetworkModel::kMaxCustom)) continue;
-        model.AddCustom(name.c_str(), siteList.c_str(), status);
+        if (Loadable(name, siteList, model.customCount)) model.AddCustom(name.c_str(), siteList.c_str(), status);
     }
     complete = settingsRead && step == SQLITE_DONE;
     return LoadOutcome::Loaded;
@@ -256,18 +305,16 @@ bool SettingsStore::CreateSettingsFile(const std::string& path, const NetworkMod
 bool SettingsStore::SaveNetworkStatuses(const NetworkModel& model) {
     Connection db(m_path, SQLITE_OPEN_READWRITE, m_waits.busy);
     if (!db.Opened()) return false;
-    for (std::uint32_t i = 0; i < BuiltinCount(model); ++i) {
-        if (!db.Exec("Update Settings SET ValueInt=" + std::to_string(model.builtinStatus[i]) +
-                     " WHERE Name LIKE " + Literal(model.builtinNames[i])))
-            return false;
+    // One transaction: one journal and one set of syncs for the whole change, however
+    // many networks there are. A statement that fails ends it; the statements before it
+    // stay stored, as they would one by one.
+    if (!db.Exec("BEGIN")) return false;
+    const bool saved = SaveStatuses(db, model);
+    if (!db.Exec("COMMIT")) {
+        db.Exec("ROLLBACK");
+        return false;
     }
-    for (std::uint32_t j = 0; j < model.customCount && j < static_cast<std::uint32_t>(NetworkModel::kMaxCustom); ++j) {
-        Statement update(db, "UPDATE CustomSites SET Status=? WHERE Name=?");
-        if (!update.Prepared() || !update.BindInt(1, model.customStatus[j]) ||
-            !update.BindText(2, model.customNames[j]) || !RunToDone(update))
-            return false;
-    }
-    return true;
+    return saved;
 }
 
 StoreOutcome SettingsStore::InsertCustomNetwork(NetworkModel& model, const std::string& name,

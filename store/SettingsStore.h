@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "engine/NetworkStore.h"
 
@@ -35,6 +36,7 @@ public:
     // Reloads into a fresh catalogue: what the model held besides is replaced. A missing
     // settings.db is not created.
     bool ReloadNetworks(NetworkModel& model) override;
+    std::vector<std::string> UnloadedCustomNames() override;
     bool SaveNetworkStatuses(const NetworkModel& model) override;
     // Full without writing when the model holds 100 custom networks already.
     StoreOutcome InsertCustomNetwork(NetworkModel& model, const std::string& name, const std::string& siteList) override;

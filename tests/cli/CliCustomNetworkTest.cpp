@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/CliTexts.h"
+#include "engine/HostLines.h"
 #include "engine/MessageTexts.h"
 #include "tests/cli/CliFixture.h"
 
@@ -110,6 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
         {"AddListWithoutDot", {"add", "Name", "ab"}, Line(kMessageInvalidList)},
         {"AddListWithPort", {"add", "Name", "a.com:80"}, Line(kMessageInvalidList)},
         {"AddListOfBlanks", {"add", "Name", " , ,"}, Line(kMessageInvalidList)},
+        {"AddListTheLoadWouldSkip", {"add", "Name", "2"}, Line(kMessageInvalidList)},
+        {"AddListOfADotAlone", {"add", "Name", " . "}, Line(kMessageInvalidList)},
         {"AddNameTakenSameCase", {"add", "MyNet", "x.com"}, Line(kMessageNameTaken)},
         {"AddNameTakenOtherCase", {"add", "MYNET", "x.com"}, Line(kMessageNameTaken)},
         {"AddNameTakenAfterCapital", {"add", "mynet", "x.com"}, Line(kMessageNameTaken)},
@@ -117,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"UpdateEmptyNewName", {"update", "MyNet", "", "x.com"}, Line(kMessageIncomplete)},
         {"UpdateEmptyList", {"update", "MyNet", "Other", ""}, Line(kMessageIncomplete)},
         {"UpdateInvalidList", {"update", "MyNet", "Other", "x.com/path"}, Line(kMessageInvalidList)},
+        {"UpdateListTheLoadWouldSkip", {"update", "MyNet", "MyNet", "2,"}, Line(kMessageInvalidList)},
         {"UpdateNameOf100Bytes", {"update", "MyNet", std::string(100, 'n'), "x.com"}, Line(kMessageNameTooLong)},
         {"UpdateUnknown", {"update", "Nothing", "Other", "x.com"}, Line(UnknownCustomNetworkText("Nothing"))},
         {"UpdateBuiltIn", {"update", "facebook", "Other", "x.com"}, Line(UnknownCustomNetworkText("facebook"))},
@@ -210,6 +214,62 @@ TEST_F(CliCustom, NameWithALeadingBlankIsStoredAsTypedAndFoundAgain) {
     ASSERT_EQ(Run({"remove", " gap"}).exitCode, 0);
     EXPECT_EQ(CustomSites().size(), 2u);
 }
+
+// A row that an earlier version stored with a one-character list is skipped by every load:
+// no window shows it, yet its name is taken in the file. remove gets rid of it.
+TEST_F(CliCustom, RemoveTakesAwayARowThatNoLoadShows) {
+    InsertCustom("Orphan", "2", 0);
+    ASSERT_EQ(Run({"status"}).out.find("Orphan"), std::string::npos);
+    const CliRun run = Run({"remove", "orphan"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    ExpectNothingChanged(run);
+    EXPECT_EQ(Run({"add", "Orphan", "orphan.example"}).exitCode, 0) << "the name is free again";
+}
+
+// settings.db holding two networks whose names differ only in letter case (a letter-case
+// rename makes such a pair): each command acts on the one named exactly.
+struct PairCase {
+    const char* label;
+    std::vector<std::string> args;
+    Rows stored;  // Name, Status, SiteList afterwards
+};
+
+void PrintTo(const PairCase& c, std::ostream* os) { *os << c.label; }
+
+class CliLetterCasePair : public CliFixture, public ::testing::WithParamInterface<PairCase> {};
+
+TEST_P(CliLetterCasePair, ActsOnTheNetworkOfTheExactName) {
+    CreateSettings();
+    InsertCustom("Foo", "foo.example", 0);
+    InsertCustom("FOO", "upper.example", 0);
+    const CliRun run = Run(GetParam().args);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(CustomSites(), GetParam().stored);
+    // Every case rewrites the hosts file: with the lines of the one network blocked, if any.
+    std::string lines;
+    for (const Row& row : GetParam().stored)
+        if (row[1] == "1") lines += LinesFor(HostLines::CustomHosts(row[2]));
+    EXPECT_EQ(Hosts(), HostsWithSection(lines));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliLetterCasePair,
+    ::testing::ValuesIn(std::vector<PairCase>{
+        {"RemoveUpper", {"remove", "FOO"}, {{"Foo", "0", "foo.example"}}},
+        {"RemoveMixed", {"remove", "Foo"}, {{"FOO", "0", "upper.example"}}},
+        {"RemoveOtherCaseTakesTheFirst", {"remove", "foo"}, {{"FOO", "0", "upper.example"}}},
+        {"UpdateUpper",
+         {"update", "FOO", "FOO", "new.example"},
+         {{"Foo", "0", "foo.example"}, {"FOO", "0", "new.example"}}},
+        {"UpdateMixed",
+         {"update", "Foo", "Bar", "bar.example"},
+         {{"Bar", "0", "bar.example"}, {"FOO", "0", "upper.example"}}},
+        {"BlockUpper", {"block", "FOO"}, {{"Foo", "0", "foo.example"}, {"FOO", "1", "upper.example"}}},
+        {"BlockMixed", {"block", "Foo"}, {{"Foo", "1", "foo.example"}, {"FOO", "0", "upper.example"}}},
+    }),
+    [](const ::testing::TestParamInfo<PairCase>& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace hushline::test

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
+#include "engine/MessageTexts.h"
 #include "tests/cli/CliFixture.h"
 #include "tests/support/FileBytes.h"
 
@@ -51,6 +55,24 @@ TEST_F(CliRemoveSection, WithoutASectionOrAHostsFileThereIsNothingToDo) {
     EXPECT_EQ(Run({"remove-section"}).exitCode, 0);
     EXPECT_FALSE(std::filesystem::exists(hostsPath));
     EXPECT_FALSE(std::filesystem::exists(settingsPath)) << "settings.db is never opened";
+}
+
+// A window's or another command's change holds the change lock: the purge waits for it as
+// every change does, then refuses with the same text rather than undo half of that change.
+TEST_F(CliRemoveSection, WaitsForTheChangeLockLikeEveryOtherChange) {
+    ASSERT_EQ(Run({"block", "facebook"}).exitCode, 0);
+    const std::string blocked = Hosts();
+    const int holder = ::open((settingsPath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    const CliRun run = Run({"remove-section"});
+    ::close(holder);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, std::string(kMessageChangeLocked) + "\n");
+    EXPECT_EQ(Hosts(), blocked);
+
+    EXPECT_EQ(Run({"remove-section"}).exitCode, 0) << "once it is let go";
+    EXPECT_EQ(Hosts(), kOriginalHosts);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engine/StatusRefresh.h"
 #include "platform/FileSystem.h"
 #include "tests/support/FakeNetworkStore.h"
+#include "tests/support/FaultyFileSystem.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"
 
@@ -32,7 +33,7 @@ std::string RealisticHosts() {
 }
 
 // Runs one rewrite that blocks every network; used in the child and for the expected result.
-bool RewriteEverything(const SystemPaths& paths) {
+bool RewriteEverything(const SystemPaths& paths, FileSystem& files = FileSystem::Default()) {
     auto model = std::make_unique<NetworkModel>();
     model->InitCatalogue();
     for (int j = 0; j < 20; ++j)
@@ -42,12 +43,71 @@ bool RewriteEverything(const SystemPaths& paths) {
     std::vector<NetworkRow> rows = NetworkRow::TakeAll(list);
     for (NetworkRow& row : rows) row.pending = kStatusBlocked;
     test::FakeNetworkStore store;
-    HostsRewrite rewrite(FileSystem::Default(), store, paths, LineEnding::Lf);
+    HostsRewrite rewrite(files, store, paths, LineEnding::Lf);
     return rewrite.ApplyBlocking(rows, *model, StatusSaving::Store) == RewriteOutcome::Written;
 }
 
-// A rewrite killed at any moment leaves the hosts file either as it was or as the rewrite
-// makes it, never empty or cut.
+// Whatever killed runs left beside the hosts file or in the temporary folder, the next
+// rewrite takes away.
+void ExpectTheNextRewriteCleansUp(const test::TempDir& dir, const std::string& after) {
+    const SystemPaths paths = dir.Paths();
+    ASSERT_TRUE(RewriteEverything(paths));
+    EXPECT_EQ(test::ReadBytes(paths.hostsFile), after);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"hosts", "tmp"}));
+    EXPECT_TRUE(std::filesystem::is_empty(paths.tempDir));
+}
+
+// A rewrite killed at each step of the replacement: up to the rename the hosts file is
+// the old one, from the rename on the new one, and never anything in between.
+TEST(CrashSafety, ARewriteKilledAtEachStepLeavesTheOldOrTheNewFileWhole) {
+    using Step = test::FaultyFileSystem::Step;
+    const struct {
+        const char* what;
+        Step step;
+        bool replaced;
+    } cases[] = {
+        {"after the staging write", Step::StagingWritten, false},
+        {"after the staging copy's sync", Step::StagingSynced, false},
+        {"right before the rename", Step::Renaming, false},
+        {"right after the rename", Step::Renamed, true},
+        {"after the folder's sync", Step::DirectorySynced, true},
+    };
+    test::TempDir dir;
+    const SystemPaths paths = dir.Paths();
+    const std::string before = RealisticHosts();
+    test::WriteBytes(paths.hostsFile, before);
+    ASSERT_TRUE(RewriteEverything(paths));
+    const std::string after = test::ReadBytes(paths.hostsFile);
+    ASSERT_NE(after, before);
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::WriteBytes(paths.hostsFile, before);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            test::FaultyFileSystem files;
+            files.OnStep([&c](Step step) {
+                if (step == c.step) kill(getpid(), SIGKILL);
+            });
+            _exit(RewriteEverything(paths, files) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the rewrite never reached the step";
+        const std::string now = test::ReadBytes(paths.hostsFile);
+        EXPECT_EQ(now == after, c.replaced) << now.size() << " bytes";
+        EXPECT_TRUE(now == before || now == after) << now.size() << " bytes";
+        ExpectTheNextRewriteCleansUp(dir, after);
+    }
+}
+
+// A rewrite killed at a random moment leaves the hosts file either as it was or as the
+// rewrite makes it, never empty or cut. Where the kills land depends on the machine's
+// load; the steps above make sure of each side.
 TEST(CrashSafety, AKilledRewriteLeavesTheOldOrTheNewFileWhole) {
     test::TempDir dir;
     const SystemPaths paths = dir.Paths();
@@ -78,21 +138,9 @@ TEST(CrashSafety, AKilledRewriteLeavesTheOldOrTheNewFileWhole) {
         ASSERT_TRUE(now == before || now == after) << "trial " << trial << ": " << now.size() << " bytes";
         (now == before ? sawOld : sawNew) += 1;
     }
-    // The delays cover both sides of the rename, so both outcomes must have been seen.
-    EXPECT_GT(sawOld, 0);
-    EXPECT_GT(sawNew, 0);
     RecordProperty("killed_before_rename", sawOld);
     RecordProperty("killed_after_rename", sawNew);
-
-    // Whatever the killed runs left beside the hosts file or in the temporary folder, the
-    // next rewrite takes away.
-    ASSERT_TRUE(RewriteEverything(paths));
-    EXPECT_EQ(test::ReadBytes(paths.hostsFile), after);
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"hosts", "tmp"}));
-    EXPECT_TRUE(std::filesystem::is_empty(paths.tempDir));
+    ExpectTheNextRewriteCleansUp(dir, after);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Processes.h"
 #include "platform/ScratchName.h"
+#include "tests/support/FakeNetworkStore.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/RewriteRows.h"
 #include "tests/support/TempDir.h"
@@ -132,7 +133,9 @@ TEST(FaultInjection, LinksAtEveryTemporaryNameAreNeverFollowed) {
     EXPECT_EQ(test::BlockNetwork("Facebook", paths), RewriteOutcome::Written);
     const std::string blocked = test::ReadBytes(paths.hostsFile);
     EXPECT_NE(blocked.find("0.0.0.0 www.facebook.com"), std::string::npos);
-    EXPECT_EQ(HostsSectionRemoval::Remove(paths, FileSystem::Default()), HostsSectionRemoval::Outcome::CopyFailed);
+    test::FakeNetworkStore store;
+    EXPECT_EQ(HostsSectionRemoval::Remove(paths, FileSystem::Default(), store),
+              HostsSectionRemoval::Outcome::CopyFailed);
     EXPECT_EQ(test::ReadBytes(victim), "precious\n");
     EXPECT_EQ(test::ReadBytes(paths.hostsFile), blocked);
     for (const auto& entry : fs::directory_iterator(paths.tempDir)) ASSERT_TRUE(fs::is_symlink(entry.symlink_status()));

@@ -8,6 +8,7 @@
 #include "engine/HostsSection.h"
 #include "engine/HostsSectionRemoval.h"
 #include "platform/FileSystem.h"
+#include "tests/support/FakeNetworkStore.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"
 
@@ -31,11 +32,14 @@ ino_t InodeOf(const std::string& path) {
 
 class SectionRemoval : public ::testing::Test {
 protected:
-    HostsSectionRemoval::Outcome Remove() { return HostsSectionRemoval::Remove(dir.Paths(), FileSystem::Default()); }
+    HostsSectionRemoval::Outcome Remove() {
+        return HostsSectionRemoval::Remove(dir.Paths(), FileSystem::Default(), store);
+    }
     std::string Hosts() const { return ReadBytes(dir.File("hosts")); }
     bool TempDirEmpty() const { return std::filesystem::is_empty(std::filesystem::path(dir.File("tmp"))); }
 
     test::TempDir dir;
+    test::FakeNetworkStore store;
 };
 
 // Purging after the rewrite gives back the file exactly as it was before the first block.
@@ -91,8 +95,26 @@ TEST_F(SectionRemoval, WithoutATemporaryFolderTheFileStaysAsItWas) {
     WriteBytes(dir.File("hosts"), content);
     SystemPaths paths = dir.Paths();
     paths.tempDir = dir.File("missing/");
-    EXPECT_EQ(HostsSectionRemoval::Remove(paths, FileSystem::Default()), HostsSectionRemoval::Outcome::CopyFailed);
+    EXPECT_EQ(HostsSectionRemoval::Remove(paths, FileSystem::Default(), store),
+              HostsSectionRemoval::Outcome::CopyFailed);
     EXPECT_EQ(Hosts(), content);
+}
+
+// The purge is a change like any other: while another window or command holds the change
+// lock it touches nothing, or it could undo half of that change.
+TEST_F(SectionRemoval, WhileAnotherChangeHoldsTheLockNothingIsTouched) {
+    const std::string content = "a\n" + Section();
+    WriteBytes(dir.File("hosts"), content);
+    const ino_t before = InodeOf(dir.File("hosts"));
+    store.locked = true;
+    EXPECT_EQ(Remove(), HostsSectionRemoval::Outcome::Busy);
+    EXPECT_EQ(Hosts(), content);
+    EXPECT_EQ(InodeOf(dir.File("hosts")), before);
+    EXPECT_TRUE(TempDirEmpty());
+
+    store.locked = false;
+    EXPECT_EQ(Remove(), HostsSectionRemoval::Outcome::Removed);
+    EXPECT_EQ(Hosts(), "a\n");
 }
 
 }  // namespace

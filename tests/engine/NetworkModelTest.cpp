@@ -70,6 +70,40 @@ TEST(NetworkModel, LookupsIgnoreCaseAndTakeTheFirstMatch) {
     EXPECT_EQ(model->customStatus[1], 0);
 }
 
+// Names that differ only in letter case can both be stored (a letter-case rename, a file
+// written elsewhere): a name given exactly finds its own entry, any other spelling the first
+// that matches ignoring case.
+TEST(NetworkModel, AnExactNameFindsItsOwnEntryBeforeOneThatDiffersInLetterCase) {
+    struct Case {
+        const char* name;
+        int found;
+    };
+    const Case cases[] = {{"Foo", 0}, {"FOO", 1}, {"foo", 0}, {"fOO", 0}, {"Fo", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto model = FreshModel();
+        model->AddCustom("Foo", "foo.example", 0);
+        model->AddCustom("FOO", "upper.example", 0);
+        model->AddCustom("Bar", "bar.example", 0);
+        EXPECT_EQ(model->FindCustom(c.name), c.found);
+        if (c.found < 0) continue;
+        const auto other = static_cast<std::size_t>(1 - c.found);
+
+        EXPECT_TRUE(model->SetCustomStatus(c.name, 1));
+        EXPECT_EQ(model->customStatus[c.found], 1);
+        EXPECT_EQ(model->customStatus[other], 0);
+
+        const std::string before = model->customNames[other];
+        EXPECT_TRUE(model->RenameCustom("Renamed", "new.example", c.name));
+        EXPECT_STREQ(model->customNames[c.found], "Renamed");
+        EXPECT_STREQ(model->customNames[other], before.c_str());
+
+        EXPECT_TRUE(model->RemoveCustom("Renamed"));
+        EXPECT_EQ(model->customCount, 2u);
+        EXPECT_EQ(model->FindCustom(before.c_str()), static_cast<int>(other)) << "the other one stays";
+    }
+}
+
 TEST(NetworkModel, OverlongValuesAreCutAtACharacterBoundary) {
     auto model = FreshModel();
     // 98 ASCII bytes then a two-byte character: the character does not fit the 99 bytes.

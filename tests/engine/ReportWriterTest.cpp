@@ -126,6 +126,34 @@ TEST_F(ReportWriterTest, JsonEscapesQuotesAndBackslashes) {
                   "\r\n\t\t]\r\n\t}\r\n}");
 }
 
+// A name from a settings file edited by hand or by another program may hold control
+// characters: JSON allows none of them raw inside a string. Every other byte, UTF-8 beyond
+// ASCII included, stays as it is.
+TEST_F(ReportWriterTest, JsonWritesControlCharactersAsUnicodeEscapes) {
+    const struct {
+        std::string name;
+        std::string written;
+    } cases[] = {
+        {"Tab\there", "Tab\\u0009here"},
+        {"Two\nlines\r\n", "Two\\u000alines"},
+        {"Bell\x07 and escape\x1b[0m", "Bell\\u0007 and escape\\u001b[0m"},
+        {"Unit\x1f separator\x01", "Unit\\u001f separator\\u0001"},
+        {"Delete\x7f", "Delete\\u007f"},
+        {"Caf\xc3\xa9 \xe2\x80\x94 \xe5\xbe\xae\xe5\x8d\x9a ~!@#$%^&*()",
+         "Caf\xc3\xa9 \xe2\x80\x94 \xe5\xbe\xae\xe5\x8d\x9a ~!@#$%^&*()"},
+        {"Quote\"\\", "Quote\\\"\\\\"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        MemoryNetworkRows rows;
+        rows.SetCell(rows.InsertRow(0, " " + c.name, true), kColumnStatus, "Blocked");
+        ASSERT_TRUE(ReportWriter::WriteJsonReport(files, rows, dir.File("c.json")));
+        EXPECT_EQ(ReadBytes(dir.File("c.json")),
+                  "{\r\n\t\"social_network_list\": {\r\n\t\t\"social_network\": [\r\n\t\t\t{\r\n\t\t\t\t\"name\": \"" +
+                      c.written + "\",\r\n\t\t\t\t\"status\": \"Blocked\"\r\n\t\t\t}\r\n\t\t]\r\n\t}\r\n}");
+    }
+}
+
 TEST_F(ReportWriterTest, EmptyListsGiveTheBareFrames) {
     const MemoryNetworkRows empty;
     for (int format = ReportWriter::Html; format <= ReportWriter::Json; ++format)

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "LookTestSupport.h"
+#include "tests/support/PixelStatistics.h"
 #include "ui/controls/CStaticHyperLink.h"
 #include "ui/controls/LinkNotifyEvent.h"
 

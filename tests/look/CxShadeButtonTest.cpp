@@ -13,7 +13,7 @@
 
 #include <memory>
 
-#include "LookTestSupport.h"
+#include "tests/support/PixelStatistics.h"
 #include "ui/controls/CxShadeButton.h"
 #include "ui/controls/PaletteDib.h"
 #include "ui/controls/PaletteDibImage.h"
@@ -532,7 +532,7 @@ TEST_F(ShadeButtonTest, CaptionFontIsMadeFromTheDescription) {
     EXPECT_FALSE(font.italic());
     EXPECT_FALSE(font.underline());
     EXPECT_GT(font.pixelSize(), 0);
-    EXPECT_LE(QFontMetrics(font).height(), 13) << "12 is the whole character cell";
+    EXPECT_LE(QFontMetrics(font).height(), 12) << "12 is the whole character cell";
 
     m_button->SetCaptionFont(QString(40, QLatin1Char('x')), -14, 700, true, true);
     const QFont second = *m_button->CaptionFont();

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <memory>
 
-#include "LookTestSupport.h"
+#include "tests/support/PixelStatistics.h"
 #include "platform/Random.h"
 #include "ui/controls/CStaticHyperLink.h"
 #include "ui/controls/DialogPainter.h"

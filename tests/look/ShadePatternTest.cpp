@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "LookTestSupport.h"
+#include "tests/support/PixelStatistics.h"
 #include "ui/controls/PaletteDib.h"
 
 namespace {

@@ -35,28 +35,11 @@ using test::One;
 using test::Query;
 using test::Row;
 using test::Rows;
+using test::SqlWriteLock;
 
 using Load = LoadOutcome;
 
 // Another program in the middle of a write: it holds the file's write lock until it goes.
-class WriteLock {
-public:
-    explicit WriteLock(const std::string& path) {
-        if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
-            sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-            ADD_FAILURE() << "cannot take the write lock: " << sqlite3_errmsg(m_db);
-    }
-    ~WriteLock() {
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(m_db);
-    }
-    WriteLock(const WriteLock&) = delete;
-    WriteLock& operator=(const WriteLock&) = delete;
-
-private:
-    sqlite3* m_db = nullptr;
-};
-
 // Handles of this process still open on the file or its journal. Where the system has no
 // /proc, nothing is counted.
 int OpenHandlesTo(const std::string& path) {
@@ -300,7 +283,9 @@ TEST_F(StoreSettings, LoadKeepsWhatItReadBeforeAQueryFails) {
     EXPECT_EQ(loaded->customCount, 0u);
 }
 
-TEST_F(StoreSettings, BuiltinWithoutRowStaysNotBlockedAndGetsNoRow) {
+// A file from a smaller catalogue: the network it lacks loads as not blocked, and the first
+// save of its status gives it a row, so that the next start shows what the hosts file holds.
+TEST_F(StoreSettings, BuiltinWithoutRowGetsOneWhenItsStatusIsSaved) {
     Start();
     Exec(path, "DELETE FROM Settings WHERE Name = 'Tinder'");
     auto loaded = FreshModel();
@@ -310,9 +295,30 @@ TEST_F(StoreSettings, BuiltinWithoutRowStaysNotBlockedAndGetsNoRow) {
     loaded->builtinStatus[17] = 1;
     loaded->builtinStatus[18] = 1;
     EXPECT_TRUE(store.SaveNetworkStatuses(*loaded));
-    EXPECT_EQ(One(path, "SELECT count(*) FROM Settings WHERE Name LIKE 'Tinder'"), "0");
+    EXPECT_EQ(One(path, "SELECT ValueType || ' ' || ValueInt FROM Settings WHERE Name = 'Tinder'"), "1 1");
     EXPECT_EQ(One(path, "SELECT ValueInt FROM Settings WHERE Name = 'Snapchat'"), "1");
-    EXPECT_EQ(One(path, "SELECT count(*) FROM Settings"), "30");
+    EXPECT_EQ(One(path, "SELECT count(*) FROM Settings"), "31");
+    auto again = FreshModel();
+    ASSERT_TRUE(store.ReloadNetworks(*again));
+    EXPECT_EQ(again->builtinStatus[17], 1);
+}
+
+// One transaction for every status; a statement that fails keeps those before it.
+TEST_F(StoreSettings, StatusesAreSavedInOneTransactionThatKeepsWhatRanBeforeAFailure) {
+    Start();
+    ASSERT_EQ(store.InsertCustomNetwork(*model, "Site", "site.com"), StoreOutcome::Saved);
+    ASSERT_EQ(store.InsertCustomNetwork(*model, "Other", "other.com"), StoreOutcome::Saved);
+    // A trigger makes the update of the second custom network fail, as a full disk would
+    // in the middle of the statements.
+    Exec(path, "CREATE TRIGGER refuse BEFORE UPDATE ON CustomSites WHEN NEW.Name = 'Other' "
+               "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    for (std::int32_t& status : model->builtinStatus) status = 1;
+    for (std::uint32_t j = 0; j < model->customCount; ++j) model->customStatus[j] = 1;
+    EXPECT_FALSE(store.SaveNetworkStatuses(*model));
+    EXPECT_EQ(One(path, "SELECT count(*) FROM Settings WHERE ValueType = 1 AND ValueInt = 1"), "30");
+    EXPECT_EQ(One(path, "SELECT Status FROM CustomSites WHERE Name = 'Site'"), "1");
+    EXPECT_EQ(One(path, "SELECT Status FROM CustomSites WHERE Name = 'Other'"), "0");
+    EXPECT_FALSE(std::filesystem::exists(path + "-journal")) << "the transaction is over";
 }
 
 TEST_F(StoreSettings, LoadSkipsUnusableCustomRowsAndStopsAtAHundred) {
@@ -642,7 +648,7 @@ TEST_F(StoreSettings, WriteLockOfAnotherProgramFailsEveryWrite) {
     ASSERT_EQ(store.SaveLoginPassword(*model, "old"), StoreOutcome::Saved);
     const Rows before = AllRows();
     {
-        WriteLock lock(path);
+        SqlWriteLock lock(path);
         ExpectEveryWriteFails(StoreOutcome::Failed);
 
         // Reading goes on under the lock.

@@ -21,6 +21,8 @@ bool FakeNetworkStore::ReloadNetworks(NetworkModel& model) {
     return true;
 }
 
+std::vector<std::string> FakeNetworkStore::UnloadedCustomNames() { return unloaded; }
+
 bool FakeNetworkStore::SaveNetworkStatuses(const NetworkModel&) {
     ++saves;
     return savesSucceed;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/NetworkStore.h"
 
@@ -16,6 +17,8 @@ public:
     LoadOutcome LoadSettings(NetworkModel& model) override;
     // Gives `stored` when one is set, else keeps the model.
     bool ReloadNetworks(NetworkModel& model) override;
+    // Gives `unloaded`.
+    std::vector<std::string> UnloadedCustomNames() override;
     bool SaveNetworkStatuses(const NetworkModel& model) override;
     StoreOutcome InsertCustomNetwork(NetworkModel& model, const std::string& name,
                                      const std::string& siteList) override;
@@ -27,6 +30,7 @@ public:
     bool locked = false;
     LoadOutcome loadOutcome = LoadOutcome::Loaded;
     const NetworkModel* stored = nullptr;
+    std::vector<std::string> unloaded;
     int saves = 0;
     bool savesSucceed = true;
     // What every change of a custom network or the password answers.

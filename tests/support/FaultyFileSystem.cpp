@@ -7,14 +7,18 @@ namespace {
 // A file of the wrapped system whose writes and syncs the wrapper may fail.
 class FaultyWritableFile final : public WritableFile {
 public:
-    FaultyWritableFile(FaultyFileSystem& owner, std::unique_ptr<WritableFile> file)
-        : m_owner(owner), m_file(std::move(file)) {}
+    FaultyWritableFile(FaultyFileSystem& owner, std::unique_ptr<WritableFile> file, bool staging)
+        : m_owner(owner), m_file(std::move(file)), m_bStaging(staging) {}
 
     bool Append(std::string_view data) override { return m_owner.NextWriteSucceeds() && m_file->Append(data); }
     bool AppendFrom(ReadableFile& source) override {
         return m_owner.NextWriteSucceeds() && m_file->AppendFrom(source);
     }
-    bool Sync() override { return !m_owner.SyncFails() && m_file->Sync(); }
+    bool Sync() override {
+        if (m_owner.SyncFails() || !m_file->Sync()) return false;
+        if (m_bStaging) m_owner.Passed(FaultyFileSystem::Step::StagingSynced);
+        return true;
+    }
     bool Close() override { return m_file->Close(); }
 
     WritableFile& Wrapped() { return *m_file; }
@@ -22,6 +26,7 @@ public:
 private:
     FaultyFileSystem& m_owner;
     std::unique_ptr<WritableFile> m_file;
+    bool m_bStaging;
 };
 
 }  // namespace
@@ -51,15 +56,21 @@ std::unique_ptr<WritableFile> FaultyFileSystem::OpenForWriting(const std::string
     if (m_failOpen && m_failOpen(path)) return nullptr;
     std::unique_ptr<WritableFile> file = m_target.OpenForWriting(path, mode);
     if (file == nullptr) return nullptr;
-    return std::make_unique<FaultyWritableFile>(*this, std::move(file));
+    return std::make_unique<FaultyWritableFile>(*this, std::move(file),
+                                                !m_stagingPath.empty() && path == m_stagingPath);
 }
 
 std::string FaultyFileSystem::ResolveLinks(const std::string& path) { return m_target.ResolveLinks(path); }
 
-std::string FaultyFileSystem::StagingPath(const std::string& target) { return m_target.StagingPath(target); }
+std::string FaultyFileSystem::StagingPath(const std::string& target) {
+    m_stagingPath = m_target.StagingPath(target);
+    return m_stagingPath;
+}
 
 bool FaultyFileSystem::CopyMetadata(const std::string& original, const std::string& stagingPath,
                                     WritableFile& staging) {
+    // The look is copied right after the content is written.
+    Passed(Step::StagingWritten);
     if (m_bFailCopyMetadata) return false;
     auto* faulty = dynamic_cast<FaultyWritableFile*>(&staging);
     return m_target.CopyMetadata(original, stagingPath, faulty != nullptr ? faulty->Wrapped() : staging);
@@ -67,11 +78,17 @@ bool FaultyFileSystem::CopyMetadata(const std::string& original, const std::stri
 
 bool FaultyFileSystem::Rename(const std::string& from, const std::string& to) {
     ++m_nRenames;
-    return !m_bFailRename && m_target.Rename(from, to);
+    if (m_bFailRename) return false;
+    Passed(Step::Renaming);
+    if (!m_target.Rename(from, to)) return false;
+    Passed(Step::Renamed);
+    return true;
 }
 
 bool FaultyFileSystem::SyncDirectory(const std::string& directory) {
-    return !m_bFailSync && m_target.SyncDirectory(directory);
+    if (m_bFailSync || !m_target.SyncDirectory(directory)) return false;
+    Passed(Step::DirectorySynced);
+    return true;
 }
 
 bool FaultyFileSystem::OverwriteInPlace(const std::string& path, std::string_view content) {

@@ -11,9 +11,20 @@ namespace hushline::test {
 // The real files, with chosen calls made to fail: the Nth write, every sync, the rename,
 // the copy of a file's look, the write in place, or the opening of a chosen path. What is
 // not made to fail goes to the wrapped file system unchanged, so a test needs neither root
-// nor a mount of its own to meet a failure. One thread at a time.
+// nor a mount of its own to meet a failure. It also tells a test each step of a
+// replacement by rename as it passes, so that a crash test can stop the process at exactly
+// that step. One thread at a time.
 class FaultyFileSystem final : public FileSystem {
 public:
+    // The steps of ReplaceContent's way by rename, in their order.
+    enum class Step {
+        StagingWritten,   // the new content is in the staging copy; its look comes next
+        StagingSynced,    // the staging copy, look included, is on the disk
+        Renaming,         // the rename over the target is about to be asked for
+        Renamed,          // the staging copy has replaced the target
+        DirectorySynced,  // the rename is on the disk too
+    };
+
     explicit FaultyFileSystem(FileSystem& target = FileSystem::Default());
 
     // The nth write from now on fails (1 is the next one), whichever file it goes to; a
@@ -28,6 +39,8 @@ public:
     void FailRename(bool fail = true) { m_bFailRename = fail; }
     void FailCopyMetadata(bool fail = true) { m_bFailCopyMetadata = fail; }
     void FailOverwriteInPlace(bool fail = true) { m_bFailInPlace = fail; }
+    // Called with every step as it passes (only steps that succeeded pass).
+    void OnStep(std::function<void(Step)> observer) { m_onStep = std::move(observer); }
 
     // What was asked of it, for tests that check a way was (not) taken.
     int Writes() const { return m_nWrites; }
@@ -52,6 +65,9 @@ public:
     // Counts a write; false when this one is to fail.
     bool NextWriteSucceeds() { return ++m_nWrites != m_nFailWrite; }
     bool SyncFails() const { return m_bFailSync; }
+    void Passed(Step step) {
+        if (m_onStep) m_onStep(step);
+    }
 
 private:
     FileSystem& m_target;
@@ -60,6 +76,9 @@ private:
     int m_nRenames = 0;
     int m_nInPlaceWrites = 0;
     std::function<bool(const std::string&)> m_failOpen;
+    std::function<void(Step)> m_onStep;
+    // The name StagingPath gave last: the file opened under it is a staging copy.
+    std::string m_stagingPath;
     bool m_bFailSync = false;
     bool m_bFailRename = false;
     bool m_bFailCopyMetadata = false;

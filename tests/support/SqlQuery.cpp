@@ -49,4 +49,15 @@ void Exec(const std::string& path, const std::string& sql) {
     sqlite3_close(db);
 }
 
+SqlWriteLock::SqlWriteLock(const std::string& path) {
+    if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        ADD_FAILURE() << "cannot take the write lock: " << sqlite3_errmsg(m_db);
+}
+
+SqlWriteLock::~SqlWriteLock() {
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(m_db);
+}
+
 }  // namespace hushline::test

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QFrame>
 #include <QImage>
@@ -85,9 +86,11 @@ TEST_F(AboutBox, ShowsTheProductItsEditionTheContactAndTheSite) {
 
     const QFont heading = ControlOf(*about, res::kIdAboutHeading)->font();
     EXPECT_EQ(heading.family().toStdString(), "Tahoma");
-    EXPECT_EQ(heading.pixelSize(), 12);
+    // 12 is the height of the character cell, not of the characters.
+    EXPECT_LE(QFontMetrics(heading).height(), 12);
+    EXPECT_GE(QFontMetrics(heading).height(), 10);
     EXPECT_EQ(heading.weight(), QFont::Bold);
-    EXPECT_NE(ControlOf(*about, res::kIdProductTitle)->font().pixelSize(), 12) << "only the heading";
+    EXPECT_NE(ControlOf(*about, res::kIdProductTitle)->font(), heading) << "only the heading";
 
     const res::DialogTemplate* dialogTemplate = res::FindDialogTemplate(res::kDialogAbout);
     ASSERT_NE(dialogTemplate, nullptr);

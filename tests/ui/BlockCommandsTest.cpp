@@ -10,10 +10,12 @@
 #include "engine/Catalogue.h"
 #include "engine/HostLines.h"
 #include "engine/HostsRewrite.h"
+#include "engine/HostsSection.h"
 #include "engine/MessageTexts.h"
 #include "engine/NetworkRows.h"
 #include "res/ResourceIds.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/SqlQuery.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/controls/CEnhancedListCtrl.h"
 
@@ -56,11 +58,7 @@ protected:
             states.emplace_back(id, ControlOf(*dialog, id)->isEnabled());
         return states;
     }
-    std::vector<std::string> MessageTexts() const {
-        std::vector<std::string> texts;
-        for (const auto& message : messages.recorder.messages) texts.push_back(message.text);
-        return texts;
-    }
+    std::vector<std::string> MessageTexts() const { return messages.recorder.Texts(); }
 
     TempDir dir;
     HookedMessageOwner messages;
@@ -124,6 +122,24 @@ TEST_F(BlockCommands, BlockingOneNetworkTravelsFromTheClickToHostsFileListAndSet
     }
     EXPECT_EQ(StoredStatus(dir.Paths().settingsFile, "Facebook"), 0);
     EXPECT_EQ(MessageTexts(), (std::vector<std::string>{kMessageBlockSuccess, kMessageBlockSuccess}));
+}
+
+// Of two custom networks whose names differ only in letter case, the one selected is
+// blocked, in the hosts file, the list and settings.db.
+TEST_F(BlockCommands, BlockingOneOfTwoNamesThatDifferInLetterCaseBlocksThatOne) {
+    Start({}, true, {{"Foo", "foo.example"}, {"FOO", "upper.example"}});
+    SelectRows(*list, {"FOO"});
+    Click(res::kIdBlock);
+    ASSERT_TRUE(WaitForWorker(*dialog));
+    EXPECT_EQ(
+        SectionLines(ReadBytes(dir.Paths().hostsFile)),
+        SectionLines(std::string(HostsSection::kStartMarker) +
+                     HostLines::Lines(HostLines::CustomHosts("upper.example"), HostLines::PlatformWritesIpv6Lines()) +
+                     "\n" + HostsSection::kEndMarker));
+    EXPECT_EQ(list->Cell(RowNamed(*list, "FOO"), kColumnStatus), "Blocked");
+    EXPECT_EQ(list->Cell(RowNamed(*list, "Foo"), kColumnStatus), "Not Blocked");
+    EXPECT_EQ(hushline::test::Query(dir.Paths().settingsFile, "SELECT Name, Status FROM CustomSites ORDER BY rowid"),
+              (hushline::test::Rows{{"Foo", "0"}, {"FOO", "1"}}));
 }
 
 TEST_F(BlockCommands, BlockAllFromTheMenuBlocksEveryNetwork) {

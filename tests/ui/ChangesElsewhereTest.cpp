@@ -61,11 +61,7 @@ protected:
     bool HostsBlock(const std::string& host) const {
         return ReadBytes(dir.Paths().hostsFile).find("\n0.0.0.0 " + host + "\n") != std::string::npos;
     }
-    std::vector<std::string> Texts() const {
-        std::vector<std::string> texts;
-        for (const auto& message : messages.recorder.messages) texts.push_back(message.text);
-        return texts;
-    }
+    std::vector<std::string> Texts() const { return messages.recorder.Texts(); }
     void ClickHeader(int column) const { test::ClickHeader(*list, column); }
 
     TempDir dir;

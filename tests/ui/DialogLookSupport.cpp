@@ -15,10 +15,6 @@
 
 namespace hushline::ui::test {
 
-namespace {
-int Sum(QRgb rgb) { return qRed(rgb) + qGreen(rgb) + qBlue(rgb); }
-}  // namespace
-
 QImage Grab(QWidget& widget) { return widget.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 QImage PictureImage(const PaletteDib& picture) {
@@ -34,30 +30,6 @@ QRegion UncoveredRegion(const QWidget& dialog, const std::vector<const QWidget*>
         region -= child->geometry();
     }
     return region;
-}
-
-double MeanSum(const QImage& image, const QRect& area, const QRegion& region) {
-    long long total = 0;
-    int count = 0;
-    for (const QRect& part : (region & area.intersected(image.rect()))) {
-        for (int y = part.top(); y <= part.bottom(); ++y) {
-            for (int x = part.left(); x <= part.right(); ++x) {
-                total += Sum(image.pixel(x, y));
-                ++count;
-            }
-        }
-    }
-    return count == 0 ? -1.0 : static_cast<double>(total) / count;
-}
-
-int EqualPixels(const QImage& a, const QImage& b, const QRect& area) {
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            if (a.pixel(x, y) == b.pixel(x, y)) ++count;
-        }
-    }
-    return count;
 }
 
 GrainAndShading CompareGrabs(const QImage& first, const QImage& second, const QRegion& region) {
@@ -100,11 +72,10 @@ int ShowThroughPixels(QWidget& dialog, QWidget& label) {
 }
 
 int ShadedPixels(const QWidget& dialog, const QImage& shown, const QRegion& region) {
-    // The shading alone: a constant draw in the middle of the range is no grain at all.
-    constexpr int kNoGrain = 16383;
+    // The shading alone: the draw that is no grain at all.
     PaletteDib picture;
     DialogPainter::BuildDialogBackground(picture, dialog.width(), dialog.height(), dialog.palette(),
-                                         [] { return kNoGrain; });
+                                         hushline::test::ConstantRandom(hushline::test::kGrainZero));
     const QImage shading = PaletteDibImage::ToImage(picture);
     if (shading.format() != QImage::Format_Indexed8) return 0;
     const QList<QRgb> colours = shading.colorTable();

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "tests/support/PixelStatistics.h"
 #include "ui/controls/PaletteDib.h"
 
 class QWidget;
@@ -17,6 +18,9 @@ class CxShadeButton;
 
 namespace hushline::ui::test {
 
+using hushline::test::EqualPixels;
+using hushline::test::MeanSum;
+
 // What a dialog shows, as 32-bit RGB.
 QImage Grab(QWidget& widget);
 // The background picture a dialog painted last, top row first.
@@ -26,11 +30,6 @@ QImage PictureImage(const PaletteDib& picture);
 // those listed, which are meant to let the background through.
 QRegion UncoveredRegion(const QWidget& dialog, const std::vector<const QWidget*>& seeThrough = {});
 
-// Mean of red + green + blue over the pixels of `area` that lie in `region`; -1 when none do.
-double MeanSum(const QImage& image, const QRect& area, const QRegion& region);
-
-// Pixels of `area` whose colours are equal in both images.
-int EqualPixels(const QImage& a, const QImage& b, const QRect& area);
 
 // Compares two grabs of the same dialog over the uncovered region: how many of its pixels
 // differ (the grain), and the largest difference of 20 x 20 block means (the shading),

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -149,7 +150,9 @@ TEST_F(LoginDialog, IsBuiltFromItsTemplate) {
     auto* heading = qobject_cast<QLabel*>(ControlOf(*gate, res::kIdLoginHeading));
     ASSERT_NE(heading, nullptr);
     EXPECT_EQ(heading->text().toStdString(), "Enter Login Password");
-    EXPECT_EQ(heading->font().pixelSize(), 17);
+    // 17 is the height of the character cell, not of the characters.
+    EXPECT_LE(QFontMetrics(heading->font()).height(), 17);
+    EXPECT_GE(QFontMetrics(heading->font()).height(), 15);
     EXPECT_EQ(heading->font().weight(), QFont::Bold);
     auto* note = qobject_cast<QLabel*>(ControlOf(*gate, res::kIdLoginNote));
     ASSERT_NE(note, nullptr);

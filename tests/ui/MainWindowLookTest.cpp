@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QTest>
 #include <QTimer>
 
@@ -187,7 +188,9 @@ TEST_F(MainWindowLook, HelpIsABoldLinkToTheUserGuide) {
     for (int id : {res::kIdHelpLink, res::kIdAboutLink}) {
         const QFont font = Get<CStaticHyperLink>(id)->font();
         EXPECT_EQ(font.family().toStdString(), "MS Shell Dlg") << id;
-        EXPECT_EQ(font.pixelSize(), 14) << id;
+        // 14 is the height of the character cell, not of the characters.
+        EXPECT_LE(QFontMetrics(font).height(), 14) << id;
+        EXPECT_GE(QFontMetrics(font).height(), 12) << id;
         EXPECT_EQ(font.weight(), QFont::Bold) << id;
         EXPECT_FALSE(font.underline()) << "the bold font replaces the underlined one";
     }

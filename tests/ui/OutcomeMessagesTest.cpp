@@ -65,7 +65,7 @@ std::vector<Walked> EveryOutcome() {
     }
     for (int format : {ReportWriter::Html, ReportWriter::Csv, ReportWriter::Xml, ReportWriter::Json})
         all.push_back({"report " + std::to_string(format), OutcomeMessages::ForReportFailed(format)});
-    for (HostsSectionRemoval::Outcome o : AllUpTo(HostsSectionRemoval::Outcome::ReplaceFailed))
+    for (HostsSectionRemoval::Outcome o : AllUpTo(HostsSectionRemoval::Outcome::Busy))
         all.push_back({"remove-section " + std::to_string(static_cast<int>(o)), OutcomeMessages::ForRemoveSection(o)});
     for (BlockCheck::Outcome o : AllUpTo(BlockCheck::Outcome::HostsUnreadable))
         all.push_back({"check " + std::to_string(static_cast<int>(o)), OutcomeMessages::ForCheck(o, "/etc/hosts")});

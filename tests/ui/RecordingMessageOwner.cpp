@@ -11,4 +11,10 @@ MessageAnswer RecordingMessageOwner::ShowMessage(const std::string& text, Messag
     return answer;
 }
 
+std::vector<std::string> RecordingMessageOwner::Texts() const {
+    std::vector<std::string> texts;
+    for (const Message& message : messages) texts.push_back(message.text);
+    return texts;
+}
+
 }  // namespace hushline::test

@@ -19,6 +19,8 @@ public:
     };
 
     MessageAnswer ShowMessage(const std::string& text, MessageIcon icon, MessageButtons buttons) override;
+    // The texts shown so far, in order.
+    std::vector<std::string> Texts() const;
 
     std::vector<Message> messages;
     std::deque<MessageAnswer> answers;

@@ -102,11 +102,7 @@ protected:
         MenuActionOf(settings, res::kMenuEdit)->trigger();
     }
 
-    std::vector<std::string> Texts() const {
-        std::vector<std::string> texts;
-        for (const auto& message : messages.recorder.messages) texts.push_back(message.text);
-        return texts;
-    }
+    std::vector<std::string> Texts() const { return messages.recorder.Texts(); }
     void ExpectStoredStatusesUntouched() const {
         EXPECT_EQ(StoredStatus(dir.Paths().settingsFile, "Facebook"), 7);
         EXPECT_EQ(One(dir.Paths().settingsFile, "SELECT Status FROM CustomSites WHERE Name = 'Other'"), "5");

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -79,6 +80,19 @@ public:
     }
     void Select(const std::string& name) { SelectRows(*list, {name}); }
     void Command(int command) { MenuActionOf(*dialog, command)->trigger(); }
+    // Whether Close would ask about changes not saved: it is tried and answered No, and a
+    // window it closed is shown again.
+    bool AsksBeforeClosing() {
+        const std::size_t before = messages.messages.size();
+        messages.answers.push_back(MessageAnswer::No);
+        const bool wasVisible = dialog->isVisible();
+        dialog->OnClose();
+        messages.answers.clear();
+        const bool asked = messages.messages.size() > before && messages.messages.back().text == kMessageCloseUnsaved;
+        if (asked) messages.messages.pop_back();
+        if (wasVisible && !dialog->isVisible()) dialog->show();
+        return asked;
+    }
 
     std::vector<Row> Rows() const {
         std::vector<Row> rows;
@@ -101,11 +115,7 @@ public:
                             std::to_string(modelled.customStatus[j])});
         return rows;
     }
-    std::vector<std::string> Texts() const {
-        std::vector<std::string> texts;
-        for (const auto& message : messages.messages) texts.push_back(message.text);
-        return texts;
-    }
+    std::vector<std::string> Texts() const { return messages.Texts(); }
     std::string Caption() const { return Button(res::kIdAddUpdate)->text().toStdString(); }
     std::string Text(int id) const { return Edit(id)->text().toStdString(); }
 
@@ -158,7 +168,7 @@ TEST_F(SettingsDialog, OpeningShowsTheCustomNetworksSortedByNameAndThePassword) 
     EXPECT_EQ(Text(res::kIdPasswordEdit), "secret");
     EXPECT_EQ(Edit(res::kIdPasswordEdit)->echoMode(), QLineEdit::Password);
     EXPECT_TRUE(Button(res::kIdSave)->IsDefault()) << "Enter acts as Save";
-    EXPECT_FALSE(dialog->HasUnsavedEdits());
+    EXPECT_FALSE(AsksBeforeClosing());
     const auto* label = qobject_cast<QLabel*>(ControlOf(*dialog, res::kIdSiteListLabel));
     EXPECT_EQ(label->text().toStdString(), std::string("Website List (eg: ") + kWebsiteListExample + "):");
     EXPECT_EQ(qobject_cast<QLabel*>(ControlOf(*dialog, res::kIdExamplesLink))->text().toStdString(), "See Examples Here");
@@ -241,7 +251,7 @@ TEST_F(SettingsDialog, AddStoresTheNetworkAndAppendsItsRowUnsorted) {
         EXPECT_EQ(Caption(), "Add Now");
         EXPECT_TRUE(dialog->ListChanged());
         EXPECT_FALSE(dialog->ReapplyNeeded()) << "a new network is not blocked";
-        EXPECT_FALSE(dialog->HasUnsavedEdits());
+        EXPECT_FALSE(AsksBeforeClosing());
     }
 }
 
@@ -259,6 +269,7 @@ TEST_F(SettingsDialog, AddRefusesWhatItCannotStoreAndKeepsEverythingAsItWas) {
         {"list without a dot", "Zeta", "zeta", kMessageInvalidList, true},
         {"list with a path", "Zeta", "zeta.com/news", kMessageInvalidList, true},
         {"list of blanks", "Zeta", " , ", kMessageInvalidList, true},
+        {"list the next load would skip", "Zeta", "2", kMessageInvalidList, true},
         {"name taken, other case", "bETA", "beta.net", kMessageNameTaken, false},
         {"name taken after the capital", "beta", "beta.net", kMessageNameTaken, false},
         {"name taken, blanks around it", " Beta ", "beta.net", kMessageNameTaken, false},
@@ -280,7 +291,7 @@ TEST_F(SettingsDialog, AddRefusesWhatItCannotStoreAndKeepsEverythingAsItWas) {
         EXPECT_EQ(Text(res::kIdNameEdit), c.name) << "the typed texts stay for correction";
         EXPECT_EQ(Text(res::kIdSiteListEdit), c.siteList);
         EXPECT_EQ(Caption(), "Add Now");
-        EXPECT_TRUE(dialog->HasUnsavedEdits());
+        EXPECT_TRUE(AsksBeforeClosing());
         EXPECT_FALSE(dialog->ListChanged());
         if (c.focusOnList) {
             EXPECT_EQ(dialog->focusWidget(), Edit(res::kIdSiteListEdit));
@@ -351,22 +362,20 @@ TEST_F(SettingsDialog, EditLoadsTheSelectedRowFromTheMenuAndFromADoubleClick) {
     Open(kThree);
     Command(res::kMenuEdit);
     EXPECT_EQ(Caption(), "Add Now") << "nothing selected, nothing loaded";
-    EXPECT_FALSE(dialog->HasUnsavedEdits());
+    EXPECT_FALSE(AsksBeforeClosing());
 
     Select("Beta");
     Command(res::kMenuEdit);
     EXPECT_EQ(Text(res::kIdNameEdit), "Beta");
     EXPECT_EQ(Text(res::kIdSiteListEdit), "beta.org");
     EXPECT_EQ(Caption(), "Update");
-    EXPECT_EQ(dialog->EditRow(), 1);
     EXPECT_EQ(dialog->focusWidget(), Edit(res::kIdNameEdit));
-    EXPECT_TRUE(dialog->HasUnsavedEdits());
+    EXPECT_TRUE(AsksBeforeClosing());
 
     const QRect gamma = list->visualItemRect(list->topLevelItem(2));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, gamma.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, gamma.center());
     EXPECT_EQ(Text(res::kIdNameEdit), "Gamma");
-    EXPECT_EQ(dialog->EditRow(), 2);
 }
 
 TEST_F(SettingsDialog, UpdateStoresTheChangeAndTellsWhetherTheHostsFileMustFollow) {
@@ -410,7 +419,7 @@ TEST_F(SettingsDialog, UpdateStoresTheChangeAndTellsWhetherTheHostsFileMustFollo
         EXPECT_EQ(Text(res::kIdNameEdit), "");
         EXPECT_TRUE(dialog->ListChanged());
         EXPECT_EQ(dialog->ReapplyNeeded(), c.reapply);
-        EXPECT_FALSE(dialog->HasUnsavedEdits());
+        EXPECT_FALSE(AsksBeforeClosing());
     }
 }
 
@@ -466,7 +475,7 @@ TEST_F(SettingsDialog, UpdateAfterAHeaderClickActsOnTheNetworkThatEditLoaded) {
     Open(kThree);
     Select("alpha");  // row 0
     Command(res::kMenuEdit);
-    ASSERT_EQ(dialog->EditRow(), 0);
+    ASSERT_EQ(Text(res::kIdNameEdit), "alpha");
 
     // A click on "Social Network Name" sorts descending: alpha moves to the last row.
     QHeaderView* header = list->header();
@@ -549,7 +558,7 @@ TEST_F(SettingsDialog, AfterRemoveTheSelectionMovesAsTheRowsAllow) {
         EXPECT_EQ(Caption(), "Add Now");
         EXPECT_EQ(Text(res::kIdNameEdit), "");
         EXPECT_EQ(Text(res::kIdSiteListEdit), "");
-        EXPECT_FALSE(dialog->HasUnsavedEdits());
+        EXPECT_FALSE(AsksBeforeClosing());
     }
 }
 
@@ -563,6 +572,45 @@ TEST_F(SettingsDialog, RemoveThatTheFileRefusesChangesNothing) {
     EXPECT_EQ((*model).customCount, 3u);
     EXPECT_FALSE(dialog->ListChanged());
     EXPECT_FALSE(dialog->ReapplyNeeded());
+}
+
+// settings.db may hold two networks whose names differ only in letter case: Remove and
+// Update change the row that was selected, and no other.
+TEST_F(SettingsDialog, RemoveAndUpdateActOnTheSelectedOneOfTwoNamesThatDifferInLetterCase) {
+    struct Case {
+        const char* what;
+        const char* selected;
+        bool remove;
+        std::vector<Row> stored;
+    };
+    const Case cases[] = {
+        {"remove the second", "FOO", true, {{"Foo", "foo.example", "0"}}},
+        {"remove the first", "Foo", true, {{"FOO", "upper.example", "0"}}},
+        {"update the second", "FOO", false, {{"Foo", "foo.example", "0"}, {"FOO", "new.example", "0"}}},
+        {"update the first", "Foo", false, {{"Foo", "new.example", "0"}, {"FOO", "upper.example", "0"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reset();
+        Open({{"Foo", "foo.example"}, {"FOO", "upper.example"}});
+        messages.answers = {MessageAnswer::Yes};
+        Select(c.selected);
+        if (c.remove) {
+            Command(res::kMenuRemove);
+        } else {
+            Command(res::kMenuEdit);
+            Edit(res::kIdSiteListEdit)->setText(QStringLiteral("new.example"));
+            Click(res::kIdAddUpdate);
+        }
+        EXPECT_EQ(Stored(), c.stored);
+        EXPECT_EQ(Modelled(), c.stored);
+        std::vector<Row> shown = Rows();
+        std::sort(shown.begin(), shown.end());
+        std::vector<Row> expected = c.stored;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(shown, expected);
+        EXPECT_TRUE(dialog->ReapplyNeeded());
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -631,7 +679,7 @@ TEST_F(SettingsDialog, SaveStoresThePasswordAndClosesTheWindow) {
         EXPECT_EQ(messages.messages[0].icon, MessageIcon::Information);
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_EQ(dialog->result(), QDialog::Accepted);
-        EXPECT_FALSE(dialog->HasUnsavedEdits());
+        EXPECT_FALSE(AsksBeforeClosing());
         EXPECT_EQ(std::string((*model).loginPassword), c.typed);
         const std::string blobAfter =
             One(dir->Paths().settingsFile, "SELECT quote(ValueBinary) FROM Settings WHERE Name = 'bSocialProtection'");
@@ -661,7 +709,7 @@ TEST_F(SettingsDialog, SaveWhenTheFileCannotBeOpenedKeepsTheWindowOpen) {
     Click(res::kIdSave);
     EXPECT_EQ(Texts(), std::vector<std::string>{kStorePasswordNotFound});
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_TRUE(dialog->HasUnsavedEdits());
+    EXPECT_TRUE(AsksBeforeClosing());
     EXPECT_EQ(std::string((*model).loginPassword), "secret");
 }
 
@@ -675,7 +723,7 @@ TEST_F(SettingsDialog, SaveThatFailsSaysSoAndStillClosesTheWindow) {
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(std::string((*model).loginPassword), "secret");
-    EXPECT_TRUE(dialog->HasUnsavedEdits());
+    EXPECT_TRUE(AsksBeforeClosing());
 }
 
 TEST_F(SettingsDialog, CloseAsksOnlyWhenSomethingWasTyped) {

@@ -16,6 +16,7 @@
 #include <array>
 
 #include "platform/Random.h"
+#include "ui/controls/FontHeight.h"
 #include "ui/controls/PaletteDibImage.h"
 #include "ui/controls/Pictures.h"
 #include "ui/controls/PlainEnter.h"
@@ -207,18 +208,10 @@ void CxShadeButton::SetCaptionFont(const QString& face, int height, int weight, 
     constexpr qsizetype kFaceNameLength = 31;
     const QString faceName = face.left(kFaceNameLength);
     if (!faceName.isEmpty()) font.setFamilies({faceName});
-    if (height != 0) {
-        // A positive height is the whole character cell, a negative one the character alone.
-        const int pixels = std::max(1, height < 0 ? -height : height);
-        font.setPixelSize(pixels);
-        if (height > 0) {
-            const int cell = QFontMetrics(font).height();
-            if (cell > pixels) font.setPixelSize(std::max(1, pixels * pixels / cell));
-        }
-    }
     font.setWeight(weight <= 0 ? QFont::Normal : static_cast<QFont::Weight>(std::min(weight, 1000)));
     font.setItalic(italic);
     font.setUnderline(underline);
+    FontHeight::Apply(font, height);
     m_captionFont = font;
     update();
 }

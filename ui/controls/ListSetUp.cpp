@@ -3,21 +3,23 @@
 #include "res/ResourceIds.h"
 #include "ui/controls/CEnhancedListCtrl.h"
 #include "ui/controls/CHeaderCtrlEx.h"
+#include "ui/controls/FontHeight.h"
 #include "ui/controls/Pictures.h"
 
 namespace hushline::ui {
 
 namespace {
-// The header font of every list: 12 pixels, semi-bold.
+// The header font of every list: a cell 12 pixels high, semi-bold.
 constexpr int kHeaderFontHeight = 12;
 constexpr int kHeaderFontWeight = 600;
 }  // namespace
 
-QFont ListSetUp::DialogFont(int pixelHeight, int weight, const char* face) {
+QFont ListSetUp::DialogFont(int cellHeight, int weight, const char* face) {
     QFont font(QString::fromUtf8(face));
-    font.setPixelSize(pixelHeight);
     font.setWeight(static_cast<QFont::Weight>(weight));
     font.setStyleStrategy(QFont::PreferAntialias);
+    // Last: a bold face may have a cell of its own.
+    FontHeight::Apply(font, cellHeight);
     return font;
 }
 

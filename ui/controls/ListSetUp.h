@@ -28,9 +28,9 @@ struct ListSetUp {
 
     void ApplyTo(CEnhancedListCtrl& list) const;
 
-    // A face ("MS Shell Dlg" unless another is named) at a height in pixels and a weight,
-    // antialiased: the dialogs' header, heading and link fonts.
-    static QFont DialogFont(int pixelHeight, int weight, const char* face = "MS Shell Dlg");
+    // A face ("MS Shell Dlg" unless another is named) at a cell height in pixels
+    // (FontHeight) and a weight, antialiased: the dialogs' header, heading and link fonts.
+    static QFont DialogFont(int cellHeight, int weight, const char* face = "MS Shell Dlg");
 };
 
 }  // namespace hushline::ui

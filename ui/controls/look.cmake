@@ -8,6 +8,7 @@ hushline_strict(hushline_palette_dib)
 add_library(hushline_look STATIC
   ${CMAKE_CURRENT_LIST_DIR}/PaletteDibImage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CxShadeButton.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FontHeight.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LinkNotifyEvent.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CStaticHyperLink.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DialogPainter.cpp

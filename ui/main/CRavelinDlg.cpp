@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 
+#include <algorithm>
 #include <chrono>
 
 #include "BuildSettings.h"
@@ -39,6 +40,7 @@
 #include "ui/main/QtFileChooser.h"
 #include "ui/main/ReportViewer.h"
 #include "ui/main/StoredStateWatcher.h"
+#include "ui/main/WaitCursor.h"
 #include "ui/main/WindowMessages.h"
 
 namespace hushline::ui {
@@ -80,6 +82,13 @@ constexpr int kCommandsDisabledByChange[] = {res::kIdRefreshStatus, res::kIdRefr
 constexpr int kCommandsEnabledAfterChange[] = {res::kIdRefreshStatus, res::kIdSettings, res::kIdBlockAll,
                                                res::kIdUnblockAll};
 
+// What the window's own thread waits for a lock or a busy settings.db at most: a window
+// that does not answer for longer looks hung.
+StoreWaits OwnThreadWaits(StoreWaits waits) {
+    constexpr std::chrono::milliseconds kLongest{1000};
+    return {std::min(waits.lock, kLongest), std::min(waits.busy, kLongest)};
+}
+
 unsigned TickCount() {
     using namespace std::chrono;
     return static_cast<unsigned>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
@@ -97,7 +106,7 @@ struct CRavelinDlg::Job {
 };
 
 CRavelinDlg::CRavelinDlg(SystemPaths paths, MessageOwner* messages, Launcher* launcher, QWidget* parent)
-    : CRavelinDlg(std::move(paths), MainWindowSeams{messages, launcher, nullptr, {}, {}, nullptr}, parent) {}
+    : CRavelinDlg(std::move(paths), MainWindowSeams{.messages = messages, .launcher = launcher}, parent) {}
 
 CRavelinDlg::CRavelinDlg(SystemPaths paths, MainWindowSeams seams, QWidget* parent)
     : ShadedDialog(parent),
@@ -111,8 +120,10 @@ CRavelinDlg::CRavelinDlg(SystemPaths paths, MainWindowSeams seams, QWidget* pare
       m_endProcess(std::move(seams.endProcess)),
       m_reportFiles(seams.reportFiles == nullptr ? FileSystem::Default() : *seams.reportFiles),
       m_messages(this, seams.messages),
-      m_store(m_paths.settingsFile, m_files),
-      m_actions(m_files, m_store, m_paths),
+      m_store(m_paths.settingsFile, m_files, OwnThreadWaits(seams.storeWaits)),
+      m_workerStore(m_paths.settingsFile, m_files, seams.storeWaits),
+      m_actions(m_files, m_store, m_paths, &m_unsaved),
+      m_workerActions(m_files, m_workerStore, m_paths, &m_unsaved),
       m_appIcon(Pictures::IconFamily(res::kIconApplication)),
       m_settings(m_model, m_actions, seams.messages, this, m_pLauncher),
       m_runner(this) {
@@ -191,7 +202,12 @@ bool CRavelinDlg::OnInitDialog() {
     setWindowIcon(m_appIcon);
     Random::Seed(TickCount());
 
-    WindowMessages::Show(m_messages, OutcomeMessages::ForLoad(m_actions.Load(m_model)));
+    LoadOutcome loaded;
+    {
+        const WaitCursor waiting;
+        loaded = m_actions.Load(m_model);
+    }
+    WindowMessages::Show(m_messages, OutcomeMessages::ForLoad(loaded));
     if (m_model.loginPassword[0] != '\0' && RunLoginGate() != CLoginDlg::kIdOk) {
         // Anything but the right password ends the run before the window shows.
         m_endProcess(kLoginRefusedExitCode);
@@ -222,7 +238,10 @@ bool CRavelinDlg::OnInitDialog() {
 
 void CRavelinDlg::OnStoredStateChanged() {
     auto stored = std::make_unique<NetworkModel>(m_model);
-    if (!m_actions.Reload(*stored)) return;
+    {
+        const WaitCursor waiting;
+        if (!m_actions.Reload(*stored)) return;
+    }
     const bool networksChanged = !stored->SameNetworksAs(m_model);
     m_model = *stored;
     if (networksChanged) RefreshStatusList(*m_list, m_model);
@@ -512,8 +531,8 @@ void CRavelinDlg::StartChange(bool reapply) {
     job->model = std::make_unique<NetworkModel>(m_model);
     const bool started = m_runner.Run(
         [this, job] {
-            job->outcome = job->reapply ? m_actions.Reapply(job->rows, *job->model)
-                                        : m_actions.Apply(job->rows, *job->model);
+            job->outcome = job->reapply ? m_workerActions.Reapply(job->rows, *job->model)
+                                        : m_workerActions.Apply(job->rows, *job->model);
         },
         [this, job] { FinishChange(*job); });
     // No thread, no change: the rows keep their marks until the next refresh.

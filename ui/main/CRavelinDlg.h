@@ -159,8 +159,13 @@ private:
     ProcessExit m_endProcess;
     FileSystem& m_reportFiles;
     WindowMessageOwner m_messages;
+    // settings.db as the window's own thread and its worker use it: the same file and the
+    // same unsaved statuses, with waits that keep the window answering.
+    UnsavedStatuses m_unsaved;
     SettingsStore m_store;
+    SettingsStore m_workerStore;
     Actions m_actions;
+    Actions m_workerActions;
 
     QIcon m_appIcon;
     QFont m_linkFont;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "store/SettingsStore.h"
 #include "ui/main/ProcessExit.h"
 
 class QWidget;
@@ -30,13 +31,16 @@ struct MainWindowSeams {
     MessageOwner* messages = nullptr;
     Launcher* launcher = nullptr;
     FileChooser* fileChooser = nullptr;
-    LoginDlgFactory loginDlgFactory;
-    ProcessExit endProcess;
+    LoginDlgFactory loginDlgFactory{};
+    ProcessExit endProcess{};
     // The files the window reads and writes; tests wrap the real ones to make a call fail.
     FileSystem* files = nullptr;
     // The files reports are written to; run with administrator rights for someone, those
     // of that person.
     FileSystem* reportFiles = nullptr;
+    // How long a change on the worker waits for another one's lock and for a busy
+    // settings.db. What runs on the window's own thread waits at most a second of each.
+    StoreWaits storeWaits{};
 };
 
 }  // namespace hushline::ui

@@ -27,6 +27,7 @@
 #include "ui/controls/Pictures.h"
 #include "ui/main/DesktopLauncher.h"
 #include "ui/main/Launcher.h"
+#include "ui/main/WaitCursor.h"
 #include "ui/main/WindowMessages.h"
 
 namespace hushline::ui {
@@ -62,6 +63,13 @@ QString ToQt(const std::string& text) { return QString::fromUtf8(text.data(), st
 // An edit box's text, read as the fixed buffer behind it would take it.
 std::string EditText(const QLineEdit& edit, std::size_t maxBytes) {
     return std::string(CutToBytes(edit.text().toStdString(), maxBytes));
+}
+
+// A change of settings.db on this thread, which may wait for a lock or a busy database.
+template <class Change>
+auto WithWaitCursor(Change change) {
+    const WaitCursor waiting;
+    return change();
 }
 
 }  // namespace
@@ -228,7 +236,7 @@ void SettingsDlg::OnAddUpdate() {
     const std::string siteList = EditText(*m_editSiteList, kSiteListLimit);
     CEnhancedListCtrl& list = *m_list;
     if (!IsUpdateMode()) {
-        const CustomNetworkOutcome outcome = m_actions.AddCustom(m_model, name, siteList);
+        const CustomNetworkOutcome outcome = WithWaitCursor([&] { return m_actions.AddCustom(m_model, name, siteList); });
         WindowMessages::Show(m_messages, OutcomeMessages::ForAdd(outcome));
         if (outcome.result == CustomNetworkResult::InvalidList) m_editSiteList->setFocus();
         if (outcome.result != CustomNetworkResult::Done) return;
@@ -244,7 +252,8 @@ void SettingsDlg::OnAddUpdate() {
         // finds no network: nothing more is said.
         const int row = FindEditedRow();
         const std::string oldName = row < 0 ? std::string() : list.RowName(row);
-        const CustomNetworkOutcome outcome = m_actions.UpdateCustom(m_model, oldName, name, siteList);
+        const CustomNetworkOutcome outcome =
+            WithWaitCursor([&] { return m_actions.UpdateCustom(m_model, oldName, name, siteList); });
         WindowMessages::Show(m_messages, OutcomeMessages::ForUpdate(outcome, oldName));
         if (outcome.result == CustomNetworkResult::InvalidList) m_editSiteList->setFocus();
         if (outcome.result != CustomNetworkResult::Done) return;
@@ -287,7 +296,7 @@ void SettingsDlg::OnRemoveItem() {
             return;
     }
     const std::string name = list.RowName(row);
-    const CustomNetworkOutcome outcome = m_actions.RemoveCustom(m_model, name);
+    const CustomNetworkOutcome outcome = WithWaitCursor([&] { return m_actions.RemoveCustom(m_model, name); });
     WindowMessages::Show(m_messages, OutcomeMessages::ForRemove(outcome, name));
     if (outcome.result != CustomNetworkResult::Done) return;
     m_bListChanged = true;
@@ -344,7 +353,7 @@ void SettingsDlg::OnEditChange() { m_bUnsavedEdits = true; }
 
 void SettingsDlg::OnSave() {
     const std::string password = EditText(*m_editPassword, kPasswordLimit);
-    const PasswordChange::Outcome outcome = m_actions.SavePassword(m_model, password);
+    const PasswordChange::Outcome outcome = WithWaitCursor([&] { return m_actions.SavePassword(m_model, password); });
     WindowMessages::Show(m_messages, OutcomeMessages::ForPassword(outcome));
     // The window stays open for another try where one may work.
     if (outcome.MayTryAgain()) return;

@@ -96,11 +96,6 @@ public:
     // A network went or its website list changed: the owner rewrites the hosts file.
     bool ReapplyNeeded() const { return m_bReapplyNeeded; }
     void ClearChangeFlags() { m_bListChanged = m_bReapplyNeeded = false; }
-    // An edit box changed since the window was set up or since the last successful add,
-    // update, remove or save.
-    bool HasUnsavedEdits() const { return m_bUnsavedEdits; }
-    // The row the last Edit loaded (-1 before any), kept across openings.
-    int EditRow() const { return m_nEditRow; }
 
 protected:
     void accept() override;
@@ -122,8 +117,11 @@ private:
     NetworkModel& m_model;
     Actions& m_actions;
     ListSortState* m_pSortState = nullptr;
+    // An edit box changed since the window was set up or since the last successful add,
+    // update, remove or save: Close asks first.
     bool m_bUnsavedEdits = false;
     bool m_bConfirmRemove = true;
+    // The row the last Edit loaded (-1 before any), kept across openings.
     int m_nEditRow = -1;
     bool m_bListChanged = false;
     bool m_bReapplyNeeded = false;

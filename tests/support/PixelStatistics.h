@@ -3,13 +3,16 @@
 #include <QColor>
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 
 #include <cstddef>
+#include <ostream>
 #include <vector>
 
 #include "ui/controls/PaletteDib.h"
 
-#include <ostream>
+// The measures the look tests take of pictures and grabs, shared by the controls' and the
+// windows' tests.
 
 // Readable colours in test failure messages.
 inline void PrintTo(const QColor& colour, std::ostream* out) {
@@ -37,9 +40,13 @@ struct ChannelMeans {
     double Sum() const { return red + green + blue; }
 };
 ChannelMeans MeanOf(const QImage& image, const QRect& area);
+// Mean of red + green + blue over the pixels of `area` that lie in `region`; -1 when none do.
+double MeanSum(const QImage& image, const QRect& area, const QRegion& region);
 
 // Number of pixels whose colours differ between two images of the same size.
 int DifferingPixels(const QImage& a, const QImage& b);
+// Pixels of `area` whose colours are equal in both images.
+int EqualPixels(const QImage& a, const QImage& b, const QRect& area);
 
 // Pixels in `area` whose colour matches `predicate`.
 template <typename Predicate>

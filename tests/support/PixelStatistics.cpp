@@ -1,4 +1,4 @@
-#include "LookTestSupport.h"
+#include "tests/support/PixelStatistics.h"
 
 #include <memory>
 
@@ -34,6 +34,31 @@ ChannelMeans MeanOf(const QImage& image, const QRect& area) {
         means.blue /= count;
     }
     return means;
+}
+
+double MeanSum(const QImage& image, const QRect& area, const QRegion& region) {
+    long long total = 0;
+    int count = 0;
+    for (const QRect& part : (region & area.intersected(image.rect()))) {
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            for (int x = part.left(); x <= part.right(); ++x) {
+                const QRgb rgb = image.pixel(x, y);
+                total += qRed(rgb) + qGreen(rgb) + qBlue(rgb);
+                ++count;
+            }
+        }
+    }
+    return count == 0 ? -1.0 : static_cast<double>(total) / count;
+}
+
+int EqualPixels(const QImage& a, const QImage& b, const QRect& area) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (a.pixel(x, y) == b.pixel(x, y)) ++count;
+        }
+    }
+    return count;
 }
 
 int DifferingPixels(const QImage& a, const QImage& b) {

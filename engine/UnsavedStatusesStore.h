@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/NetworkStore.h"
+
+namespace hushline {
+
+class UnsavedStatuses;
+
+// settings.db as every action of the front door sees it: each call goes to the store, and
+// the statuses the store could not save (UnsavedStatuses) come back with every read until
+// a save of them succeeds. Safe to use from any thread as far as the store is.
+class UnsavedStatusesStore final : public NetworkStore {
+public:
+    UnsavedStatusesStore(NetworkStore& store, UnsavedStatuses& unsaved);
+    ~UnsavedStatusesStore() override;
+
+    std::unique_ptr<FileLock> LockChanges() override;
+    LoadOutcome LoadSettings(NetworkModel& model) override;
+    bool ReloadNetworks(NetworkModel& model) override;
+    std::vector<std::string> UnloadedCustomNames() override;
+    // A failure keeps the statuses that differ from what settings.db held at the last
+    // read; a success forgets every kept one, since all were saved.
+    bool SaveNetworkStatuses(const NetworkModel& model) override;
+    StoreOutcome InsertCustomNetwork(NetworkModel& model, const std::string& name,
+                                     const std::string& siteList) override;
+    StoreOutcome UpdateCustomNetwork(NetworkModel& model, const std::string& newName,
+                                     const std::string& newSiteList, const std::string& oldName) override;
+    StoreOutcome DeleteCustomNetwork(const std::string& name) override;
+    StoreOutcome SaveLoginPassword(NetworkModel& model, const std::string& newPassword) override;
+
+private:
+    // Keeps what settings.db holds, then gives the model the unsaved statuses.
+    void AfterRead(NetworkModel& model);
+
+    NetworkStore& m_store;
+    UnsavedStatuses& m_unsaved;
+    std::mutex m_mutex;
+    // settings.db's statuses at the last read, before the unsaved ones were laid over them.
+    std::unique_ptr<NetworkModel> m_lastRead;
+};
+
+}  // namespace hushline

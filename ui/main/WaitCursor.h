@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QGuiApplication>
+
+namespace hushline::ui {
+
+// The wait cursor for as long as the object lives: shown while the window's own thread
+// waits for settings.db (a lock or a busy database), so that a pause has a sign.
+class WaitCursor {
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+}  // namespace hushline::ui
