@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor of a crash-safe replacement, as the on-disk rewrite figure's reference: bytes
 // already in memory written to a new file beside the target, put on the disk (fsync),
 // renamed over the target, and the folder's entry put on the disk too. Nothing else: no

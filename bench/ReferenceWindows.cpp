@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The references of the start-up figure: programs that link Qt Widgets and nothing else,
 // shown and painted once, then ended, timed from exec to exit (hyperfine). Each prints the
 // monotonic clock in milliseconds when its first paint is done, for the time from exec to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rewrite of a large hosts file with every network blocked (30 built-in and 100
 // custom networks). The hosts file to start from is given by HUSHLINE_BENCH_HOSTS; each
 // iteration writes it anew, on the disk, and reads it once, untimed, then times one
@@ -17,6 +18,7 @@
 #include "engine/NetworkModel.h"
 #include "engine/NetworkRow.h"
 #include "engine/NetworkStore.h"
+#include "engine/ScheduleStore.h"
 #include "engine/StatusRefresh.h"
 #include "platform/FileSystem.h"
 
@@ -24,6 +26,18 @@ namespace {
 
 using namespace hushline;
 namespace fs = std::filesystem;
+
+// Holds no timetable.
+class NoSchedule final : public ScheduleStore {
+public:
+    bool LoadSchedule(std::vector<ScheduleEntry>& entries) override {
+        entries.clear();
+        return true;
+    }
+    StoreOutcome AddScheduleEntry(ScheduleEntry&) override { return StoreOutcome::Saved; }
+    StoreOutcome RemoveScheduleEntries(const std::vector<int>&) override { return StoreOutcome::Saved; }
+    StoreOutcome MarkScheduleChecked(std::int64_t) override { return StoreOutcome::Saved; }
+};
 
 // Stores nothing: the figure is the rewrite of the hosts file alone.
 class NoStore final : public NetworkStore {
@@ -42,6 +56,10 @@ public:
     }
     StoreOutcome DeleteCustomNetwork(const std::string&) override { return StoreOutcome::Saved; }
     StoreOutcome SaveLoginPassword(NetworkModel&, const std::string&) override { return StoreOutcome::Saved; }
+    ScheduleStore& Schedule() override { return m_schedule; }
+
+private:
+    NoSchedule m_schedule;
 };
 
 // Writes the hosts file to start from as editors and the rewrite itself write one (plain

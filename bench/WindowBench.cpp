@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-window figures, each a mode of this one program so that bench/run can time the
 // process from exec to exit (hyperfine) or read what it prints:
 //   start DIR       the main window on DIR/{hosts,settings.db,tmp/} shown and painted once, then exit;

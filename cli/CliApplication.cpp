@@ -1,11 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CliApplication.h"
 
 #include <utility>
 
+#include "BuildSettings.h"
 #include "cli/CliOutput.h"
 #include "cli/CliTexts.h"
 #include "cli/CommandLine.h"
 #include "cli/PasswordPrompt.h"
+#include "cli/ScheduleCommands.h"
 #include "cli/ScriptCommands.h"
 #include "engine/NetworkModel.h"
 #include "engine/NetworkRows.h"
@@ -26,12 +29,30 @@ CliApplication::CliApplication(SystemPaths paths, FileSystem& files, PasswordPro
 
 CliApplication::~CliApplication() = default;
 
+ScheduleCommands& CliApplication::Schedule(const CommandLine& line) {
+    if (m_schedule != nullptr) return *m_schedule;
+    const std::string program = SystemPaths::ExecutablePath();
+    std::vector<std::string> words = {program.empty() ? std::string("hushline-cli") : program};
+    if (line.HostsFile()) words.insert(words.end(), {"--hosts", *line.HostsFile()});
+    if (line.SettingsFile()) words.insert(words.end(), {"--settings", *line.SettingsFile()});
+    // The package's units run the installed program on the system's files; only that
+    // program, on those files, switches them.
+    const bool systemUnits = !line.HostsFile() && !line.SettingsFile() && program == HUSHLINE_INSTALLED_CLI;
+    m_schedule = std::make_unique<ScheduleCommands>(m_actions, systemUnits, ScheduleCommands::ForCrontab(words),
+                                                    m_out, m_err);
+    return *m_schedule;
+}
+
 int CliApplication::Run(const CommandLine& line) {
     // Runs for the package's purge, which has no password to give: whoever may run it can
     // edit the hosts file by hand anyway, and it does not touch settings.db (it only takes
     // the change lock beside it).
     if (line.GetCommand() == CommandLine::Command::RemoveSection)
         return Say(OutcomeMessages::ForRemoveSection(m_actions.RemoveSection()));
+    // The system's timer and the guard's units run these with no one to give a password.
+    // They only carry out what settings.db holds, which commands that asked for it stored.
+    if (line.GetCommand() == CommandLine::Command::ScheduleRun) return Schedule(line).Run();
+    if (line.GetCommand() == CommandLine::Command::GuardRun) return Schedule(line).Guard(line);
     if (!LoadSettings()) return kExitFailure;
     if (m_model->loginPassword[0] != '\0' && !PassLoginGate()) return kExitFailure;
 
@@ -41,8 +62,10 @@ int CliApplication::Run(const CommandLine& line) {
         case CommandLine::Command::Status:
             if (!line.Json()) return Status();
             RefreshStatusList(m_rows, model);
-            return ScriptCommands::StatusAsJson(m_rows, m_out);
-        case CommandLine::Command::Block: return Mark(line, kStatusBlocked);
+            return Schedule(line).StatusAsJson(m_rows);
+        case CommandLine::Command::Block:
+            if (line.ForSeconds() || line.Until()) return Schedule(line).BlockUntil(line);
+            return Mark(line, kStatusBlocked);
         case CommandLine::Command::Unblock: return Mark(line, kStatusNotBlocked);
         case CommandLine::Command::Add: return Say(OutcomeMessages::ForAdd(m_actions.AddCustom(model, args[0], args[1])));
         case CommandLine::Command::Update: {
@@ -60,11 +83,22 @@ int CliApplication::Run(const CommandLine& line) {
             return ScriptCommands::Export(line, m_rows, m_files, m_out, m_err);
         case CommandLine::Command::Check: return Check();
         case CommandLine::Command::Apply: return Apply();
+        case CommandLine::Command::ScheduleAdd: return Schedule(line).Add(line);
+        case CommandLine::Command::ScheduleList: return Schedule(line).List();
+        case CommandLine::Command::ScheduleRemove: return Schedule(line).Remove(line.EntryId());
+        case CommandLine::Command::GuardOn:
+        case CommandLine::Command::GuardOff:
+        case CommandLine::Command::GuardStatus: return Schedule(line).Guard(line);
+        case CommandLine::Command::ScheduleRun:
+        case CommandLine::Command::GuardRun:
+        case CommandLine::Command::Schedule:
+        case CommandLine::Command::Guard:
         case CommandLine::Command::RemoveSection:
         case CommandLine::Command::None: break;
     }
     return kExitUsage;
 }
+
 
 int CliApplication::Say(const OutcomeMessages::Messages& messages) { return CliOutput::Say(messages, m_err); }
 
@@ -124,7 +158,9 @@ int CliApplication::Mark(const CommandLine& line, const char* pending) {
     }
 
     BlockChange::Mark(rows, chosen, pending);
-    return Say(OutcomeMessages::ForBlockChange(m_actions.Apply(rows, *m_model)));
+    std::optional<BlockLocks::Lock> refusal;
+    const RewriteOutcome outcome = m_actions.Apply(rows, *m_model, &refusal);
+    return Say(OutcomeMessages::ForBlockChange(outcome, refusal));
 }
 
 int CliApplication::Report(const std::string& path, int format) {

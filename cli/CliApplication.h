@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <memory>
@@ -16,6 +17,7 @@ namespace hushline {
 class CommandLine;
 class FileSystem;
 class PasswordPrompt;
+class ScheduleCommands;
 struct NetworkModel;
 
 // Runs one command of the command line through the engine's front door (Actions), as the
@@ -49,6 +51,8 @@ private:
     int Apply();
     // The network list as the window would show it now.
     std::vector<NetworkRow> Rows();
+    // The timetable's, timed blocks' and guard's commands, for this command line's files.
+    ScheduleCommands& Schedule(const CommandLine& line);
 
     // Prints what the command line tells of an outcome (CliOutput).
     int Say(const OutcomeMessages::Messages& messages);
@@ -64,6 +68,7 @@ private:
     SettingsStore m_store;
     Actions m_actions;
     MemoryNetworkRows m_rows;
+    std::unique_ptr<ScheduleCommands> m_schedule;
 };
 
 }  // namespace hushline

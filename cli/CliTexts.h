@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <string>
+
+#include "engine/MessageTexts.h"
 
 namespace hushline {
 
@@ -12,9 +15,7 @@ struct CliTexts {
     static constexpr const char* kNoNewPassword =
         "No new Login Password was given: standard input ended before its line.";
 
-    static std::string UnknownNetwork(const std::string& name) {
-        return "No Social Network named \"" + name + "\" is in the list.";
-    }
+    static std::string UnknownNetwork(const std::string& name) { return UnknownNetworkText(name); }
 
     // What "check" prints: one line when the section is gone, one per network that
     // disagrees with its stored status.
@@ -35,6 +36,40 @@ struct CliTexts {
     static std::string ExportWriteFailed(const std::string& printablePath) {
         return "Failed to write the export file \"" + printablePath +
                "\". Make sure its folder exists and you have permission to write there.";
+    }
+
+    // The timetable: where no unit runs it, the crontab line follows these words; what a
+    // run changed; a --until that cannot be.
+    static constexpr const char* kNoSystemdTimer =
+        "systemd does not run this machine, so nothing runs the timetable yet. To run it every minute, add this "
+        "line to root's crontab (sudo crontab -e):";
+    static std::string OtherFilesTimer(const std::string& installedProgram) {
+        return "The system's timer runs " + installedProgram +
+               " on the system's own files. To run the timetable of these files every minute, add this line to "
+               "root's crontab (sudo crontab -e):";
+    }
+    static constexpr const char* kRunBlocked = "Blocked: ";
+    static constexpr const char* kRunUnblocked = "Unblocked: ";
+    static std::string UntilPassed(const std::string& when) { return "--until names a time that has passed: " + when; }
+    static constexpr const char* kUntilTooFar = "--until is more than 366 days away";
+
+    // The guard.
+    static constexpr const char* kGuardOn = "The guard is on.";
+    static constexpr const char* kGuardOff = "The guard is off.";
+    static constexpr const char* kGuardOffNoSystemd = "The guard is off: systemd does not run this machine.";
+    static std::string GuardSwitchedOn(const std::string& hostsPath) {
+        return "The guard is on: it watches " + hostsPath +
+               " and puts Hushline's section back when it disagrees with settings.db.";
+    }
+    static constexpr const char* kGuardCrontab =
+        "To check it every minute and at boot instead, add these lines to root's crontab (sudo crontab -e):";
+    static std::string OtherProgramGuard(const std::string& installedProgram) {
+        return "The guard's systemd units run " + installedProgram +
+               " on the system's own files, which this program is not. To check the hosts file every minute and "
+               "at boot with this one instead, add these lines to root's crontab (sudo crontab -e):";
+    }
+    static std::string Rewritten(const std::string& hostsPath) {
+        return "The hosts file " + hostsPath + " was rewritten from settings.db.";
     }
 };
 

@@ -1,29 +1,156 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CommandLine.h"
 
+#include <functional>
+#include <string_view>
 #include <utility>
 
 #include "engine/ReportWriter.h"
+#include "engine/ScheduleEntry.h"
 #include "platform/SystemPaths.h"
 
 namespace hushline {
 
 namespace {
 
-struct CommandName {
+// Every command of hushline-cli. A new command is one more row here; the build then puts
+// it into --help, the manual page and the bash, zsh and fish completions, and the tests
+// (tests/packaging) hold them to this table. A new placeholder in a synopsis (an
+// upper-case word) also needs a row in kPlaceholders below, which says what a completion
+// offers for it; the build of the completions stops until it has one.
+constexpr CommandLine::Spec kCommands[] = {
+    {"status", CommandLine::Command::Status, "[--json]", "print every network and its status",
+     "Prints every network and its status, one per line: the name, a tab, and \"Blocked\" or \"Not Blocked\". "
+     "With --json, the same rows as a JSON array of objects with \"name\", \"custom\" and \"blocked\"."},
+    {"block", CommandLine::Command::Block,
+     "NAME... | --all | --for DURATION NAME... | --for DURATION --locked NAME... | --until TIME NAME... | "
+     "--until TIME --locked NAME...",
+     "block networks, now or for a while",
+     "Blocks these networks, or all of them. Names are compared ignoring letter case, except that of your "
+     "networks whose names differ only in letter case the one named exactly is meant; a name that is not in "
+     "the list stops the command before anything is written. With --for DURATION (2h, 90m, 1h30m) or --until "
+     "TIME (17:30, or 2026-12-24 17:30) they are unblocked by themselves at that time; --locked refuses to "
+     "unblock them before then, here and in the window. --all goes with these options too."},
+    {"unblock", CommandLine::Command::Unblock, "NAME... | --all", "unblock networks",
+     "Unblocks these networks, or all of them, named as for block."},
+    {"add", CommandLine::Command::Add, "NAME WEBSITE-LIST", "add a custom network",
+     "Adds a network of your own. The website list holds host names separated by commas."},
+    {"update", CommandLine::Command::Update, "OLD-NAME NEW-NAME WEBSITE-LIST", "change a custom network",
+     "Changes the name and website list of one of your networks: the one named exactly OLD-NAME, else the "
+     "first whose name differs from it only in letter case."},
+    {"remove", CommandLine::Command::Remove, "NAME", "remove a custom network",
+     "Removes one of your networks, found as update finds it, and its lines from the hosts file. It also "
+     "removes a network that the settings file holds but no window shows (an earlier version could store a "
+     "one-character website list)."},
+    {"report", CommandLine::Command::Report, "FILE", "save the statuses as a report",
+     "Saves the statuses as a report. The extension names the format: .html, .csv, .xml or .json."},
+    {"password", CommandLine::Command::Password, "", "set or remove the login password",
+     "Saves a new login password read from standard input; an empty line removes it."},
+    {"export", CommandLine::Command::Export, "FORMAT [FILE] | --all FORMAT [FILE]",
+     "write the blocked host names for a DNS server",
+     "Writes the host names of the blocked networks (with --all: of every network) for a DNS server, into "
+     "FILE or to standard output. FORMAT: hosts (hosts-file lines), dnsmasq (address= lines; these block "
+     "every subdomain too), unbound (local-zone lines), rpz (a response-policy zone for BIND), domains (one "
+     "name per line, for Pi-hole or AdGuard Home). A name the format cannot carry is left out with a line "
+     "on standard error. FILE is replaced in one step, and left as it is when it already holds the same "
+     "export."},
+    {"remove-section", CommandLine::Command::RemoveSection, "", "take Hushline's section out of the hosts file",
+     "Takes Hushline's section out of the hosts file, leaving every other line as it is, and waits, as "
+     "every change does, while another window or command is changing the networks. settings.db is not "
+     "read or changed and no login password is asked for. Purging the package runs it; run by hand, it "
+     "lifts every block while the settings still list the networks as blocked, until the next change "
+     "rewrites the section."},
+    {"check", CommandLine::Command::Check, "", "compare the hosts file with the stored statuses",
+     "Compares the hosts file's section with the stored statuses and prints one line per network whose "
+     "lines are missing although it is stored as blocked, or present although it is stored as not "
+     "blocked, and a line when the section itself is gone while something is blocked. The exit status "
+     "is 1 when it prints any."},
+    {"apply", CommandLine::Command::Apply, "", "rewrite the hosts file from the stored statuses",
+     "Rewrites the hosts file from the stored statuses, as a block command that changes nothing does: a "
+     "section another program took out is put back byte for byte."},
+    {"schedule", CommandLine::Command::Schedule,
+     "add --days DAYS --from START --to END NAME... | add --days DAYS --from START --to END --locked NAME... | "
+     "list | remove ID | run",
+     "block networks on a timetable",
+     "add blocks these networks (or --all) on these days (Mon-Fri, Sat,Sun; every day without --days) from "
+     "START to END, in local time; an END before START ends the next day. They are blocked at the start and "
+     "unblocked at the end; a change by hand in between stays until the next one, and --locked refuses to "
+     "unblock them while the entry holds. list shows every entry and timed block: its ID, when it holds, its "
+     "lock, its networks and its next change. remove takes an entry or timed block away (a locked one only "
+     "outside its time) and changes no status. run makes the changes that are due; the system's timer runs it "
+     "every minute, and it asks for no password."},
+    {"guard", CommandLine::Command::Guard, "on | off | status | run", "put the section back when it is changed",
+     "on makes systemd watch the hosts file and put Hushline's section back whenever something else changes "
+     "it, and at every boot; off stops that; status tells which. run checks once, and applies only when the "
+     "hosts file and the stored statuses disagree (what the guard's service runs; it asks for no password)."},
+};
+
+constexpr CommandLine::Placeholder kPlaceholders[] = {
+    {"NAME", CommandLine::Offers::NetworkNames},
+    {"OLD-NAME", CommandLine::Offers::NetworkNames},
+    {"NEW-NAME", CommandLine::Offers::Nothing},
+    {"WEBSITE-LIST", CommandLine::Offers::Nothing},
+    {"FILE", CommandLine::Offers::Files},
+    {"FORMAT", CommandLine::Offers::ExportFormats},
+    {"DURATION", CommandLine::Offers::Nothing},
+    {"TIME", CommandLine::Offers::Nothing},
+    {"DAYS", CommandLine::Offers::Nothing},
+    {"START", CommandLine::Offers::Nothing},
+    {"END", CommandLine::Offers::Nothing},
+    {"ID", CommandLine::Offers::Nothing},
+};
+
+struct SubcommandName {
     const char* word;
     CommandLine::Command command;
 };
 
-constexpr CommandName kCommands[] = {
-    {"status", CommandLine::Command::Status}, {"block", CommandLine::Command::Block},
-    {"unblock", CommandLine::Command::Unblock}, {"add", CommandLine::Command::Add},
-    {"update", CommandLine::Command::Update},  {"remove", CommandLine::Command::Remove},
-    {"report", CommandLine::Command::Report},  {"password", CommandLine::Command::Password},
-    {"export", CommandLine::Command::Export},
-    {"remove-section", CommandLine::Command::RemoveSection},
-    {"check", CommandLine::Command::Check},
-    {"apply", CommandLine::Command::Apply},
+constexpr SubcommandName kScheduleCommands[] = {
+    {"add", CommandLine::Command::ScheduleAdd},
+    {"list", CommandLine::Command::ScheduleList},
+    {"remove", CommandLine::Command::ScheduleRemove},
+    {"run", CommandLine::Command::ScheduleRun},
 };
+
+constexpr SubcommandName kGuardCommands[] = {
+    {"on", CommandLine::Command::GuardOn},
+    {"off", CommandLine::Command::GuardOff},
+    {"status", CommandLine::Command::GuardStatus},
+    {"run", CommandLine::Command::GuardRun},
+};
+
+constexpr const char* kDurationForm = "--for needs a duration such as 2h, 90m or 1h30m, of at most 366 days";
+constexpr const char* kUntilForm = "--until needs a time such as 17:30, or a date and time such as 2026-12-24 17:30";
+
+// "[FILE]" -> "FILE" and true; `token` stays as it is otherwise.
+bool Unwrapped(std::string& token, std::string_view open, std::string_view close) {
+    if (token.size() < open.size() + close.size() || !token.starts_with(open) || !token.ends_with(close)) return false;
+    token = token.substr(open.size(), token.size() - open.size() - close.size());
+    return true;
+}
+
+// `text` broken at blanks into lines of at most `width` characters (a longer word stands
+// alone), each after `indent` and ending in a line break.
+std::string Wrapped(std::string_view text, std::size_t indent, std::size_t width) {
+    std::string out;
+    std::string line;
+    const auto flush = [&] {
+        out += std::string(indent, ' ') + line + "\n";
+        line.clear();
+    };
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        std::size_t end = text.find(' ', begin);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view word = text.substr(begin, end - begin);
+        if (!line.empty() && line.size() + 1 + word.size() > width) flush();
+        if (!line.empty()) line += ' ';
+        line += word;
+        begin = end + 1;
+    }
+    if (!line.empty()) flush();
+    return out;
+}
 
 // "--hosts FILE" or "--hosts=FILE". Returns false for another option; `error` is set when
 // the option is ours but its value is missing.
@@ -47,6 +174,56 @@ bool TakeFileOption(const std::vector<std::string>& args, std::size_t& i, const 
 }
 
 }  // namespace
+
+std::span<const CommandLine::Spec> CommandLine::Commands() { return kCommands; }
+
+CommandLine::Command CommandLine::Family(Command command) {
+    switch (command) {
+        case Command::ScheduleAdd:
+        case Command::ScheduleList:
+        case Command::ScheduleRemove:
+        case Command::ScheduleRun: return Command::Schedule;
+        case Command::GuardOn:
+        case Command::GuardOff:
+        case Command::GuardStatus:
+        case Command::GuardRun: return Command::Guard;
+        default: return command;
+    }
+}
+
+std::span<const CommandLine::Placeholder> CommandLine::Placeholders() { return kPlaceholders; }
+
+std::vector<CommandLine::FormWord> CommandLine::WordsOf(const std::string& form) {
+    std::vector<FormWord> words;
+    std::size_t begin = form.find(' ');
+    while (begin != std::string::npos) {
+        const std::size_t end = form.find(' ', begin + 1);
+        std::string token = form.substr(begin + 1, end == std::string::npos ? end : end - begin - 1);
+        begin = end;
+        if (token.empty()) continue;
+        FormWord word;
+        word.optional = Unwrapped(token, "[", "]");
+        word.repeats = Unwrapped(token, "", "...");
+        word.bare = token;
+        word.placeholder = !token.empty() && token[0] >= 'A' && token[0] <= 'Z' &&
+                           token.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ-") == std::string::npos;
+        words.push_back(std::move(word));
+    }
+    return words;
+}
+
+std::vector<std::string> CommandLine::Forms(const Spec& spec) {
+    std::vector<std::string> forms;
+    const std::string_view synopsis = spec.synopsis;
+    std::size_t begin = 0;
+    while (true) {
+        const std::size_t bar = synopsis.find(" | ", begin);
+        const std::string_view arguments = synopsis.substr(begin, bar == std::string_view::npos ? bar : bar - begin);
+        forms.push_back(arguments.empty() ? std::string(spec.word) : spec.word + (" " + std::string(arguments)));
+        if (bar == std::string_view::npos) return forms;
+        begin = bar + 3;
+    }
+}
 
 CommandLine CommandLine::Usage(std::string error) {
     CommandLine line;
@@ -81,8 +258,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     if (i >= args.size()) return Usage("no command given");
 
     const std::string& word = args[i];
-    for (const CommandName& name : kCommands)
-        if (word == name.word) line.m_command = name.command;
+    for (const Spec& spec : kCommands)
+        if (word == spec.word) line.m_command = spec.command;
     if (line.m_command == Command::None) return Usage("unknown command " + word);
 
     line.m_arguments.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
@@ -111,25 +288,8 @@ bool CommandLine::CheckArguments() {
             return want(0, "check takes no argument");
         case Command::Apply:
             return want(0, "apply takes no argument");
-        case Command::Block:
-        case Command::Unblock: {
-            const char* word = m_command == Command::Block ? "block" : "unblock";
-            if (count == 0) {
-                m_error = std::string(word) + " needs the names of networks, or --all";
-                return false;
-            }
-            for (const std::string& arg : m_arguments) {
-                if (arg == "--all" && count != 1) {
-                    m_error = std::string(word) + " --all takes no names";
-                    return false;
-                }
-            }
-            if (m_arguments[0] == "--all") {
-                m_bAll = true;
-                m_arguments.clear();
-            }
-            return true;
-        }
+        case Command::Block: return CheckBlockArguments("block");
+        case Command::Unblock: return CheckBlockArguments("unblock");
         case Command::Add:
             return want(2, "add needs a NAME and a WEBSITE-LIST");
         case Command::Update:
@@ -145,12 +305,200 @@ bool CommandLine::CheckArguments() {
             }
             return true;
         case Command::Export: return CheckExportArguments();
+        case Command::Schedule: return CheckScheduleArguments();
+        case Command::Guard: return CheckGuardArguments();
+        case Command::ScheduleAdd:
+        case Command::ScheduleList:
+        case Command::ScheduleRemove:
+        case Command::ScheduleRun:
+        case Command::GuardOn:
+        case Command::GuardOff:
+        case Command::GuardStatus:
+        case Command::GuardRun:
         case Command::None:
             break;
     }
     m_error = "no command given";
     return false;
 }
+bool CommandLine::TakeNamesAndOptions(const std::string& command, const std::vector<std::string>& valued,
+                                      const std::function<bool(const std::string&, const std::string&)>& take) {
+    std::vector<std::string> names;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < m_arguments.size(); ++i) {
+        const std::string& arg = m_arguments[i];
+        if (optionsEnded) {
+            names.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            // Everything after it is a name, even one that begins with "--".
+            optionsEnded = true;
+            continue;
+        }
+        if (arg == "--all") {
+            if (m_bAll) {
+                m_error = command + " --all takes no names";
+                return false;
+            }
+            m_bAll = true;
+            continue;
+        }
+        if (arg == "--locked") {
+            m_bLocked = true;
+            continue;
+        }
+        bool taken = false;
+        for (const std::string& option : valued) {
+            std::string value;
+            if (arg == option) {
+                // "--for 2h": the value is the next word.
+                if (i + 1 >= m_arguments.size()) {
+                    m_error = option + " needs a value";
+                    return false;
+                }
+                value = m_arguments[++i];
+            } else if (arg.rfind(option + "=", 0) == 0) {
+                value = arg.substr(option.size() + 1);
+            } else {
+                continue;
+            }
+            if (!take(option, value)) return false;
+            taken = true;
+            break;
+        }
+        if (!taken) names.push_back(arg);
+    }
+    if (m_bAll && !names.empty()) {
+        m_error = command + " --all takes no names";
+        return false;
+    }
+    if (!m_bAll && names.empty()) {
+        m_error = command + " needs the names of networks, or --all";
+        return false;
+    }
+    m_arguments = std::move(names);
+    return true;
+}
+
+bool CommandLine::CheckBlockArguments(const char* word) {
+    const bool names = TakeNamesAndOptions(word, {"--for", "--until"}, [&](const std::string& option,
+                                                                             const std::string& value) {
+        if (option == "--for") {
+            m_forSeconds = ScheduleArguments::ParseDuration(value);
+            if (!m_forSeconds) m_error = kDurationForm;
+            return m_forSeconds.has_value();
+        }
+        m_until = ScheduleArguments::ParseUntil(value);
+        if (!m_until) m_error = kUntilForm;
+        return m_until.has_value();
+    });
+    if (!names) return false;
+    const bool timed = m_forSeconds || m_until;
+    if (m_command == Command::Unblock && (timed || m_bLocked)) {
+        m_error = "unblock takes no --for, --until or --locked";
+        return false;
+    }
+    if (m_forSeconds && m_until) {
+        m_error = "block takes --for or --until, not both";
+        return false;
+    }
+    if (m_bLocked && !timed) {
+        m_error = "--locked needs --for or --until: a lock must end";
+        return false;
+    }
+    return true;
+}
+
+bool CommandLine::CheckScheduleArguments() {
+    if (m_arguments.empty()) {
+        m_error = "schedule needs add, list, remove or run";
+        return false;
+    }
+    const std::string word = m_arguments.front();
+    m_arguments.erase(m_arguments.begin());
+    for (const SubcommandName& name : kScheduleCommands)
+        if (word == name.word) m_command = name.command;
+    switch (m_command) {
+        case Command::ScheduleAdd: return CheckScheduleAdd();
+        case Command::ScheduleList:
+            if (m_arguments.empty()) return true;
+            m_error = "schedule list takes no argument";
+            return false;
+        case Command::ScheduleRun:
+            if (m_arguments.empty()) return true;
+            m_error = "schedule run takes no argument";
+            return false;
+        case Command::ScheduleRemove: {
+            const std::string& id = m_arguments.size() == 1 ? m_arguments[0] : std::string();
+            const bool digits = !id.empty() && id.size() <= 9 && id.find_first_not_of("0123456789") == std::string::npos;
+            if (!digits || std::stoi(id) == 0) {
+                m_error = "schedule remove needs the ID of one entry, as schedule list shows it";
+                return false;
+            }
+            m_nEntryId = std::stoi(id);
+            return true;
+        }
+        default: break;
+    }
+    m_error = "unknown schedule command " + word + "; use add, list, remove or run";
+    return false;
+}
+
+bool CommandLine::CheckScheduleAdd() {
+    const bool names = TakeNamesAndOptions("schedule add", {"--days", "--from", "--to"}, [&](const std::string& option,
+                                                                                         const std::string& value) {
+        if (option == "--days") {
+            const std::optional<int> days = ScheduleArguments::ParseDays(value);
+            if (!days) m_error = "--days needs days such as Mon-Fri, Sat,Sun or daily";
+            m_nDays = days.value_or(0);
+            return days.has_value();
+        }
+        const bool end = option == "--to";
+        const std::optional<int> minute = ScheduleArguments::ParseTimeOfDay(value, end);
+        if (!minute) {
+            m_error = end ? "--to needs a time of day such as 17:00 (24:00 for the end of the day)"
+                          : "--from needs a time of day such as 09:00";
+            return false;
+        }
+        // Midnight as an end is the midnight that ends the day.
+        (end ? m_nToMinute : m_nFromMinute) = end && *minute == 0 ? ScheduleEntry::kMinutesPerDay : *minute;
+        return true;
+    });
+    if (!names) return false;
+    if (m_nFromMinute < 0 || m_nToMinute < 0) {
+        m_error = "schedule add needs --from and --to";
+        return false;
+    }
+    if (m_nFromMinute == m_nToMinute) {
+        m_error = "--from and --to must differ";
+        return false;
+    }
+    return true;
+}
+
+bool CommandLine::CheckGuardArguments() {
+    const std::string word = m_arguments.empty() ? std::string() : m_arguments.front();
+    for (const SubcommandName& name : kGuardCommands)
+        if (word == name.word) m_command = name.command;
+    if (m_command == Command::Guard) {
+        m_error = "guard needs on, off, status or run";
+        return false;
+    }
+    if (m_arguments.size() != 1) {
+        m_error = "guard " + word + " takes no argument";
+        return false;
+    }
+    m_arguments.clear();
+    // The units watch the system's hosts file with the system's settings file.
+    if (m_command != Command::GuardRun && (m_hostsFile || m_settingsFile)) {
+        m_error = "guard " + word + " switches the system's own units, which watch " + SystemPaths::HostsFilePath() +
+                  ": it takes no --hosts or --settings";
+        return false;
+    }
+    return true;
+}
+
 
 bool CommandLine::CheckExportArguments() {
     std::vector<std::string> positional;
@@ -185,44 +533,35 @@ bool CommandLine::CheckExportArguments() {
 }
 
 std::string CommandLine::UsageText() {
+    // The commands' texts begin in this column and end before the 81st.
+    constexpr std::size_t kTextColumn = 34;
+    constexpr std::size_t kWidth = 80;
+    std::string commands;
+    for (const Spec& spec : kCommands) {
+        // The forms joined by " | " on as few lines of the width as they fit.
+        std::vector<std::string> lines(1);
+        for (const std::string& form : Forms(spec)) {
+            std::string& line = lines.back();
+            if (!line.empty() && 2 + line.size() + 5 + form.size() > kWidth) lines.emplace_back();
+            lines.back() += (lines.back().empty() ? "" : "  |  ") + form;
+        }
+        std::string text = Wrapped(spec.description, kTextColumn, kWidth - kTextColumn);
+        if (lines.size() == 1 && 2 + lines[0].size() < kTextColumn - 1) {
+            text.replace(0, 2 + lines[0].size(), "  " + lines[0]);
+        } else {
+            std::string head;
+            for (const std::string& line : lines) head += "  " + line + "\n";
+            text.insert(0, head);
+        }
+        commands += text;
+    }
     return "Usage: hushline-cli [--hosts FILE] [--settings FILE] COMMAND [ARGUMENT...]\n"
            "\n"
            "Blocks social networks through the system hosts file, as the Hushline window does,\n"
            "on the same settings file.\n"
            "\n"
-           "Commands:\n"
-           "  status                          every network and its status, one per line:\n"
-           "                                  the name, a tab, \"Blocked\" or \"Not Blocked\"\n"
-           "  status --json                   the same rows as a JSON array of objects with\n"
-           "                                  \"name\", \"custom\" and \"blocked\"\n"
-           "  block NAME...  |  block --all   block these networks (names compared ignoring case)\n"
-           "  unblock NAME...  |  unblock --all\n"
-           "                                  unblock these networks\n"
-           "  add NAME WEBSITE-LIST           add a custom network; the list holds host names\n"
-           "                                  separated by commas\n"
-           "  update OLD-NAME NEW-NAME WEBSITE-LIST\n"
-           "                                  change a custom network's name and website list\n"
-           "  remove NAME                     remove a custom network\n"
-           "  report FILE                     save the statuses as a report; the extension names\n"
-           "                                  the format: .html .csv .xml .json\n"
-           "  password                        save a new login password read from standard input\n"
-           "                                  (an empty line removes it)\n"
-           "  export FORMAT [FILE]  |  export --all FORMAT [FILE]\n"
-           "                                  the host names of the blocked networks (--all: of\n"
-           "                                  every network) for a DNS server, into FILE or\n"
-           "                                  standard output. FORMAT: hosts (hosts-file lines),\n"
-           "                                  dnsmasq (address= lines; these block every\n"
-           "                                  subdomain too), unbound (local-zone lines), rpz\n"
-           "                                  (a response-policy zone for BIND), domains (one\n"
-           "                                  name per line, for Pi-hole or AdGuard Home)\n"
-           "  remove-section                  take Hushline's section out of the hosts file, leaving\n"
-           "                                  every other line as it is; settings.db is not read or\n"
-           "                                  changed and no login password is asked for (purging the\n"
-           "                                  package runs it)\n"
-           "  check                           compare the hosts file's section with the stored\n"
-           "                                  statuses; exit status 1 and one line per network\n"
-           "                                  whose lines are missing or should not be there\n"
-           "  apply                           rewrite the hosts file from the stored statuses\n"
+           "Commands:\n" +
+           commands +
            "\n"
            "Options:\n"
            "  --hosts FILE      the hosts file (default: " +

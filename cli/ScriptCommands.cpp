@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/ScriptCommands.h"
 
 #include <ctime>
@@ -8,7 +9,6 @@
 #include "cli/CommandLine.h"
 #include "engine/HostExport.h"
 #include "engine/NetworkHosts.h"
-#include "engine/StatusJson.h"
 #include "platform/FileSystem.h"
 
 namespace hushline {
@@ -67,11 +67,6 @@ int ScriptCommands::Export(const CommandLine& line, const NetworkRows& rows, Fil
         return kExitFailure;
     }
     return kExitSuccess;
-}
-
-int ScriptCommands::StatusAsJson(const NetworkRows& rows, std::ostream& out) {
-    out << StatusJson::Render(rows) << std::flush;
-    return out ? kExitSuccess : kExitFailure;
 }
 
 }  // namespace hushline

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <ostream>
@@ -10,9 +11,9 @@ class CommandLine;
 class FileSystem;
 class NetworkRows;
 
-// The commands whose output other programs read: "export" hands the blocked host names to
-// a DNS server, "status --json" hands the list to scripts. Both work on the network list
-// as the status refresh has just built it.
+// The command whose output a DNS server reads: "export" hands it the blocked host names,
+// from the network list as the status refresh has just built it. ("status --json", which
+// scripts read, also tells of the timetable: ScheduleCommands.)
 class ScriptCommands {
 public:
     // Writes the export the command line names to its FILE (through `files`), or to `out`
@@ -20,8 +21,6 @@ public:
     // and the export goes on without it. The process's exit status.
     static int Export(const CommandLine& line, const NetworkRows& rows, FileSystem& files, std::ostream& out,
                       std::ostream& err);
-    // Writes the list as JSON to `out`. The process's exit status.
-    static int StatusAsJson(const NetworkRows& rows, std::ostream& out);
 
     // A text as a line on a terminal shows it: control bytes, backslashes and quotes
     // written as \xNN escapes, so a name from a hand-edited settings file cannot move the

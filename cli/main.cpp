@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hushline-cli: the blocking engine from the command line, for scripts, remote shells and
 // machines without a desktop. It shares settings.db with the window installed beside it.
 #include <ctime>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-builds for 64-bit Windows with Debian's MinGW-w64 compilers. The posix thread
 # model gives std::thread and std::mutex; the C and C++ run-time libraries are linked in
 # statically, so a program runs without MinGW's DLLs beside it.

@@ -1,10 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/Actions.h"
 
 #include "engine/Catalogue.h"
 #include "engine/HostLines.h"
+#include "engine/LocalCalendar.h"
 #include "engine/MemoryNetworkRows.h"
 #include "engine/NetworkModel.h"
 #include "engine/NetworkStore.h"
+#include "engine/ScheduleStore.h"
+#include "engine/StatusJson.h"
 #include "engine/StatusRefresh.h"
 #include "engine/TextLimits.h"
 #include "engine/TextUtil.h"
@@ -17,12 +21,18 @@ constexpr std::size_t kShortestVisitableList = 4;
 }  // namespace
 
 Actions::Actions(FileSystem& files, NetworkStore& store, SystemPaths paths, UnsavedStatuses* unsaved)
+    : Actions(files, store, std::move(paths), m_systemClock, unsaved) {}
+
+Actions::Actions(FileSystem& files, NetworkStore& store, SystemPaths paths, const Clock& clock,
+                 UnsavedStatuses* unsaved)
     : m_files(files),
       m_ownUnsaved(unsaved == nullptr ? std::make_unique<UnsavedStatuses>() : nullptr),
       m_store(store, unsaved != nullptr ? *unsaved : *m_ownUnsaved),
       m_paths(std::move(paths)),
+      m_clock(clock),
       m_rewrite(files, m_store, m_paths),
-      m_blockChange(m_rewrite, m_store) {}
+      m_blockChange(m_rewrite, m_store),
+      m_locks(m_store.Schedule(), m_clock) {}
 
 LoadOutcome Actions::Load(NetworkModel& model) {
     model.InitCatalogue();
@@ -35,8 +45,14 @@ bool Actions::LoginAccepts(std::string_view storedPassword, std::string_view ent
     return entry.size() <= kTextBytes && entry == CutToBytes(storedPassword, kTextBytes);
 }
 
-RewriteOutcome Actions::Apply(std::vector<NetworkRow>& rows, NetworkModel& model) {
-    return m_blockChange.Apply(rows, model);
+RewriteOutcome Actions::Apply(std::vector<NetworkRow>& rows, NetworkModel& model,
+                              std::optional<BlockLocks::Lock>* refusal) {
+    // A change of its own, so that what it refused stays with this call.
+    BlockChange change(m_rewrite, m_store);
+    change.SetLocks(&m_locks);
+    const RewriteOutcome outcome = change.Apply(rows, model);
+    if (refusal != nullptr) *refusal = change.Refusal();
+    return outcome;
 }
 
 RewriteOutcome Actions::Reapply(std::vector<NetworkRow>& rows, NetworkModel& model) {
@@ -49,11 +65,15 @@ CustomNetworkOutcome Actions::AddCustom(NetworkModel& model, const std::string& 
 
 CustomNetworkOutcome Actions::UpdateCustom(NetworkModel& model, const std::string& oldName, const std::string& newName,
                                            const std::string& siteList) {
-    return CustomNetworkChange(m_store, model).Update(oldName, newName, siteList);
+    CustomNetworkChange change(m_store, model);
+    change.SetLocks(&m_locks);
+    return change.Update(oldName, newName, siteList);
 }
 
 CustomNetworkOutcome Actions::RemoveCustom(NetworkModel& model, const std::string& name) {
-    return CustomNetworkChange(m_store, model).Remove(name);
+    CustomNetworkChange change(m_store, model);
+    change.SetLocks(&m_locks);
+    return change.Remove(name);
 }
 
 std::vector<NetworkRow> Actions::RowsOf(const NetworkModel& model) {
@@ -92,6 +112,39 @@ HostsSectionRemoval::Outcome Actions::RemoveSection() {
 BlockCheck::Result Actions::Check(const NetworkModel& model) {
     return BlockCheck(m_files).Compare(m_paths.hostsFile, model);
 }
+
+ScheduleChange Actions::Schedule() { return ScheduleChange(m_store, m_store.Schedule(), m_rewrite, m_clock, m_units); }
+
+ScheduleOutcome Actions::AddToSchedule(const ScheduleEntry& entry) { return Schedule().Add(entry); }
+
+ScheduleOutcome Actions::BlockUntil(const ScheduleEntry& entry) { return Schedule().BlockUntil(entry); }
+
+ScheduleOutcome Actions::RemoveFromSchedule(int id) { return Schedule().Remove(id); }
+
+ScheduleOutcome Actions::RunSchedule() { return Schedule().Run(); }
+
+bool Actions::ListSchedule(std::vector<ScheduleChange::Listed>& listed) { return Schedule().List(listed); }
+
+bool Actions::StatusJson(const NetworkRows& rows, std::string& json) {
+    std::vector<ScheduleEntry> entries;
+    if (!m_store.Schedule().LoadSchedule(entries)) return false;
+    const LocalCalendar calendar(m_clock);
+    const Timetable timetable(std::move(entries), calendar);
+    json = StatusJson::Render(rows, timetable, calendar, m_clock.Now());
+    return true;
+}
+
+HostsGuard::Switch Actions::GuardOn() {
+    return m_units != nullptr ? HostsGuard(*m_units).On() : HostsGuard::Switch::Unmanaged;
+}
+
+HostsGuard::Switch Actions::GuardOff() {
+    return m_units != nullptr ? HostsGuard(*m_units).Off() : HostsGuard::Switch::Unmanaged;
+}
+
+bool Actions::GuardIsOn() { return m_units != nullptr && HostsGuard(*m_units).IsOn(); }
+
+HostsGuard::RunOutcome Actions::RunGuard() { return HostsGuard::Run(m_files, m_store, m_rewrite, m_paths.hostsFile); }
 
 std::string Actions::WebsiteToVisit(const NetworkRow& row) {
     // A built-in network's name wins, even for a custom row of the same name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <memory>
@@ -8,21 +9,27 @@
 
 #include "engine/BlockChange.h"
 #include "engine/BlockCheck.h"
+#include "engine/BlockLocks.h"
 #include "engine/CustomNetworkChange.h"
+#include "engine/HostsGuard.h"
 #include "engine/HostsRewrite.h"
 #include "engine/HostsSectionRemoval.h"
 #include "engine/NetworkRow.h"
 #include "engine/PasswordChange.h"
+#include "engine/ScheduleChange.h"
 #include "engine/StoreOutcome.h"
 #include "engine/UnsavedStatuses.h"
 #include "engine/UnsavedStatusesStore.h"
+#include "platform/SystemClock.h"
 #include "platform/SystemPaths.h"
 
 namespace hushline {
 
+class Clock;
 class FileSystem;
 class NetworkRows;
 class NetworkStore;
+class ServiceUnits;
 struct NetworkModel;
 
 // The one front door to the engine: every action the window and the command line offer,
@@ -39,10 +46,17 @@ public:
     // shared by every Actions of one front end (the window has one for its own thread and
     // one for its worker); null for one of its own.
     Actions(FileSystem& files, NetworkStore& store, SystemPaths paths, UnsavedStatuses* unsaved = nullptr);
+    // The same on another clock than the machine's, for tests.
+    Actions(FileSystem& files, NetworkStore& store, SystemPaths paths, const Clock& clock,
+            UnsavedStatuses* unsaved = nullptr);
     Actions(const Actions&) = delete;
     Actions& operator=(const Actions&) = delete;
 
     const SystemPaths& Paths() const { return m_paths; }
+    const Clock& GetClock() const { return m_clock; }
+    // The systemd units the timetable's and the guard's actions switch. None (the default)
+    // where the files are not the system's own: then no unit is switched.
+    void SetServiceUnits(ServiceUnits* units) { m_units = units; }
 
     // Start-up: the catalogue, then what settings.db holds (created on the first run).
     LoadOutcome Load(NetworkModel& model);
@@ -56,14 +70,18 @@ public:
     static bool LoginAccepts(std::string_view storedPassword, std::string_view entry);
 
     // Block and unblock: the marked rows take their pending status, the hosts file is
-    // rewritten from every row, the statuses are stored (BlockChange::Apply).
-    RewriteOutcome Apply(std::vector<NetworkRow>& rows, NetworkModel& model);
+    // rewritten from every row, the statuses are stored (BlockChange::Apply). A network
+    // that a locked block holds is not unblocked: Locked, nothing written, and `refusal`
+    // (when given) tells which and until when.
+    RewriteOutcome Apply(std::vector<NetworkRow>& rows, NetworkModel& model,
+                         std::optional<BlockLocks::Lock>* refusal = nullptr);
     // The hosts file rewritten from the stored statuses without storing them, after the
     // custom networks changed (BlockChange::Reapply).
     RewriteOutcome Reapply(std::vector<NetworkRow>& rows, NetworkModel& model);
 
     // The custom networks (CustomNetworkChange). Add never needs a rewrite; Update and
-    // Remove say in `rewriteNeeded` whether the hosts file must follow with Reapply.
+    // Remove say in `rewriteNeeded` whether the hosts file must follow with Reapply. A
+    // network that a locked block holds is neither updated nor removed (Locked).
     CustomNetworkOutcome AddCustom(NetworkModel& model, const std::string& name, const std::string& siteList);
     CustomNetworkOutcome UpdateCustom(NetworkModel& model, const std::string& oldName, const std::string& newName,
                                       const std::string& siteList);
@@ -87,6 +105,23 @@ public:
     // Compares the hosts file's section with the model's statuses (BlockCheck).
     BlockCheck::Result Check(const NetworkModel& model);
 
+    // The timetable and the timed blocks (ScheduleChange): entries added and removed, a
+    // block that ends by itself, the run of what is due, the list with what comes next.
+    ScheduleOutcome AddToSchedule(const ScheduleEntry& entry);
+    ScheduleOutcome BlockUntil(const ScheduleEntry& entry);
+    ScheduleOutcome RemoveFromSchedule(int id);
+    ScheduleOutcome RunSchedule();
+    bool ListSchedule(std::vector<ScheduleChange::Listed>& listed);
+    // The network list as JSON, each network with its next scheduled change and its lock
+    // (StatusJson). False when the timetable cannot be read.
+    bool StatusJson(const NetworkRows& rows, std::string& json);
+
+    // The guard (HostsGuard): switched with the service units given, and its one run.
+    HostsGuard::Switch GuardOn();
+    HostsGuard::Switch GuardOff();
+    bool GuardIsOn();
+    HostsGuard::RunOutcome RunGuard();
+
     // What Visit Website opens for a row: a built-in network's main site as a hosts-file
     // line, a custom network's first site as an address; empty when there is none (a
     // website list of fewer than four bytes).
@@ -96,13 +131,20 @@ private:
     // The rows of the model as the list shows them, nothing marked.
     static std::vector<NetworkRow> RowsOf(const NetworkModel& model);
 
+    // The schedule's changes on these files and this clock.
+    ScheduleChange Schedule();
+
     FileSystem& m_files;
     std::unique_ptr<UnsavedStatuses> m_ownUnsaved;
     // Every action reads and writes settings.db through it.
     UnsavedStatusesStore m_store;
     SystemPaths m_paths;
+    SystemClock m_systemClock;
+    const Clock& m_clock;
     HostsRewrite m_rewrite;
     BlockChange m_blockChange;
+    BlockLocks m_locks;
+    ServiceUnits* m_units = nullptr;
 };
 
 }  // namespace hushline

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/BlockChange.h"
 
 #include <algorithm>
@@ -63,23 +64,37 @@ std::vector<NetworkRow> BlockChange::RowsOf(const std::vector<NetworkRow>& rows,
     return result;
 }
 
+RewriteOutcome BlockChange::ChangeHoldingLock(std::vector<NetworkRow>& rows, NetworkModel& model,
+                                              StatusSaving saving) {
+    // What is stored now, not the caller's older copy, is what the change starts from.
+    auto stored = std::make_unique<NetworkModel>(model);
+    if (m_store.ReloadNetworks(*stored)) {
+        rows = RowsOf(rows, *stored);
+        model = *stored;
+    }
+    m_refusal.reset();
+    if (m_locks != nullptr && saving == StatusSaving::Store) {
+        m_refusal = m_locks->FirstRefused(rows);
+        if (m_refusal) return RewriteOutcome::Locked;
+    }
+    return m_rewrite.ApplyBlocking(rows, model, saving);
+}
+
 RewriteOutcome BlockChange::Change(std::vector<NetworkRow>& rows, NetworkModel& model, StatusSaving saving) {
     RewriteOutcome outcome = RewriteOutcome::Busy;
-    if (const std::unique_ptr<FileLock> lock = m_store.LockChanges()) {
-        // What is stored now, not the caller's older copy, is what the change starts from.
-        auto stored = std::make_unique<NetworkModel>(model);
-        if (m_store.ReloadNetworks(*stored)) {
-            rows = RowsOf(rows, *stored);
-            model = *stored;
-        }
-        outcome = m_rewrite.ApplyBlocking(rows, model, saving);
-    }
+    if (const std::unique_ptr<FileLock> lock = m_store.LockChanges()) outcome = ChangeHoldingLock(rows, model, saving);
     for (NetworkRow& row : rows) row.pending.clear();
     return outcome;
 }
 
 RewriteOutcome BlockChange::Apply(std::vector<NetworkRow>& rows, NetworkModel& model) {
     return Change(rows, model, StatusSaving::Store);
+}
+
+RewriteOutcome BlockChange::ApplyHoldingLock(std::vector<NetworkRow>& rows, NetworkModel& model) {
+    const RewriteOutcome outcome = ChangeHoldingLock(rows, model, StatusSaving::Store);
+    for (NetworkRow& row : rows) row.pending.clear();
+    return outcome;
 }
 
 RewriteOutcome BlockChange::Reapply(std::vector<NetworkRow>& rows, NetworkModel& model) {

@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/BlockLocks.h"
 #include "engine/HostsRewrite.h"
 #include "engine/NetworkRow.h"
 
@@ -36,6 +39,8 @@ public:
     // settings.db: a network removed elsewhere has no row any more, one added elsewhere
     // has one after the others.
     RewriteOutcome Apply(std::vector<NetworkRow>& rows, NetworkModel& model);
+    // Apply, for a caller that holds the store's change lock already (NetworkStore::LockChanges).
+    RewriteOutcome ApplyHoldingLock(std::vector<NetworkRow>& rows, NetworkModel& model);
     // Rewrites the hosts file from the stored statuses without storing them, after the
     // custom networks changed (a network went, a website list changed).
     RewriteOutcome Reapply(std::vector<NetworkRow>& rows, NetworkModel& model);
@@ -45,11 +50,20 @@ public:
     // custom networks that `rows` lacks, in model order.
     static std::vector<NetworkRow> RowsOf(const std::vector<NetworkRow>& rows, const NetworkModel& stored);
 
+    // With locks given, Apply refuses to unblock a network that a locked block holds:
+    // Locked, with nothing written, and Refusal() tells which network and until when.
+    void SetLocks(BlockLocks* locks) { m_locks = locks; }
+    const std::optional<BlockLocks::Lock>& Refusal() const { return m_refusal; }
+
 private:
     RewriteOutcome Change(std::vector<NetworkRow>& rows, NetworkModel& model, StatusSaving saving);
+    // The change itself, under the lock: what is stored, the locks, the rewrite.
+    RewriteOutcome ChangeHoldingLock(std::vector<NetworkRow>& rows, NetworkModel& model, StatusSaving saving);
 
     HostsRewrite& m_rewrite;
     NetworkStore& m_store;
+    BlockLocks* m_locks = nullptr;
+    std::optional<BlockLocks::Lock> m_refusal;
 };
 
 }  // namespace hushline

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/CustomNetworkChange.h"
 
 #include <algorithm>
@@ -69,6 +70,14 @@ bool CustomNetworkChange::NameTaken(const std::string& name, int except, NameMat
     return false;
 }
 
+bool CustomNetworkChange::HeldByLock(int index, CustomNetworkOutcome& outcome) {
+    if (m_locks == nullptr) return false;
+    outcome.lock = m_locks->LockOf(m_model.customNames[index]);
+    if (!outcome.lock) return false;
+    outcome.result = CustomNetworkResult::Locked;
+    return true;
+}
+
 CustomNetworkOutcome CustomNetworkChange::Add(const std::string& name, const std::string& siteList) {
     CustomNetworkOutcome outcome;
     if (!Prepare(name, siteList, outcome)) return outcome;
@@ -111,6 +120,7 @@ CustomNetworkOutcome CustomNetworkChange::Update(const std::string& oldName, con
         outcome.result = CustomNetworkResult::NameTaken;
         return Finish(outcome);
     }
+    if (HeldByLock(index, outcome)) return Finish(outcome);
     const std::string storedList = m_model.customSiteLists[index];
     const bool listChanged = !EqualsNoCase(storedList, outcome.siteList);
     // A new letter case is a change of the name: it is stored like any other, so that
@@ -131,6 +141,7 @@ CustomNetworkOutcome CustomNetworkChange::Remove(const std::string& name) {
     if (lock == nullptr) return Finish(outcome);
     const int index = m_model.FindCustom(name.c_str());
     if (index < 0) return RemoveUnloaded(name, outcome);
+    if (HeldByLock(index, outcome)) return Finish(outcome);
     outcome.name = m_model.customNames[index];
     outcome.siteList = m_model.customSiteLists[index];
     outcome.store = m_store.DeleteCustomNetwork(outcome.name);

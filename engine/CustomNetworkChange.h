@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "engine/BlockLocks.h"
 #include "engine/NetworkModel.h"
 #include "engine/StoreOutcome.h"
 #include "platform/FileSystem.h"
@@ -20,6 +23,7 @@ enum class CustomNetworkResult {
     InvalidList,     // the website list is not valid (too long once normalised, or so short that no load takes it)
     NameTaken,       // another custom network has that name, ignoring case and blanks around it
     UnknownNetwork,  // no custom network of that name to update or remove
+    Locked,          // a locked block holds the network to update or remove: see `lock`
     StoreFailed,     // settings.db refused the change: see `store`
 };
 
@@ -33,6 +37,8 @@ struct CustomNetworkOutcome {
     // normalised. For Remove, the stored name of the network removed.
     std::string name;
     std::string siteList;
+    // Locked: which lock, and until when.
+    std::optional<BlockLocks::Lock> lock;
 };
 
 // The Settings window's and the command line's changes of custom networks: the typed
@@ -61,6 +67,10 @@ public:
     // A name's stored form: a first letter from a to z in capitals, nothing else changed.
     static std::string NormaliseName(std::string name);
 
+    // With locks given, a network that a locked block holds is neither changed nor
+    // removed (Locked): either would lift its block before the lock's end.
+    void SetLocks(BlockLocks* locks) { m_locks = locks; }
+
 private:
     enum class NameMatch { IgnoringCase, Exactly };
 
@@ -76,10 +86,13 @@ private:
     bool NameTaken(const std::string& name, int except, NameMatch match) const;
     // Remove's part for a network the model does not hold.
     CustomNetworkOutcome RemoveUnloaded(const std::string& name, CustomNetworkOutcome& outcome);
+    // Whether a lock holds the custom network at `index`; marks the outcome when one does.
+    bool HeldByLock(int index, CustomNetworkOutcome& outcome);
 
     NetworkStore& m_store;
     NetworkModel& m_model;
     std::unique_ptr<NetworkModel> m_before;
+    BlockLocks* m_locks = nullptr;
 };
 
 }  // namespace hushline

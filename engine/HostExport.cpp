@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/HostExport.h"
 
 #include <cstring>
@@ -81,6 +82,12 @@ const char* HostExport::NameOf(Format format) {
     for (const FormatWord& entry : kFormats)
         if (entry.format == format) return entry.word;
     return "";
+}
+
+std::vector<const char*> HostExport::FormatWords() {
+    std::vector<const char*> words;
+    for (const FormatWord& entry : kFormats) words.push_back(entry.word);
+    return words;
 }
 
 LineEnding HostExport::FileLineEnding(Format format) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstdint>
@@ -45,6 +46,8 @@ public:
     static std::optional<Format> FormatNamed(std::string_view word);
     // The word of a format.
     static const char* NameOf(Format format);
+    // The words of every format, in the order the documentation lists them.
+    static std::vector<const char*> FormatWords();
     // The line breaks of a format's file: the platform's own for the hosts lines, LF for
     // the servers' files.
     static LineEnding FileLineEnding(Format format);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/HostsRewrite.h"
 
 #include <cstdlib>
@@ -93,12 +94,15 @@ RewriteOutcome HostsRewrite::ApplyBlocking(std::vector<NetworkRow>& rows, Networ
     // before anything is made.
     if (m_files.OpenForReading(hostsPath) == nullptr) return RewriteOutcome::CopyFailed;
 
+    // A read-only hosts file is made writable only when it is about to change, and read-only
+    // again afterwards: a rewrite that changes nothing leaves it entirely alone.
     bool clearedReadOnly = false;
-    const FileAttributes attributes = m_files.Attributes(hostsPath);
-    if (attributes.valid && !attributes.directory && attributes.readOnly) {
+    const auto clearReadOnly = [&] {
+        const FileAttributes attributes = m_files.Attributes(hostsPath);
+        if (!attributes.valid || attributes.directory || !attributes.readOnly) return;
         const FileAttributes again = m_files.Attributes(hostsPath);
         if (again.valid && !again.directory) clearedReadOnly = m_files.SetReadOnly(hostsPath, false);
-    }
+    };
     const auto restoreReadOnly = [&] {
         if (!clearedReadOnly) return;
         const FileAttributes now = m_files.Attributes(hostsPath);
@@ -106,16 +110,21 @@ RewriteOutcome HostsRewrite::ApplyBlocking(std::vector<NetworkRow>& rows, Networ
     };
 
     // The new content goes straight into the staging copy beside the hosts file: the
-    // hosts file without its section, then the new section.
+    // hosts file without its section, then the new section. When that is what the file
+    // holds already, it is not replaced, so that whoever watches it sees nothing happen.
     bool unreadable = false;
-    const bool replaced = m_files.ReplaceContentWith(hostsPath, [&](WritableFile& staging) {
-        const HostsSection::Copy copied =
-            HostsSection::AppendHostsWithoutSection(m_files, hostsPath, staging, m_ending);
-        unreadable = unreadable || copied == HostsSection::Copy::ReadFailed;
-        return copied == HostsSection::Copy::Done && WriteSection(staging, rows);
-    });
+    const FileSystem::Replacement replaced = m_files.ReplaceChangedContentWith(
+        hostsPath,
+        [&](WritableFile& staging) {
+            const HostsSection::Copy copied =
+                HostsSection::AppendHostsWithoutSection(m_files, hostsPath, staging, m_ending);
+            unreadable = unreadable || copied == HostsSection::Copy::ReadFailed;
+            return copied == HostsSection::Copy::Done && WriteSection(staging, rows);
+        },
+        clearReadOnly);
     restoreReadOnly();
-    if (!replaced) return unreadable ? RewriteOutcome::CopyFailed : RewriteOutcome::ReplaceFailed;
+    if (replaced == FileSystem::Replacement::Failed)
+        return unreadable ? RewriteOutcome::CopyFailed : RewriteOutcome::ReplaceFailed;
 
     SettleRows(rows, model);
     if (saving == StatusSaving::Store && !m_store.SaveNetworkStatuses(model)) return RewriteOutcome::NotStored;

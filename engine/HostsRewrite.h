@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <string>
@@ -23,6 +24,7 @@ enum class RewriteOutcome {
     ReplaceFailed,  // the new content could not replace the hosts file
     NotStored,      // written, rows and model updated, but settings.db kept the old statuses
     Busy,           // another change (another window or command) kept the lock: nothing was done
+    Locked,         // a network to be unblocked is held by a locked block: nothing was done
 };
 
 // Whether a rewrite stores the statuses afterwards. The Settings command skips it: only
@@ -45,7 +47,8 @@ public:
 
     // Rewrites the hosts file from `rows` (in display order). Once it is written, each
     // row's pending status becomes its status (pending emptied) and the model takes every
-    // row's status; before that nothing changes. An empty list writes nothing.
+    // row's status; before that nothing changes. An empty list writes nothing, and so does
+    // a rewrite whose new content is what the file holds already (Written all the same).
     RewriteOutcome ApplyBlocking(std::vector<NetworkRow>& rows, NetworkModel& model, StatusSaving saving);
 
     // The IPv4 host lines of a custom website list, each preceded by a line break: one per

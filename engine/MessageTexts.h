@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <string>
@@ -40,6 +41,18 @@ inline constexpr const char* kMessageBusy =
 inline constexpr const char* kMessageChangeLocked =
     "Another Tessaly Hushline window or command is changing the blocked Social Networks right now. Nothing was "
     "changed. Please wait for a while & try again.";
+
+// An unblock of a network that a locked timed block or timetable entry holds, before the
+// lock's end: the network's name, then the end as the clock will show it ("Tue 2026-12-15
+// 17:30"). Without them (nothing tells which), the words in their place.
+inline constexpr const char* kMessageBlockLockedUntil = " stays blocked until ";
+inline constexpr const char* kMessageBlockLockedEnd =
+    ": its block is locked and cannot be lifted before then. Nothing was changed.";
+inline constexpr const char* kMessageBlockLockedSomeNetwork = "A Social Network";
+inline constexpr const char* kMessageBlockLockedSomeTime = "the end of its lock";
+inline std::string BlockLockedMessage(std::string_view network, std::string_view until) {
+    return std::string(network) + kMessageBlockLockedUntil + std::string(until) + kMessageBlockLockedEnd;
+}
 
 // settings.db.
 inline constexpr const char* kMessageStoreCreateFailed =
@@ -117,6 +130,38 @@ inline constexpr const char* kMessageCloseUnsaved = "Are you sure you want to cl
 inline std::string UnknownCustomNetworkText(const std::string& name) {
     return "No custom Social Network named \"" + name + "\" is in the list.";
 }
+// A network that the command line was asked to block, unblock or schedule is not there.
+inline std::string UnknownNetworkText(const std::string& name) {
+    return "No Social Network named \"" + name + "\" is in the list.";
+}
+
+// The timetable and the timed blocks (the command line's "schedule" and "block --for").
+inline constexpr const char* kMessageScheduleStoreFailed =
+    "Failed to save the timetable in Settings file. Please make sure the file is not open or used by another "
+    "application";
+inline std::string UnknownScheduleEntryText(int id) {
+    return "No timetable entry or timed block has the ID " + std::to_string(id) + ".";
+}
+// A locked entry that, with the other locked ones, would hold a network all week.
+inline std::string LockNeverEndsText(const std::string& network) {
+    return network + " would be locked the whole week round, and such a lock could never end. Nothing was stored.";
+}
+// A locked entry asked to go while it holds its networks.
+inline std::string EntryLockedText(int id, const std::string& networks, const std::string& until) {
+    return "Entry " + std::to_string(id) + " is locked and holds " + networks + " blocked until " + until +
+           ": it cannot be removed before then. Nothing was changed.";
+}
+// systemctl failed to switch the timetable's timer on (or off).
+inline std::string TimerSwitchFailedText(bool on) {
+    return std::string("The timetable's timer (hushline-schedule.timer) could not be switched ") + (on ? "on" : "off") +
+           ": systemctl failed (see its message above).";
+}
+
+// The guard.
+inline constexpr const char* kMessageGuardSwitchFailed =
+    "The guard could not be switched: systemctl failed (see its message above).";
+inline constexpr const char* kMessageGuardNoSystemd =
+    "systemd does not run this machine, so no unit can watch the hosts file."; 
 // The check could not read the hosts file.
 inline std::string HostsUnreadableText(const std::string& hostsPath) {
     return "The hosts file " + hostsPath + " could not be read.";

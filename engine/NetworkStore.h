@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <memory>
@@ -9,6 +10,7 @@
 
 namespace hushline {
 
+class ScheduleStore;
 struct NetworkModel;
 
 // Where the engine's changes are kept (settings.db, through SettingsStore). Each call
@@ -50,6 +52,9 @@ public:
     // The login password, encrypted; on Saved the model holds it too. An unchanged
     // password writes nothing and counts as Saved.
     virtual StoreOutcome SaveLoginPassword(NetworkModel& model, const std::string& newPassword) = 0;
+
+    // The timetable and the timed blocks kept in the same settings.db.
+    virtual ScheduleStore& Schedule() = 0;
 };
 
 }  // namespace hushline

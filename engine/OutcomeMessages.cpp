@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/OutcomeMessages.h"
 
 #include "engine/MessageTexts.h"
@@ -10,9 +11,16 @@ namespace {
 using Messages = OutcomeMessages::Messages;
 using Severity = OutcomeMessages::Severity;
 using Audience = OutcomeMessages::Audience;
+using Message = OutcomeMessages::Message;
+
+// A lock's refusal, naming the network and the lock's end where they are known.
+Message Refusal(const std::optional<BlockLocks::Lock>& lock) {
+    if (!lock) return {BlockLockedMessage(kMessageBlockLockedSomeNetwork, kMessageBlockLockedSomeTime), Severity::Warning};
+    return {BlockLockedMessage(lock->network, lock->untilText), Severity::Warning};
+}
 
 // A rewrite that did not happen, or whose statuses were not stored.
-Messages RewriteFailure(RewriteOutcome outcome) {
+Messages RewriteFailure(RewriteOutcome outcome, const std::optional<BlockLocks::Lock>& refusal = std::nullopt) {
     switch (outcome) {
         case RewriteOutcome::Written: return {};
         case RewriteOutcome::HostsNotFound: return {{kMessageHostsNotFound, Severity::Error}};
@@ -20,6 +28,7 @@ Messages RewriteFailure(RewriteOutcome outcome) {
         case RewriteOutcome::ReplaceFailed: return {{kMessageReplaceFailed, Severity::Error}};
         case RewriteOutcome::NotStored: return {{kMessageNotStored, Severity::Warning}};
         case RewriteOutcome::Busy: return {{kMessageChangeLocked, Severity::Warning}};
+        case RewriteOutcome::Locked: return {Refusal(refusal)};
     }
     return {};
 }
@@ -51,6 +60,7 @@ Messages CustomRefusal(const CustomNetworkOutcome& outcome, const std::string& n
         case CustomNetworkResult::NameTaken: return {{kMessageNameTaken, Severity::Warning}};
         case CustomNetworkResult::UnknownNetwork:
             return {{UnknownCustomNetworkText(name), Severity::Warning, Audience::CommandLineOnly}};
+        case CustomNetworkResult::Locked: return {Refusal(outcome.lock)};
         case CustomNetworkResult::StoreFailed: break;
     }
     Messages messages = StoreRefusal(outcome.store, storeFailed);
@@ -77,9 +87,9 @@ Messages OutcomeMessages::ForLogin(bool accepted) {
     return {{kMessageWrongPassword, Severity::Warning}};
 }
 
-Messages OutcomeMessages::ForBlockChange(RewriteOutcome outcome) {
+Messages OutcomeMessages::ForBlockChange(RewriteOutcome outcome, const std::optional<BlockLocks::Lock>& refusal) {
     if (outcome == RewriteOutcome::Written) return {{kMessageBlockSuccess, Severity::Information}};
-    return RewriteFailure(outcome);
+    return RewriteFailure(outcome, refusal);
 }
 
 Messages OutcomeMessages::ForReapply(RewriteOutcome outcome) { return RewriteFailure(outcome); }
@@ -139,6 +149,61 @@ Messages OutcomeMessages::ForCheck(BlockCheck::Outcome outcome, const std::strin
         case BlockCheck::Outcome::Disagree: return {};
         case BlockCheck::Outcome::HostsNotFound: return {{kMessageHostsNotFound, Severity::Error}};
         case BlockCheck::Outcome::HostsUnreadable: return {{HostsUnreadableText(hostsPath), Severity::Error}};
+    }
+    return {};
+}
+
+Messages OutcomeMessages::ForSchedule(const ScheduleOutcome& outcome) {
+    using Result = ScheduleOutcome::Result;
+    Messages messages;
+    switch (outcome.result) {
+        case Result::Done:
+        case Result::NothingDue: break;
+        case Result::UnknownNetwork:
+            for (const std::string& name : outcome.unknown)
+                messages.push_back({UnknownNetworkText(name), Severity::Warning, Audience::CommandLineOnly});
+            break;
+        case Result::UnknownEntry:
+            messages.push_back({UnknownScheduleEntryText(outcome.entry.id), Severity::Warning});
+            break;
+        case Result::NeverEnds:
+            messages.push_back(
+                {LockNeverEndsText(outcome.lock ? outcome.lock->network : kMessageBlockLockedSomeNetwork),
+                 Severity::Warning});
+            break;
+        case Result::EntryLocked:
+            messages.push_back({EntryLockedText(outcome.entry.id, outcome.lock ? outcome.lock->network : std::string(),
+                                                outcome.lock ? outcome.lock->untilText : kMessageBlockLockedSomeTime),
+                                Severity::Warning});
+            break;
+        case Result::StoreFailed: messages = StoreRefusal(outcome.store, kMessageScheduleStoreFailed); break;
+        case Result::RewriteFailed: messages = RewriteFailure(outcome.rewrite); break;
+        case Result::Busy: messages.push_back({kMessageChangeLocked, Severity::Warning}); break;
+    }
+    if (outcome.timer == TimerState::EnableFailed || outcome.timer == TimerState::DisableFailed)
+        messages.push_back({TimerSwitchFailedText(outcome.timer == TimerState::EnableFailed), Severity::Error});
+    return messages;
+}
+
+Messages OutcomeMessages::ForGuardSwitch(HostsGuard::Switch outcome) {
+    switch (outcome) {
+        case HostsGuard::Switch::Done:
+        case HostsGuard::Switch::Unmanaged: return {};
+        case HostsGuard::Switch::NoSystemd: return {{kMessageGuardNoSystemd, Severity::Warning}};
+        case HostsGuard::Switch::Failed: return {{kMessageGuardSwitchFailed, Severity::Error}};
+    }
+    return {};
+}
+
+Messages OutcomeMessages::ForGuardRun(const HostsGuard::RunOutcome& outcome, const std::string& hostsPath) {
+    using Result = HostsGuard::RunOutcome::Result;
+    switch (outcome.result) {
+        case Result::Agreed:
+        case Result::Repaired: return {};
+        case Result::CheckFailed: return ForCheck(outcome.check.outcome, hostsPath);
+        case Result::StoreFailed: return {{kMessageStoreOpenAtStart, Severity::Warning}};
+        case Result::RewriteFailed: return RewriteFailure(outcome.rewrite);
+        case Result::Busy: return {{kMessageChangeLocked, Severity::Warning}};
     }
     return {};
 }

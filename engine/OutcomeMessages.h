@@ -1,13 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include <optional>
+
 #include "engine/BlockCheck.h"
+#include "engine/BlockLocks.h"
 #include "engine/CustomNetworkChange.h"
+#include "engine/HostsGuard.h"
 #include "engine/HostsRewrite.h"
 #include "engine/HostsSectionRemoval.h"
 #include "engine/PasswordChange.h"
+#include "engine/ScheduleChange.h"
 #include "engine/StoreOutcome.h"
 
 namespace hushline {
@@ -38,8 +44,10 @@ public:
     static Messages ForLoad(LoadOutcome outcome);
     // The login gate's answer to an entry.
     static Messages ForLogin(bool accepted);
-    // A block or unblock change: its failure, or the confirmation that it is written.
-    static Messages ForBlockChange(RewriteOutcome outcome);
+    // A block or unblock change: its failure, or the confirmation that it is written. A
+    // change refused for a lock names the network and the lock's end from `refusal`.
+    static Messages ForBlockChange(RewriteOutcome outcome,
+                                   const std::optional<BlockLocks::Lock>& refusal = std::nullopt);
     // The rewrite after custom networks changed: failures only.
     static Messages ForReapply(RewriteOutcome outcome);
     // Adding, updating and removing a custom network; `name` is the one the user asked to
@@ -56,6 +64,12 @@ public:
     // Comparing the section with settings.db: the hosts file that could not be read (the
     // disagreements themselves are the check's report, not messages).
     static Messages ForCheck(BlockCheck::Outcome outcome, const std::string& hostsPath);
+    // A change of the timetable or a timed block (the command line's): what failed, and a
+    // timer that systemctl could not switch.
+    static Messages ForSchedule(const ScheduleOutcome& outcome);
+    // Switching the guard, and one run of it.
+    static Messages ForGuardSwitch(HostsGuard::Switch outcome);
+    static Messages ForGuardRun(const HostsGuard::RunOutcome& outcome, const std::string& hostsPath);
 };
 
 }  // namespace hushline

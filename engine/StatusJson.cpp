@@ -1,7 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/StatusJson.h"
 
-#include "engine/HostsRewrite.h"
+#include <functional>
+#include <optional>
+
+#include "engine/LocalCalendar.h"
 #include "engine/NetworkRows.h"
+#include "engine/Timetable.h"
 
 namespace hushline {
 
@@ -79,20 +84,53 @@ std::string StatusJson::Quote(std::string_view text) {
     return out;
 }
 
-std::string StatusJson::Render(const NetworkRows& rows) {
+namespace {
+
+// The object of one row without its closing brace.
+std::string RowObject(const NetworkRows& rows, int row, std::string& name, bool& blocked) {
+    // The name cell begins with one space.
+    const std::string nameCell = rows.Cell(row, kColumnName);
+    name = nameCell.empty() ? std::string() : nameCell.substr(1);
+    blocked = IsBlockedText(rows.Cell(row, kColumnStatus));
+    return "  {\"name\": " + StatusJson::Quote(name) + ", \"custom\": " + (rows.IsCustomRow(row) ? "true" : "false") +
+           ", \"blocked\": " + (blocked ? "true" : "false");
+}
+
+std::string Array(const NetworkRows& rows, const std::function<std::string(const std::string&, bool)>& more) {
     if (rows.RowCount() == 0) return "[]\n";
     std::string out = "[\n";
     for (int row = 0; row < rows.RowCount(); ++row) {
-        // The name cell begins with one space.
-        const std::string nameCell = rows.Cell(row, kColumnName);
-        const std::string_view name = nameCell.empty() ? std::string_view() : std::string_view(nameCell).substr(1);
-        const bool blocked = HostsRewrite::RowIsBlocked(rows.Cell(row, kColumnStatus), "");
-        out += "  {\"name\": " + Quote(name) + ", \"custom\": " + (rows.IsCustomRow(row) ? "true" : "false") +
-               ", \"blocked\": " + (blocked ? "true" : "false") + "}";
+        std::string name;
+        bool blocked = false;
+        out += RowObject(rows, row, name, blocked);
+        if (more) out += more(name, blocked);
+        out += "}";
         out += row + 1 < rows.RowCount() ? ",\n" : "\n";
     }
     out += "]\n";
     return out;
+}
+
+}  // namespace
+
+std::string StatusJson::Render(const NetworkRows& rows) { return Array(rows, nullptr); }
+
+std::string StatusJson::Render(const NetworkRows& rows, const Timetable& timetable, const LocalCalendar& calendar,
+                               std::int64_t now) {
+    return Array(rows, [&](const std::string& name, bool blocked) {
+        std::string out = ", \"next_change\": ";
+        const std::optional<Timetable::Edge> next = timetable.NextChange(name, now, blocked);
+        if (next) {
+            out += "{\"at\": " + Quote(calendar.Iso8601(next->at)) +
+                   ", \"blocked\": " + (next->blocks ? "true" : "false") + "}";
+        } else {
+            out += "null";
+        }
+        out += ", \"locked_until\": ";
+        const std::optional<std::int64_t> until = timetable.LockedUntil(name, now);
+        out += until ? Quote(calendar.Iso8601(*until)) : std::string("null");
+        return out;
+    });
 }
 
 }  // namespace hushline

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <memory>
@@ -32,6 +33,7 @@ public:
                                      const std::string& newSiteList, const std::string& oldName) override;
     StoreOutcome DeleteCustomNetwork(const std::string& name) override;
     StoreOutcome SaveLoginPassword(NetworkModel& model, const std::string& newPassword) override;
+    ScheduleStore& Schedule() override { return m_store.Schedule(); }
 
 private:
     // Keeps what settings.db holds, then gives the model the unsaved statuses.

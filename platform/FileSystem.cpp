@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/FileSystem.h"
 
+#include <cstring>
 #include <vector>
 
 namespace hushline {
@@ -28,6 +30,47 @@ constexpr const char* kSeparators = "\\/";
 #else
 constexpr const char* kSeparators = "/";
 #endif
+
+// Counts what goes through it to another file.
+class CountingFile final : public WritableFile {
+public:
+    explicit CountingFile(WritableFile& inner) : m_inner(inner) {}
+    bool Append(std::string_view data) override {
+        m_count += data.size();
+        return m_inner.Append(data);
+    }
+    bool Sync() override { return m_inner.Sync(); }
+    bool Close() override { return m_inner.Close(); }
+    std::uint64_t Count() const { return m_count; }
+
+private:
+    WritableFile& m_inner;
+    std::uint64_t m_count = 0;
+};
+
+// Compares what is appended with a file's bytes, as they come, and writes nothing. An
+// append that differs fails, which ends the writer early.
+class ComparingFile final : public WritableFile {
+public:
+    explicit ComparingFile(ReadableFile& original) : m_original(original), m_buffer(kCopyBlock) {}
+    bool Append(std::string_view data) override {
+        while (!data.empty()) {
+            const std::size_t want = data.size() < m_buffer.size() ? data.size() : m_buffer.size();
+            const std::ptrdiff_t n = m_original.Read(m_buffer.data(), want);
+            if (n <= 0 || std::memcmp(m_buffer.data(), data.data(), static_cast<std::size_t>(n)) != 0) return false;
+            data.remove_prefix(static_cast<std::size_t>(n));
+        }
+        return true;
+    }
+    bool Sync() override { return true; }
+    bool Close() override { return true; }
+    // Whether the file has nothing left after what was compared.
+    bool AtEnd() { return m_original.Read(m_buffer.data(), 1) == 0; }
+
+private:
+    ReadableFile& m_original;
+    std::vector<char> m_buffer;
+};
 
 }  // namespace
 
@@ -80,15 +123,43 @@ bool FileSystem::ReplaceContent(const std::string& source, const std::string& ta
 
 bool FileSystem::ReplaceContentWith(const std::string& target,
                                     const std::function<bool(WritableFile& staging)>& write) {
+    return Replace(target, write, false, nullptr) != Replacement::Failed;
+}
+
+FileSystem::Replacement FileSystem::ReplaceChangedContentWith(const std::string& target,
+                                                              const std::function<bool(WritableFile& staging)>& write,
+                                                              const std::function<void()>& beforeChange) {
+    return Replace(target, write, true, beforeChange);
+}
+
+bool FileSystem::Holds(const std::string& path, const std::function<bool(WritableFile& staging)>& write) {
+    const std::unique_ptr<ReadableFile> original = OpenForReading(path);
+    if (original == nullptr) return false;
+    ComparingFile compared(*original);
+    return write(compared) && compared.AtEnd();
+}
+
+FileSystem::Replacement FileSystem::Replace(const std::string& target,
+                                            const std::function<bool(WritableFile& staging)>& write, bool keepSame,
+                                            const std::function<void()>& beforeChange) {
     const std::string resolved = ResolveLinks(target);
     const FileAttributes original = Attributes(resolved);
-    if (original.valid && !original.regularFile) return false;
+    if (original.valid && !original.regularFile) return Replacement::Failed;
 
+    bool changing = false;
+    const auto change = [&] {
+        if (!changing && beforeChange) beforeChange();
+        changing = true;
+    };
     // What is not done by a rename is done in place, which needs an existing file.
     const auto inPlace = [&] {
-        if (!original.valid) return false;
+        if (!original.valid) return Replacement::Failed;
         MemoryFile content;
-        return write(content) && OverwriteInPlace(resolved, content.content);
+        if (!write(content)) return Replacement::Failed;
+        if (keepSame && Holds(resolved, [&](WritableFile& sink) { return sink.Append(content.content); }))
+            return Replacement::Unchanged;
+        change();
+        return OverwriteInPlace(resolved, content.content) ? Replacement::Replaced : Replacement::Failed;
     };
 
     std::string staging;
@@ -102,12 +173,22 @@ bool FileSystem::ReplaceContentWith(const std::string& target,
     }
     if (out == nullptr) return inPlace();
 
-    bool staged = write(*out) && CopyMetadata(resolved, staging, *out) && out->Sync();
+    CountingFile counted(*out);
+    bool staged = write(counted);
+    // Only new content of the target's length can be the same; then the content is made
+    // once more, compared as it comes, and nothing is kept of it.
+    if (staged && keepSame && original.valid && counted.Count() == original.size && Holds(resolved, write)) {
+        out->Close();
+        Remove(staging);
+        return Replacement::Unchanged;
+    }
+    if (staged) change();
+    staged = staged && CopyMetadata(resolved, staging, *out) && out->Sync();
     staged = out->Close() && staged;
     if (staged && Rename(staging, resolved)) {
         // The rename is done; a directory that cannot be flushed does not undo it.
         SyncDirectory(DirectoryOf(resolved));
-        return true;
+        return Replacement::Replaced;
     }
     Remove(staging);
     return inPlace();

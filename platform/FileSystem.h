@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +20,7 @@ struct FileAttributes {
     bool directory = false;
     bool regularFile = false;
     bool readOnly = false;
+    std::uint64_t size = 0;  // a plain file's length in bytes
 };
 
 class ReadableFile;
@@ -141,8 +144,30 @@ public:
     // must start from the beginning each time. False when `write` failed on both, the
     // target is not a plain file, or neither way worked.
     bool ReplaceContentWith(const std::string& target, const std::function<bool(WritableFile& staging)>& write);
+    // What ReplaceChangedContentWith came to.
+    enum class Replacement {
+        Replaced,   // the target holds the new content
+        Unchanged,  // the target held the new content already and was left alone
+        Failed,     // as a false ReplaceContentWith
+    };
+    // ReplaceContentWith, except that a target whose bytes equal the new content is left
+    // alone: nothing is renamed over it or written into it, so that whoever watches it
+    // sees no change. The staging copy is still made (and then taken away). Only new
+    // content of the target's length is compared: `write` is then called once more, so it
+    // must start from the beginning each time. `beforeChange`, when given, runs once just
+    // before the target is changed (never for Unchanged).
+    Replacement ReplaceChangedContentWith(const std::string& target,
+                                          const std::function<bool(WritableFile& staging)>& write,
+                                          const std::function<void()>& beforeChange = nullptr);
     // The whole content of a file into `content`; false when it cannot be opened or read.
     bool ReadAll(const std::string& path, std::string& content);
+
+private:
+    Replacement Replace(const std::string& target, const std::function<bool(WritableFile& staging)>& write,
+                        bool keepSame, const std::function<void()>& beforeChange);
+    // Whether what `write` makes is exactly what the file at `path` holds. False also when
+    // the file cannot be read.
+    bool Holds(const std::string& path, const std::function<bool(WritableFile& staging)>& write);
 };
 
 // The directory part of a path ("." when it has none), with either separator.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/PosixFileSystem.h"
 
 #include <cerrno>
@@ -216,6 +217,7 @@ FileAttributes PosixFileSystem::Attributes(const std::string& path) {
     attributes.directory = S_ISDIR(st.st_mode);
     attributes.regularFile = S_ISREG(st.st_mode);
     attributes.readOnly = (st.st_mode & kWriteBits) == 0;
+    if (attributes.regularFile) attributes.size = static_cast<std::uint64_t>(st.st_size);
     return attributes;
 }
 

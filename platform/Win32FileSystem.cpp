@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Win32FileSystem.h"
 
 #include <windows.h>
@@ -130,12 +131,15 @@ FileSystem& FileSystem::Default() {
 
 FileAttributes Win32FileSystem::Attributes(const std::string& path) {
     FileAttributes result;
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return result;
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return result;
+    const DWORD attributes = data.dwFileAttributes;
     result.valid = true;
     result.directory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     result.regularFile = (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
     result.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    if (result.regularFile)
+        result.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     return result;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Numeric identifiers of Hushline's resources and of the controls of its dialogs. They

@@ -1,8 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/SettingsStore.h"
 
 #include <sqlite3.h>
 
-#include <climits>
 #include <memory>
 #include <cstdint>
 #include <string_view>
@@ -15,6 +15,8 @@
 #include "platform/FileSystem.h"
 #include "platform/SystemPaths.h"
 #include "store/PasswordCipher.h"
+#include "store/SqlConnection.h"
+#include "store/SqlStatement.h"
 
 namespace hushline {
 
@@ -58,92 +60,6 @@ std::string Literal(std::string_view text) {
     return out + "'";
 }
 
-// One connection per operation, closed when the holder goes (or earlier, by Close).
-class Connection {
-public:
-    // A database that another program keeps busy is waited for up to busyWait.
-    Connection(const std::string& path, int flags, std::chrono::milliseconds busyWait) {
-        m_opened = sqlite3_open_v2(SystemPaths::Utf8Path(path).c_str(), &m_db, flags, nullptr) == SQLITE_OK;
-        if (m_opened) sqlite3_busy_timeout(m_db, static_cast<int>(busyWait.count()));
-    }
-    ~Connection() { Close(); }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-
-    bool Opened() const { return m_opened; }
-    sqlite3* Handle() const { return m_db; }
-    bool Exec(const std::string& sql) {
-        return sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    // Every statement of the connection must be finalized before this.
-    void Close() {
-        // A failed open may still leave a handle that needs closing; closing nothing is harmless.
-        sqlite3_close(m_db);
-        m_db = nullptr;
-        m_opened = false;
-    }
-
-private:
-    sqlite3* m_db = nullptr;
-    bool m_opened = false;
-};
-
-// A prepared statement, finalized when the holder goes. Declare it after its connection.
-class Statement {
-public:
-    Statement(Connection& db, const std::string& sql) {
-        if (sql.size() > INT_MAX) return;
-        if (sqlite3_prepare_v2(db.Handle(), sql.c_str(), static_cast<int>(sql.size()), &m_stmt, nullptr) !=
-            SQLITE_OK) {
-            sqlite3_finalize(m_stmt);
-            m_stmt = nullptr;
-        }
-    }
-    ~Statement() { sqlite3_finalize(m_stmt); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    // False also when the text held no statement at all.
-    bool Prepared() const { return m_stmt != nullptr; }
-
-    // The bound values are only read by Step, while the caller's strings are still alive.
-    bool BindText(int index, const std::string& text) {
-        return text.size() <= INT_MAX &&
-               sqlite3_bind_text(m_stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC) ==
-                   SQLITE_OK;
-    }
-    bool BindInt(int index, int value) { return sqlite3_bind_int(m_stmt, index, value) == SQLITE_OK; }
-    bool BindBlob(int index, const std::vector<std::uint8_t>& bytes) {
-        return bytes.size() <= INT_MAX &&
-               sqlite3_bind_blob(m_stmt, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC) ==
-                   SQLITE_OK;
-    }
-    int Step() { return sqlite3_step(m_stmt); }
-    // Ready to run again with new values.
-    void Reset() {
-        sqlite3_reset(m_stmt);
-        sqlite3_clear_bindings(m_stmt);
-    }
-
-    // NULL reads as the empty text; the text ends at its first zero byte, as in the model.
-    std::string Text(int column) {
-        const unsigned char* text = sqlite3_column_text(m_stmt, column);
-        return text != nullptr ? std::string(reinterpret_cast<const char*>(text)) : std::string();
-    }
-    // NULL reads as 0.
-    int Int(int column) { return sqlite3_column_int(m_stmt, column); }
-    const std::uint8_t* Blob(int column, std::size_t& length) {
-        const void* bytes = sqlite3_column_blob(m_stmt, column);
-        length = static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column));
-        return static_cast<const std::uint8_t*>(bytes);
-    }
-
-private:
-    sqlite3_stmt* m_stmt = nullptr;
-};
-
-// Runs a statement that returns no rows; only SQLITE_DONE counts as success.
-bool RunToDone(Statement& statement) { return statement.Prepared() && statement.Step() == SQLITE_DONE; }
 
 // Whether a load takes a custom network row into a model that holds `loaded` of them
 // already. Rows with a list too short to block anything are skipped; longer rows than
@@ -162,7 +78,7 @@ std::uint32_t BuiltinCount(const NetworkModel& model) {
 
 // One INSERT for every built-in network, all with status 0. False when it does not fit
 // its statement limit or fails.
-bool InsertBuiltinRows(Connection& db, const NetworkModel& model) {
+bool InsertBuiltinRows(SqlConnection& db, const NetworkModel& model) {
     std::string sql = "INSERT INTO Settings(Name, ValueType, ValueInt) VALUES";
     for (std::uint32_t i = 0; i < BuiltinCount(model); ++i)
         sql += " (" + Literal(model.builtinNames[i]) + ", " + std::to_string(kValueTypeInt) + ", 0),";
@@ -174,23 +90,23 @@ bool InsertBuiltinRows(Connection& db, const NetworkModel& model) {
 
 // The statements of SaveNetworkStatuses, inside its transaction; false at the first that
 // fails.
-bool SaveStatuses(Connection& db, const NetworkModel& model) {
+bool SaveStatuses(SqlConnection& db, const NetworkModel& model) {
     for (std::uint32_t i = 0; i < BuiltinCount(model); ++i) {
         const std::string status = std::to_string(model.builtinStatus[i]);
         if (!db.Exec("Update Settings SET ValueInt=" + status + " WHERE Name LIKE " + Literal(model.builtinNames[i])))
             return false;
         // A file from a smaller catalogue has no row for this network: it gets one, so that
         // the status is there at the next start, as the hosts file already blocks it.
-        if (sqlite3_changes(db.Handle()) == 0 &&
+        if (db.Changes() == 0 &&
             !db.Exec("INSERT INTO Settings(Name, ValueType, ValueInt) VALUES (" + Literal(model.builtinNames[i]) +
                      ", " + std::to_string(kValueTypeInt) + ", " + status + ");"))
             return false;
     }
-    Statement update(db, "UPDATE CustomSites SET Status=? WHERE Name=?");
+    SqlStatement update(db, "UPDATE CustomSites SET Status=? WHERE Name=?");
     if (!update.Prepared()) return model.customCount == 0;
     for (std::uint32_t j = 0; j < model.customCount && j < static_cast<std::uint32_t>(NetworkModel::kMaxCustom); ++j) {
-        if (!update.BindInt(1, model.customStatus[j]) || !update.BindText(2, model.customNames[j]) ||
-            update.Step() != SQLITE_DONE)
+        const std::string name = model.customNames[j];
+        if (!update.BindInt(1, model.customStatus[j]) || !update.BindText(2, name) || update.Step() != SQLITE_DONE)
             return false;
         update.Reset();
     }
@@ -200,7 +116,7 @@ bool SaveStatuses(Connection& db, const NetworkModel& model) {
 }  // namespace
 
 SettingsStore::SettingsStore(std::string path, FileSystem& files, StoreWaits waits)
-    : m_path(std::move(path)), m_files(files), m_waits(waits) {}
+    : m_path(std::move(path)), m_files(files), m_waits(waits), m_schedule(m_path, files, waits.busy) {}
 
 StoreOutcome SettingsStore::OpenFailure() const {
     // "Exists" means the file has attributes, whatever kind of file it is.
@@ -224,9 +140,9 @@ bool SettingsStore::ReloadNetworks(NetworkModel& model) {
 std::vector<std::string> SettingsStore::UnloadedCustomNames() {
     std::vector<std::string> names;
     if (!m_files.Attributes(m_path).valid) return names;
-    Connection db(m_path, SQLITE_OPEN_READWRITE, m_waits.busy);
+    SqlConnection db(m_path, SQLITE_OPEN_READWRITE, m_waits.busy);
     if (!db.Opened()) return names;
-    Statement select(db, "SELECT * FROM CustomSites");
+    SqlStatement select(db, "SELECT * FROM CustomSites");
     if (!select.Prepared()) return names;
     std::uint32_t loaded = 0;
     while (select.Step() == SQLITE_ROW) {
@@ -246,7 +162,7 @@ LoadOutcome SettingsStore::LoadSettings(NetworkModel& model) {
 
 LoadOutcome SettingsStore::Load(NetworkModel& model, bool& complete) {
     complete = false;
-    Connection db(m_path, SQLITE_OPEN_READWRITE, m_waits.busy);
+    SqlConnection db(m_path, SQLITE_OPEN_READWRITE, m_waits.busy);
     if (!db.Opened()) {
         db.Close();
         if (m_files.Attributes(m_path).valid) return LoadOutcome::OpenFailed;
@@ -255,7 +171,7 @@ LoadOutcome SettingsStore::Load(NetworkModel& model, bool& complete) {
 
     bool settingsRead = false;
     {
-        Statement select(db, "SELECT * FROM Settings");
+        SqlStatement select(db, "SELECT * FROM Settings");
         if (!select.Prepared()) return LoadOutcome::Loaded;
         int step = SQLITE_ROW;
         while ((step = select.Step()) == SQLITE_ROW) {
@@ -274,7 +190,7 @@ LoadOutcome SettingsStore::Load(NetworkModel& model, bool& complete) {
         settingsRead = step == SQLITE_DONE;
     }
 
-    Statement select(db, "SELECT * FROM CustomSites");
+    SqlStatement select(db, "SELECT * FROM CustomSites");
     if (!select.Prepared()) return LoadOutcome::Loaded;
     int step = SQLITE_ROW;
     while ((step = select.Step()) == SQLITE_ROW) {
@@ -290,7 +206,7 @@ LoadOutcome SettingsStore::Load(NetworkModel& model, bool& complete) {
 bool SettingsStore::CreateSettingsFile(const std::string& path, const NetworkModel& model) {
     bool created = false;
     {
-        Connection db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, m_waits.busy);
+        SqlConnection db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, m_waits.busy);
         if (!db.Opened()) return false;
         created = db.Exec(kCreateSettings) && InsertBuiltinRows(db, model) &&
                   db.Exec("INSERT INTO Settings(Name, ValueType) VALUES (" + Literal(kProtectionName) + ", " +
@@ -303,7 +219,7 @@ bool SettingsStore::CreateSettingsFile(const std::string& path, const NetworkMod
 }
 
 bool SettingsStore::SaveNetworkStatuses(const NetworkModel& model) {
-    Connection db(m_path, SQLITE_OPEN_READWRITE, m_waits.busy);
+    SqlConnection db(m_path, SQLITE_OPEN_READWRITE, m_waits.busy);
     if (!db.Opened()) return false;
     // One transaction: one journal and one set of syncs for the whole change, however
     // many networks there are. A statement that fails ends it; the statements before it
@@ -320,16 +236,16 @@ bool SettingsStore::SaveNetworkStatuses(const NetworkModel& model) {
 StoreOutcome SettingsStore::InsertCustomNetwork(NetworkModel& model, const std::string& name,
                                                 const std::string& siteList) {
     if (model.customCount >= static_cast<std::uint32_t>(NetworkModel::kMaxCustom)) return StoreOutcome::Full;
-    Connection db(m_path, SQLITE_OPEN_READWRITE, m_waits.busy);
+    SqlConnection db(m_path, SQLITE_OPEN_READWRITE, m_waits.busy);
     if (!db.Opened()) {
         db.Close();
         return OpenFailure();
     }
     bool inserted = false;
     {
-        Statement insert(db, "INSERT INTO CustomSites(Name, Status, SiteList) VALUES (?, ?, ?)");
+        SqlStatement insert(db, "INSERT INTO CustomSites(Name, Status, SiteList) VALUES (?, ?, ?)");
         inserted = insert.Prepared() && insert.BindText(1, name) && insert.BindInt(2, 0) &&
-                   insert.BindText(3, siteList) && RunToDone(insert);
+                   insert.BindText(3, siteList) && insert.RunToDone();
     }
     db.Close();
     if (!inserted) return StoreOutcome::Failed;
@@ -339,16 +255,16 @@ StoreOutcome SettingsStore::InsertCustomNetwork(NetworkModel& model, const std::
 
 StoreOutcome SettingsStore::UpdateCustomNetwork(NetworkModel& model, const std::string& newName,
                                                 const std::string& newSiteList, const std::string& oldName) {
-    Connection db(m_path, SQLITE_OPEN_READWRITE, m_waits.busy);
+    SqlConnection db(m_path, SQLITE_OPEN_READWRITE, m_waits.busy);
     if (!db.Opened()) {
         db.Close();
         return OpenFailure();
     }
     bool updated = false;
     {
-        Statement update(db, "UPDATE CustomSites SET Name=?, SiteList=? WHERE Name=?");
+        SqlStatement update(db, "UPDATE CustomSites SET Name=?, SiteList=? WHERE Name=?");
         updated = update.Prepared() && update.BindText(1, newName) && update.BindText(2, newSiteList) &&
-                  update.BindText(3, oldName) && RunToDone(update);
+                  update.BindText(3, oldName) && update.RunToDone();
     }
     db.Close();
     if (!updated) return StoreOutcome::Failed;
@@ -357,22 +273,22 @@ StoreOutcome SettingsStore::UpdateCustomNetwork(NetworkModel& model, const std::
 }
 
 StoreOutcome SettingsStore::DeleteCustomNetwork(const std::string& name) {
-    Connection db(m_path, SQLITE_OPEN_READWRITE, m_waits.busy);
+    SqlConnection db(m_path, SQLITE_OPEN_READWRITE, m_waits.busy);
     if (!db.Opened()) {
         db.Close();
         return OpenFailure();
     }
     bool deleted = false;
     {
-        Statement remove(db, "DELETE FROM CustomSites WHERE Name=?");
-        deleted = remove.Prepared() && remove.BindText(1, name) && RunToDone(remove);
+        SqlStatement remove(db, "DELETE FROM CustomSites WHERE Name=?");
+        deleted = remove.Prepared() && remove.BindText(1, name) && remove.RunToDone();
     }
     db.Close();
     return deleted ? StoreOutcome::Saved : StoreOutcome::Failed;
 }
 
 StoreOutcome SettingsStore::SaveLoginPassword(NetworkModel& model, const std::string& newPassword) {
-    Connection db(m_path, SQLITE_OPEN_READWRITE, m_waits.busy);
+    SqlConnection db(m_path, SQLITE_OPEN_READWRITE, m_waits.busy);
     if (!db.Opened()) {
         db.Close();
         return OpenFailure();
@@ -381,10 +297,10 @@ StoreOutcome SettingsStore::SaveLoginPassword(NetworkModel& model, const std::st
 
     std::vector<std::uint8_t> blob;
     if (!PasswordCipher::EncryptPassword(newPassword, blob)) return StoreOutcome::Failed;
-    Statement update(db, std::string("UPDATE Settings SET ValueBinary=? WHERE Name LIKE ") + Literal(kProtectionName) +
+    SqlStatement update(db, std::string("UPDATE Settings SET ValueBinary=? WHERE Name LIKE ") + Literal(kProtectionName) +
                              ";");
     // Without its row the password would be lost at the next start: that is no save.
-    if (!update.Prepared() || !update.BindBlob(1, blob) || !RunToDone(update) || sqlite3_changes(db.Handle()) == 0)
+    if (!update.Prepared() || !update.BindBlob(1, blob) || !update.RunToDone() || db.Changes() == 0)
         return StoreOutcome::Failed;
     CopyToSlot(model.loginPassword, NetworkModel::kPasswordSize, newPassword);
     return StoreOutcome::Saved;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <chrono>
@@ -5,6 +6,7 @@
 #include <vector>
 
 #include "engine/NetworkStore.h"
+#include "store/ScheduleTable.h"
 
 namespace hushline {
 
@@ -44,6 +46,7 @@ public:
                                      const std::string& oldName) override;
     StoreOutcome DeleteCustomNetwork(const std::string& name) override;
     StoreOutcome SaveLoginPassword(NetworkModel& model, const std::string& newPassword) override;
+    ScheduleStore& Schedule() override { return m_schedule; }
 
 private:
     // LoadSettings; `complete` tells whether both tables were read to their ends.
@@ -54,6 +57,7 @@ private:
     std::string m_path;
     FileSystem& m_files;
     StoreWaits m_waits;
+    ScheduleTable m_schedule;
 };
 
 }  // namespace hushline

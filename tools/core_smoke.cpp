@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hushline-smoke: runs the core once, end to end, on copies in a fresh temporary folder:
 // the system hosts file is copied there (only read), a settings file is created there,
 // Facebook is blocked on the copy, and the resulting list and section are printed. Nothing

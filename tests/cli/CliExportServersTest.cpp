@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exports as the DNS servers themselves take them: each server's own checker accepts
 // the file without a warning, and dnsmasq and Unbound, run in a private network namespace,
 // answer 0.0.0.0 and :: for blocked names and pass every other name on.

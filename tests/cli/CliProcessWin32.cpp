@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CliProcess on Windows: CreateProcess with pipes for the three standard streams.
 #include "tests/cli/CliProcess.h"
 

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 
 #include "tests/cli/CliFixture.h"
@@ -12,18 +14,32 @@ namespace fs = std::filesystem;
 
 // Reads a JSON file with Python's json module, strictly (control characters in strings
 // and bytes that are not UTF-8 are errors), checks that it is an array of objects with
-// exactly the keys name, custom and blocked, and prints one line per object: the name's
-// UTF-8 bytes in hexadecimal, then custom and blocked as 0 or 1.
+// exactly the keys name, custom, blocked, next_change and locked_until, and prints one
+// line per object: the name's UTF-8 bytes in hexadecimal, then custom and blocked as 0 or
+// 1, then what the timetable holds for it ("-" where nothing is scheduled).
 const char* const kReader = R"(
-import json, sys
+import datetime, json, sys
 with open(sys.argv[1], encoding="utf-8", errors="strict") as f:
     rows = json.load(f)
 assert isinstance(rows, list)
+def moment(text):
+    parsed = datetime.datetime.fromisoformat(text)
+    assert parsed.tzinfo is not None, text
+    return parsed.astimezone(datetime.timezone.utc).strftime("%Y-%m-%dT%H:%MZ")
 for row in rows:
-    assert isinstance(row, dict) and sorted(row) == ["blocked", "custom", "name"], row
+    assert isinstance(row, dict), row
+    assert sorted(row) == ["blocked", "custom", "locked_until", "name", "next_change"], row
     assert isinstance(row["name"], str)
     assert isinstance(row["custom"], bool) and isinstance(row["blocked"], bool), row
-    print(row["name"].encode("utf-8").hex(), int(row["custom"]), int(row["blocked"]))
+    line = [row["name"].encode("utf-8").hex(), str(int(row["custom"])), str(int(row["blocked"]))]
+    change = row["next_change"]
+    if change is not None:
+        assert sorted(change) == ["at", "blocked"] and isinstance(change["blocked"], bool), change
+        line.append(("blocks " if change["blocked"] else "unblocks ") + moment(change["at"]))
+        line.append("locked until " + moment(row["locked_until"]) if row["locked_until"] is not None else "-")
+    else:
+        assert row["locked_until"] is None, row
+    print(" ".join(line))
 )";
 
 std::string Hex(const std::string& bytes) {
@@ -94,7 +110,9 @@ TEST_F(CliStatusJson, ANameThatIsNotUtf8StillGivesValidJson) {
     InsertCustom("Caf\xe9", "cafe.example", 1);
     const CliRun run = Run({"status", "--json"});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_NE(run.out.find("{\"name\": \"Caf\\ufffd\", \"custom\": true, \"blocked\": true}"), std::string::npos);
+    EXPECT_NE(run.out.find("{\"name\": \"Caf\\ufffd\", \"custom\": true, \"blocked\": true, \"next_change\": null, "
+                           "\"locked_until\": null}"),
+              std::string::npos);
     const std::string parsed = ParsedByPython(run.out);
     EXPECT_NE(parsed.find(ReaderLine("Caf\xef\xbf\xbd", true, true)), std::string::npos) << parsed;
 }
@@ -118,6 +136,25 @@ TEST_F(CliStatusJson, ListsTheSameRowsAsTheTextStatus) {
         expected += ReaderLine(name, custom, line.substr(tab + 1) == "Blocked");
     }
     EXPECT_EQ(ParsedByPython(json.out), expected);
+}
+
+TEST_F(CliStatusJson, TheNextChangeAndTheLockAreTimesAParserReads) {
+    CreateSettings();
+    ASSERT_EQ(Run({"block", "facebook", "--for", "90m", "--locked"}).exitCode, 0);
+    const std::string until = One(settingsPath, "SELECT Until FROM Schedule");
+    const CliRun run = Run({"status", "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // The parser reads the times back to the same moment, in UTC, to the minute.
+    const std::time_t end = static_cast<std::time_t>(std::stoll(until));
+    std::tm utc{};
+    gmtime_r(&end, &utc);
+    char minute[32];
+    std::strftime(minute, sizeof minute, "%Y-%m-%dT%H:%MZ", &utc);
+    const std::string parsed = ParsedByPython(run.out);
+    EXPECT_NE(parsed.find(Hex("Facebook") + " 0 1 unblocks " + minute + " locked until " + minute + "\n"),
+              std::string::npos)
+        << parsed;
+    EXPECT_NE(parsed.find(ReaderLine("Twitter", false, false)), std::string::npos);
 }
 
 }  // namespace

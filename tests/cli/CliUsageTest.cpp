@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -92,6 +93,56 @@ INSTANTIATE_TEST_SUITE_P(
         {"RemoveSectionWithArgument", {"--hosts", "HOSTS", "--settings", "SETTINGS", "remove-section", "all"}},
         {"CheckWithArgument", {"--hosts", "HOSTS", "--settings", "SETTINGS", "check", "facebook"}},
         {"ApplyWithArgument", {"--hosts", "HOSTS", "--settings", "SETTINGS", "apply", "--all"}},
+        {"ScheduleAlone", {"--hosts", "HOSTS", "--settings", "SETTINGS", "schedule"}},
+        {"ScheduleUnknownCommand", {"--hosts", "HOSTS", "--settings", "SETTINGS", "schedule", "show"}},
+        {"ScheduleAddWithoutTimes", {"--hosts", "HOSTS", "--settings", "SETTINGS", "schedule", "add", "facebook"}},
+        {"ScheduleAddWithoutTo",
+         {"--hosts", "HOSTS", "--settings", "SETTINGS", "schedule", "add", "facebook", "--from", "09:00"}},
+        {"ScheduleAddWithoutNames",
+         {"--hosts", "HOSTS", "--settings", "SETTINGS", "schedule", "add", "--from", "09:00", "--to", "17:00"}},
+        {"ScheduleAddAllWithName",
+         {"--hosts", "HOSTS", "--settings", "SETTINGS", "schedule", "add", "--all", "x", "--from", "09:00", "--to",
+          "17:00"}},
+        {"ScheduleAddTheSameTimes",
+         {"--hosts", "HOSTS", "--settings", "SETTINGS", "schedule", "add", "x", "--from", "09:00", "--to", "09:00"}},
+        {"ScheduleAddUnknownDay",
+         {"--hosts", "HOSTS", "--settings", "SETTINGS", "schedule", "add", "x", "--days", "Mon-Fry", "--from", "09:00",
+          "--to", "17:00"}},
+        {"ScheduleAddDaysWithATrailingComma",
+         {"--hosts", "HOSTS", "--settings", "SETTINGS", "schedule", "add", "x", "--days", "Mon,", "--from", "09:00",
+          "--to", "17:00"}},
+        {"ScheduleAddHoursNotATime",
+         {"--hosts", "HOSTS", "--settings", "SETTINGS", "schedule", "add", "x", "--from", "9h", "--to", "17:00"}},
+        {"ScheduleAddFromMidnightAtTheEnd",
+         {"--hosts", "HOSTS", "--settings", "SETTINGS", "schedule", "add", "x", "--from", "24:00", "--to", "17:00"}},
+        {"ScheduleAddMinutesPastSixty",
+         {"--hosts", "HOSTS", "--settings", "SETTINGS", "schedule", "add", "x", "--from", "09:60", "--to", "17:00"}},
+        {"ScheduleAddOptionWithoutValue",
+         {"--hosts", "HOSTS", "--settings", "SETTINGS", "schedule", "add", "x", "--to", "17:00", "--from"}},
+        {"ScheduleListWithArgument", {"--hosts", "HOSTS", "--settings", "SETTINGS", "schedule", "list", "all"}},
+        {"ScheduleRemoveWithoutId", {"--hosts", "HOSTS", "--settings", "SETTINGS", "schedule", "remove"}},
+        {"ScheduleRemoveNotANumber", {"--hosts", "HOSTS", "--settings", "SETTINGS", "schedule", "remove", "one"}},
+        {"ScheduleRemoveZero", {"--hosts", "HOSTS", "--settings", "SETTINGS", "schedule", "remove", "0"}},
+        {"ScheduleRemoveNegative", {"--hosts", "HOSTS", "--settings", "SETTINGS", "schedule", "remove", "-1"}},
+        {"ScheduleRunWithArgument", {"--hosts", "HOSTS", "--settings", "SETTINGS", "schedule", "run", "now"}},
+        {"BlockForAndUntil",
+         {"--hosts", "HOSTS", "--settings", "SETTINGS", "block", "x", "--for", "2h", "--until", "17:00"}},
+        {"BlockForWithoutDuration", {"--hosts", "HOSTS", "--settings", "SETTINGS", "block", "x", "--for"}},
+        {"BlockForInWords", {"--hosts", "HOSTS", "--settings", "SETTINGS", "block", "x", "--for", "2 hours"}},
+        {"BlockForNothing", {"--hosts", "HOSTS", "--settings", "SETTINGS", "block", "x", "--for", "0m"}},
+        {"BlockForUnitsOutOfOrder", {"--hosts", "HOSTS", "--settings", "SETTINGS", "block", "x", "--for", "30m2h"}},
+        {"BlockForMoreThanAYear", {"--hosts", "HOSTS", "--settings", "SETTINGS", "block", "x", "--for=367d"}},
+        {"BlockUntilNoTime", {"--hosts", "HOSTS", "--settings", "SETTINGS", "block", "x", "--until", "25:00"}},
+        {"BlockUntilNoDate",
+         {"--hosts", "HOSTS", "--settings", "SETTINGS", "block", "x", "--until", "2027-02-29 10:00"}},
+        {"BlockLockedWithoutAnEnd", {"--hosts", "HOSTS", "--settings", "SETTINGS", "block", "x", "--locked"}},
+        {"UnblockForADuration", {"--hosts", "HOSTS", "--settings", "SETTINGS", "unblock", "x", "--for", "2h"}},
+        {"UnblockLocked", {"--hosts", "HOSTS", "--settings", "SETTINGS", "unblock", "x", "--locked"}},
+        {"GuardAlone", {"--hosts", "HOSTS", "--settings", "SETTINGS", "guard"}},
+        {"GuardUnknownCommand", {"--hosts", "HOSTS", "--settings", "SETTINGS", "guard", "start"}},
+        {"GuardRunWithArgument", {"--hosts", "HOSTS", "--settings", "SETTINGS", "guard", "run", "now"}},
+        {"GuardOnForOtherFiles", {"--hosts", "HOSTS", "--settings", "SETTINGS", "guard", "on"}},
+        {"GuardStatusForOtherSettings", {"--settings", "SETTINGS", "guard", "status"}},
     }),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.label); });
 
@@ -104,14 +155,20 @@ TEST_F(CliUsage, HelpPrintsTheUsageOnStandardOutput) {
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.out.rfind(kUsageLine, 0), 0u);
-        for (const char* part : {"status", "block NAME...", "unblock NAME...", "add NAME WEBSITE-LIST",
-                                 "update OLD-NAME NEW-NAME WEBSITE-LIST", "remove NAME", "report FILE", "password",
-                                 "remove-section", "check", "apply", "--version", "Exit status"})
+        for (const char* part :
+             {"status", "block NAME...", "unblock NAME...", "add NAME WEBSITE-LIST",
+              "update OLD-NAME NEW-NAME WEBSITE-LIST", "remove NAME", "report FILE", "password", "remove-section",
+              "check", "apply", "--version", "Exit status"})
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
         const std::string hosts = "(default: " + SystemPaths::HostsFilePath() + ")";
         EXPECT_NE(run.out.find(hosts), std::string::npos) << hosts;
-        for (const char* part : {"status --json", "export FORMAT [FILE]", "export --all FORMAT [FILE]", "hosts",
+        for (const char* part : {"status [--json]", "export FORMAT [FILE]", "export --all FORMAT [FILE]", "hosts",
                                  "dnsmasq", "unbound", "rpz", "domains", "subdomain"})
+            EXPECT_NE(run.out.find(part), std::string::npos) << part;
+        for (const char* part :
+             {"--for DURATION", "--until TIME", "--locked", "schedule add --days DAYS --from START --to END NAME...",
+              "schedule list", "schedule remove ID", "schedule run", "guard on", "guard off", "guard status",
+              "guard run"})
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
         // Which settings.db it uses: the build's folder, or beside the program.
 #ifdef _WIN32

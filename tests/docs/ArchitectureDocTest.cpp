@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // docs/ARCHITECTURE.md stays true: every file and folder it names exists, every class,
 // function and member it names is in the sources, and every target it names is built.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The front door on a real settings.db: a change of a custom network followed by the
 // rewrite it needs, and only where it needs one.
 #include <gtest/gtest.h>

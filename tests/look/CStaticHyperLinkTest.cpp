@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link label as a real widget: underline, hand, hover colour following the mouse
 // without a click, its tooltip, and what a click does (notify the parent or open).
 

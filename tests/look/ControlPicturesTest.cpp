@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures as the controls take them from the compiled-in set.
 
 #include <gtest/gtest.h>

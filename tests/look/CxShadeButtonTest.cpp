@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shaded button as a real widget on the offscreen platform: its pictures, its looks
 // (compared through grabs) and its mouse and keyboard behaviour.
 

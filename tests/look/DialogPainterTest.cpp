@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shaded dialog background, painted by a real dialog's paintEvent and checked through
 // grabs: its direction, its exact colours with fixed grain, fresh grain at every paint, and
 // labels showing it through.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bridge from the plain picture to Qt: rows turn over (bottom-up in memory, top-down in
 // a QImage) and palette indexes stay indexes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture class itself: its block layout, the palette arithmetic and copying.
 
 #include <gtest/gtest.h>

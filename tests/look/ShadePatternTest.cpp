@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The nine shading patterns, pixel by pixel. Every expected value below was worked out by
 // hand from the pattern rules with a constant generator, so the grain n is known:
 // draw 0 -> n = 0/2047 - 8 = -8, draw 16376 -> 16376/2047 - 8 = 0, draw 32767 -> 16 - 8 = +8.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The compiled-in pictures: each one is present at its exact pixel size, and nothing else
 // is in the resource. This test never calls Q_INIT_RESOURCE: linking hushline_pictures
 // must be enough to make the pictures load.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 #include "platform/FileSystem.h"
 #include "platform/SelfElevation.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/RecordingProcessRunner.h"
 #include "tests/support/TempDir.h"
 
 namespace hushline {
@@ -15,24 +17,7 @@ namespace {
 
 constexpr const char* kInstalled = "/usr/bin/hushline";
 
-// Records every process it is asked for and answers Run with the statuses queued.
-class RecordingRunner final : public ProcessRunner {
-public:
-    bool Start(const ProcessRequest& request) override {
-        started.push_back(request);
-        return true;
-    }
-    int Run(const ProcessRequest& request) override {
-        ran.push_back(request);
-        if (statuses.empty()) return 0;
-        const int status = statuses.front();
-        statuses.erase(statuses.begin());
-        return status;
-    }
-    std::vector<ProcessRequest> started;
-    std::vector<ProcessRequest> ran;
-    std::vector<int> statuses;
-};
+using RecordingRunner = test::RecordingProcessRunner;
 
 // A PATH folder with stand-ins for pkexec and xhost, and a home folder.
 class Elevation : public ::testing::Test {

@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/FakeNetworkStore.h"
+
+#include <algorithm>
 
 #include "engine/NetworkModel.h"
 #include "engine/TextUtil.h"
@@ -52,6 +55,29 @@ StoreOutcome FakeNetworkStore::SaveLoginPassword(NetworkModel& model, const std:
     ++changes;
     if (changeOutcome == StoreOutcome::Saved) CopyToSlot(model.loginPassword, NetworkModel::kPasswordSize, newPassword);
     return changeOutcome;
+}
+
+bool FakeNetworkStore::MemorySchedule::LoadSchedule(std::vector<ScheduleEntry>& loaded) {
+    loaded = entries;
+    return true;
+}
+
+StoreOutcome FakeNetworkStore::MemorySchedule::AddScheduleEntry(ScheduleEntry& entry) {
+    entry.id = entries.empty() ? 1 : entries.back().id + 1;
+    entries.push_back(entry);
+    return StoreOutcome::Saved;
+}
+
+StoreOutcome FakeNetworkStore::MemorySchedule::RemoveScheduleEntries(const std::vector<int>& ids) {
+    std::erase_if(entries, [&](const ScheduleEntry& entry) {
+        return std::find(ids.begin(), ids.end(), entry.id) != ids.end();
+    });
+    return StoreOutcome::Saved;
+}
+
+StoreOutcome FakeNetworkStore::MemorySchedule::MarkScheduleChecked(std::int64_t instant) {
+    for (ScheduleEntry& entry : entries) entry.checked = instant;
+    return StoreOutcome::Saved;
 }
 
 }  // namespace hushline::test

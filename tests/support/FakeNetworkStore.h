@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "engine/NetworkStore.h"
+#include "engine/ScheduleStore.h"
 
 namespace hushline::test {
 
@@ -26,6 +28,18 @@ public:
                                      const std::string& oldName) override;
     StoreOutcome DeleteCustomNetwork(const std::string& name) override;
     StoreOutcome SaveLoginPassword(NetworkModel& model, const std::string& newPassword) override;
+    ScheduleStore& Schedule() override { return schedule; }
+
+    // A timetable kept in memory: what is added is there, with the next id.
+    class MemorySchedule final : public ScheduleStore {
+    public:
+        bool LoadSchedule(std::vector<ScheduleEntry>& loaded) override;
+        StoreOutcome AddScheduleEntry(ScheduleEntry& entry) override;
+        StoreOutcome RemoveScheduleEntries(const std::vector<int>& ids) override;
+        StoreOutcome MarkScheduleChecked(std::int64_t instant) override;
+        std::vector<ScheduleEntry> entries;
+    };
+    MemorySchedule schedule;
 
     bool locked = false;
     LoadOutcome loadOutcome = LoadOutcome::Loaded;

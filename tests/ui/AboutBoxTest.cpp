@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box: its content, its link, how it closes, and how the main window opens it
 // from the "About" link's message.
 

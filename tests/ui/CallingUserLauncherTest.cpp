@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include "platform/CallingUserFileSystem.h"
 #include "platform/PosixProcessRunner.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/RecordingProcessRunner.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/controls/CEnhancedListCtrl.h"
 #include "ui/main/CallingUserLauncher.h"
@@ -24,21 +26,7 @@ namespace {
 
 constexpr unsigned kNobody = 65534;
 
-// Keeps every process it is asked to start; starts nothing.
-class RecordingRunner final : public ProcessRunner {
-public:
-    bool Start(const ProcessRequest& request) override {
-        started.push_back(request);
-        return starts;
-    }
-    int Run(const ProcessRequest& request) override {
-        ran.push_back(request);
-        return 0;
-    }
-    bool starts = true;
-    std::vector<ProcessRequest> started;
-    std::vector<ProcessRequest> ran;
-};
+using RecordingRunner = hushline::test::RecordingProcessRunner;
 
 class AnswerFileChooser final : public FileChooser {
 public:

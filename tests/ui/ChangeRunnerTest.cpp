@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// CTest label: threads (the worker and the user-interface thread meet here; run under ThreadSanitizer)
 // The main window's change runner on its own: work off the user-interface thread, its
 // result handed back on it exactly once, even when a result's message box runs an event
 // loop of its own or starts the next change.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// CTest label: threads (the worker and the user-interface thread meet here; run under ThreadSanitizer)
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -44,20 +46,8 @@ protected:
         ASSERT_NE(dialog, nullptr);
         list = &NetworkListOf(*dialog);
     }
-    // The command line on the window's own files, as a user in a terminal runs it.
-    int RunCommandLine(const QStringList& arguments) const {
-        QProcess process;
-        process.start(QStringLiteral(HUSHLINE_CLI_EXECUTABLE),
-                      QStringList{QStringLiteral("--hosts"), QString::fromStdString(dir.Paths().hostsFile),
-                                  QStringLiteral("--settings"), QString::fromStdString(dir.Paths().settingsFile)} +
-                          arguments);
-        if (!process.waitForFinished(30000)) return -1;
-        return process.exitCode();
-    }
-    std::string StatusShown(const std::string& name) const {
-        const int row = RowNamed(*list, name);
-        return row < 0 ? std::string() : list->Cell(row, kColumnStatus);
-    }
+    int RunCommandLine(const QStringList& arguments) const { return test::RunCommandLine(dir.Paths(), arguments); }
+    std::string StatusShown(const std::string& name) const { return test::StatusShown(*list, name); }
     bool HostsBlock(const std::string& host) const {
         return ReadBytes(dir.Paths().hostsFile).find("\n0.0.0.0 " + host + "\n") != std::string::npos;
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The look of the login gate, the About box and the Settings window: each paints the
 // shaded background, draws its listed labels without a background of their own, and
 // shades its command buttons as its initialisation sets them up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The login gate: the dialog itself, and the main window's start-up that runs it when a
 // password is stored and ends the run when it is not passed.
 

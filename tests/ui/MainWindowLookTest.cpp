@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// CTest label: threads (the worker and the user-interface thread meet here; run under ThreadSanitizer)
 // The main window's look: its painted background, the shaded command buttons as its
 // initialisation sets them up, and the "Help" and "About" links.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one outcome table, walked value by value through both front ends: the window shows
 // each message meant for it with the icon of its severity, the command line prints each
 // warning and error meant for it and fails exactly when it printed one.
@@ -41,7 +42,7 @@ std::vector<Walked> EveryOutcome() {
         all.push_back({"load " + std::to_string(static_cast<int>(o)), OutcomeMessages::ForLoad(o)});
     for (bool accepted : {true, false})
         all.push_back({std::string("login ") + (accepted ? "accepted" : "refused"), OutcomeMessages::ForLogin(accepted)});
-    for (RewriteOutcome o : AllUpTo(RewriteOutcome::Busy)) {
+    for (RewriteOutcome o : AllUpTo(RewriteOutcome::Locked)) {
         const std::string n = std::to_string(static_cast<int>(o));
         all.push_back({"block " + n, OutcomeMessages::ForBlockChange(o)});
         all.push_back({"reapply " + n, OutcomeMessages::ForReapply(o)});
@@ -69,6 +70,27 @@ std::vector<Walked> EveryOutcome() {
         all.push_back({"remove-section " + std::to_string(static_cast<int>(o)), OutcomeMessages::ForRemoveSection(o)});
     for (BlockCheck::Outcome o : AllUpTo(BlockCheck::Outcome::HostsUnreadable))
         all.push_back({"check " + std::to_string(static_cast<int>(o)), OutcomeMessages::ForCheck(o, "/etc/hosts")});
+    for (ScheduleOutcome::Result r : AllUpTo(ScheduleOutcome::Result::Busy)) {
+        for (TimerState t : AllUpTo(TimerState::DisableFailed)) {
+            ScheduleOutcome o;
+            o.result = r;
+            o.timer = t;
+            o.store = StoreOutcome::Failed;
+            o.rewrite = RewriteOutcome::ReplaceFailed;
+            o.unknown = {"Nope"};
+            all.push_back({"schedule " + std::to_string(static_cast<int>(r)) + "/" + std::to_string(static_cast<int>(t)),
+                           OutcomeMessages::ForSchedule(o)});
+        }
+    }
+    for (HostsGuard::Switch o : AllUpTo(HostsGuard::Switch::Unmanaged))
+        all.push_back({"guard switch " + std::to_string(static_cast<int>(o)), OutcomeMessages::ForGuardSwitch(o)});
+    for (HostsGuard::RunOutcome::Result r : AllUpTo(HostsGuard::RunOutcome::Result::Busy)) {
+        HostsGuard::RunOutcome o;
+        o.result = r;
+        o.rewrite = RewriteOutcome::CopyFailed;
+        o.check.outcome = BlockCheck::Outcome::HostsNotFound;
+        all.push_back({"guard run " + std::to_string(static_cast<int>(r)), OutcomeMessages::ForGuardRun(o, "/etc/hosts")});
+    }
     return all;
 }
 
@@ -141,6 +163,9 @@ TEST(OutcomeMessages, TheRulesOfTheTable) {
          OutcomeMessages::ForPassword({PasswordChange::Result::Saved, StoreOutcome::Saved}),
          {{kMessagePasswordSaved, Severity::Information}}},
         {"a wrong login password warns", OutcomeMessages::ForLogin(false), {{kMessageWrongPassword, Severity::Warning}}},
+        {"an unblock a lock refuses names the network and its end, to both front ends",
+         OutcomeMessages::ForBlockChange(RewriteOutcome::Locked, BlockLocks::Lock{"Facebook", 0, "Tue 2026-12-15 17:30"}),
+         {{BlockLockedMessage("Facebook", "Tue 2026-12-15 17:30"), Severity::Warning}}},
     };
     for (const auto& c : cases) EXPECT_EQ(c.messages, c.expected) << c.rule;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Report command of the main window: the Save dialog seam, the extension rule, the
 // file the engine's writers produce from the list on the screen, and the viewer started.
 

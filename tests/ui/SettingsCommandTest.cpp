@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// CTest label: threads (the worker and the user-interface thread meet here; run under ThreadSanitizer)
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -192,6 +194,29 @@ TEST_F(SettingsCommand, TheFlagsAreClearedBeforeEachOpening) {
     EXPECT_TRUE(clearedOnOpening);
     EXPECT_EQ(ReadBytes(dir.Paths().hostsFile), kUserHosts) << "nothing to reapply the second time";
     EXPECT_EQ(Texts(), std::vector<std::string>{kMessageRemoveConfirm});
+}
+
+TEST_F(SettingsCommand, ANetworkALockHoldsIsNeitherRemovedNorChanged) {
+    ASSERT_EQ(RunCommandLine(dir.Paths(), {QStringLiteral("block"), QStringLiteral("example"), QStringLiteral("--for"),
+                                           QStringLiteral("1h"), QStringLiteral("--locked")}),
+              0);
+    const std::string hosts = ReadBytes(dir.Paths().hostsFile);
+    ASSERT_TRUE(RunSettings([](SettingsDlg& settings) {
+        SelectRows(CustomListOf(settings), {"Example"});
+        MenuActionOf(settings, res::kMenuRemove)->trigger();
+        EditRow(settings, "Example");
+        Fill(settings, "Example", "example.net");
+        Click(settings, res::kIdAddUpdate);
+    }));
+    const std::vector<std::string> texts = Texts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0], kMessageRemoveConfirm);
+    EXPECT_EQ(texts[1].rfind("Example stays blocked until ", 0), 0u) << texts[1];
+    EXPECT_EQ(texts[2], texts[1]);
+    EXPECT_EQ(One(dir.Paths().settingsFile, "SELECT SiteList FROM CustomSites WHERE Name = 'Example'"), kExampleList);
+    EXPECT_EQ(ReadBytes(dir.Paths().hostsFile), hosts);
+    ASSERT_GE(RowNamed(*list, "Example"), 0);
+    EXPECT_EQ(list->Cell(RowNamed(*list, "Example"), kColumnStatus), "Blocked");
 }
 
 TEST_F(SettingsCommand, ARewriteThatFailsShowsItsMessageOwnedByTheMainWindow) {

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// CTest label: threads
 // The window beside a settings.db it cannot write or has to wait for: what the list shows
 // agrees with the hosts file, no change takes out a block nobody asked to take out, and
 // the window's own thread never waits long.
@@ -58,7 +60,7 @@ protected:
         QTest::mouseClick(ControlOf(*dialog, res::kIdBlock), Qt::LeftButton);
         ASSERT_TRUE(WaitForWorker(*dialog));
     }
-    std::string StatusShown(const std::string& name) const { return list->Cell(RowNamed(*list, name), kColumnStatus); }
+    std::string StatusShown(const std::string& name) const { return test::StatusShown(*list, name); }
     bool HostsBlock(const std::string& host) const {
         return ReadBytes(dir.Paths().hostsFile).find("\n0.0.0.0 " + host + "\n") != std::string::npos;
     }

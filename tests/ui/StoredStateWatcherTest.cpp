@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The watcher of files that other windows and commands change, on its own: one look per
 // burst of events once it has settled, a replaced file still watched afterwards, and a
 // change seen while its owner was busy looked at once the owner is ready.

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 
@@ -182,6 +184,21 @@ std::vector<std::string> SectionLines(const std::string& hostsBytes) {
         if (inside && !line.empty()) lines.push_back(line);
     }
     return lines;
+}
+
+int RunCommandLine(const SystemPaths& paths, const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral(HUSHLINE_CLI_EXECUTABLE),
+                  QStringList{QStringLiteral("--hosts"), QString::fromStdString(paths.hostsFile),
+                              QStringLiteral("--settings"), QString::fromStdString(paths.settingsFile)} +
+                      arguments);
+    if (!process.waitForFinished(30000)) return -1;
+    return process.exitCode();
+}
+
+std::string StatusShown(const CEnhancedListCtrl& list, const std::string& name) {
+    const int row = RowNamed(list, name);
+    return row < 0 ? std::string() : list.Cell(row, kColumnStatus);
 }
 
 }  // namespace hushline::ui::test

@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -77,6 +80,8 @@ bool WaitForWorker(CRavelinDlg& dialog);
 
 // The index of the row showing that network, or -1.
 int RowNamed(const CEnhancedListCtrl& list, const std::string& name);
+// The status text the list shows for a network; empty when no row shows it.
+std::string StatusShown(const CEnhancedListCtrl& list, const std::string& name);
 // The network names of all rows, in row order.
 std::vector<std::string> RowNames(const CEnhancedListCtrl& list);
 // Selects exactly the rows of these names.
@@ -86,6 +91,10 @@ void ClickHeader(CEnhancedListCtrl& list, int column);
 
 // Row colours as text on background, e.g. "red on white"; "none" without own colours.
 std::string ColorsOf(const CEnhancedListCtrl& list, int row);
+
+// The command line on the window's own files, as a user in a terminal runs it: its exit
+// status, -1 when it did not end in time.
+int RunCommandLine(const SystemPaths& paths, const QStringList& arguments);
 
 // The non-empty lines between Hushline's markers in a hosts file.
 std::vector<std::string> SectionLines(const std::string& hostsBytes);

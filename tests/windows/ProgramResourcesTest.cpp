@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What Windows reads from the built programs before they run: the manifest (rights and
 // common controls), the application icon and the version information.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system menu through the real user32 calls, on windows of this test's own (under
 // Wine they need a display: scripts/test-windows runs the tests on an X server).
 #include <gtest/gtest.h>

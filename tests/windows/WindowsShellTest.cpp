@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting programs through the shell and CreateProcess, with programs every Windows has.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The banners across the top of the dialogs: the product name beside the shield mark on a
 // blue band. The dialogs show them at their own size and never scale them, so everything is
 // placed in whole pixels for crisp text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Icons, menu pictures and sort marks. Every icon is drawn on a 24-unit grid and scaled to
 // its pixel size, so the same shape serves 16 to 256 pixels; outlines stay one device pixel
 // wide so that small sizes keep a clear edge.

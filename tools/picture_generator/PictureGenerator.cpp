@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hushline-pictures: draws every picture of the program and writes it as PNG.
 //
 // Regenerate (from the source folder, after building):
@@ -100,7 +101,8 @@ bool WriteResourceList(const QDir& dir, const QStringList& names) {
         std::fprintf(stderr, "hushline-pictures: cannot write %s\n", qPrintable(file.fileName()));
         return false;
     }
-    QByteArray text = "<!-- Written by tools/picture_generator; redraw with build/tools/hushline-pictures "
+    QByteArray text = "<!-- SPDX-License-Identifier: GPL-3.0-or-later -->\n"
+                      "<!-- Written by tools/picture_generator; redraw with build/tools/hushline-pictures "
                       "res/pictures -->\n<RCC>\n  <qresource prefix=\"/pictures\">\n";
     for (const QString& name : names) {
         text += "    <file alias=\"" + name.toUtf8() + "\">" + folder.toUtf8() + "/" + name.toUtf8() +

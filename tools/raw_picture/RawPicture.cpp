@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a picture's pixels as they are in memory, for the pictures the program shows at
 // start and would otherwise decode from PNG every time (res/CMakeLists.txt runs it at build
 // time): the magic "HLRGB32\n", the width and the height (32 bits each, little-endian),

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The look: the shaded picture class (plain C++, no Qt), and the Qt pieces that draw with
 # it: shaded buttons, link labels and dialog backgrounds, and the pictures they show.
 add_library(hushline_palette_dib STATIC ${CMAKE_CURRENT_LIST_DIR}/PaletteDib.cpp)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/CRavelinDlg.h"
 
 #include <QAction>
@@ -103,6 +104,8 @@ struct CRavelinDlg::Job {
     std::vector<NetworkRow> rows;
     std::unique_ptr<NetworkModel> model;
     RewriteOutcome outcome = RewriteOutcome::Written;
+    // Locked: the network a locked block holds, and until when.
+    std::optional<BlockLocks::Lock> refusal;
 };
 
 CRavelinDlg::CRavelinDlg(SystemPaths paths, MessageOwner* messages, Launcher* launcher, QWidget* parent)
@@ -532,7 +535,7 @@ void CRavelinDlg::StartChange(bool reapply) {
     const bool started = m_runner.Run(
         [this, job] {
             job->outcome = job->reapply ? m_workerActions.Reapply(job->rows, *job->model)
-                                        : m_workerActions.Apply(job->rows, *job->model);
+                                        : m_workerActions.Apply(job->rows, *job->model, &job->refusal);
         },
         [this, job] { FinishChange(*job); });
     // No thread, no change: the rows keep their marks until the next refresh.
@@ -558,7 +561,7 @@ void CRavelinDlg::ShowRows(const std::vector<NetworkRow>& rows, bool written) {
 void CRavelinDlg::FinishChange(Job& job) {
     const RewriteOutcome outcome = job.outcome;
     const OutcomeMessages::Messages messages =
-        job.reapply ? OutcomeMessages::ForReapply(outcome) : OutcomeMessages::ForBlockChange(outcome);
+        job.reapply ? OutcomeMessages::ForReapply(outcome) : OutcomeMessages::ForBlockChange(outcome, job.refusal);
     using Severity = OutcomeMessages::Severity;
     if (outcome == RewriteOutcome::Written || outcome == RewriteOutcome::NotStored) {
         // The hosts file holds the change: the rows and the model take it, then a store

@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/Actions.h"
+#include "platform/PosixProcessRunner.h"
+
+namespace hushline {
+
+class CommandLine;
+class NetworkRows;
+class ServiceUnits;
+
+// The command line's timetable, timed blocks and guard: it collects the input, calls the
+// front door (Actions) and prints what came of it. The system's units are switched only
+// by the installed program on the system's own files; anywhere else the crontab line that
+// does the same is printed instead.
+class ScheduleCommands {
+public:
+    // `commandLine` is how a crontab runs this program on these files: the program's path
+    // and the --hosts and --settings options given, quoted for the shell.
+    ScheduleCommands(Actions& actions, bool systemUnits, std::string commandLine, std::ostream& out,
+                     std::ostream& err);
+    ~ScheduleCommands();
+    ScheduleCommands(const ScheduleCommands&) = delete;
+    ScheduleCommands& operator=(const ScheduleCommands&) = delete;
+
+    int Add(const CommandLine& line);
+    int List();
+    int Remove(int id);
+    int Run();
+    // block NAME... --for / --until [--locked].
+    int BlockUntil(const CommandLine& line);
+    int Guard(const CommandLine& line);
+    // status --json with each network's next change and lock.
+    int StatusAsJson(const NetworkRows& rows);
+
+    // The words of a command line for a crontab: a word the shell would read otherwise
+    // in single quotes, and every % escaped (cron turns a bare one into a line break).
+    static std::string ForCrontab(const std::vector<std::string>& words);
+
+private:
+    // One line of "schedule list": ID, when, lock, networks, the next change.
+    std::string ListLine(const ScheduleChange::Listed& listed) const;
+    // The entry just added, as the list shows it.
+    void PrintEntry(int id);
+    // Shows the entry an add stored, what failed and what to know of the timer.
+    int Added(const ScheduleOutcome& outcome);
+    // Where nothing switches the timer: the crontab line that runs the timetable.
+    int CrontabHint(TimerState timer);
+
+    Actions& m_actions;
+    std::string m_commandLine;
+    std::ostream& m_out;
+    std::ostream& m_err;
+    PosixProcessRunner m_runner;
+    std::unique_ptr<ServiceUnits> m_units;
+};
+
+}  // namespace hushline

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/HostsGuard.h"
+
+#include <memory>
+
+#include "engine/BlockChange.h"
+#include "engine/MemoryNetworkRows.h"
+#include "engine/NetworkModel.h"
+#include "engine/NetworkStore.h"
+#include "engine/ServiceUnits.h"
+#include "engine/StatusRefresh.h"
+
+namespace hushline {
+
+namespace {
+
+const std::vector<std::string> kGuardUnits = {ServiceUnits::kGuardPath, ServiceUnits::kGuardService};
+
+}  // namespace
+
+HostsGuard::HostsGuard(ServiceUnits& units) : m_units(units) {}
+
+HostsGuard::Switch HostsGuard::On() {
+    if (!m_units.SystemdRunning()) return Switch::NoSystemd;
+    return m_units.Enable(kGuardUnits) ? Switch::Done : Switch::Failed;
+}
+
+HostsGuard::Switch HostsGuard::Off() {
+    if (!m_units.SystemdRunning()) return Switch::NoSystemd;
+    return m_units.Disable(kGuardUnits) ? Switch::Done : Switch::Failed;
+}
+
+bool HostsGuard::IsOn() { return m_units.SystemdRunning() && m_units.IsEnabled(ServiceUnits::kGuardPath); }
+
+HostsGuard::RunOutcome HostsGuard::Run(FileSystem& files, NetworkStore& store, HostsRewrite& rewrite,
+                                       const std::string& hostsPath) {
+    RunOutcome outcome;
+    const std::unique_ptr<FileLock> lock = store.LockChanges();
+    if (lock == nullptr) {
+        outcome.result = RunOutcome::Result::Busy;
+        return outcome;
+    }
+    auto model = std::make_unique<NetworkModel>();
+    model->InitCatalogue();
+    // Without what is stored, a rewrite would lift every block: nothing is done then.
+    if (!store.ReloadNetworks(*model)) {
+        outcome.result = RunOutcome::Result::StoreFailed;
+        return outcome;
+    }
+    outcome.check = BlockCheck(files).Compare(hostsPath, *model);
+    switch (outcome.check.outcome) {
+        case BlockCheck::Outcome::Agree: return outcome;
+        case BlockCheck::Outcome::HostsNotFound:
+        case BlockCheck::Outcome::HostsUnreadable: outcome.result = RunOutcome::Result::CheckFailed; return outcome;
+        case BlockCheck::Outcome::Disagree: break;
+    }
+    MemoryNetworkRows list;
+    RefreshStatusList(list, *model);
+    std::vector<NetworkRow> rows = NetworkRow::TakeAll(list);
+    outcome.rewrite = BlockChange(rewrite, store).ApplyHoldingLock(rows, *model);
+    outcome.result =
+        outcome.rewrite == RewriteOutcome::Written ? RunOutcome::Result::Repaired : RunOutcome::Result::RewriteFailed;
+    return outcome;
+}
+
+}  // namespace hushline

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/ScheduleEntry.h"
+#include "engine/StoreOutcome.h"
+
+namespace hushline {
+
+// Where the timetable and the timed blocks are kept (a table of their own in settings.db,
+// through ScheduleTable). Changes are made while the caller holds the change lock
+// (NetworkStore::LockChanges); nothing here shows anything.
+class ScheduleStore {
+public:
+    virtual ~ScheduleStore() = default;
+
+    // Every entry, in the order of their ids. A settings.db that has never held an entry
+    // holds none. False, with `entries` empty, when settings.db cannot be read.
+    virtual bool LoadSchedule(std::vector<ScheduleEntry>& entries) = 0;
+    // Stores a new entry; on Saved its id is set.
+    virtual StoreOutcome AddScheduleEntry(ScheduleEntry& entry) = 0;
+    // Deletes the entries of these ids (ids that are not there are no failure).
+    virtual StoreOutcome RemoveScheduleEntries(const std::vector<int>& ids) = 0;
+    // Every entry's changes are made up to `instant`.
+    virtual StoreOutcome MarkScheduleChecked(std::int64_t instant) = 0;
+};
+
+}  // namespace hushline

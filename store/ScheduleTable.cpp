@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "store/ScheduleTable.h"
+
+#include <sqlite3.h>
+
+#include <utility>
+
+#include "platform/FileSystem.h"
+#include "store/SqlConnection.h"
+#include "store/SqlStatement.h"
+
+namespace hushline {
+
+namespace {
+
+// Networks is NULL for an entry about every network. Until is NULL for a weekly entry.
+// Times are seconds since 1970 (UTC); minutes are after local midnight.
+constexpr const char kCreateSchedule[] =
+    "CREATE TABLE IF NOT EXISTS Schedule (Id INTEGER PRIMARY KEY, Networks TEXT, Days INT NOT NULL, "
+    "StartMinute INT NOT NULL, EndMinute INT NOT NULL, Until INT, Locked INT NOT NULL, Created INT NOT NULL, "
+    "Checked INT NOT NULL)";
+constexpr const char kSelectSchedule[] =
+    "SELECT Id, Networks, Days, StartMinute, EndMinute, Until, Locked, Created, Checked FROM Schedule ORDER BY Id";
+
+// Whether the file has the table; false also when that cannot be read.
+bool HasTable(SqlConnection& db, bool& readable) {
+    // Bound text is read by the step: it must outlive it.
+    const std::string table = ScheduleTable::kTableName;
+    SqlStatement query(db, "SELECT name FROM sqlite_master WHERE type='table' AND name=?");
+    readable = query.Prepared() && query.BindText(1, table);
+    if (!readable) return false;
+    const int step = query.Step();
+    readable = step == SQLITE_ROW || step == SQLITE_DONE;
+    return step == SQLITE_ROW;
+}
+
+}  // namespace
+
+ScheduleTable::ScheduleTable(std::string path, FileSystem& files, std::chrono::milliseconds busyWait)
+    : m_path(std::move(path)), m_files(files), m_busyWait(busyWait) {}
+
+StoreOutcome ScheduleTable::OpenFailure() const {
+    return m_files.Attributes(m_path).valid ? StoreOutcome::NotOpened : StoreOutcome::NotFound;
+}
+
+std::string ScheduleTable::JoinNames(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) text += '\n';
+        for (const char c : names[i]) {
+            if (c == '\\') {
+                text += "\\\\";
+            } else if (c == '\n') {
+                text += "\\n";
+            } else {
+                text += c;
+            }
+        }
+    }
+    return text;
+}
+
+std::vector<std::string> ScheduleTable::SplitNames(const std::string& text) {
+    if (text.empty()) return {};
+    std::vector<std::string> names(1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n') {
+            names.emplace_back();
+        } else if (c == '\\' && i + 1 < text.size()) {
+            names.back() += text[i + 1] == 'n' ? '\n' : text[i + 1];
+            ++i;
+        } else {
+            names.back() += c;
+        }
+    }
+    return names;
+}
+
+bool ScheduleTable::LoadSchedule(std::vector<ScheduleEntry>& entries) {
+    entries.clear();
+    // No settings.db yet: nothing was ever scheduled. It is not made here.
+    if (!m_files.Attributes(m_path).valid) return true;
+    SqlConnection db(m_path, SQLITE_OPEN_READWRITE, m_busyWait);
+    if (!db.Opened()) return false;
+    bool readable = false;
+    if (!HasTable(db, readable)) return readable;
+
+    SqlStatement select(db, kSelectSchedule);
+    if (!select.Prepared()) return false;
+    int step = SQLITE_ROW;
+    while ((step = select.Step()) == SQLITE_ROW) {
+        ScheduleEntry entry;
+        entry.id = select.Int(0);
+        entry.allNetworks = select.IsNull(1);
+        if (!entry.allNetworks) entry.networks = SplitNames(select.Text(1));
+        entry.days = select.Int(2);
+        entry.startMinute = select.Int(3);
+        entry.endMinute = select.Int(4);
+        if (!select.IsNull(5)) entry.until = select.Int64(5);
+        entry.locked = select.Int(6) != 0;
+        entry.created = select.Int64(7);
+        entry.checked = select.Int64(8);
+        entries.push_back(std::move(entry));
+    }
+    if (step != SQLITE_DONE) {
+        entries.clear();
+        return false;
+    }
+    return true;
+}
+
+StoreOutcome ScheduleTable::AddScheduleEntry(ScheduleEntry& entry) {
+    SqlConnection db(m_path, SQLITE_OPEN_READWRITE, m_busyWait);
+    if (!db.Opened()) {
+        db.Close();
+        return OpenFailure();
+    }
+    if (!db.Exec(kCreateSchedule)) return StoreOutcome::Failed;
+    bool inserted = false;
+    {
+        SqlStatement insert(db,
+                            "INSERT INTO Schedule (Networks, Days, StartMinute, EndMinute, Until, Locked, Created, "
+                            "Checked) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+        const std::string names = JoinNames(entry.networks);
+        inserted = insert.Prepared() && (entry.allNetworks ? insert.BindNull(1) : insert.BindText(1, names)) &&
+                   insert.BindInt(2, entry.days) && insert.BindInt(3, entry.startMinute) &&
+                   insert.BindInt(4, entry.endMinute) &&
+                   (entry.until ? insert.BindInt64(5, *entry.until) : insert.BindNull(5)) &&
+                   insert.BindInt(6, entry.locked ? 1 : 0) && insert.BindInt64(7, entry.created) &&
+                   insert.BindInt64(8, entry.checked) && insert.RunToDone();
+    }
+    if (!inserted) return StoreOutcome::Failed;
+    entry.id = static_cast<int>(db.LastInsertId());
+    return StoreOutcome::Saved;
+}
+
+StoreOutcome ScheduleTable::RemoveScheduleEntries(const std::vector<int>& ids) {
+    if (ids.empty()) return StoreOutcome::Saved;
+    SqlConnection db(m_path, SQLITE_OPEN_READWRITE, m_busyWait);
+    if (!db.Opened()) {
+        db.Close();
+        return OpenFailure();
+    }
+    for (const int id : ids) {
+        SqlStatement remove(db, "DELETE FROM Schedule WHERE Id=?");
+        if (!remove.Prepared() || !remove.BindInt(1, id) || !remove.RunToDone()) return StoreOutcome::Failed;
+    }
+    return StoreOutcome::Saved;
+}
+
+StoreOutcome ScheduleTable::MarkScheduleChecked(std::int64_t instant) {
+    SqlConnection db(m_path, SQLITE_OPEN_READWRITE, m_busyWait);
+    if (!db.Opened()) {
+        db.Close();
+        return OpenFailure();
+    }
+    SqlStatement update(db, "UPDATE Schedule SET Checked=?");
+    return update.Prepared() && update.BindInt64(1, instant) && update.RunToDone() ? StoreOutcome::Saved
+                                                                                  : StoreOutcome::Failed;
+}
+
+}  // namespace hushline

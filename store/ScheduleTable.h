@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "engine/ScheduleStore.h"
+
+namespace hushline {
+
+class FileSystem;
+
+// The timetable and the timed blocks in settings.db, in a table of their own ("Schedule"),
+// made when the first entry is stored. The Settings and CustomSites tables are never
+// touched, so programs that know only those keep working on the same file; a file without
+// the table holds no entry. Every operation opens its own connection and closes it before
+// it returns; the networks' names are always bound as parameters.
+class ScheduleTable final : public ScheduleStore {
+public:
+    static constexpr const char* kTableName = "Schedule";
+
+    ScheduleTable(std::string path, FileSystem& files,
+                  std::chrono::milliseconds busyWait = std::chrono::milliseconds(5000));
+
+    bool LoadSchedule(std::vector<ScheduleEntry>& entries) override;
+    StoreOutcome AddScheduleEntry(ScheduleEntry& entry) override;
+    StoreOutcome RemoveScheduleEntries(const std::vector<int>& ids) override;
+    StoreOutcome MarkScheduleChecked(std::int64_t instant) override;
+
+    // The names as the Networks column holds them: each on a line of its own, a backslash
+    // and a line break inside a name written "\\" and "\n". SplitNames reads them back.
+    static std::string JoinNames(const std::vector<std::string>& names);
+    static std::vector<std::string> SplitNames(const std::string& text);
+
+private:
+    // NotFound or NotOpened, as the file's existence tells, after a failed open.
+    StoreOutcome OpenFailure() const;
+
+    std::string m_path;
+    FileSystem& m_files;
+    std::chrono::milliseconds m_busyWait;
+};
+
+}  // namespace hushline

@@ -1,0 +1,274 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "BuildSettings.h"
+#include "engine/LocalCalendar.h"
+#include "engine/MessageTexts.h"
+#include "tests/cli/CliFixture.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/ZoneClock.h"
+
+namespace hushline::test {
+namespace {
+
+constexpr std::int64_t kHour = 3600;
+
+std::int64_t Now() { return static_cast<std::int64_t>(std::time(nullptr)); }
+std::int64_t WholeMinute(std::int64_t instant) { return instant - instant % 60; }
+
+// A moment as the program shows it in UTC: "Tue 2026-12-15 17:30", or "17:30".
+std::string Describe(std::int64_t instant) {
+    const ZoneClock clock(ZoneClock::kUtc, instant);
+    return LocalCalendar(clock).Describe(instant);
+}
+std::string TimeOfDay(std::int64_t instant) { return Describe(instant).substr(15); }
+
+// The program on a clock in UTC, so that the test knows what it shows.
+class CliSchedule : public CliFixture {
+protected:
+    void SetUp() override {
+        process.SetEnvironment({"TMPDIR=" + dir.File("tmp"), "PATH=/usr/bin:/bin", "LC_ALL=C", "TZ=UTC0"});
+        CreateSettings();
+    }
+
+    // The crontab line the program prints for these files.
+    std::string CrontabLine(const std::string& command) const {
+        return "* * * * * " + std::string(HUSHLINE_CLI_EXECUTABLE) + " --hosts " + hostsPath + " --settings " +
+               settingsPath + " " + command + "\n";
+    }
+    // What the program says after adding an entry where it switches no unit itself.
+    std::string TimerHint() const {
+        return "The system's timer runs " HUSHLINE_INSTALLED_CLI
+               " on the system's own files. To run the timetable of these files every minute, add this line to "
+               "root's crontab (sudo crontab -e):\n" +
+               CrontabLine("schedule run");
+    }
+    std::string Schedule(const std::string& columns) const {
+        return One(settingsPath, "SELECT " + columns + " FROM Schedule");
+    }
+};
+
+TEST_F(CliSchedule, AnEntryIsAddedListedAndRemoved) {
+    const std::int64_t now = Now();
+    const std::int64_t from = WholeMinute(now - kHour);
+    const std::int64_t to = WholeMinute(now + kHour);
+    const CliRun added =
+        Run({"schedule", "add", "facebook", "INSTAGRAM", "--from", TimeOfDay(from), "--to", TimeOfDay(to)});
+    ASSERT_EQ(added.exitCode, 0) << added.err;
+    EXPECT_EQ(added.err, "");
+    const std::string line = "1\tevery day " + TimeOfDay(from) + "-" + TimeOfDay(to) +
+                             "\t-\tFacebook, Instagram\tunblocks " + Describe(to) + "\n";
+    EXPECT_EQ(added.out, line + TimerHint());
+    // Inside its window: blocked at once.
+    EXPECT_EQ(BlockedBuiltins(), (std::vector<std::string>{"Facebook", "Instagram"}));
+    EXPECT_EQ(Hosts(), HostsWithSection(LinesOf({"Facebook", "Instagram"})));
+
+    const CliRun listed = Run({"schedule", "list"});
+    EXPECT_EQ(listed.exitCode, 0);
+    EXPECT_EQ(listed.out, line);
+
+    const CliRun removed = Run({"schedule", "remove", "1"});
+    EXPECT_EQ(removed.exitCode, 0) << removed.err;
+    EXPECT_EQ(removed.out + removed.err, "");
+    EXPECT_EQ(Run({"schedule", "list"}).out, "");
+    // Removing an entry changes no status.
+    EXPECT_EQ(BlockedBuiltins(), (std::vector<std::string>{"Facebook", "Instagram"}));
+
+    const CliRun again = Run({"schedule", "remove", "1"});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_EQ(again.err, "No timetable entry or timed block has the ID 1.\n");
+}
+
+TEST_F(CliSchedule, AnEntryOutsideItsWindowWaitsAndUnknownNamesStoreNothing) {
+    const std::int64_t from = WholeMinute(Now() + 2 * kHour);
+    const CliRun added = Run({"schedule", "add", "twitter", "--days", "daily", "--from", TimeOfDay(from), "--to",
+                              TimeOfDay(from + kHour), "--locked"});
+    ASSERT_EQ(added.exitCode, 0) << added.err;
+    EXPECT_EQ(added.out.substr(0, added.out.find('\n') + 1),
+              "1\tevery day " + TimeOfDay(from) + "-" + TimeOfDay(from + kHour) + "\tlocked\tTwitter\tblocks " +
+                  Describe(from) + "\n");
+    EXPECT_TRUE(BlockedBuiltins().empty());
+    EXPECT_EQ(Hosts(), kOriginalHosts);
+
+    const CliRun unknown = Run({"schedule", "add", "facebook", "nosuch", "--from", "09:00", "--to", "17:00"});
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_EQ(unknown.err, "No Social Network named \"nosuch\" is in the list.\n");
+    EXPECT_EQ(Schedule("count(*)"), "1");
+}
+
+TEST_F(CliSchedule, RunMakesWhatIsDueOnceAndNothingWhenNothingIs) {
+    // Nothing scheduled: nothing read but the file's list of tables, nothing written.
+    const std::string settings = ReadBytes(settingsPath);
+    CliRun run = Run({"schedule", "run"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out + run.err, "");
+    EXPECT_EQ(ReadBytes(settingsPath), settings);
+    EXPECT_EQ(Hosts(), kOriginalHosts);
+
+    // An entry whose window ended a minute ago, last run before it began; Facebook blocked by hand.
+    const std::int64_t end = WholeMinute(Now() - 60);
+    ASSERT_EQ(Run({"schedule", "add", "facebook", "--from", TimeOfDay(end - kHour), "--to", TimeOfDay(end)}).exitCode, 0);
+    Exec(settingsPath, "UPDATE Schedule SET Created=" + std::to_string(end - 3 * kHour) +
+                           ", Checked=" + std::to_string(end - 2 * kHour));
+    ASSERT_EQ(Run({"block", "facebook"}).exitCode, 0);
+    ASSERT_EQ(BlockedBuiltins(), std::vector<std::string>{"Facebook"});
+
+    run = Run({"schedule", "run"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "Unblocked: Facebook\n");
+    EXPECT_TRUE(BlockedBuiltins().empty());
+    EXPECT_EQ(Hosts(), HostsWithSection(""));
+    EXPECT_GE(std::stoll(Schedule("Checked")), end);
+
+    // Done is done: a block by hand now stays.
+    ASSERT_EQ(Run({"block", "facebook"}).exitCode, 0);
+    run = Run({"schedule", "run"});
+    EXPECT_EQ(run.out + run.err, "");
+    EXPECT_EQ(BlockedBuiltins(), std::vector<std::string>{"Facebook"});
+}
+
+TEST_F(CliSchedule, ALockedTimedBlockRefusesEveryWayOutUntilItsEnd) {
+    ASSERT_EQ(Run({"add", "Forum", "forum.example"}).exitCode, 0);
+    const std::int64_t before = Now();
+    const CliRun blocked = Run({"block", "facebook", "forum", "--for", "2h", "--locked"});
+    const std::int64_t after = Now();
+    ASSERT_EQ(blocked.exitCode, 0) << blocked.err;
+    const std::int64_t until = std::stoll(Schedule("Until"));
+    EXPECT_GE(until, before + 2 * kHour);
+    EXPECT_LE(until, after + 2 * kHour);
+    EXPECT_EQ(blocked.out.substr(0, blocked.out.find('\n') + 1),
+              "1\tuntil " + Describe(until) + "\tlocked\tFacebook, Forum\tunblocks " + Describe(until) + "\n");
+    EXPECT_EQ(BlockedBuiltins(), std::vector<std::string>{"Facebook"});
+    EXPECT_EQ(CustomSites(), (Rows{{"Forum", "1", "forum.example"}}));
+    const std::string hosts = Hosts();
+
+    const std::string refusal = BlockLockedMessage("Facebook", Describe(until)) + "\n";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"unblock", "facebook"}, std::vector<std::string>{"unblock", "--all"},
+          std::vector<std::string>{"unblock", "twitter", "FACEBOOK"}}) {
+        const CliRun run = Run(args);
+        EXPECT_EQ(run.exitCode, 1) << args.back();
+        EXPECT_EQ(run.err, refusal) << args.back();
+    }
+    const CliRun removeForum = Run({"remove", "forum"});
+    EXPECT_EQ(removeForum.exitCode, 1);
+    EXPECT_EQ(removeForum.err, BlockLockedMessage("Forum", Describe(until)) + "\n");
+    EXPECT_EQ(Run({"update", "Forum", "Forum", "other.example"}).exitCode, 1);
+    const CliRun removeEntry = Run({"schedule", "remove", "1"});
+    EXPECT_EQ(removeEntry.exitCode, 1);
+    EXPECT_EQ(removeEntry.err, "Entry 1 is locked and holds Facebook, Forum blocked until " + Describe(until) +
+                                   ": it cannot be removed before then. Nothing was changed.\n");
+    EXPECT_EQ(Hosts(), hosts);
+    EXPECT_EQ(BlockedBuiltins(), std::vector<std::string>{"Facebook"});
+    EXPECT_EQ(CustomSites(), (Rows{{"Forum", "1", "forum.example"}}));
+    EXPECT_EQ(Schedule("count(*)"), "1");
+
+    // At its end the timer's run lifts it and the timed block goes.
+    Exec(settingsPath, "UPDATE Schedule SET Created=" + std::to_string(Now() - kHour) +
+                           ", Checked=" + std::to_string(Now() - kHour) + ", Until=" + std::to_string(Now() - 1));
+    const CliRun run = Run({"schedule", "run"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "Unblocked: Facebook, Forum\n");
+    EXPECT_TRUE(BlockedBuiltins().empty());
+    EXPECT_EQ(Schedule("count(*)"), "0");
+    EXPECT_EQ(Run({"remove", "forum"}).exitCode, 0);
+}
+
+TEST_F(CliSchedule, UntilIsTheNextTimeTheClockShowsIt) {
+    // A minute ago: tomorrow's.
+    const std::int64_t past = WholeMinute(Now() - 60);
+    const CliRun run = Run({"block", "twitter", "--until", TimeOfDay(past)});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(std::stoll(Schedule("Until")), past + 24 * kHour);
+    EXPECT_EQ(BlockedBuiltins(), std::vector<std::string>{"Twitter"});
+    // A date and time that passed is refused before anything is done.
+    const CliRun passed = Run({"block", "facebook", "--until", "2020-02-29 10:00"});
+    EXPECT_EQ(passed.exitCode, 2);
+    EXPECT_EQ(passed.err, "hushline-cli: --until names a time that has passed: Sat 2020-02-29 10:00\n");
+    EXPECT_EQ(BlockedBuiltins(), std::vector<std::string>{"Twitter"});
+}
+
+TEST_F(CliSchedule, TheGuardPutsBackALostSectionAndLeavesAnAgreeingOneAlone) {
+    ASSERT_EQ(Run({"block", "facebook"}).exitCode, 0);
+    const std::string written = Hosts();
+    struct stat before {};
+    ASSERT_EQ(::stat(hostsPath.c_str(), &before), 0);
+    CliRun run = Run({"guard", "run"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out + run.err, "");
+    struct stat after {};
+    ASSERT_EQ(::stat(hostsPath.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
+
+    // Something else writes the file anew, without the section.
+    WriteBytes(hostsPath, kOriginalHosts);
+    run = Run({"guard", "run"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const std::string lines = TableLines("Facebook");
+    const std::string count = std::to_string(std::count(lines.begin(), lines.end(), '\n'));
+    EXPECT_EQ(run.out, "The hosts file " + hostsPath + " has no Hushline section.\nFacebook: Blocked in settings.db, but " +
+                           count + " of its " + count + " lines are missing from the hosts file.\nThe hosts file " +
+                           hostsPath + " was rewritten from settings.db.\n");
+    EXPECT_EQ(Hosts(), written);
+}
+
+TEST_F(CliSchedule, StatusJsonCarriesTheNextChangeAndTheLock) {
+    const std::int64_t to = WholeMinute(Now() + kHour);
+    ASSERT_EQ(Run({"block", "facebook", "--until", TimeOfDay(to), "--locked"}).exitCode, 0);
+    const CliRun json = Run({"status", "--json"});
+    ASSERT_EQ(json.exitCode, 0);
+    const ZoneClock clock(ZoneClock::kUtc, to);
+    const std::string iso = LocalCalendar(clock).Iso8601(to);
+    EXPECT_NE(json.out.find("{\"name\": \"Facebook\", \"custom\": false, \"blocked\": true, \"next_change\": {\"at\": \"" +
+                            iso + "\", \"blocked\": false}, \"locked_until\": \"" + iso + "\"}"),
+              std::string::npos)
+        << json.out;
+    EXPECT_NE(json.out.find("{\"name\": \"Twitter\", \"custom\": false, \"blocked\": false, \"next_change\": null, "
+                            "\"locked_until\": null}"),
+              std::string::npos);
+}
+
+TEST_F(CliSchedule, EveryScheduleCommandAsksForTheLoginPasswordButTheTimersRuns) {
+    ASSERT_EQ(Run({"password"}, "secret\n").exitCode, 0);
+    const std::string wrong = std::string(kMessageWrongPassword) + "\n";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"schedule", "add", "facebook", "--from", "09:00", "--to", "17:00"},
+          std::vector<std::string>{"schedule", "list"}, std::vector<std::string>{"schedule", "remove", "1"},
+          std::vector<std::string>{"block", "facebook", "--for", "1h"}}) {
+        const CliRun run = Run(args, "not it\n");
+        EXPECT_EQ(run.exitCode, 1) << args[1];
+        EXPECT_EQ(run.err, wrong) << args[1];
+    }
+    EXPECT_EQ(Run({"schedule", "add", "facebook", "--from", "09:00", "--to", "17:00"}, "secret\n").exitCode, 0);
+    // The system's timer and the guard's service have no one to ask: they only carry out
+    // what was stored by commands that asked.
+    EXPECT_EQ(Run({"schedule", "run"}, "").exitCode, 0);
+    EXPECT_EQ(Run({"guard", "run"}, "").exitCode, 0);
+}
+
+TEST_F(CliSchedule, TheCrontabLineQuotesWhatTheShellWouldReadOtherwise) {
+    const std::string odd = dir.File("it's 100% hosts");
+    WriteBytes(odd, kOriginalHosts);
+    const CliRun run = RunBare({"--hosts", odd, "--settings", settingsPath, "schedule", "add", "facebook", "--from",
+                                "09:00", "--to", "17:00"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::string quoted = "'";
+    for (const char c : odd) quoted += c == '\'' ? std::string("'\\''") : c == '%' ? std::string("\\%") : std::string(1, c);
+    quoted += "'";
+    EXPECT_NE(run.out.find("* * * * * " + std::string(HUSHLINE_CLI_EXECUTABLE) + " --hosts " + quoted + " --settings " +
+                           settingsPath + " schedule run\n"),
+              std::string::npos)
+        << run.out;
+}
+
+}  // namespace
+}  // namespace hushline::test

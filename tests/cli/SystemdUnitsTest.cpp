@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/cli/CliProcess.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempDir.h"
+
+namespace hushline::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string> kUnits = {"hushline-schedule.timer", "hushline-schedule.service",
+                                         "hushline-guard.path", "hushline-guard.service"};
+
+// The package's units, as its install configures them, but running the program of this
+// build and watching a hosts file of the test.
+class SystemdUnits : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* candidate : {"/usr/bin/systemd-analyze", "/bin/systemd-analyze"})
+            if (fs::exists(candidate)) analyze = candidate;
+        if (analyze.empty()) GTEST_SKIP() << "systemd-analyze is not installed: bash scripts/install-test-deps installs it";
+        const CliRun version = Analyze({"--version"});
+        if (version.exitCode != 0) GTEST_SKIP() << "systemd-analyze cannot run here: " << version.err;
+        WriteBytes(dir.File("hosts"), "127.0.0.1 localhost\n");
+        for (const std::string& unit : kUnits) {
+            std::string text = ReadBytes(std::string(HUSHLINE_PACKAGING_DIR) + "/systemd/" + unit + ".in");
+            Replace(text, "@HUSHLINE_INSTALLED_CLI@", HUSHLINE_CLI_EXECUTABLE);
+            Replace(text, "@HUSHLINE_HOSTS_FILE@", dir.File("hosts"));
+            EXPECT_EQ(text.find('@'), std::string::npos) << unit << " has a placeholder left";
+            WriteBytes(dir.File(unit), text);
+        }
+    }
+
+    static void Replace(std::string& text, const std::string& from, const std::string& to) {
+        for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+            text.replace(at, from.size(), to);
+    }
+
+    CliRun Analyze(const std::vector<std::string>& args) const {
+        CliProcess process(analyze);
+        process.SetEnvironment({"PATH=/usr/bin:/bin", "LC_ALL=C", "TZ=UTC0", "SYSTEMD_LOG_COLOR=0"});
+        return process.Run(args);
+    }
+
+    // systemd-analyze verify of these files: its exit status and everything it said.
+    CliRun Verify(const std::vector<std::string>& units) const {
+        std::vector<std::string> args = {"verify", "--man=no"};
+        for (const std::string& unit : units) args.push_back(dir.File(unit));
+        return Analyze(args);
+    }
+
+    // The value of a key in a unit file.
+    std::string Setting(const std::string& unit, const std::string& key) const {
+        std::istringstream lines(ReadBytes(dir.File(unit)));
+        std::string line;
+        while (std::getline(lines, line))
+            if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+        return "";
+    }
+
+    TempDir dir;
+    std::string analyze;
+};
+
+TEST_F(SystemdUnits, AreAcceptedBySystemdWithoutAWord) {
+    const CliRun run = Verify(kUnits);
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(run.out + run.err, "");
+    // The checker does look: a mistyped key in a copy is not accepted.
+    std::string broken = ReadBytes(dir.File("hushline-guard.path"));
+    Replace(broken, "PathChanged=", "PathChange=");
+    WriteBytes(dir.File("hushline-guard.path"), broken);
+    const CliRun rejected = Verify({"hushline-guard.path", "hushline-guard.service"});
+    EXPECT_NE(rejected.exitCode, 0);
+    EXPECT_NE(rejected.err.find("PathChange"), std::string::npos) << rejected.err;
+}
+
+TEST_F(SystemdUnits, TheTimerRunsTheTimetableEveryMinuteAndCatchesUp) {
+    EXPECT_EQ(Setting("hushline-schedule.timer", "Persistent"), "true");
+    EXPECT_EQ(Setting("hushline-schedule.timer", "Unit"), "hushline-schedule.service");
+    EXPECT_EQ(Setting("hushline-schedule.service", "Type"), "oneshot");
+    EXPECT_EQ(Setting("hushline-schedule.service", "ExecStart"), std::string(HUSHLINE_CLI_EXECUTABLE) + " schedule run");
+
+    const std::string expression = Setting("hushline-schedule.timer", "OnCalendar");
+    const CliRun run = Analyze({"calendar", "--iterations=3", expression});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("Normalized form: *-*-* *:*:00\n"), std::string::npos) << run.out;
+    // Three elapses a minute apart, each on a whole minute.
+    std::vector<std::string> times;
+    std::istringstream lines(run.out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::size_t colon = line.find(": ");
+        if (line.find("Next elapse:") != std::string::npos || line.find("Iter. #") != std::string::npos)
+            times.push_back(line.substr(colon + 2));
+    }
+    ASSERT_EQ(times.size(), 3u) << run.out;
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        // "Tue 2026-12-15 20:08:00 UTC"
+        ASSERT_GE(times[i].size(), 23u) << times[i];
+        EXPECT_EQ(times[i].substr(20, 3), ":00") << times[i];
+        if (i == 0) continue;
+        const int previous = std::stoi(times[i - 1].substr(15, 2)) * 60 + std::stoi(times[i - 1].substr(18, 2));
+        const int current = std::stoi(times[i].substr(15, 2)) * 60 + std::stoi(times[i].substr(18, 2));
+        EXPECT_EQ((current - previous + 1440) % 1440, 1) << times[i - 1] << " then " << times[i];
+    }
+}
+
+TEST_F(SystemdUnits, TheGuardWatchesTheHostsFileAndRunsAtBoot) {
+    EXPECT_EQ(Setting("hushline-guard.path", "PathChanged"), dir.File("hosts"));
+    EXPECT_EQ(Setting("hushline-guard.path", "Unit"), "hushline-guard.service");
+    EXPECT_EQ(Setting("hushline-guard.path", "WantedBy"), "paths.target");
+    EXPECT_EQ(Setting("hushline-guard.service", "Type"), "oneshot");
+    EXPECT_EQ(Setting("hushline-guard.service", "ExecStart"), std::string(HUSHLINE_CLI_EXECUTABLE) + " guard run");
+    EXPECT_EQ(Setting("hushline-guard.service", "WantedBy"), "multi-user.target");
+}
+
+}  // namespace
+}  // namespace hushline::test
