@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@
 
 namespace hushline::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr std::int64_t kHour = 3600;
 
@@ -216,16 +219,25 @@ TEST_F(CliSchedule, UntilIsTheNextTimeTheClockShowsIt) {
 TEST_F(CliSchedule, TheGuardPutsBackALostSectionAndLeavesAnAgreeingOneAlone) {
     ASSERT_EQ(Run({"block", "facebook"}).exitCode, 0);
     const std::string written = Hosts();
+#ifdef _WIN32
+    // Windows has no inodes; the modification time tells whether the file was written.
+    const fs::file_time_type before = fs::last_write_time(hostsPath);
+#else
     struct stat before {};
     ASSERT_EQ(::stat(hostsPath.c_str(), &before), 0);
+#endif
     CliRun run = Run({"guard", "run"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out + run.err, "");
+#ifdef _WIN32
+    EXPECT_EQ(fs::last_write_time(hostsPath), before);
+#else
     struct stat after {};
     ASSERT_EQ(::stat(hostsPath.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
     EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
+#endif
 
     // Something else writes the file anew, without the section.
     WriteBytes(hostsPath, kOriginalHosts);
