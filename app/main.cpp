@@ -8,7 +8,9 @@
 #include "platform/SystemPaths.h"
 #include "ui/main/CRavelinDlg.h"
 #include "ui/main/MainWindowSeams.h"
-#ifndef _WIN32
+#ifdef _WIN32
+#include "platform/CommonControls.h"
+#else
 #include "ui/main/ElevatedStart.h"
 #endif
 
@@ -19,6 +21,10 @@ class CRavelinApp {
 public:
     // Always false: there is no message loop after the main window has closed.
     bool InitInstance() {
+#ifdef _WIN32
+        // Before the main window: the system's dialogs it opens are made of these classes.
+        hushline::CommonControls::Register();
+#endif
         hushline::ui::MainWindowSeams seams;
 #ifndef _WIN32
         // Run as root for someone: what is opened for them is theirs.

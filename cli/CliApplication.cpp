@@ -38,8 +38,12 @@ ScheduleCommands& CliApplication::Schedule(const CommandLine& line) {
     // The package's units run the installed program on the system's files; only that
     // program, on those files, switches them.
     const bool systemUnits = !line.HostsFile() && !line.SettingsFile() && program == HUSHLINE_INSTALLED_CLI;
-    m_schedule = std::make_unique<ScheduleCommands>(m_actions, systemUnits, ScheduleCommands::ForCrontab(words),
-                                                    m_out, m_err);
+#ifdef _WIN32
+    const std::string commandLine = ScheduleCommands::ForScheduledTask(words);
+#else
+    const std::string commandLine = ScheduleCommands::ForCrontab(words);
+#endif
+    m_schedule = std::make_unique<ScheduleCommands>(m_actions, systemUnits, commandLine, m_out, m_err);
     return *m_schedule;
 }
 
@@ -67,7 +71,8 @@ int CliApplication::Run(const CommandLine& line) {
             if (line.ForSeconds() || line.Until()) return Schedule(line).BlockUntil(line);
             return Mark(line, kStatusBlocked);
         case CommandLine::Command::Unblock: return Mark(line, kStatusNotBlocked);
-        case CommandLine::Command::Add: return Say(OutcomeMessages::ForAdd(m_actions.AddCustom(model, args[0], args[1])));
+        case CommandLine::Command::Add:
+            return Say(OutcomeMessages::ForAdd(m_actions.AddCustom(model, args[0], args[1])));
         case CommandLine::Command::Update: {
             const Actions::CustomChange change = m_actions.UpdateCustomAndApply(model, args[0], args[1], args[2]);
             return Say(change, OutcomeMessages::ForUpdate(change.change, args[0]));
@@ -99,7 +104,6 @@ int CliApplication::Run(const CommandLine& line) {
     return kExitUsage;
 }
 
-
 int CliApplication::Say(const OutcomeMessages::Messages& messages) { return CliOutput::Say(messages, m_err); }
 
 int CliApplication::Say(const Actions::CustomChange& change, const OutcomeMessages::Messages& changeMessages) {
@@ -121,8 +125,8 @@ bool CliApplication::LoadSettings() {
 
 bool CliApplication::PassLoginGate() {
     std::string typed;
-    const bool accepted = m_prompt.ReadLine(CliTexts::kLoginPrompt, typed) &&
-                          Actions::LoginAccepts(m_model->loginPassword, typed);
+    const bool accepted =
+        m_prompt.ReadLine(CliTexts::kLoginPrompt, typed) && Actions::LoginAccepts(m_model->loginPassword, typed);
     return Say(OutcomeMessages::ForLogin(accepted)) == kExitSuccess;
 }
 

@@ -24,7 +24,8 @@ struct CliTexts {
     }
     static std::string MismatchLine(const std::string& name, bool storedBlocked, int lines, int totalLines) {
         const std::string counted = std::to_string(lines) + " of its " + std::to_string(totalLines) + " lines";
-        if (storedBlocked) return name + ": Blocked in settings.db, but " + counted + " are missing from the hosts file.";
+        if (storedBlocked)
+            return name + ": Blocked in settings.db, but " + counted + " are missing from the hosts file.";
         return name + ": Not Blocked in settings.db, but " + counted + " are in the hosts file.";
     }
 
@@ -47,6 +48,21 @@ struct CliTexts {
         return "The system's timer runs " + installedProgram +
                " on the system's own files. To run the timetable of these files every minute, add this line to "
                "root's crontab (sudo crontab -e):";
+    }
+    // Windows has neither systemd nor cron: the Task Scheduler runs the timetable and the
+    // guard, with tasks the administrator creates.
+    static constexpr const char* kWindowsTimer =
+        "Windows runs no timer for Hushline by itself. To run the timetable every minute, create this task from a "
+        "command prompt run as administrator:";
+    static constexpr const char* kWindowsGuard =
+        "Windows has no watch of the hosts file for Hushline. To check it every minute and at start-up instead, "
+        "create these tasks from a command prompt run as administrator:";
+    static constexpr const char* kTimetableTask = "Tessaly Hushline timetable";
+    static constexpr const char* kGuardTask = "Tessaly Hushline guard";
+    static constexpr const char* kGuardStartTask = "Tessaly Hushline guard at start-up";
+    // The schtasks command that makes a task run `command` (quoted for /TR) as SYSTEM.
+    static std::string ScheduledTask(const std::string& name, const std::string& schedule, const std::string& command) {
+        return "schtasks /Create /F /RU SYSTEM /SC " + schedule + " /TN \"" + name + "\" /TR \"" + command + "\"";
     }
     static constexpr const char* kRunBlocked = "Blocked: ";
     static constexpr const char* kRunUnblocked = "Unblocked: ";

@@ -1,14 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/PasswordPrompt.h"
 
-#include <csignal>
 #include <iostream>
+
+#ifdef _WIN32
+#include "platform/ConsoleInput.h"
+#else
+#include <csignal>
 #include <termios.h>
 #include <unistd.h>
+#endif
 
 namespace hushline {
 
 namespace {
+
+bool ReadStandardInput(std::string& line) {
+    if (!std::getline(std::cin, line)) return false;
+    // A line that came from a file written on Windows ends in CR LF.
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+}
+
+#ifndef _WIN32
 
 // The terminal's settings while echo is off, put back by the signal handler if the user
 // interrupts the prompt, so the shell does not stay without echo.
@@ -19,13 +33,6 @@ extern "C" void RestoreTerminalAndRaise(int signal) {
     ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_savedTerminal);
     std::signal(signal, SIG_DFL);
     std::raise(signal);
-}
-
-bool ReadStandardInput(std::string& line) {
-    if (!std::getline(std::cin, line)) return false;
-    // A line that came from a file written on Windows ends in CR LF.
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return true;
 }
 
 bool ReadTerminalWithoutEcho(const char* prompt, std::string& line) {
@@ -52,11 +59,17 @@ bool ReadTerminalWithoutEcho(const char* prompt, std::string& line) {
     return read;
 }
 
+#endif
+
 }  // namespace
 
 bool PasswordPrompt::ReadLine(const char* prompt, std::string& line) {
     line.clear();
+#ifdef _WIN32
+    if (ConsoleInput::IsConsole()) return ConsoleInput::ReadLineWithoutEcho(prompt, line);
+#else
     if (::isatty(STDIN_FILENO)) return ReadTerminalWithoutEcho(prompt, line);
+#endif
     return ReadStandardInput(line);
 }
 

@@ -11,6 +11,10 @@
 #include "engine/OutcomeMessages.h"
 #include "engine/ServiceUnits.h"
 #include "platform/FileSystem.h"
+#include "platform/ProcessRunner.h"
+#ifndef _WIN32
+#include "platform/PosixProcessRunner.h"
+#endif
 
 namespace hushline {
 
@@ -20,9 +24,8 @@ namespace {
 bool PlainWord(const std::string& word) {
     if (word.empty()) return false;
     for (const char c : word) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                           c == '/' || c == '.' || c == '_' || c == '-' || c == ':' || c == '=' || c == '+' ||
-                           c == ',' || c == '@';
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+                           c == '.' || c == '_' || c == '-' || c == ':' || c == '=' || c == '+' || c == ',' || c == '@';
         if (!plain) return false;
     }
     return true;
@@ -39,10 +42,16 @@ std::string Joined(const std::vector<std::string>& names) {
 ScheduleCommands::ScheduleCommands(Actions& actions, bool systemUnits, std::string commandLine, std::ostream& out,
                                    std::ostream& err)
     : m_actions(actions), m_commandLine(std::move(commandLine)), m_out(out), m_err(err) {
+#ifdef _WIN32
+    // Windows has no systemd units to switch: the hints name scheduled tasks instead.
+    (void)systemUnits;
+#else
     if (systemUnits) {
-        m_units = std::make_unique<ServiceUnits>(m_runner, FileSystem::Default());
+        m_runner = std::make_unique<PosixProcessRunner>();
+        m_units = std::make_unique<ServiceUnits>(*m_runner, FileSystem::Default());
         m_actions.SetServiceUnits(m_units.get());
     }
+#endif
 }
 
 ScheduleCommands::~ScheduleCommands() { m_actions.SetServiceUnits(nullptr); }
@@ -65,6 +74,12 @@ std::string ScheduleCommands::ForCrontab(const std::vector<std::string>& words) 
     return line;
 }
 
+std::string ScheduleCommands::ForScheduledTask(const std::vector<std::string>& words) {
+    std::string line;
+    for (const std::string& word : words) line += (line.empty() ? "\\\"" : " \\\"") + word + "\\\"";
+    return line;
+}
+
 std::string ScheduleCommands::ListLine(const ScheduleChange::Listed& listed) const {
     const LocalCalendar calendar(m_actions.GetClock());
     const ScheduleEntry& entry = listed.entry;
@@ -76,7 +91,8 @@ std::string ScheduleCommands::ListLine(const ScheduleChange::Listed& listed) con
                ScheduleEntry::MinuteText(entry.endMinute);
     }
     std::string next = "-";
-    if (listed.next) next = std::string(listed.next->blocks ? "blocks " : "unblocks ") + calendar.Describe(listed.next->at);
+    if (listed.next)
+        next = std::string(listed.next->blocks ? "blocks " : "unblocks ") + calendar.Describe(listed.next->at);
     return std::to_string(entry.id) + "\t" + when + "\t" + (entry.locked ? "locked" : "-") + "\t" +
            entry.NetworksText() + "\t" + next;
 }
@@ -89,17 +105,35 @@ void ScheduleCommands::PrintEntry(int id) {
     m_out.flush();
 }
 
-int ScheduleCommands::CrontabHint(TimerState timer) {
+int ScheduleCommands::TimerHint(TimerState timer) {
     switch (timer) {
-        case TimerState::NoSystemd: m_out << CliTexts::kNoSystemdTimer; break;
-        case TimerState::Untouched: m_out << CliTexts::OtherFilesTimer(HUSHLINE_INSTALLED_CLI); break;
+        case TimerState::NoSystemd:
+        case TimerState::Untouched: break;
         case TimerState::Enabled:
         case TimerState::Disabled:
         case TimerState::EnableFailed:
         case TimerState::DisableFailed: return kExitSuccess;
     }
-    m_out << "\n* * * * * " << m_commandLine << " schedule run\n" << std::flush;
+#ifdef _WIN32
+    m_out << CliTexts::kWindowsTimer << '\n'
+          << CliTexts::ScheduledTask(CliTexts::kTimetableTask, "MINUTE", m_commandLine + " schedule run") << '\n'
+          << std::flush;
+#else
+    m_out << (timer == TimerState::NoSystemd ? std::string(CliTexts::kNoSystemdTimer)
+                                             : CliTexts::OtherFilesTimer(HUSHLINE_INSTALLED_CLI))
+          << "\n* * * * * " << m_commandLine << " schedule run\n"
+          << std::flush;
+#endif
     return m_out ? kExitSuccess : kExitFailure;
+}
+
+std::string ScheduleCommands::GuardHint() const {
+#ifdef _WIN32
+    return CliTexts::ScheduledTask(CliTexts::kGuardTask, "MINUTE", m_commandLine + " guard run") + '\n' +
+           CliTexts::ScheduledTask(CliTexts::kGuardStartTask, "ONSTART", m_commandLine + " guard run") + '\n';
+#else
+    return "* * * * * " + m_commandLine + " guard run\n@reboot " + m_commandLine + " guard run\n";
+#endif
 }
 
 int ScheduleCommands::Added(const ScheduleOutcome& outcome) {
@@ -107,7 +141,7 @@ int ScheduleCommands::Added(const ScheduleOutcome& outcome) {
     if (outcome.entry.id != 0) PrintEntry(outcome.entry.id);
     const int said = CliOutput::Say(OutcomeMessages::ForSchedule(outcome), m_err);
     if (outcome.entry.id == 0) return said;
-    return CrontabHint(outcome.timer) == kExitSuccess ? said : kExitFailure;
+    return TimerHint(outcome.timer) == kExitSuccess ? said : kExitFailure;
 }
 
 int ScheduleCommands::Add(const CommandLine& line) {
@@ -133,8 +167,8 @@ int ScheduleCommands::BlockUntil(const CommandLine& line) {
     } else {
         const ScheduleArguments::Until& until = *line.Until();
         if (until.hasDate) {
-            entry.until = calendar.InstantOf(LocalCalendar::DaysFromCivil(until.year, until.month, until.day),
-                                              until.minute * 60);
+            entry.until =
+                calendar.InstantOf(LocalCalendar::DaysFromCivil(until.year, until.month, until.day), until.minute * 60);
         } else {
             // The next time the clock shows it: today, or tomorrow once it has passed.
             std::int64_t day = calendar.DayOf(now);
@@ -155,7 +189,8 @@ int ScheduleCommands::BlockUntil(const CommandLine& line) {
 
 int ScheduleCommands::List() {
     std::vector<ScheduleChange::Listed> listed;
-    if (!m_actions.ListSchedule(listed)) return CliOutput::Say(OutcomeMessages::ForLoad(LoadOutcome::OpenFailed), m_err);
+    if (!m_actions.ListSchedule(listed))
+        return CliOutput::Say(OutcomeMessages::ForLoad(LoadOutcome::OpenFailed), m_err);
     for (const ScheduleChange::Listed& item : listed) m_out << ListLine(item) << '\n';
     m_out.flush();
     return m_out ? kExitSuccess : kExitFailure;
@@ -180,7 +215,8 @@ int ScheduleCommands::Run() {
 
 int ScheduleCommands::StatusAsJson(const NetworkRows& rows) {
     std::string json;
-    if (!m_actions.StatusJson(rows, json)) return CliOutput::Say(OutcomeMessages::ForLoad(LoadOutcome::OpenFailed), m_err);
+    if (!m_actions.StatusJson(rows, json))
+        return CliOutput::Say(OutcomeMessages::ForLoad(LoadOutcome::OpenFailed), m_err);
     m_out << json << std::flush;
     return m_out ? kExitSuccess : kExitFailure;
 }
@@ -200,9 +236,13 @@ int ScheduleCommands::Guard(const CommandLine& line) {
         return CliOutput::Say(OutcomeMessages::ForGuardRun(outcome, hostsPath), m_err);
     }
 
-    const std::string crontab = "* * * * * " + m_commandLine + " guard run\n@reboot " + m_commandLine + " guard run\n";
     if (m_units == nullptr) {
-        m_err << CliTexts::OtherProgramGuard(HUSHLINE_INSTALLED_CLI) << '\n' << crontab << std::flush;
+#ifdef _WIN32
+        m_err << CliTexts::kWindowsGuard;
+#else
+        m_err << CliTexts::OtherProgramGuard(HUSHLINE_INSTALLED_CLI);
+#endif
+        m_err << '\n' << GuardHint() << std::flush;
         return kExitFailure;
     }
     if (line.GetCommand() == CommandLine::Command::GuardStatus) {
@@ -217,7 +257,8 @@ int ScheduleCommands::Guard(const CommandLine& line) {
     const bool on = line.GetCommand() == CommandLine::Command::GuardOn;
     const HostsGuard::Switch outcome = on ? m_actions.GuardOn() : m_actions.GuardOff();
     if (CliOutput::Say(OutcomeMessages::ForGuardSwitch(outcome), m_err) != kExitSuccess) {
-        if (on && outcome == HostsGuard::Switch::NoSystemd) m_err << CliTexts::kGuardCrontab << '\n' << crontab << std::flush;
+        if (on && outcome == HostsGuard::Switch::NoSystemd)
+            m_err << CliTexts::kGuardCrontab << '\n' << GuardHint() << std::flush;
         return kExitFailure;
     }
     m_out << (on ? CliTexts::GuardSwitchedOn(hostsPath) : std::string(CliTexts::kGuardOff)) << '\n' << std::flush;

@@ -7,24 +7,25 @@
 #include <vector>
 
 #include "engine/Actions.h"
-#include "platform/PosixProcessRunner.h"
 
 namespace hushline {
 
 class CommandLine;
 class NetworkRows;
+class ProcessRunner;
 class ServiceUnits;
 
 // The command line's timetable, timed blocks and guard: it collects the input, calls the
 // front door (Actions) and prints what came of it. The system's units are switched only
 // by the installed program on the system's own files; anywhere else the crontab line that
-// does the same is printed instead.
+// does the same is printed instead, and on Windows, which has no such units, the Task
+// Scheduler's command.
 class ScheduleCommands {
 public:
-    // `commandLine` is how a crontab runs this program on these files: the program's path
-    // and the --hosts and --settings options given, quoted for the shell.
-    ScheduleCommands(Actions& actions, bool systemUnits, std::string commandLine, std::ostream& out,
-                     std::ostream& err);
+    // `commandLine` is how a crontab (on Windows, a scheduled task) runs this program on
+    // these files: the program's path and the --hosts and --settings options given, quoted
+    // for the shell that runs it (ForCrontab, ForScheduledTask).
+    ScheduleCommands(Actions& actions, bool systemUnits, std::string commandLine, std::ostream& out, std::ostream& err);
     ~ScheduleCommands();
     ScheduleCommands(const ScheduleCommands&) = delete;
     ScheduleCommands& operator=(const ScheduleCommands&) = delete;
@@ -42,6 +43,9 @@ public:
     // The words of a command line for a crontab: a word the shell would read otherwise
     // in single quotes, and every % escaped (cron turns a bare one into a line break).
     static std::string ForCrontab(const std::vector<std::string>& words);
+    // The words of a command line for schtasks /TR: each in double quotes, written as \"
+    // inside the quoted /TR value.
+    static std::string ForScheduledTask(const std::vector<std::string>& words);
 
 private:
     // One line of "schedule list": ID, when, lock, networks, the next change.
@@ -50,14 +54,17 @@ private:
     void PrintEntry(int id);
     // Shows the entry an add stored, what failed and what to know of the timer.
     int Added(const ScheduleOutcome& outcome);
-    // Where nothing switches the timer: the crontab line that runs the timetable.
-    int CrontabHint(TimerState timer);
+    // Where nothing switches the timer: the crontab line (on Windows, the scheduled task)
+    // that runs the timetable.
+    int TimerHint(TimerState timer);
+    // What runs "guard run" where no unit of ours can: crontab lines, or scheduled tasks.
+    std::string GuardHint() const;
 
     Actions& m_actions;
     std::string m_commandLine;
     std::ostream& m_out;
     std::ostream& m_err;
-    PosixProcessRunner m_runner;
+    std::unique_ptr<ProcessRunner> m_runner;
     std::unique_ptr<ServiceUnits> m_units;
 };
 

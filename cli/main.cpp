@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // hushline-cli: the blocking engine from the command line, for scripts, remote shells and
 // machines without a desktop. It shares settings.db with the window installed beside it.
-#include <unistd.h>
-
 #include <ctime>
 #include <iostream>
 #include <string>
@@ -13,6 +11,7 @@
 #include "cli/CommandLine.h"
 #include "cli/PasswordPrompt.h"
 #include "platform/FileSystem.h"
+#include "platform/Processes.h"
 #include "platform/Random.h"
 #include "platform/SystemPaths.h"
 
@@ -37,7 +36,7 @@ int main(int argc, char** argv) {
 
     // Feeds the names of the rewrite's temporary files; two runs in the same second differ
     // by their process ids.
-    Random::Seed(static_cast<unsigned>(std::time(nullptr)) ^ (static_cast<unsigned>(::getpid()) << 16));
+    Random::Seed(static_cast<unsigned>(std::time(nullptr)) ^ (static_cast<unsigned>(Processes::CurrentId()) << 16));
 
     SystemPaths paths = SystemPaths::Production();
     if (line.HostsFile()) paths.hostsFile = *line.HostsFile();

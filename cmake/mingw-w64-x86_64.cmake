@@ -11,11 +11,13 @@ set(CMAKE_CXX_COMPILER ${HUSHLINE_MINGW_TRIPLE}-g++-posix)
 set(CMAKE_RC_COMPILER ${HUSHLINE_MINGW_TRIPLE}-windres)
 
 # Headers and libraries come from the MinGW tree only; programs run on the build machine.
+# Packages are also found outside it: the Windows Qt is wherever CMAKE_PREFIX_PATH says,
+# and its build tools (moc, rcc, uic) are the build machine's own Qt of the same version.
 set(CMAKE_FIND_ROOT_PATH /usr/${HUSHLINE_MINGW_TRIPLE})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 

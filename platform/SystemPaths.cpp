@@ -53,11 +53,26 @@ std::string SystemPaths::ExecutablePath() {
     return std::string(path, n);
 }
 
+std::string SystemPaths::Utf8Path(const std::string& path) {
+    const UINT codePage = AreFileApisANSI() ? CP_ACP : CP_OEMCP;
+    const int wideLength = MultiByteToWideChar(codePage, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
+    if (wideLength <= 0) return path;
+    std::vector<wchar_t> wide(static_cast<std::size_t>(wideLength));
+    MultiByteToWideChar(codePage, 0, path.data(), static_cast<int>(path.size()), wide.data(), wideLength);
+    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
+    if (length <= 0) return path;
+    std::string utf8(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, utf8.data(), length, nullptr, nullptr);
+    return utf8;
+}
+
 #else
 
 std::string SystemPaths::HostsFilePath() { return "/etc/hosts"; }
 
 std::string SystemPaths::WindowsDirectory() { return std::string(); }
+
+std::string SystemPaths::Utf8Path(const std::string& path) { return path; }
 
 std::string SystemPaths::TempDirectory() {
     // The same place the C library and every shell tool use.

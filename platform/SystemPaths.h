@@ -29,6 +29,9 @@ struct SystemPaths {
     // settings.db in `settingsDirectory`, or beside `executablePath` when it is empty
     // (in "." when that path has no directory either).
     static std::string SettingsFilePath(const std::string& settingsDirectory, const std::string& executablePath);
+    // A path as SQLite takes file names, in UTF-8: on Windows converted from the code page
+    // of the file calls (the one paths of this program are in), elsewhere as it is.
+    static std::string Utf8Path(const std::string& path);
 };
 
 // The path separator of this platform.

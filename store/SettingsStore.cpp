@@ -13,6 +13,7 @@
 #include "engine/TextUtil.h"
 #include "engine/WebsiteList.h"
 #include "platform/FileSystem.h"
+#include "platform/SystemPaths.h"
 #include "store/PasswordCipher.h"
 #include "store/SqlConnection.h"
 #include "store/SqlStatement.h"

@@ -3,10 +3,12 @@
 
 #include <sqlite3.h>
 
+#include "platform/SystemPaths.h"
+
 namespace hushline {
 
 SqlConnection::SqlConnection(const std::string& path, int flags, std::chrono::milliseconds busyWait) {
-    m_opened = sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr) == SQLITE_OK;
+    m_opened = sqlite3_open_v2(SystemPaths::Utf8Path(path).c_str(), &m_db, flags, nullptr) == SQLITE_OK;
     if (m_opened) sqlite3_busy_timeout(m_db, static_cast<int>(busyWait.count()));
 }
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -181,7 +183,7 @@ TEST_F(CliBlock, SettingsFileThatCannotBeOpenedStopsBeforeTheHostsFileIsWritten)
     // Something that exists but is no database: the window would go on with defaults,
     // which would wipe every block from the hosts file.
     fs::create_directory(settingsPath);
-    WriteBytes(hostsPath, HostsWithSection(TableLines("Facebook")));
+    WriteBytes(hostsPath, InNativeLineEnding(HostsWithSection(TableLines("Facebook"))));
 
     const CliRun run = Run({"unblock", "twitter"});
     EXPECT_EQ(run.exitCode, 1);
@@ -192,6 +194,7 @@ TEST_F(CliBlock, SettingsFileThatCannotBeOpenedStopsBeforeTheHostsFileIsWritten)
     EXPECT_EQ(Hosts(), HostsWithSection(TableLines("Facebook")));
 }
 
+#ifndef _WIN32  // running as another user
 TEST_F(CliBlock, HostsFileTheUserMayNotWriteFailsWithTheWindowMessageAndLosesNothing) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the program as an ordinary user";
     CreateSettings();
@@ -223,6 +226,7 @@ TEST_F(CliBlock, HostsFileTheUserMayNotWriteFailsWithTheWindowMessageAndLosesNot
         EXPECT_TRUE(TempDirIsEmpty());
     }
 }
+#endif
 
 }  // namespace
 }  // namespace hushline::test

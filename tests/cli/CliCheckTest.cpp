@@ -24,7 +24,7 @@ public:
         return count;
     }
 
-    void WriteHosts(const std::string& bytes) const { WriteBytes(hostsPath, bytes); }
+    void WriteHosts(const std::string& bytes) const { WriteBytes(hostsPath, InNativeLineEnding(bytes)); }
     void StoreBuiltinStatus(const std::string& name, int status) const { SetBuiltinStatus(name, status); }
     // The hosts file as the last rewrite wrote it.
     const std::string& Written() const { return written; }
@@ -77,7 +77,10 @@ TEST_P(CliCheckCases, TellsWhatDisagreesAndApplyPutsItRight) {
     EXPECT_EQ(again.out, "");
 }
 
+// How many lines a network has in the section: one per host, and on Linux its IPv6 line too.
 const std::string kFacebookLines = std::to_string(CliCheck::LineCount(CliFixture::TableLines("Facebook")));
+const std::string kMixLines = std::to_string(CliCheck::LineCount(CliFixture::TableLines("Mix")));
+const std::string kForumLines = std::to_string(CliCheck::LineCount(CliCheck::ForumLines()));
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliCheckCases,
@@ -90,8 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
          "Facebook: Blocked in settings.db, but " +
              kFacebookLines + " of its " + kFacebookLines +
              " lines are missing from the hosts file.\n"
-             "Mix: Blocked in settings.db, but 6 of its 6 lines are missing from the hosts file.\n"
-             "Forum: Blocked in settings.db, but 4 of its 4 lines are missing from the hosts file.\n",
+             "Mix: Blocked in settings.db, but " + kMixLines + " of its " + kMixLines +
+             " lines are missing from the hosts file.\n"
+             "Forum: Blocked in settings.db, but " + kForumLines + " of its " + kForumLines +
+             " lines are missing from the hosts file.\n",
          {"Facebook", "Mix"}},
         {"OneNetworksLinesRemoved",
          [](CliCheck& t) {
@@ -101,12 +106,14 @@ INSTANTIATE_TEST_SUITE_P(
              t.WriteHosts(hosts);
          },
          1,
-         "Mix: Blocked in settings.db, but 6 of its 6 lines are missing from the hosts file.\n",
+         "Mix: Blocked in settings.db, but " + kMixLines + " of its " + kMixLines +
+             " lines are missing from the hosts file.\n",
          {"Facebook", "Mix"}},
         {"LinesOfANetworkStoredAsNotBlocked",
          [](CliCheck& t) { t.StoreBuiltinStatus("Mix", 0); },
          1,
-         "Mix: Not Blocked in settings.db, but 6 of its 6 lines are in the hosts file.\n",
+         "Mix: Not Blocked in settings.db, but " + kMixLines + " of its " + kMixLines +
+             " lines are in the hosts file.\n",
          {"Facebook"}},
     }),
     [](const auto& info) { return std::string(info.param.label); });

@@ -2,11 +2,13 @@
 #include "tests/cli/CliFixture.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/Catalogue.h"
 #include "engine/HostLines.h"
 #include "engine/HostsSection.h"
+#include "platform/LineEnding.h"
 #include "tests/support/FileBytes.h"
 
 namespace hushline::test {
@@ -25,9 +27,16 @@ std::string Quoted(const std::string& text) {
 
 CliFixture::CliFixture()
     : hostsPath(dir.File("hosts")), settingsPath(dir.File("settings.db")), process(HUSHLINE_CLI_EXECUTABLE) {
-    WriteBytes(hostsPath, kOriginalHosts);
+    WriteBytes(hostsPath, InNativeLineEnding(kOriginalHosts));
     // The rewrite's temporary files go to the directory of the test, never to /tmp.
+#ifdef _WIN32
+    // Windows finds its temporary folder through TMP; its system libraries need SystemRoot.
+    const char* systemRoot = std::getenv("SystemRoot");
+    process.SetEnvironment({"TMP=" + dir.File("tmp"), "TEMP=" + dir.File("tmp"),
+                            std::string("SystemRoot=") + (systemRoot != nullptr ? systemRoot : "C:\\windows")});
+#else
     process.SetEnvironment({"TMPDIR=" + dir.File("tmp"), "PATH=/usr/bin:/bin", "LC_ALL=C"});
+#endif
 }
 
 CliRun CliFixture::Run(const std::vector<std::string>& args, const std::string& input) const {
@@ -77,7 +86,29 @@ Rows CliFixture::CustomSites() const {
     return Query(settingsPath, "SELECT Name, Status, SiteList FROM CustomSites ORDER BY rowid");
 }
 
-std::string CliFixture::Hosts() const { return ReadBytes(hostsPath); }
+std::string CliFixture::Hosts() const {
+    const std::string bytes = ReadBytes(hostsPath);
+    if (kNativeLineEnding == LineEnding::Lf) return bytes;
+    // A Windows hosts file is text with CR LF throughout: every line break must be one,
+    // and the expectations, written with LF, are compared with the file read as text.
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) ADD_FAILURE() << "a line break without CR at byte " << i;
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+        text += bytes[i];
+    }
+    return text;
+}
+
+std::string CliFixture::InNativeLineEnding(const std::string& text) {
+    if (kNativeLineEnding == LineEnding::Lf) return text;
+    std::string out;
+    for (const char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
 
 bool CliFixture::TempDirIsEmpty() const { return std::filesystem::is_empty(dir.File("tmp")); }
 

@@ -46,7 +46,11 @@ protected:
     // Name, Status and SiteList of every custom network, in the file's order.
     Rows CustomSites() const;
 
+    // The hosts file; on Windows read as text (each CR LF as LF), after checking that every
+    // line break in it is CR LF.
     std::string Hosts() const;
+    // LF line breaks made CR LF where that is the system's convention.
+    static std::string InNativeLineEnding(const std::string& text);
     bool TempDirIsEmpty() const;
 
 public:

@@ -88,21 +88,10 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 
 }  // namespace
 
-CliProcess::CliProcess(std::string executable) : m_executable(std::move(executable)) {}
-
 void CliProcess::RunAs(uid_t uid, gid_t gid) {
     m_bDropRoot = true;
     m_uid = uid;
     m_gid = gid;
-}
-
-CliRun CliProcess::Run(const std::vector<std::string>& args, const std::string& input) const {
-    return Start(args, input, false, {});
-}
-
-CliRun CliProcess::RunOnTerminal(const std::vector<std::string>& args,
-                                 const std::vector<TerminalAnswer>& answers) const {
-    return Start(args, "", true, answers);
 }
 
 CliRun CliProcess::Start(const std::vector<std::string>& args, const std::string& input, bool terminal,

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#ifndef _WIN32
 #include <sys/types.h>
+#endif
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace hushline::test {
@@ -23,19 +26,26 @@ struct TerminalAnswer {
 };
 
 // Runs the built executable as a child process: the arguments go straight to execve (no
-// shell ever sees them), the environment is only what the test gives, and standard input
-// is either a pipe holding the given bytes or a terminal of its own.
+// shell ever sees them; on Windows they are quoted for the C run-time's parser), the
+// environment is only what the test gives, and standard input is either a pipe holding
+// the given bytes or (not on Windows) a terminal of its own.
 class CliProcess {
 public:
-    explicit CliProcess(std::string executable);
+    explicit CliProcess(std::string executable) : m_executable(std::move(executable)) {}
 
     // "NAME=value" entries; nothing of the test's own environment is passed on.
     void SetEnvironment(std::vector<std::string> environment) { m_environment = std::move(environment); }
+#ifndef _WIN32
     // The child drops root for this user and group before it starts the program.
     void RunAs(uid_t uid, gid_t gid);
+#endif
 
-    CliRun Run(const std::vector<std::string>& args, const std::string& input = "") const;
-    CliRun RunOnTerminal(const std::vector<std::string>& args, const std::vector<TerminalAnswer>& answers) const;
+    CliRun Run(const std::vector<std::string>& args, const std::string& input = "") const {
+        return Start(args, input, false, {});
+    }
+    CliRun RunOnTerminal(const std::vector<std::string>& args, const std::vector<TerminalAnswer>& answers) const {
+        return Start(args, "", true, answers);
+    }
 
 private:
     CliRun Start(const std::vector<std::string>& args, const std::string& input, bool terminal,
@@ -43,9 +53,11 @@ private:
 
     std::string m_executable;
     std::vector<std::string> m_environment;
+#ifndef _WIN32
     bool m_bDropRoot = false;
     uid_t m_uid = 0;
     gid_t m_gid = 0;
+#endif
 };
 
 }  // namespace hushline::test

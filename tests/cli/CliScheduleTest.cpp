@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@
 
 namespace hushline::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr std::int64_t kHour = 3600;
 
@@ -43,12 +46,29 @@ protected:
         return "* * * * * " + std::string(HUSHLINE_CLI_EXECUTABLE) + " --hosts " + hostsPath + " --settings " +
                settingsPath + " " + command + "\n";
     }
+    // The scheduled task's command for these files (Windows). The program names itself in
+    // Windows' form: backslashes, and Wine's drive Z: for a path of the Linux build.
+    std::string TaskCommand(const std::string& command) const {
+        std::string program = HUSHLINE_CLI_EXECUTABLE;
+        for (char& c : program)
+            if (c == '/') c = '\\';
+        if (program.rfind('\\', 0) == 0) program.insert(0, "Z:");
+        return "\\\"" + program + "\\\" \\\"--hosts\\\" \\\"" + hostsPath + "\\\" \\\"--settings\\\" \\\"" +
+               settingsPath + "\\\" " + command;
+    }
     // What the program says after adding an entry where it switches no unit itself.
     std::string TimerHint() const {
+#ifdef _WIN32
+        return "Windows runs no timer for Hushline by itself. To run the timetable every minute, create this task "
+               "from a command prompt run as administrator:\n"
+               "schtasks /Create /F /RU SYSTEM /SC MINUTE /TN \"Tessaly Hushline timetable\" /TR \"" +
+               TaskCommand("schedule run") + "\"\n";
+#else
         return "The system's timer runs " HUSHLINE_INSTALLED_CLI
                " on the system's own files. To run the timetable of these files every minute, add this line to "
                "root's crontab (sudo crontab -e):\n" +
                CrontabLine("schedule run");
+#endif
     }
     std::string Schedule(const std::string& columns) const {
         return One(settingsPath, "SELECT " + columns + " FROM Schedule");
@@ -91,9 +111,9 @@ TEST_F(CliSchedule, AnEntryOutsideItsWindowWaitsAndUnknownNamesStoreNothing) {
     const CliRun added = Run({"schedule", "add", "twitter", "--days", "daily", "--from", TimeOfDay(from), "--to",
                               TimeOfDay(from + kHour), "--locked"});
     ASSERT_EQ(added.exitCode, 0) << added.err;
-    EXPECT_EQ(added.out.substr(0, added.out.find('\n') + 1),
-              "1\tevery day " + TimeOfDay(from) + "-" + TimeOfDay(from + kHour) + "\tlocked\tTwitter\tblocks " +
-                  Describe(from) + "\n");
+    EXPECT_EQ(added.out.substr(0, added.out.find('\n') + 1), "1\tevery day " + TimeOfDay(from) + "-" +
+                                                                 TimeOfDay(from + kHour) +
+                                                                 "\tlocked\tTwitter\tblocks " + Describe(from) + "\n");
     EXPECT_TRUE(BlockedBuiltins().empty());
     EXPECT_EQ(Hosts(), kOriginalHosts);
 
@@ -114,7 +134,8 @@ TEST_F(CliSchedule, RunMakesWhatIsDueOnceAndNothingWhenNothingIs) {
 
     // An entry whose window ended a minute ago, last run before it began; Facebook blocked by hand.
     const std::int64_t end = WholeMinute(Now() - 60);
-    ASSERT_EQ(Run({"schedule", "add", "facebook", "--from", TimeOfDay(end - kHour), "--to", TimeOfDay(end)}).exitCode, 0);
+    ASSERT_EQ(Run({"schedule", "add", "facebook", "--from", TimeOfDay(end - kHour), "--to", TimeOfDay(end)}).exitCode,
+              0);
     Exec(settingsPath, "UPDATE Schedule SET Created=" + std::to_string(end - 3 * kHour) +
                            ", Checked=" + std::to_string(end - 2 * kHour));
     ASSERT_EQ(Run({"block", "facebook"}).exitCode, 0);
@@ -198,16 +219,25 @@ TEST_F(CliSchedule, UntilIsTheNextTimeTheClockShowsIt) {
 TEST_F(CliSchedule, TheGuardPutsBackALostSectionAndLeavesAnAgreeingOneAlone) {
     ASSERT_EQ(Run({"block", "facebook"}).exitCode, 0);
     const std::string written = Hosts();
+#ifdef _WIN32
+    // Windows has no inodes; the modification time tells whether the file was written.
+    const fs::file_time_type before = fs::last_write_time(hostsPath);
+#else
     struct stat before {};
     ASSERT_EQ(::stat(hostsPath.c_str(), &before), 0);
+#endif
     CliRun run = Run({"guard", "run"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out + run.err, "");
+#ifdef _WIN32
+    EXPECT_EQ(fs::last_write_time(hostsPath), before);
+#else
     struct stat after {};
     ASSERT_EQ(::stat(hostsPath.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
     EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
+#endif
 
     // Something else writes the file anew, without the section.
     WriteBytes(hostsPath, kOriginalHosts);
@@ -215,9 +245,10 @@ TEST_F(CliSchedule, TheGuardPutsBackALostSectionAndLeavesAnAgreeingOneAlone) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     const std::string lines = TableLines("Facebook");
     const std::string count = std::to_string(std::count(lines.begin(), lines.end(), '\n'));
-    EXPECT_EQ(run.out, "The hosts file " + hostsPath + " has no Hushline section.\nFacebook: Blocked in settings.db, but " +
-                           count + " of its " + count + " lines are missing from the hosts file.\nThe hosts file " +
-                           hostsPath + " was rewritten from settings.db.\n");
+    EXPECT_EQ(run.out, "The hosts file " + hostsPath +
+                           " has no Hushline section.\nFacebook: Blocked in settings.db, but " + count + " of its " +
+                           count + " lines are missing from the hosts file.\nThe hosts file " + hostsPath +
+                           " was rewritten from settings.db.\n");
     EXPECT_EQ(Hosts(), written);
 }
 
@@ -228,9 +259,10 @@ TEST_F(CliSchedule, StatusJsonCarriesTheNextChangeAndTheLock) {
     ASSERT_EQ(json.exitCode, 0);
     const ZoneClock clock(ZoneClock::kUtc, to);
     const std::string iso = LocalCalendar(clock).Iso8601(to);
-    EXPECT_NE(json.out.find("{\"name\": \"Facebook\", \"custom\": false, \"blocked\": true, \"next_change\": {\"at\": \"" +
-                            iso + "\", \"blocked\": false}, \"locked_until\": \"" + iso + "\"}"),
-              std::string::npos)
+    EXPECT_NE(
+        json.out.find("{\"name\": \"Facebook\", \"custom\": false, \"blocked\": true, \"next_change\": {\"at\": \"" +
+                      iso + "\", \"blocked\": false}, \"locked_until\": \"" + iso + "\"}"),
+        std::string::npos)
         << json.out;
     EXPECT_NE(json.out.find("{\"name\": \"Twitter\", \"custom\": false, \"blocked\": false, \"next_change\": null, "
                             "\"locked_until\": null}"),
@@ -262,7 +294,8 @@ TEST_F(CliSchedule, TheCrontabLineQuotesWhatTheShellWouldReadOtherwise) {
                                 "09:00", "--to", "17:00"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::string quoted = "'";
-    for (const char c : odd) quoted += c == '\'' ? std::string("'\\''") : c == '%' ? std::string("\\%") : std::string(1, c);
+    for (const char c : odd)
+        quoted += c == '\'' ? std::string("'\\''") : c == '%' ? std::string("\\%") : std::string(1, c);
     quoted += "'";
     EXPECT_NE(run.out.find("* * * * * " + std::string(HUSHLINE_CLI_EXECUTABLE) + " --hosts " + quoted + " --settings " +
                            settingsPath + " schedule run\n"),

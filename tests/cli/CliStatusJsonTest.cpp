@@ -147,7 +147,11 @@ TEST_F(CliStatusJson, TheNextChangeAndTheLockAreTimesAParserReads) {
     // The parser reads the times back to the same moment, in UTC, to the minute.
     const std::time_t end = static_cast<std::time_t>(std::stoll(until));
     std::tm utc{};
+#ifdef _WIN32
+    gmtime_s(&utc, &end);
+#else
     gmtime_r(&end, &utc);
+#endif
     char minute[32];
     std::strftime(minute, sizeof minute, "%Y-%m-%dT%H:%MZ", &utc);
     const std::string parsed = ParsedByPython(run.out);

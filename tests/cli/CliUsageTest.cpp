@@ -158,8 +158,10 @@ TEST_F(CliUsage, HelpPrintsTheUsageOnStandardOutput) {
         for (const char* part :
              {"status", "block NAME...", "unblock NAME...", "add NAME WEBSITE-LIST",
               "update OLD-NAME NEW-NAME WEBSITE-LIST", "remove NAME", "report FILE", "password", "remove-section",
-              "check", "apply", "--version", "(default: /etc/hosts)", "Exit status"})
+              "check", "apply", "--version", "Exit status"})
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
+        const std::string hosts = "(default: " + SystemPaths::HostsFilePath() + ")";
+        EXPECT_NE(run.out.find(hosts), std::string::npos) << hosts;
         for (const char* part : {"status [--json]", "export FORMAT [FILE]", "export --all FORMAT [FILE]", "hosts",
                                  "dnsmasq", "unbound", "rpz", "domains", "subdomain"})
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
@@ -169,8 +171,14 @@ TEST_F(CliUsage, HelpPrintsTheUsageOnStandardOutput) {
               "guard run"})
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
         // Which settings.db it uses: the build's folder, or beside the program.
+#ifdef _WIN32
+        // The program sees its own path in Windows' form (a drive, backslashes).
+        const std::string settings =
+            "\\" + fs::path(HUSHLINE_CLI_EXECUTABLE).parent_path().filename().string() + "\\settings.db)";
+#else
         const std::string settings =
             "(default: " + SystemPaths::SettingsFilePath(HUSHLINE_SETTINGS_DIR, HUSHLINE_CLI_EXECUTABLE) + ")";
+#endif
         EXPECT_NE(run.out.find(settings), std::string::npos) << settings;
     }
     EXPECT_FALSE(fs::exists(settingsPath));

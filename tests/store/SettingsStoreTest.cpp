@@ -4,10 +4,14 @@
 
 #include <cstring>
 #include <functional>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -133,6 +137,25 @@ protected:
 
 // ---------------------------------------------------------------------------------------
 // Creation
+
+#ifdef _WIN32
+// Paths come in the system's code page (GetModuleFileNameA, the command line), SQLite
+// takes UTF-8: a folder whose name is not ASCII holds the very file the store made and
+// reads back.
+TEST_F(StoreSettings, AFolderNamedOutsideAsciiHoldsTheFileUnderItsOwnName) {
+    if (GetACP() != 1252) GTEST_SKIP() << "the folder name below is written in code page 1252";
+    const std::string folder = dir.File("Einstellungen f\xfcr Hushline");  // "für" in code page 1252
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    const std::string ansiPath = folder + "\\settings.db";
+    SettingsStore ansiStore{ansiPath, FileSystem::Default()};
+    ASSERT_EQ(ansiStore.LoadSettings(*model), Load::Created);
+    EXPECT_NE(GetFileAttributesA(ansiPath.c_str()), INVALID_FILE_ATTRIBUTES) << "the file is where the path says";
+    ASSERT_EQ(ansiStore.InsertCustomNetwork(*model, "Site", "site.com"), StoreOutcome::Saved);
+    auto loaded = FreshModel();
+    EXPECT_EQ(ansiStore.LoadSettings(*loaded), Load::Loaded);
+    EXPECT_EQ(loaded->customCount, 1u);
+}
+#endif
 
 TEST_F(StoreSettings, FirstStartCreatesTheSchemaAndTheDefaultRows) {
     ASSERT_FALSE(std::filesystem::exists(path));
@@ -371,6 +394,7 @@ TEST_F(StoreSettings, ForeignFilesLoadDefaultsSilentlyAndRefuseWrites) {
     }
 }
 
+#ifndef _WIN32  // mount namespaces
 // A settings file on a read-only file system (a private mount namespace in a child, since
 // permission bits do not stop root): it loads, and every write fails with its message.
 TEST_F(StoreSettings, AFileOnAReadOnlyFileSystemLoadsAndRefusesWrites) {
@@ -395,6 +419,7 @@ TEST_F(StoreSettings, AFileOnAReadOnlyFileSystemLoadsAndRefusesWrites) {
     if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private mount namespace here";
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
+#endif
 
 // ---------------------------------------------------------------------------------------
 // Custom networks

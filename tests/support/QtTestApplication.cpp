@@ -15,6 +15,13 @@ void QtTestApplication::SetUp() {
 }
 
 void QtTestApplication::TearDown() {
+#ifdef _WIN32
+    // The Windows build's static Qt, under Wine, can crash in ~QGuiApplication after some
+    // of the tests (its event dispatcher is already gone), although the program itself
+    // closes cleanly; the process ends right after this, so the application is left to it.
+    m_application = nullptr;
+    return;
+#endif
     delete m_application;
     m_application = nullptr;
 }

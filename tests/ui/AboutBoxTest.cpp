@@ -7,13 +7,22 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "platform/SystemMenu.h"
+#endif
 
 #include "BuildSettings.h"
 #include "res/DialogTemplate.h"
@@ -272,6 +281,54 @@ TEST_F(AboutFromMainWindow, ClickingTheAboutLinkOpensTheBoxAndNoBrowser) {
     EXPECT_TRUE(launcher.started.empty());
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
 }
+
+TEST_F(AboutFromMainWindow, SystemCommand16OpensTheSameBoxAndOtherCommandsAreLeftToTheSystem) {
+    // The system keeps the low four bits of a command for itself.
+    for (const unsigned command : {16u, 16u | 0x3u, 16u | 0xFu}) {
+        SCOPED_TRACE(command);
+        ModalWatch watch;
+        watch.Arm();
+        EXPECT_TRUE(dialog->OnSysCommand(command));
+        EXPECT_TRUE(watch.isAbout);
+        EXPECT_EQ(watch.parent, dialog.get());
+        EXPECT_EQ(watch.title, "About Tessaly Hushline");
+        EXPECT_EQ(watch.productTitle, "Tessaly Hushline Enterprise Edition");
+        EXPECT_FALSE(watch.leftOpen);
+    }
+    // Close, minimize, move, a neighbouring id: default processing, no box.
+    for (const unsigned command : {0xF060u, 0xF020u, 0xF010u, 32u, 0u}) {
+        SCOPED_TRACE(command);
+        ModalWatch watch;
+        watch.Arm();
+        EXPECT_FALSE(dialog->OnSysCommand(command));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(watch.seen);
+    }
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+#ifdef _WIN32
+// The native system menu exists only on the windows platform: scripts/test-windows runs
+// this on an X server under Wine; on the offscreen platform of the suite it is skipped.
+TEST_F(AboutFromMainWindow, OnWindowsTheSystemMenuEndsWithTheAboutItemWhichOpensTheBox) {
+    if (QGuiApplication::platformName() != QStringLiteral("windows"))
+        GTEST_SKIP() << "needs the windows platform, not " << QGuiApplication::platformName().toStdString();
+    const auto window = static_cast<std::uintptr_t>(dialog->winId());
+    const std::vector<SystemMenu::Item> items = SystemMenu::Items(window);
+    ASSERT_GE(items.size(), 2u);
+    EXPECT_EQ(items[items.size() - 2].command, 0u) << "a separator before it";
+    EXPECT_EQ(items.back().command, CRavelinDlg::kAboutCommand);
+    EXPECT_EQ(items.back().text, "&About Tessaly Hushline...");
+
+    ModalWatch watch;
+    watch.Arm();
+    // What the system sends when the item is chosen.
+    SendMessageA(reinterpret_cast<HWND>(window), WM_SYSCOMMAND, CRavelinDlg::kAboutCommand, 0);
+    EXPECT_TRUE(watch.isAbout);
+    EXPECT_FALSE(watch.leftOpen);
+    EXPECT_TRUE(dialog->isVisible());
+}
+#endif
 
 TEST_F(AboutFromMainWindow, TheHandlerAnswersZero) {
     ModalWatch watch;

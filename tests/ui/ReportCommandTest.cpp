@@ -371,7 +371,8 @@ TEST_F(QtSaveDialog, IsASaveDialogWithTheFourFiltersTheFirstChosenAndNoOverwrite
     EXPECT_EQ(questions, std::vector<std::string>{}) << "no overwrite question";
     EXPECT_FALSE(leftOpen);
     ASSERT_TRUE(choice.has_value());
-    EXPECT_EQ(choice->path, existing);
+    // The same file, whichever separators the system writes.
+    EXPECT_EQ(std::filesystem::path(choice->path), std::filesystem::path(existing)) << choice->path;
     EXPECT_EQ(choice->filterIndex, 3);
     EXPECT_EQ(ReadBytes(existing), "old") << "choosing writes nothing";
 }

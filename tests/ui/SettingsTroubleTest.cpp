@@ -63,8 +63,11 @@ protected:
         ASSERT_TRUE(WaitForWorker(*dialog));
     }
     std::string StatusShown(const std::string& name) const { return test::StatusShown(*list, name); }
+    // A line of the section, ended as the platform ends lines (LF, or CR LF on Windows).
     bool HostsBlock(const std::string& host) const {
-        return ReadBytes(dir.Paths().hostsFile).find("\n0.0.0.0 " + host + "\n") != std::string::npos;
+        const std::string bytes = ReadBytes(dir.Paths().hostsFile);
+        const std::string line = "\n0.0.0.0 " + host;
+        return bytes.find(line + "\n") != std::string::npos || bytes.find(line + "\r\n") != std::string::npos;
     }
     std::vector<std::string> Texts() const { return messages.recorder.Texts(); }
 

@@ -8,12 +8,16 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
 #include <sstream>
 
 #include "engine/HostsSection.h"
 #include "platform/FileSystem.h"
 #include "store/SettingsStore.h"
 #include "tests/support/SqlQuery.h"
+#ifdef _WIN32
+#include "tests/cli/CliProcess.h"
+#endif
 #include "res/ResourceIds.h"
 #include "ui/controls/CEnhancedListCtrl.h"
 #include "ui/controls/CHeaderCtrlEx.h"
@@ -187,6 +191,17 @@ std::vector<std::string> SectionLines(const std::string& hostsBytes) {
 }
 
 int RunCommandLine(const SystemPaths& paths, const QStringList& arguments) {
+#ifdef _WIN32
+    // QProcess fails under Wine; the command line tests' own child process serves here,
+    // with this process's environment (its clock's time zone included).
+    std::vector<std::string> environment;
+    for (char** entry = _environ; entry != nullptr && *entry != nullptr; ++entry) environment.emplace_back(*entry);
+    hushline::test::CliProcess process(HUSHLINE_CLI_EXECUTABLE);
+    process.SetEnvironment(std::move(environment));
+    std::vector<std::string> words = {"--hosts", paths.hostsFile, "--settings", paths.settingsFile};
+    for (const QString& argument : arguments) words.push_back(argument.toStdString());
+    return process.Run(words).exitCode;
+#else
     QProcess process;
     process.start(QStringLiteral(HUSHLINE_CLI_EXECUTABLE),
                   QStringList{QStringLiteral("--hosts"), QString::fromStdString(paths.hostsFile),
@@ -194,6 +209,7 @@ int RunCommandLine(const SystemPaths& paths, const QStringList& arguments) {
                       arguments);
     if (!process.waitForFinished(30000)) return -1;
     return process.exitCode();
+#endif
 }
 
 std::string StatusShown(const CEnhancedListCtrl& list, const std::string& name) {

@@ -19,7 +19,11 @@
 #include "platform/FileSystem.h"
 #include "platform/Pause.h"
 #include "platform/Random.h"
+#ifdef _WIN32
+#include "platform/SystemMenu.h"
+#endif
 #include "res/ResourceIds.h"
+#include "res/StringTable.h"
 #include "ui/controls/CEnhancedListCtrl.h"
 #include "ui/controls/CHeaderCtrlEx.h"
 #include "ui/controls/CStaticHyperLink.h"
@@ -189,8 +193,14 @@ int CRavelinDlg::DoModal() {
 }
 
 bool CRavelinDlg::OnInitDialog() {
-    // The About item (string 101) belongs to the window's system menu, which Qt does not
-    // offer; so it is left out, as if its text were empty. The "About" link stays.
+#ifdef _WIN32
+    // The About item (string 101) after a separator at the end of the window's system
+    // menu; WM_SYSCOMMAND brings its command back (nativeEvent).
+    SystemMenu::AppendItem(static_cast<std::uintptr_t>(winId()), kAboutCommand, res::LoadString(res::kStringAboutItem));
+#else
+    // The About item (string 101) belongs to the window's system menu, which only Windows
+    // has; elsewhere it is left out, as if its text were empty. The "About" link stays.
+#endif
 
     setWindowIcon(m_appIcon);
     Random::Seed(TickCount());
@@ -448,12 +458,31 @@ bool CRavelinDlg::event(QEvent* event) {
 }
 
 int CRavelinDlg::OnHyperlinkNotify(int controlId, int /*parameter*/) {
-    if (controlId == res::kIdAboutLink) {
-        CAboutDlg about(*m_pLauncher, this);
-        about.DoModal();
-    }
+    if (controlId == res::kIdAboutLink) RunAboutBox();
     return 0;
 }
+
+bool CRavelinDlg::OnSysCommand(unsigned command) {
+    // The system keeps the low four bits of the command for itself.
+    if ((command & 0xFFF0u) != kAboutCommand) return false;
+    RunAboutBox();
+    return true;
+}
+
+void CRavelinDlg::RunAboutBox() {
+    CAboutDlg about(*m_pLauncher, this);
+    about.DoModal();
+}
+
+#ifdef _WIN32
+bool CRavelinDlg::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    if (eventType == "windows_generic_MSG" && OnSysCommand(SystemMenu::SystemCommandOf(message))) {
+        *result = 0;
+        return true;
+    }
+    return ShadedDialog::nativeEvent(eventType, message, result);
+}
+#endif
 
 // ---------------------------------------------------------------------------------------
 // Block commands and the worker

@@ -59,6 +59,8 @@ public:
     static constexpr int kMinimumHeight = 580;
     // DoModal's result when the start-up ended the run before the window was shown.
     static constexpr int kEndProcess = -1;
+    // The command of the About item in the system menu (Windows).
+    static constexpr unsigned kAboutCommand = 16;
 
     // messages and launcher may be null: then the window shows real message boxes and
     // uses the desktop. A messages object given here receives every message on the
@@ -90,6 +92,9 @@ public:
 
     // LinkNotifyMessage (1125) from a link: the "About" link opens the About box.
     int OnHyperlinkNotify(int controlId, int parameter);
+    // A system-menu command (WM_SYSCOMMAND): the About item opens the About box and is
+    // handled (true); every other command is left to the system (false).
+    bool OnSysCommand(unsigned command);
 
 protected:
     bool event(QEvent* event) override;
@@ -99,12 +104,18 @@ protected:
     bool PaintsBackground() const override { return !m_bLayouting; }
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+#ifdef _WIN32
+    // WM_SYSCOMMAND of the About item.
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+#endif
 
 private:
     // What one change works on and hands back.
     struct Job;
     // Which rows a block command marks.
     enum class Rows { Selected, All };
+
+    void RunAboutBox();
 
     void DoDataExchange();
     void ConnectCommands();

@@ -5,7 +5,8 @@
 
 namespace hushline::ui {
 
-// The real launcher: the desktop's URL opener and detached processes.
+// The real launcher: the desktop's URL opener and detached processes; on Windows the
+// shell's "open" verb and CreateProcess.
 class DesktopLauncher final : public Launcher {
 public:
     bool ShellOpen(const std::string& target) override;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/QtFileChooser.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QStringList>
@@ -28,7 +29,9 @@ std::optional<FileChooser::Choice> QtFileChooser::ChooseSavePath(QWidget* owner,
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty() || chosen.first().isEmpty()) return std::nullopt;
     Choice choice;
-    choice.path = QFile::encodeName(chosen.first()).toStdString();
+    // Qt gives '/' on every system; the path goes on in the system's own form (Windows:
+    // backslashes, as in the Notepad command line and the messages).
+    choice.path = QFile::encodeName(QDir::toNativeSeparators(chosen.first())).toStdString();
     choice.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
     return choice;
 }
