@@ -18,7 +18,7 @@ namespace {
 // (tests/packaging) hold them to this table. A new placeholder in a synopsis (an
 // upper-case word) also needs a row in kPlaceholders below, which says what a completion
 // offers for it; the build of the completions stops until it has one.
-constexpr CommandLine::Spec kCommands[] = {
+constexpr CommandLine::CommandEntry kCommands[] = {
     {"status", CommandLine::Command::Status, "[--json]", "print every network and its status",
      "Prints every network and its status, one per line: the name, a tab, and \"Blocked\" or \"Not Blocked\". "
      "With --json, the same rows as a JSON array of objects with \"name\", \"custom\" and \"blocked\"."},
@@ -175,7 +175,7 @@ bool TakeFileOption(const std::vector<std::string>& args, std::size_t& i, const 
 
 }  // namespace
 
-std::span<const CommandLine::Spec> CommandLine::Commands() { return kCommands; }
+std::span<const CommandLine::CommandEntry> CommandLine::Commands() { return kCommands; }
 
 CommandLine::Command CommandLine::Family(Command command) {
     switch (command) {
@@ -212,14 +212,14 @@ std::vector<CommandLine::FormWord> CommandLine::WordsOf(const std::string& form)
     return words;
 }
 
-std::vector<std::string> CommandLine::Forms(const Spec& spec) {
+std::vector<std::string> CommandLine::Forms(const CommandEntry& entry) {
     std::vector<std::string> forms;
-    const std::string_view synopsis = spec.synopsis;
+    const std::string_view synopsis = entry.synopsis;
     std::size_t begin = 0;
     while (true) {
         const std::size_t bar = synopsis.find(" | ", begin);
         const std::string_view arguments = synopsis.substr(begin, bar == std::string_view::npos ? bar : bar - begin);
-        forms.push_back(arguments.empty() ? std::string(spec.word) : spec.word + (" " + std::string(arguments)));
+        forms.push_back(arguments.empty() ? std::string(entry.word) : entry.word + (" " + std::string(arguments)));
         if (bar == std::string_view::npos) return forms;
         begin = bar + 3;
     }
@@ -258,8 +258,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     if (i >= args.size()) return Usage("no command given");
 
     const std::string& word = args[i];
-    for (const Spec& spec : kCommands)
-        if (word == spec.word) line.m_command = spec.command;
+    for (const CommandEntry& entry : kCommands)
+        if (word == entry.word) line.m_command = entry.command;
     if (line.m_command == Command::None) return Usage("unknown command " + word);
 
     line.m_arguments.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
@@ -537,15 +537,15 @@ std::string CommandLine::UsageText() {
     constexpr std::size_t kTextColumn = 34;
     constexpr std::size_t kWidth = 80;
     std::string commands;
-    for (const Spec& spec : kCommands) {
+    for (const CommandEntry& entry : kCommands) {
         // The forms joined by " | " on as few lines of the width as they fit.
         std::vector<std::string> lines(1);
-        for (const std::string& form : Forms(spec)) {
+        for (const std::string& form : Forms(entry)) {
             std::string& line = lines.back();
             if (!line.empty() && 2 + line.size() + 5 + form.size() > kWidth) lines.emplace_back();
             lines.back() += (lines.back().empty() ? "" : "  |  ") + form;
         }
-        std::string text = Wrapped(spec.description, kTextColumn, kWidth - kTextColumn);
+        std::string text = Wrapped(entry.description, kTextColumn, kWidth - kTextColumn);
         if (lines.size() == 1 && 2 + lines[0].size() < kTextColumn - 1) {
             text.replace(0, 2 + lines[0].size(), "  " + lines[0]);
         } else {

@@ -35,7 +35,7 @@ public:
     // One command as its users meet it. --help, the manual page and the bash, zsh and fish
     // completions are all made from these rows (the last three by tools/command_docs at
     // build time), so a command exists once, here.
-    struct Spec {
+    struct CommandEntry {
         // What the user types.
         const char* word;
         Command command;
@@ -50,9 +50,9 @@ public:
         const char* description;
     };
     // Every command, in the order --help and the manual page list them.
-    static std::span<const Spec> Commands();
+    static std::span<const CommandEntry> Commands();
     // The forms of a command as a user types them: "block NAME...", "block --all".
-    static std::vector<std::string> Forms(const Spec& spec);
+    static std::vector<std::string> Forms(const CommandEntry& entry);
     // One word of a form after the command's word: "[FILE]" is the optional placeholder
     // FILE, "NAME..." the placeholder NAME that may repeat, "--all" a literal word.
     struct FormWord {

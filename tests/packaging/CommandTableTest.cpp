@@ -21,14 +21,14 @@ std::string Printed(const std::vector<std::string>& words) {
 }
 
 TEST(CommandTable, EveryFormParsesAsItsCommand) {
-    for (const CommandLine::Spec& spec : CommandLine::Commands()) {
-        for (const std::string& form : CommandLine::Forms(spec)) {
-            std::vector<std::string> args = {spec.word};
+    for (const CommandLine::CommandEntry& entry : CommandLine::Commands()) {
+        for (const std::string& form : CommandLine::Forms(entry)) {
+            std::vector<std::string> args = {entry.word};
             for (const CommandLine::FormWord& word : CommandLine::WordsOf(form))
                 args.push_back(word.placeholder ? SampleFor(word.bare) : word.bare);
             const CommandLine line = CommandLine::Parse(args);
             EXPECT_EQ(line.GetAction(), CommandLine::Action::Run) << Printed(args) << ": " << line.Error();
-            EXPECT_EQ(CommandLine::Family(line.GetCommand()), spec.command) << Printed(args);
+            EXPECT_EQ(CommandLine::Family(line.GetCommand()), entry.command) << Printed(args);
         }
     }
 }
@@ -38,10 +38,10 @@ TEST(CommandTable, WordsAreUniqueAndEveryPlaceholderIsKnown) {
     for (const CommandLine::Placeholder& placeholder : CommandLine::Placeholders())
         placeholders.insert(placeholder.name);
     std::set<std::string> words;
-    for (const CommandLine::Spec& spec : CommandLine::Commands()) {
-        EXPECT_TRUE(words.insert(spec.word).second) << spec.word;
-        EXPECT_FALSE(std::string(spec.summary).empty()) << spec.word;
-        for (const std::string& form : CommandLine::Forms(spec))
+    for (const CommandLine::CommandEntry& entry : CommandLine::Commands()) {
+        EXPECT_TRUE(words.insert(entry.word).second) << entry.word;
+        EXPECT_FALSE(std::string(entry.summary).empty()) << entry.word;
+        for (const std::string& form : CommandLine::Forms(entry))
             for (const CommandLine::FormWord& word : CommandLine::WordsOf(form)) {
                 if (!word.placeholder) continue;
                 EXPECT_TRUE(placeholders.count(word.bare)) << word.bare << " in " << form;
@@ -51,10 +51,10 @@ TEST(CommandTable, WordsAreUniqueAndEveryPlaceholderIsKnown) {
 
 TEST(CommandTable, HelpShowsEveryFormAndTextWithinEightyColumns) {
     const std::string help = CommandLine::UsageText();
-    for (const CommandLine::Spec& spec : CommandLine::Commands()) {
-        for (const std::string& form : CommandLine::Forms(spec))
+    for (const CommandLine::CommandEntry& entry : CommandLine::Commands()) {
+        for (const std::string& form : CommandLine::Forms(entry))
             EXPECT_NE(help.find("  " + form), std::string::npos) << form;
-        EXPECT_NE(Squeezed(help).find(Squeezed(spec.description)), std::string::npos) << spec.word;
+        EXPECT_NE(Squeezed(help).find(Squeezed(entry.description)), std::string::npos) << entry.word;
     }
     // The commands' lines fit a terminal of 80 columns.
     const std::size_t begin = help.find("\nCommands:\n");
@@ -79,9 +79,9 @@ TEST(ManualPage, ListsEveryFormAndTextOfTheTable) {
     std::string warnings;
     const std::string page = Squeezed(Rendered(run, "man/hushline-cli.1", warnings));
     EXPECT_EQ(warnings, "");
-    for (const CommandLine::Spec& spec : CommandLine::Commands()) {
-        for (const std::string& form : CommandLine::Forms(spec)) EXPECT_NE(page.find(form), std::string::npos) << form;
-        EXPECT_NE(page.find(Squeezed(spec.description)), std::string::npos) << spec.word;
+    for (const CommandLine::CommandEntry& entry : CommandLine::Commands()) {
+        for (const std::string& form : CommandLine::Forms(entry)) EXPECT_NE(page.find(form), std::string::npos) << form;
+        EXPECT_NE(page.find(Squeezed(entry.description)), std::string::npos) << entry.word;
     }
 }
 

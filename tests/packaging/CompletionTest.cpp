@@ -160,7 +160,7 @@ protected:
 
 TEST_P(Completion, OffersExactlyTheCommandsOfTheTableAndTheOptions) {
     std::set<std::string> expected = {"--hosts", "--settings", "--help", "--version"};
-    for (const CommandLine::Spec& spec : CommandLine::Commands()) expected.insert(spec.word);
+    for (const CommandLine::CommandEntry& entry : CommandLine::Commands()) expected.insert(entry.word);
     const std::vector<std::string> offered = Complete({""});
     EXPECT_EQ(std::set<std::string>(offered.begin(), offered.end()), expected);
     // The options come before the command, and their files do not count as it.
@@ -169,10 +169,10 @@ TEST_P(Completion, OffersExactlyTheCommandsOfTheTableAndTheOptions) {
 }
 
 TEST_P(Completion, OffersEveryWordOfEveryFormWhereItStands) {
-    for (const CommandLine::Spec& spec : CommandLine::Commands()) {
-        for (const std::string& form : CommandLine::Forms(spec)) {
+    for (const CommandLine::CommandEntry& entry : CommandLine::Commands()) {
+        for (const std::string& form : CommandLine::Forms(entry)) {
             const std::vector<CommandLine::FormWord> formWords = CommandLine::WordsOf(form);
-            std::vector<std::string> typed = {spec.word};
+            std::vector<std::string> typed = {entry.word};
             // Each word in turn, and once more a repeating last one.
             const std::size_t positions = formWords.size() + (!formWords.empty() && formWords.back().repeats ? 1 : 0);
             for (std::size_t i = 0; i < positions; ++i) {

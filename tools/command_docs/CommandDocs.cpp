@@ -26,8 +26,8 @@ constexpr std::string_view kMarker = "%%COMMAND_TABLE%%";
 // Every placeholder of every synopsis must be one the completions know.
 bool CheckPlaceholders() {
     bool known = true;
-    for (const CommandLine::Spec& spec : CommandLine::Commands()) {
-        for (const std::string& form : CommandLine::Forms(spec)) {
+    for (const CommandLine::CommandEntry& entry : CommandLine::Commands()) {
+        for (const std::string& form : CommandLine::Forms(entry)) {
             for (const CommandLine::FormWord& word : CommandLine::WordsOf(form)) {
                 if (!word.placeholder) continue;
                 bool found = false;
@@ -86,8 +86,8 @@ std::string Roff(std::string_view text) {
 }
 
 // A form with its command and literal words in bold, placeholders in italics.
-std::string RoffForm(const CommandLine::Spec& spec, const std::string& form) {
-    std::string out = "\\fB" + Roff(spec.word) + "\\fR";
+std::string RoffForm(const CommandLine::CommandEntry& entry, const std::string& form) {
+    std::string out = "\\fB" + Roff(entry.word) + "\\fR";
     for (const CommandLine::FormWord& word : CommandLine::WordsOf(form)) {
         out += ' ';
         if (word.optional) out += '[';
@@ -100,14 +100,14 @@ std::string RoffForm(const CommandLine::Spec& spec, const std::string& form) {
 
 std::string ManCommands() {
     std::string out;
-    for (const CommandLine::Spec& spec : CommandLine::Commands()) {
+    for (const CommandLine::CommandEntry& entry : CommandLine::Commands()) {
         bool first = true;
-        for (const std::string& form : CommandLine::Forms(spec)) {
+        for (const std::string& form : CommandLine::Forms(entry)) {
             out += first ? ".TP\n" : ".TQ\n";
-            out += RoffForm(spec, form) + "\n";
+            out += RoffForm(entry, form) + "\n";
             first = false;
         }
-        out += Roff(spec.description) + "\n";
+        out += Roff(entry.description) + "\n";
     }
     return out;
 }
@@ -143,11 +143,11 @@ struct Lists {
 
 Lists MakeLists() {
     Lists lists;
-    for (const CommandLine::Spec& spec : CommandLine::Commands()) {
-        lists.commands.emplace_back(spec.word);
-        lists.described.push_back(std::string(spec.word) + ":" + spec.summary);
-        lists.summaries.emplace_back(spec.summary);
-        for (const std::string& form : CommandLine::Forms(spec)) lists.forms.push_back(form);
+    for (const CommandLine::CommandEntry& entry : CommandLine::Commands()) {
+        lists.commands.emplace_back(entry.word);
+        lists.described.push_back(std::string(entry.word) + ":" + entry.summary);
+        lists.summaries.emplace_back(entry.summary);
+        for (const std::string& form : CommandLine::Forms(entry)) lists.forms.push_back(form);
     }
     for (const CommandLine::Placeholder& placeholder : CommandLine::Placeholders())
         lists.kinds.push_back(std::string(placeholder.name) + ":" + OffersWord(placeholder.offers));
@@ -242,7 +242,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     if (!CheckPlaceholders()) return 1;
     if (args.size() == 1 && args[0] == "words") {
-        for (const CommandLine::Spec& spec : CommandLine::Commands()) std::cout << spec.word << "\n";
+        for (const CommandLine::CommandEntry& entry : CommandLine::Commands()) std::cout << entry.word << "\n";
         return std::cout.flush() ? 0 : 1;
     }
     if (args.size() == 3) {
