@@ -25,7 +25,10 @@ CliApplication::CliApplication(SystemPaths paths, FileSystem& files, PasswordPro
       m_err(err),
       m_model(std::make_unique<NetworkModel>()),
       m_store(paths.settingsFile, files),
-      m_actions(files, m_store, std::move(paths)) {}
+      m_actions(files, m_store, std::move(paths)) {
+    // One command a process: settings.db is opened once for all of its reads and writes.
+    m_store.KeepConnection();
+}
 
 CliApplication::~CliApplication() = default;
 

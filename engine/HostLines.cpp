@@ -25,6 +25,20 @@ std::vector<std::string> SplitHosts(std::string_view list) {
     return tokens;
 }
 
+// One host's lines, each after a line break, appended in place: the section of a Block All
+// is built without a string for every host and line.
+void AppendLines(std::string& lines, std::string_view host, bool ipv6) {
+    if (!HostLines::IsWritable(host)) return;
+    for (const std::string_view address :
+         {std::string_view(HostLines::kIpv4Address), std::string_view(HostLines::kIpv6Address)}) {
+        lines += '\n';
+        lines += address;
+        lines += ' ';
+        lines += host;
+        if (!ipv6) break;
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> HostLines::CustomHosts(std::string_view siteList) {
@@ -86,19 +100,18 @@ std::string HostLines::Line(std::string_view address, std::string_view host) {
 
 std::string HostLines::Lines(const std::vector<std::string>& hosts, bool ipv6) {
     std::string lines;
-    for (const std::string& host : hosts) {
-        if (!IsWritable(host)) continue;
-        lines += '\n';
-        lines += Line(kIpv4Address, host);
-        if (!ipv6) continue;
-        lines += '\n';
-        lines += Line(kIpv6Address, host);
-    }
+    for (const std::string& host : hosts) AppendLines(lines, host, ipv6);
     return lines;
 }
 
 std::string HostLines::ForNetwork(std::string_view name, bool custom, std::string_view siteList, bool ipv6) {
-    return Lines(HostsOf(name, custom, siteList), ipv6);
+    // As Lines(HostsOf(...)), without the list of hosts in between.
+    std::string lines;
+    const HostTable table = Catalogue::TableFor(std::string(name).c_str());
+    for (int e = 0; e < table.count; ++e) AppendLines(lines, table.entries[e], ipv6);
+    if (custom)
+        for (const std::string& host : CustomHosts(siteList)) AppendLines(lines, host, ipv6);
+    return lines;
 }
 
 }  // namespace hushline

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 #include "platform/FileSystem.h"
 
@@ -65,7 +65,12 @@ const Marker& EndMarker() {
 class Stripper {
 public:
     Stripper(ReadableFile& in, WritableFile& out, std::size_t blockSize)
-        : m_in(in), m_out(out), m_buffer(std::max(blockSize, SectionStripper::kSmallestBlock)) {}
+        : m_in(in),
+          m_out(out),
+          m_capacity(std::max(blockSize, SectionStripper::kSmallestBlock)),
+          // Not zeroed: only what the reads fill is ever looked at, and a small hosts file
+          // then touches one page of the block instead of all of them.
+          m_buffer(new char[m_capacity]) {}
 
     HostsSection::Copy Run() {
         for (;;) {
@@ -81,16 +86,16 @@ public:
     }
 
 private:
-    const char* At(Offset offset) const { return m_buffer.data() + (offset - m_bufferStart); }
+    const char* At(Offset offset) const { return m_buffer.get() + (offset - m_bufferStart); }
     Offset OffsetOf(const void* at) const {
-        return m_bufferStart + static_cast<Offset>(static_cast<const char*>(at) - m_buffer.data());
+        return m_bufferStart + static_cast<Offset>(static_cast<const char*>(at) - m_buffer.get());
     }
     Offset BufferEnd() const { return m_bufferStart + m_length; }
 
     // Reads until the buffer is full or the file ends.
     bool Fill() {
-        while (m_length < m_buffer.size()) {
-            const std::ptrdiff_t n = m_in.Read(m_buffer.data() + m_length, m_buffer.size() - m_length);
+        while (m_length < m_capacity) {
+            const std::ptrdiff_t n = m_in.Read(m_buffer.get() + m_length, m_capacity - m_length);
             if (n < 0) return false;
             if (n == 0) {
                 m_bEnd = true;
@@ -141,7 +146,7 @@ private:
 
     // Where the line holding `at` begins.
     Offset LineStart(Offset at) const {
-        for (const char* p = At(at); p > m_buffer.data(); --p)
+        for (const char* p = At(at); p > m_buffer.get(); --p)
             if (p[-1] == '\n') return OffsetOf(p);
         return m_lineStartBeforeBuffer;
     }
@@ -203,14 +208,15 @@ private:
                 break;
             }
         }
-        std::memmove(m_buffer.data(), m_buffer.data() + drop, m_length - drop);
+        std::memmove(m_buffer.get(), m_buffer.get() + drop, m_length - drop);
         m_length -= drop;
         m_bufferStart = cut;
     }
 
     ReadableFile& m_in;
     WritableFile& m_out;
-    std::vector<char> m_buffer;
+    std::size_t m_capacity;
+    std::unique_ptr<char[]> m_buffer;
     Offset m_bufferStart = 0;
     std::size_t m_length = 0;
     Offset m_lineStartBeforeBuffer = 0;

@@ -60,7 +60,6 @@ std::string Literal(std::string_view text) {
     return out + "'";
 }
 
-
 // Whether a load takes a custom network row into a model that holds `loaded` of them
 // already. Rows with a list too short to block anything are skipped; longer rows than
 // the model's slots can only come from a hand-edited file. Both are left alone in the file.
@@ -113,10 +112,38 @@ bool SaveStatuses(SqlConnection& db, const NetworkModel& model) {
     return true;
 }
 
+// Whether the file the connection opened is no longer the one at its path (removed, or
+// another put in its place), as SQLite's file layer tells.
+bool FileMoved(SqlConnection& db) {
+    int moved = 0;
+    return sqlite3_file_control(db.Handle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+}
+
 }  // namespace
 
 SettingsStore::SettingsStore(std::string path, FileSystem& files, StoreWaits waits)
     : m_path(std::move(path)), m_files(files), m_waits(waits), m_schedule(m_path, files, waits.busy) {}
+
+SettingsStore::~SettingsStore() = default;
+
+void SettingsStore::Wrote() { m_lastRead.reset(); }
+
+SqlConnection& SettingsStore::Connect(std::unique_ptr<SqlConnection>& own) {
+    if (m_kept && FileMoved(*m_kept)) {
+        m_kept.reset();
+        m_lastRead.reset();
+    }
+    if (m_kept) return *m_kept;
+    own = std::make_unique<SqlConnection>(m_path, SQLITE_OPEN_READWRITE, m_waits.busy);
+    // Only a connection that opened is kept: a failed one is tried again next time.
+    if (m_keepConnection && own->Opened()) m_kept = std::move(own);
+    return m_kept ? *m_kept : *own;
+}
+
+long long SettingsStore::DataVersion(SqlConnection& db) {
+    SqlStatement version(db, "PRAGMA data_version");
+    return version.Prepared() && version.Step() == SQLITE_ROW ? version.Int64(0) : -1;
+}
 
 StoreOutcome SettingsStore::OpenFailure() const {
     // "Exists" means the file has attributes, whatever kind of file it is.
@@ -128,6 +155,16 @@ std::unique_ptr<FileLock> SettingsStore::LockChanges() { return m_files.LockFile
 bool SettingsStore::ReloadNetworks(NetworkModel& model) {
     // Only reads: a missing file is not made here, a change then meets it missing.
     if (!m_files.Attributes(m_path).valid) return false;
+    // Nothing written since the last load, by this store or any other connection: that
+    // load is what the file holds.
+    if (m_lastRead) {
+        std::unique_ptr<SqlConnection> own;
+        SqlConnection& db = Connect(own);
+        if (m_lastRead && db.Opened() && DataVersion(db) == m_lastReadVersion) {
+            model = *m_lastRead;
+            return true;
+        }
+    }
     auto fresh = std::make_unique<NetworkModel>();
     fresh->InitCatalogue();
     bool complete = false;
@@ -140,7 +177,8 @@ bool SettingsStore::ReloadNetworks(NetworkModel& model) {
 std::vector<std::string> SettingsStore::UnloadedCustomNames() {
     std::vector<std::string> names;
     if (!m_files.Attributes(m_path).valid) return names;
-    SqlConnection db(m_path, SQLITE_OPEN_READWRITE, m_waits.busy);
+    std::unique_ptr<SqlConnection> own;
+    SqlConnection& db = Connect(own);
     if (!db.Opened()) return names;
     SqlStatement select(db, "SELECT * FROM CustomSites");
     if (!select.Prepared()) return names;
@@ -162,13 +200,17 @@ LoadOutcome SettingsStore::LoadSettings(NetworkModel& model) {
 
 LoadOutcome SettingsStore::Load(NetworkModel& model, bool& complete) {
     complete = false;
-    SqlConnection db(m_path, SQLITE_OPEN_READWRITE, m_waits.busy);
+    m_lastRead.reset();
+    std::unique_ptr<SqlConnection> own;
+    SqlConnection& db = Connect(own);
     if (!db.Opened()) {
         db.Close();
         if (m_files.Attributes(m_path).valid) return LoadOutcome::OpenFailed;
         return CreateSettingsFile(m_path, model) ? LoadOutcome::Created : LoadOutcome::CreateFailed;
     }
 
+    // Read before the tables, so that a change made between the two reads is not missed.
+    const long long version = m_kept ? DataVersion(db) : -1;
     bool settingsRead = false;
     {
         SqlStatement select(db, "SELECT * FROM Settings");
@@ -200,6 +242,10 @@ LoadOutcome SettingsStore::Load(NetworkModel& model, bool& complete) {
         if (Loadable(name, siteList, model.customCount)) model.AddCustom(name.c_str(), siteList.c_str(), status);
     }
     complete = settingsRead && step == SQLITE_DONE;
+    if (complete && m_kept && version >= 0) {
+        m_lastRead = std::make_unique<NetworkModel>(model);
+        m_lastReadVersion = version;
+    }
     return LoadOutcome::Loaded;
 }
 
@@ -221,7 +267,9 @@ bool SettingsStore::CreateSettingsFile(const std::string& path, const NetworkMod
 }
 
 bool SettingsStore::SaveNetworkStatuses(const NetworkModel& model) {
-    SqlConnection db(m_path, SQLITE_OPEN_READWRITE, m_waits.busy);
+    Wrote();
+    std::unique_ptr<SqlConnection> own;
+    SqlConnection& db = Connect(own);
     if (!db.Opened()) return false;
     // One transaction: one journal and one set of syncs for the whole change, however
     // many networks there are. A statement that fails ends it; the statements before it
@@ -238,7 +286,9 @@ bool SettingsStore::SaveNetworkStatuses(const NetworkModel& model) {
 StoreOutcome SettingsStore::InsertCustomNetwork(NetworkModel& model, const std::string& name,
                                                 const std::string& siteList) {
     if (model.customCount >= static_cast<std::uint32_t>(NetworkModel::kMaxCustom)) return StoreOutcome::Full;
-    SqlConnection db(m_path, SQLITE_OPEN_READWRITE, m_waits.busy);
+    Wrote();
+    std::unique_ptr<SqlConnection> own;
+    SqlConnection& db = Connect(own);
     if (!db.Opened()) {
         db.Close();
         return OpenFailure();
@@ -249,7 +299,6 @@ StoreOutcome SettingsStore::InsertCustomNetwork(NetworkModel& model, const std::
         inserted = insert.Prepared() && insert.BindText(1, name) && insert.BindInt(2, 0) &&
                    insert.BindText(3, siteList) && insert.RunToDone();
     }
-    db.Close();
     if (!inserted) return StoreOutcome::Failed;
     model.AddCustom(name.c_str(), siteList.c_str(), 0);
     return StoreOutcome::Saved;
@@ -257,7 +306,9 @@ StoreOutcome SettingsStore::InsertCustomNetwork(NetworkModel& model, const std::
 
 StoreOutcome SettingsStore::UpdateCustomNetwork(NetworkModel& model, const std::string& newName,
                                                 const std::string& newSiteList, const std::string& oldName) {
-    SqlConnection db(m_path, SQLITE_OPEN_READWRITE, m_waits.busy);
+    Wrote();
+    std::unique_ptr<SqlConnection> own;
+    SqlConnection& db = Connect(own);
     if (!db.Opened()) {
         db.Close();
         return OpenFailure();
@@ -268,14 +319,15 @@ StoreOutcome SettingsStore::UpdateCustomNetwork(NetworkModel& model, const std::
         updated = update.Prepared() && update.BindText(1, newName) && update.BindText(2, newSiteList) &&
                   update.BindText(3, oldName) && update.RunToDone();
     }
-    db.Close();
     if (!updated) return StoreOutcome::Failed;
     model.RenameCustom(newName.c_str(), newSiteList.c_str(), oldName.c_str());
     return StoreOutcome::Saved;
 }
 
 StoreOutcome SettingsStore::DeleteCustomNetwork(const std::string& name) {
-    SqlConnection db(m_path, SQLITE_OPEN_READWRITE, m_waits.busy);
+    Wrote();
+    std::unique_ptr<SqlConnection> own;
+    SqlConnection& db = Connect(own);
     if (!db.Opened()) {
         db.Close();
         return OpenFailure();
@@ -285,12 +337,13 @@ StoreOutcome SettingsStore::DeleteCustomNetwork(const std::string& name) {
         SqlStatement remove(db, "DELETE FROM CustomSites WHERE Name=?");
         deleted = remove.Prepared() && remove.BindText(1, name) && remove.RunToDone();
     }
-    db.Close();
     return deleted ? StoreOutcome::Saved : StoreOutcome::Failed;
 }
 
 StoreOutcome SettingsStore::SaveLoginPassword(NetworkModel& model, const std::string& newPassword) {
-    SqlConnection db(m_path, SQLITE_OPEN_READWRITE, m_waits.busy);
+    Wrote();
+    std::unique_ptr<SqlConnection> own;
+    SqlConnection& db = Connect(own);
     if (!db.Opened()) {
         db.Close();
         return OpenFailure();
@@ -299,8 +352,8 @@ StoreOutcome SettingsStore::SaveLoginPassword(NetworkModel& model, const std::st
 
     std::vector<std::uint8_t> blob;
     if (!PasswordCipher::EncryptPassword(newPassword, blob)) return StoreOutcome::Failed;
-    SqlStatement update(db, std::string("UPDATE Settings SET ValueBinary=? WHERE Name LIKE ") + Literal(kProtectionName) +
-                             ";");
+    SqlStatement update(
+        db, std::string("UPDATE Settings SET ValueBinary=? WHERE Name LIKE ") + Literal(kProtectionName) + ";");
     // Without its row the password would be lost at the next start: that is no save.
     if (!update.Prepared() || !update.BindBlob(1, blob) || !update.RunToDone() || db.Changes() == 0)
         return StoreOutcome::Failed;

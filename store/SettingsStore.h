@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 namespace hushline {
 
 class FileSystem;
+class SqlConnection;
 struct NetworkModel;
 
 // How long a change waits for another one's lock, and a statement for a database that
@@ -21,12 +23,21 @@ struct StoreWaits {
 };
 
 // settings.db: the statuses, the custom networks and the encrypted login password. Every
-// operation opens its own connection and closes it before it returns; the file is only
-// ever changed through SQLite. Nothing here shows anything: each operation says what
-// happened, and the caller tells the user.
+// operation opens its own connection and closes it before it returns, unless the store was
+// asked to keep one (KeepConnection); the file is only ever changed through SQLite.
+// Nothing here shows anything: each operation says what happened, and the caller tells
+// the user.
 class SettingsStore final : public NetworkStore {
 public:
     SettingsStore(std::string path, FileSystem& files, StoreWaits waits = {});
+    ~SettingsStore() override;
+
+    // For a process that lives for one command: the first connection that opens is kept
+    // for the store's life, so that the file is opened and its schema read once, and a
+    // reload finds what the last load read when no other connection has changed the file
+    // since. A window keeps no connection: it lives on while other programs change the
+    // file, and its worker uses a store of its own.
+    void KeepConnection() { m_keepConnection = true; }
 
     // The lock file beside settings.db.
     std::string LockFilePath() const { return m_path + ".lock"; }
@@ -41,7 +52,8 @@ public:
     std::vector<std::string> UnloadedCustomNames() override;
     bool SaveNetworkStatuses(const NetworkModel& model) override;
     // Full without writing when the model holds 100 custom networks already.
-    StoreOutcome InsertCustomNetwork(NetworkModel& model, const std::string& name, const std::string& siteList) override;
+    StoreOutcome InsertCustomNetwork(NetworkModel& model, const std::string& name,
+                                     const std::string& siteList) override;
     StoreOutcome UpdateCustomNetwork(NetworkModel& model, const std::string& newName, const std::string& newSiteList,
                                      const std::string& oldName) override;
     StoreOutcome DeleteCustomNetwork(const std::string& name) override;
@@ -53,11 +65,24 @@ private:
     LoadOutcome Load(NetworkModel& model, bool& complete);
     // NotFound or NotOpened, as the file's existence tells, after a failed open.
     StoreOutcome OpenFailure() const;
+    // The connection of one operation: the kept one when there is one, else a new one in
+    // `own`, which closes it when the operation ends. Check Opened() before use.
+    SqlConnection& Connect(std::unique_ptr<SqlConnection>& own);
+    // What the file's other writers have done since this connection last looked, as
+    // SQLite counts it; -1 when it cannot be read.
+    static long long DataVersion(SqlConnection& db);
+    // A write of this store's own: what the last load read no longer stands for the file.
+    void Wrote();
 
     std::string m_path;
     FileSystem& m_files;
     StoreWaits m_waits;
     ScheduleTable m_schedule;
+    bool m_keepConnection = false;
+    std::unique_ptr<SqlConnection> m_kept;
+    // The last complete load through the kept connection and the file's data version then.
+    std::unique_ptr<NetworkModel> m_lastRead;
+    long long m_lastReadVersion = -1;
 };
 
 }  // namespace hushline

@@ -662,6 +662,68 @@ TEST_F(StoreSettings, WriteLockOfAnotherProgramFailsEveryWrite) {
     EXPECT_EQ(AllRows(), before);
 }
 
+// A store that keeps its connection (the command line's) reads the file again only when
+// something wrote to it since its last load, and every write counts: another program's,
+// and its own.
+TEST_F(StoreSettings, AKeptConnectionSeesEveryWriteSinceItsLastLoad) {
+    Start();
+    {
+        SettingsStore kept(path, FileSystem::Default());
+        kept.KeepConnection();
+        auto loaded = FreshModel();
+        ASSERT_EQ(kept.LoadSettings(*loaded), Load::Loaded);
+        EXPECT_EQ(OpenHandlesTo(path), 1);
+
+        auto reloaded = FreshModel();
+        ASSERT_TRUE(kept.ReloadNetworks(*reloaded));
+        ExpectSameModel(*reloaded, *loaded);
+
+        Exec(path, "UPDATE Settings SET ValueInt = 1 WHERE Name = 'Twitter'");
+        ASSERT_TRUE(kept.ReloadNetworks(*reloaded));
+        EXPECT_EQ(reloaded->builtinStatus[1], 1);
+
+        reloaded->builtinStatus[2] = 1;
+        ASSERT_TRUE(kept.SaveNetworkStatuses(*reloaded));
+        ASSERT_EQ(kept.InsertCustomNetwork(*reloaded, "Site", "site.com"), StoreOutcome::Saved);
+        auto afterOwnWrites = FreshModel();
+        ASSERT_TRUE(kept.ReloadNetworks(*afterOwnWrites));
+        EXPECT_EQ(afterOwnWrites->builtinStatus[1], 1);
+        EXPECT_EQ(afterOwnWrites->builtinStatus[2], 1);
+        EXPECT_EQ(CustomEntries(*afterOwnWrites), (Rows{{"Site", "0", "site.com"}}));
+        EXPECT_EQ(OpenHandlesTo(path), 1) << "one connection for all of it";
+    }
+}
+
+#ifndef _WIN32
+// Windows does not let a file that is open be replaced or removed, so this is the POSIX
+// case: the kept connection still holds the old file, and what it would read or write
+// there is gone for everyone else.
+TEST_F(StoreSettings, AKeptConnectionFollowsTheFileToWhateverTakesItsPlace) {
+    Start();
+    {
+        SettingsStore kept(path, FileSystem::Default());
+        kept.KeepConnection();
+        auto loaded = FreshModel();
+        ASSERT_EQ(kept.LoadSettings(*loaded), Load::Loaded);
+
+        const std::string replacement = dir.File("settings.db.new");
+        std::filesystem::copy_file(path, replacement);
+        Exec(replacement, "UPDATE Settings SET ValueInt = 1 WHERE Name = 'Twitter'");
+        std::filesystem::rename(replacement, path);
+        auto reloaded = FreshModel();
+        ASSERT_TRUE(kept.ReloadNetworks(*reloaded));
+        EXPECT_EQ(reloaded->builtinStatus[1], 1);
+
+        std::filesystem::remove(path);
+        EXPECT_FALSE(kept.ReloadNetworks(*reloaded));
+        reloaded->builtinStatus[2] = 1;
+        EXPECT_FALSE(kept.SaveNetworkStatuses(*reloaded)) << "saved into a file nobody can open";
+        EXPECT_EQ(kept.InsertCustomNetwork(*reloaded, "Site", "site.com"), StoreOutcome::NotFound);
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+}
+#endif
+
 }  // namespace
 }  // namespace hushline
 
