@@ -66,12 +66,9 @@ std::vector<NetworkRow> BlockChange::RowsOf(const std::vector<NetworkRow>& rows,
 
 RewriteOutcome BlockChange::ChangeHoldingLock(std::vector<NetworkRow>& rows, NetworkModel& model,
                                               StatusSaving saving) {
-    // What is stored now, not the caller's older copy, is what the change starts from.
-    auto stored = std::make_unique<NetworkModel>(model);
-    if (m_store.ReloadNetworks(*stored)) {
-        rows = RowsOf(rows, *stored);
-        model = *stored;
-    }
+    // What is stored now, not the caller's older copy, is what the change starts from. A
+    // reload that fails leaves the model as it was.
+    if (m_store.ReloadNetworks(model)) rows = RowsOf(rows, model);
     m_refusal.reset();
     if (m_locks != nullptr && saving == StatusSaving::Store) {
         m_refusal = m_locks->FirstRefused(rows);

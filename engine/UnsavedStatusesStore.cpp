@@ -16,7 +16,12 @@ std::unique_ptr<FileLock> UnsavedStatusesStore::LockChanges() { return m_store.L
 void UnsavedStatusesStore::AfterRead(NetworkModel& model) {
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
-        m_lastRead = std::make_unique<NetworkModel>(model);
+        // Into the same memory each time: a model is large, and fresh pages cost more than
+        // the copy.
+        if (m_lastRead)
+            *m_lastRead = model;
+        else
+            m_lastRead = std::make_unique<NetworkModel>(model);
     }
     m_unsaved.ApplyTo(model);
 }

@@ -126,12 +126,12 @@ SettingsStore::SettingsStore(std::string path, FileSystem& files, StoreWaits wai
 
 SettingsStore::~SettingsStore() = default;
 
-void SettingsStore::Wrote() { m_lastRead.reset(); }
+void SettingsStore::Wrote() { m_lastReadValid = false; }
 
 SqlConnection& SettingsStore::Connect(std::unique_ptr<SqlConnection>& own) {
     if (m_kept && FileMoved(*m_kept)) {
         m_kept.reset();
-        m_lastRead.reset();
+        m_lastReadValid = false;
     }
     if (m_kept) return *m_kept;
     own = std::make_unique<SqlConnection>(m_path, SQLITE_OPEN_READWRITE, m_waits.busy);
@@ -157,10 +157,10 @@ bool SettingsStore::ReloadNetworks(NetworkModel& model) {
     if (!m_files.Attributes(m_path).valid) return false;
     // Nothing written since the last load, by this store or any other connection: that
     // load is what the file holds.
-    if (m_lastRead) {
+    if (m_lastReadValid) {
         std::unique_ptr<SqlConnection> own;
         SqlConnection& db = Connect(own);
-        if (m_lastRead && db.Opened() && DataVersion(db) == m_lastReadVersion) {
+        if (m_lastReadValid && db.Opened() && DataVersion(db) == m_lastReadVersion) {
             model = *m_lastRead;
             return true;
         }
@@ -200,7 +200,7 @@ LoadOutcome SettingsStore::LoadSettings(NetworkModel& model) {
 
 LoadOutcome SettingsStore::Load(NetworkModel& model, bool& complete) {
     complete = false;
-    m_lastRead.reset();
+    m_lastReadValid = false;
     std::unique_ptr<SqlConnection> own;
     SqlConnection& db = Connect(own);
     if (!db.Opened()) {
@@ -243,8 +243,13 @@ LoadOutcome SettingsStore::Load(NetworkModel& model, bool& complete) {
     }
     complete = settingsRead && step == SQLITE_DONE;
     if (complete && m_kept && version >= 0) {
-        m_lastRead = std::make_unique<NetworkModel>(model);
+        // Into the same memory each time: fresh pages cost more than the copy.
+        if (m_lastRead)
+            *m_lastRead = model;
+        else
+            m_lastRead = std::make_unique<NetworkModel>(model);
         m_lastReadVersion = version;
+        m_lastReadValid = true;
     }
     return LoadOutcome::Loaded;
 }

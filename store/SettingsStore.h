@@ -71,7 +71,8 @@ private:
     // What the file's other writers have done since this connection last looked, as
     // SQLite counts it; -1 when it cannot be read.
     static long long DataVersion(SqlConnection& db);
-    // A write of this store's own: what the last load read no longer stands for the file.
+    // A write of this store's own: what the last load read no longer stands for the file
+    // (its own writes do not change the data version).
     void Wrote();
 
     std::string m_path;
@@ -80,9 +81,11 @@ private:
     ScheduleTable m_schedule;
     bool m_keepConnection = false;
     std::unique_ptr<SqlConnection> m_kept;
-    // The last complete load through the kept connection and the file's data version then.
+    // The last complete load through the kept connection and the file's data version then;
+    // it stands for the file while m_lastReadValid.
     std::unique_ptr<NetworkModel> m_lastRead;
     long long m_lastReadVersion = -1;
+    bool m_lastReadValid = false;
 };
 
 }  // namespace hushline

@@ -62,11 +62,13 @@ void ChangeRunner::HandBackFinished() {
         job.handedBack = true;
         finished.push_back(worker.job);
     }
-    Reap();
     for (const std::shared_ptr<Job>& job : finished) {
         const std::lock_guard<std::mutex> lock(job->mutex);
         if (job->finished) job->finished();
     }
+    // Joined after the hand-back: a worker that has posted its wake-up is still closing
+    // down, and the window need not wait for that before it shows the result.
+    Reap();
 }
 
 void ChangeRunner::Reap() {
