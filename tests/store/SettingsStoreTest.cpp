@@ -672,7 +672,9 @@ TEST_F(StoreSettings, AKeptConnectionSeesEveryWriteSinceItsLastLoad) {
         kept.KeepConnection();
         auto loaded = FreshModel();
         ASSERT_EQ(kept.LoadSettings(*loaded), Load::Loaded);
+#ifndef _WIN32
         EXPECT_EQ(OpenHandlesTo(path), 1);
+#endif
 
         auto reloaded = FreshModel();
         ASSERT_TRUE(kept.ReloadNetworks(*reloaded));
@@ -690,7 +692,10 @@ TEST_F(StoreSettings, AKeptConnectionSeesEveryWriteSinceItsLastLoad) {
         EXPECT_EQ(afterOwnWrites->builtinStatus[1], 1);
         EXPECT_EQ(afterOwnWrites->builtinStatus[2], 1);
         EXPECT_EQ(CustomEntries(*afterOwnWrites), (Rows{{"Site", "0", "site.com"}}));
+#ifndef _WIN32
+        // The open handles are counted in /proc.
         EXPECT_EQ(OpenHandlesTo(path), 1) << "one connection for all of it";
+#endif
     }
 }
 

@@ -401,12 +401,31 @@ void CEnhancedListCtrl::ClearSelection(int row) {
 void CEnhancedListCtrl::RepaintNow() { viewport()->repaint(); }
 
 CEnhancedListCtrl::BatchedChanges::BatchedChanges(CEnhancedListCtrl& list)
-    : m_list(list), m_bWasEnabled(list.viewport()->updatesEnabled()) {
+    : m_list(list),
+      m_bWasEnabled(list.viewport()->updatesEnabled()),
+      // Each cell's own change notice would make the view measure row 0 again for every
+      // cell of it, and pass every cell to whoever follows the model: the batch tells all
+      // of it at once when it ends.
+      m_bSignalsWereBlocked(list.model()->blockSignals(true)),
+      m_rows(list.topLevelItemCount()),
+      m_columns(list.columnCount()) {
     m_list.viewport()->setUpdatesEnabled(false);
 }
 
 // Turning updates back on asks for one repaint of the whole list.
-CEnhancedListCtrl::BatchedChanges::~BatchedChanges() { m_list.viewport()->setUpdatesEnabled(m_bWasEnabled); }
+CEnhancedListCtrl::BatchedChanges::~BatchedChanges() {
+    QAbstractItemModel& model = *m_list.model();
+    model.blockSignals(m_bSignalsWereBlocked);
+    if (!m_bSignalsWereBlocked) {
+        if (m_list.topLevelItemCount() != m_rows || m_list.columnCount() != m_columns) {
+            // Rows or columns came or went unannounced: the view lays everything out again.
+            emit model.layoutChanged();
+        } else if (m_rows > 0 && m_columns > 0) {
+            emit model.dataChanged(model.index(0, 0), model.index(m_rows - 1, m_columns - 1));
+        }
+    }
+    m_list.viewport()->setUpdatesEnabled(m_bWasEnabled);
+}
 
 // ---------------------------------------------------------------------------------------
 // Events

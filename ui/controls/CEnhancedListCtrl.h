@@ -137,8 +137,9 @@ public:
     void ClearSelection(int row);
     // Repaints the list at once.
     void RepaintNow();
-    // While many rows change at once: no repaint is asked for row by row, and the whole
-    // list is repainted once when the holder goes.
+    // While the cells of many rows change at once (no row or column comes or goes): no
+    // repaint is asked for and no change is told cell by cell; the whole list is told and
+    // repainted once when the holder goes.
     class BatchedChanges {
     public:
         explicit BatchedChanges(CEnhancedListCtrl& list);
@@ -149,6 +150,9 @@ public:
     private:
         CEnhancedListCtrl& m_list;
         bool m_bWasEnabled;
+        bool m_bSignalsWereBlocked;
+        int m_rows;
+        int m_columns;
     };
 
 signals:
