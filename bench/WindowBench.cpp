@@ -15,6 +15,8 @@
 //   listpaint DIR   milliseconds of one repaint of the network list in the painted window
 //                   (median of 21): Block All repaints it twice, with the pending marks
 //                   and with the settled rows
+//   blocktrace DIR  as blockall, then the user-interface thread's events during it, one a
+//                   line: start and length in microseconds, nesting, receiver, event type
 //   settings DIR    milliseconds from opening the Settings dialog to its first paint
 //   paint           milliseconds of one full background paint at 1920×1080 (median of 21)
 //   fill            milliseconds of filling and drawing a QImage of that size (median of 21)
@@ -27,13 +29,13 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <sys/resource.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 #include "engine/Actions.h"
@@ -45,9 +47,9 @@
 #include "platform/FileSystem.h"
 #include "platform/Pause.h"
 #include "platform/SystemPaths.h"
+#include "res/ResourceIds.h"
 #include "store/SettingsStore.h"
 #include "ui/controls/CEnhancedListCtrl.h"
-#include "res/ResourceIds.h"
 #include "ui/controls/DialogBuilder.h"
 #include "ui/controls/DialogPainter.h"
 #include "ui/controls/PaletteDibImage.h"
@@ -104,6 +106,37 @@ public:
     std::string last;
 };
 
+// Times every event the user-interface thread delivers while `tracing` is set.
+class TracingApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (!tracing) return QApplication::notify(receiver, event);
+        const std::size_t index = records.size();
+        records.push_back({clock.nsecsElapsed(), 0, depth, receiver->metaObject()->className(),
+                           receiver->objectName().toStdString(), static_cast<int>(event->type())});
+        ++depth;
+        const bool handled = QApplication::notify(receiver, event);
+        --depth;
+        records[index].end = clock.nsecsElapsed();
+        return handled;
+    }
+
+    struct Record {
+        qint64 start;
+        qint64 end;
+        int depth;
+        std::string className;
+        std::string objectName;
+        int type;
+    };
+    bool tracing = false;
+    int depth = 0;
+    QElapsedTimer clock;
+    std::vector<Record> records;
+};
+
 long PeakRssKiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -137,7 +170,7 @@ double Median(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    TracingApplication app(argc, argv);
     const std::string mode = argc > 1 ? argv[1] : "";
     const std::string dir = argc > 2 ? argv[2] : "";
 
@@ -151,7 +184,7 @@ int main(int argc, char** argv) {
         if (!dialog.OnInitDialog()) return 1;
         return ShowAndPaint(dialog, mode == "rss", mode == "start");
     }
-    if (mode == "blockall") {
+    if (mode == "blockall" || mode == "blocktrace") {
         Pause::OverrideDuration(0);
         RecordingOwner owner;
         CRavelinDlg dialog(PathsIn(dir), &owner);
@@ -160,11 +193,18 @@ int main(int argc, char** argv) {
         ShowAndPaint(dialog, false);
         QElapsedTimer timer;
         timer.start();
+        app.clock.start();
+        app.tracing = mode == "blocktrace";
         dialog.OnBlockAll();
         Run();
+        app.tracing = false;
         const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
         if (owner.last != kMessageBlockSuccess) return 1;
         std::printf("%.3f\n", ms);
+        for (const TracingApplication::Record& record : app.records)
+            std::printf("%8.1f %7.1f %*s%s %s %d\n", static_cast<double>(record.start) / 1e3,
+                        static_cast<double>(record.end - record.start) / 1e3, 2 * record.depth, "",
+                        record.className.c_str(), record.objectName.c_str(), record.type);
         return 0;
     }
     if (mode == "core") {

@@ -151,11 +151,13 @@ void CxShadeButton::PreSubclassWindow(std::uint32_t style) {
     }
     m_bBorder = m_bPushLike;
     m_bDefault = m_nKind == KindPush && (low & 0x0F) == kStyleDefPushButton;
+    LookChanged();
     update();
 }
 
 void CxShadeButton::BuildShading(ShadeStyle style) {
     m_stateImages = {};
+    LookChanged();
     m_look = ShadeButtonLook(width(), height(), m_nMargin, style, PaletteDibImage::SystemShadeColours(palette()),
                              [] { return Random::Next(); });
     update();
@@ -182,6 +184,7 @@ void CxShadeButton::SetButtonIcons(int iconId, int disabledIconId, int hoverIcon
     m_iconDisabled = QPixmap();
     m_bStateIconsRead = true;
     m_rcIcon = QRect();
+    LookChanged();
     update();
 
     const QPixmap icon = LoadIcon(iconId);
@@ -267,6 +270,7 @@ void CxShadeButton::SetCheck(CheckState state) {
 
 void CxShadeButton::SetDefault(bool isDefault) {
     m_bDefault = isDefault;
+    LookChanged();
     update();
 }
 
@@ -403,19 +407,35 @@ bool CxShadeButton::event(QEvent* event) {
     return handled;
 }
 
+int CxShadeButton::ComposedState() const {
+    return (isEnabled() ? 1 : 0) | (isDown() ? 2 : 0) | (m_bChecked ? 4 : 0) | (m_bHover ? 8 : 0) |
+           (hasFocus() ? 16 : 0);
+}
+
 void CxShadeButton::paintEvent(QPaintEvent* /*event*/) {
     if (width() <= 0 || height() <= 0) return;
-    // Everything goes to an off-screen image first and reaches the screen in one copy.
     const qreal ratio = devicePixelRatioF();
-    QImage offscreen(QSize(qRound(width() * ratio), qRound(height() * ratio)), QImage::Format_ARGB32_Premultiplied);
-    offscreen.setDevicePixelRatio(ratio);
-    offscreen.fill(SystemColour(*this, QPalette::Button));
-    {
-        QPainter painter(&offscreen);
-        Draw(painter);
+    const ComposedKey key{size(), ratio, text(), font(), palette().cacheKey(), m_crText, m_crTextHover, style(),
+                          m_lookRevision};
+    if (!(key == m_composedKey)) {
+        m_composed = {};
+        m_composedKey = key;
+    }
+    // Everything goes to an off-screen image first and reaches the screen in one copy.
+    QImage& composed = m_composed[static_cast<std::size_t>(ComposedState())];
+    if (composed.isNull()) {
+        QImage offscreen(QSize(qRound(width() * ratio), qRound(height() * ratio)),
+                         QImage::Format_ARGB32_Premultiplied);
+        offscreen.setDevicePixelRatio(ratio);
+        offscreen.fill(SystemColour(*this, QPalette::Button));
+        {
+            QPainter painter(&offscreen);
+            Draw(painter);
+        }
+        composed = std::move(offscreen);
     }
     QPainter screen(this);
-    screen.drawImage(0, 0, offscreen);
+    screen.drawImage(0, 0, composed);
 }
 
 void CxShadeButton::Draw(QPainter& painter) {

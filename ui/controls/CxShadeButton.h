@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QFont>
 #include <QImage>
 #include <QPixmap>
 #include <QRect>
@@ -107,6 +108,26 @@ private:
     // repainted far more often than its pictures change.
     enum StateLook : int { LookNormal, LookHover, LookPressed, LookDisabled, kStateLooks };
     bool DrawStateLook(QPainter& painter, StateLook look, int x, int y);
+    // The finished button, as Draw leaves it, for each combination of the states it shows
+    // (enabled, pressed, checked, under the mouse, focused), kept while everything else it
+    // is drawn from stays the same: disabling the buttons for a change and enabling them
+    // again afterwards then costs a copy each, not a caption laid out and drawn anew.
+    struct ComposedKey {
+        QSize size;
+        qreal ratio = 0;
+        QString caption;
+        QFont font;
+        qint64 palette = 0;
+        ColorRef text = 0;
+        ColorRef textHover = 0;
+        const QStyle* style = nullptr;
+        std::uint64_t revision = 0;
+        bool operator==(const ComposedKey&) const = default;
+    };
+    static constexpr int kComposedStates = 32;
+    int ComposedState() const;
+    // Pictures, icons or edges changed: every kept finished button is stale.
+    void LookChanged() { ++m_lookRevision; }
     bool HasIcon() const { return !m_iconMain.isNull(); }
     // The hover and disabled icons are read from their files when first needed: a button
     // that is never hovered or disabled never decodes them.
@@ -121,6 +142,9 @@ private:
     int m_nKind = KindPush;
     ShadeButtonLook m_look;
     std::array<QImage, kStateLooks> m_stateImages;
+    ComposedKey m_composedKey;
+    std::array<QImage, kComposedStates> m_composed;
+    std::uint64_t m_lookRevision = 0;
     bool m_bHover = false;
     bool m_bMouseDown = false;
     bool m_bTipCreated = false;
