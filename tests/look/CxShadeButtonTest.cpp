@@ -342,6 +342,36 @@ TEST_F(ShadeButtonTest, RebuildingChangesTheGrainButNotTheShading) {
     EXPECT_EQ(hushline::test::PixelsWithinGrain(again, shading, inside), Area(inside));
 }
 
+// The button keeps each look it has finished; whatever it is drawn from changes the look it
+// shows at once, and a look shown again is the same as before.
+TEST_F(ShadeButtonTest, AKeptLookGivesWayToWhatChanged) {
+    // Disabling would move the focus on, and the focus frame with it.
+    m_button->setFocusPolicy(Qt::NoFocus);
+    m_button->clearFocus();
+    const QImage normal = Grab(m_button);
+    m_button->setText(QStringLiteral("Unblock"));
+    EXPECT_NE(Grab(m_button), normal) << "the caption";
+    m_button->setText(QStringLiteral("Block"));
+    EXPECT_EQ(Grab(m_button), normal);
+
+    m_button->SetTextColours(Rgb(0, 0, 255), Rgb(255, 0, 0));
+    EXPECT_NE(Grab(m_button), normal) << "the caption's colour";
+    m_button->SetTextColours(Rgb(0, 0, 0), Rgb(255, 0, 0));
+    EXPECT_EQ(Grab(m_button), normal);
+
+    m_button->setEnabled(false);
+    const QImage disabled = Grab(m_button);
+    EXPECT_NE(disabled, normal);
+    m_button->setEnabled(true);
+    EXPECT_EQ(Grab(m_button), normal);
+    m_button->setEnabled(false);
+    EXPECT_EQ(Grab(m_button), disabled);
+    m_button->setEnabled(true);
+
+    m_button->resize(m_button->width() + 10, m_button->height());
+    EXPECT_EQ(Grab(m_button).width(), normal.width() + 10) << "a new size is drawn at that size";
+}
+
 // A window that counts its paints.
 class PaintCountingHost : public QWidget {
 public:
