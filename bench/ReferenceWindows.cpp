@@ -9,8 +9,15 @@
 //                  a 24-pixel picture and two columns of text under a header, six buttons,
 //                  two link labels and a line. No settings file, no shading, no grain: what
 //                  Qt itself needs to show that much, the floor of any window showing it.
+//   pictures       the plain window whose background and buttons show grainy pictures
+//                  made at start, as the main window's are: one value of the C library's
+//                  generator for every pixel, through a 256-colour palette into 32-bit
+//                  colour, drawn under the captions. No shading curve, no fonts chosen by
+//                  cell height: the least any window showing such pictures does.
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
+#include <QPainter>
 #include <QEvent>
 #include <QFrame>
 #include <QHeaderView>
@@ -20,7 +27,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -51,7 +60,50 @@ private:
     bool m_bSeen = false;
 };
 
-void FillPlain(QDialog& dialog) {
+// A w × h picture of grain: each pixel one draw of the C library's generator, an index into
+// a palette of greys.
+QImage GrainPicture(int w, int h, std::uint32_t& state) {
+    std::array<QRgb, 256> palette{};
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        const int grey = 160 + static_cast<int>(i % 64);
+        palette[i] = qRgb(grey, grey, grey + 8);
+    }
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            state = state * 214013u + 2531011u;
+            line[x] = palette[(state >> 16) & 0xFF];
+        }
+    }
+    return image;
+}
+
+class PictureDialog : public QDialog {
+public:
+    QImage picture;
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override {
+        if (!picture.isNull()) QPainter(this).drawImage(0, 0, picture);
+    }
+};
+
+class PictureButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+    QImage picture;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (picture.isNull()) return QPushButton::paintEvent(event);
+        QPainter painter(this);
+        painter.drawImage(0, 0, picture);
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+};
+
+void FillPlain(QDialog& dialog, std::uint32_t* grain = nullptr) {
     auto* banner = new QLabel(&dialog);
     QPixmap picture(5000, 80);
     picture.fill(QColor(0x2a, 0x5d, 0xa8));
@@ -77,8 +129,9 @@ void FillPlain(QDialog& dialog) {
     const char* const buttons[] = {"Block", "Unblock", "Block All", "Unblock All", "Settings", "Report"};
     int x = 180;
     for (const char* text : buttons) {
-        auto* button = new QPushButton(QString::fromUtf8(text), &dialog);
+        auto* button = new PictureButton(QString::fromUtf8(text), &dialog);
         button->setGeometry(x, kHeight - 120, 100, 30);
+        if (grain != nullptr) button->picture = GrainPicture(100, 30, *grain);
         x += 110;
     }
     for (const char* text : {"Help", "About"}) {
@@ -95,9 +148,15 @@ void FillPlain(QDialog& dialog) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QDialog dialog;
+    PictureDialog dialog;
     dialog.resize(kWidth, kHeight);
-    if (argc > 1 && std::strcmp(argv[1], "plain") == 0) FillPlain(dialog);
+    const char* mode = argc > 1 ? argv[1] : "";
+    if (std::strcmp(mode, "plain") == 0) FillPlain(dialog);
+    if (std::strcmp(mode, "pictures") == 0) {
+        std::uint32_t state = static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        FillPlain(dialog, &state);
+        dialog.picture = GrainPicture(kWidth, kHeight, state);
+    }
     FirstPaint watcher;
     dialog.installEventFilter(&watcher);
     dialog.show();

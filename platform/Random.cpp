@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 
 namespace hushline {
 
@@ -41,23 +42,48 @@ constexpr LaneStep MakeLaneStep() {
 }
 constexpr LaneStep kLaneStep = MakeLaneStep();
 
+#if defined(__GNUC__)
+// The lanes as one vector of the compiler's, so that it steps them in the widest registers
+// the target has, whatever the target.
+using LaneVector = std::uint32_t __attribute__((vector_size(kLanes * sizeof(std::uint32_t))));
+
+template <class Value>
+void Store(const LaneVector& lanes, Value* out) {
+    const LaneVector values = (lanes >> 16) & 0x7FFFu;
+    if constexpr (sizeof(Value) == sizeof(std::uint16_t)) {
+        using Narrow = std::uint16_t __attribute__((vector_size(kLanes * sizeof(std::uint16_t))));
+        const Narrow narrow = __builtin_convertvector(values, Narrow);
+        std::memcpy(out, &narrow, sizeof narrow);
+    } else {
+        std::memcpy(out, &values, sizeof values);
+    }
+}
+#else
+using LaneVector = std::array<std::uint32_t, kLanes>;
+
+template <class Value>
+void Store(const LaneVector& lanes, Value* out) {
+    for (std::size_t j = 0; j < kLanes; ++j) out[j] = Output<Value>(lanes[j]);
+}
+#endif
+
 // Writes the `count` values that follow `state` and returns the state after the last.
 template <class Value>
 std::uint32_t Draw(std::uint32_t state, Value* values, std::size_t count) {
     std::size_t done = 0;
     if (count >= 2 * kLanes) {
-        std::array<std::uint32_t, kLanes> lanes{};
-        for (std::uint32_t& lane : lanes) lane = state = Step(state);
+        LaneVector lanes{};
+        for (std::size_t j = 0; j < kLanes; ++j) lanes[j] = state = Step(state);
         const std::size_t blocks = count / kLanes;
         for (std::size_t block = 0; block + 1 < blocks; ++block) {
-            Value* out = values + block * kLanes;
-            for (std::size_t j = 0; j < kLanes; ++j) {
-                out[j] = Output<Value>(lanes[j]);
-                lanes[j] = lanes[j] * kLaneStep.multiplier + kLaneStep.increment;
-            }
+            Store(lanes, values + block * kLanes);
+#if defined(__GNUC__)
+            lanes = lanes * kLaneStep.multiplier + kLaneStep.increment;
+#else
+            for (std::uint32_t& lane : lanes) lane = lane * kLaneStep.multiplier + kLaneStep.increment;
+#endif
         }
-        Value* out = values + (blocks - 1) * kLanes;
-        for (std::size_t j = 0; j < kLanes; ++j) out[j] = Output<Value>(lanes[j]);
+        Store(lanes, values + (blocks - 1) * kLanes);
         state = lanes[kLanes - 1];
         done = blocks * kLanes;
     }
