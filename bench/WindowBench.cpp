@@ -17,6 +17,9 @@
 //                   and with the settled rows
 //   blocktrace DIR  as blockall, then the user-interface thread's events during it, one a
 //                   line: start and length in microseconds, nesting, receiver, event type
+//   buttonpaint DIR milliseconds of the command buttons' two repaints in a change, in the
+//                   painted window: disabled (as the change starts) and enabled again (Report,
+//                   Refresh Status, Settings, Block All and Unblock All, as it ends)
 //   settings DIR    milliseconds from opening the Settings dialog to its first paint
 //   paint           milliseconds of one full background paint at 1920×1080 (median of 21)
 //   fill            milliseconds of filling and drawing a QImage of that size (median of 21)
@@ -240,6 +243,26 @@ int main(int argc, char** argv) {
             times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
         }
         std::printf("%.3f\n", Median(times));
+        return 0;
+    }
+    if (mode == "buttonpaint") {
+        CRavelinDlg dialog(PathsIn(dir));
+        if (!dialog.OnInitDialog()) return 1;
+        ShowAndPaint(dialog, false);
+        const auto button = [&dialog](int id) {
+            return dialog.findChild<QWidget*>(ui::DialogBuilder::ObjectName(id));
+        };
+        QElapsedTimer timer;
+        timer.start();
+        for (const int id : {res::kIdRefreshStatus, res::kIdRefresh, res::kIdReport, res::kIdSettings, res::kIdBlock,
+                             res::kIdUnblock, res::kIdBlockAll, res::kIdUnblockAll})
+            if (QWidget* control = button(id)) control->setEnabled(false);
+        QCoreApplication::processEvents();
+        for (const int id : {res::kIdReport, res::kIdRefreshStatus, res::kIdSettings, res::kIdBlockAll,
+                             res::kIdUnblockAll})
+            if (QWidget* control = button(id)) control->setEnabled(true);
+        QCoreApplication::processEvents();
+        std::printf("%.3f\n", static_cast<double>(timer.nsecsElapsed()) / 1e6);
         return 0;
     }
     if (mode == "sqlite") {

@@ -69,11 +69,16 @@ PY
 }
 empty_paint=$(to_paint "$ref")
 plain_paint=$(to_paint "$ref" plain)
+pictures_paint=$(to_paint "$ref" pictures)
 start_paint=$(to_paint "$wb" start "$d30")
 runs=$runs_saved
 row "2. exec to first paint, 30 networks (no exit)" "$(ms "$start_paint")" "$(ms "$empty_paint")" "$(ratio "$start_paint" "$empty_paint")" "-"
 row "2. bound, exec to first paint: plain window vs empty dialog" "$(ms "$plain_paint")" "$(ms "$empty_paint")" "$(ratio "$plain_paint" "$empty_paint")" "-"
 row "2. exec to first paint, 30 networks, vs that plain window" "$(ms "$start_paint")" "$(ms "$plain_paint")" "$(ratio "$start_paint" "$plain_paint")" "<= 1.25"
+# What the plain window leaves out: the grainy pictures of the background and the buttons,
+# made at start (one draw of the generator a pixel, through a palette, drawn).
+row "2. floor, exec to first paint: plain window with grainy pictures vs plain" "$(ms "$pictures_paint")" "$(ms "$plain_paint")" "$(ratio "$pictures_paint" "$plain_paint")" "-"
+row "2. exec to first paint, 30 networks, vs that floor" "$(ms "$start_paint")" "$(ms "$pictures_paint")" "$(ratio "$start_paint" "$pictures_paint")" "-"
 
 # 3. One full background paint at 1920x1080 against filling and drawing an image.
 paint=$(median_of 3 "$wb" paint)
@@ -94,6 +99,12 @@ row "4. Block All, click to success message, vs SQLite updates" "$block ms" "$sq
 bound=$(awk -v c="$core" -v p="$listpaint" 'BEGIN { printf "%.3f", c + 2 * p }')
 row "4. bound: core + two list repaints ($listpaint ms each) vs core" "$bound ms" "$core ms" "$(ratio "$bound" "$core")" "-"
 row "4. Block All, click to success message, vs that bound" "$block ms" "$bound ms" "$(ratio "$block" "$bound")" "<= 1.25"
+# The change also disables the command buttons and enables them again, and the user sees
+# both (the success message shows while they are disabled): their two repaints.
+buttons=$(median_of "$runs" "$wb" buttonpaint "$d30")
+floor=$(awk -v b="$bound" -v p="$buttons" 'BEGIN { printf "%.3f", b + p }')
+row "4. floor: that bound + the buttons' two repaints ($buttons ms)" "$floor ms" "$bound ms" "$(ratio "$floor" "$bound")" "-"
+row "4. Block All, click to success message, vs that floor" "$block ms" "$floor ms" "$(ratio "$block" "$floor")" "-"
 
 # 5. Peak resident size at rest, 130 networks, against the bare dialog.
 rss=$(median_of 3 "$wb" rss "$d130")
