@@ -36,7 +36,7 @@ public:
     }
     StoreOutcome AddScheduleEntry(ScheduleEntry&) override { return StoreOutcome::Saved; }
     StoreOutcome RemoveScheduleEntries(const std::vector<int>&) override { return StoreOutcome::Saved; }
-    StoreOutcome MarkScheduleChecked(std::int64_t) override { return StoreOutcome::Saved; }
+    StoreOutcome MarkScheduleChecked(std::int64_t, const std::vector<int>&) override { return StoreOutcome::Saved; }
 };
 
 // Stores nothing: the figure is the rewrite of the hosts file alone.

@@ -241,7 +241,7 @@ ScheduleOutcome ScheduleChange::Run() {
     if (entries.empty()) return outcome;
     const std::int64_t since = EarliestCheck(entries);
     if (now < since) {
-        outcome.store = m_schedule.MarkScheduleChecked(now);
+        outcome.store = m_schedule.MarkScheduleChecked(now, {});
         if (outcome.store != StoreOutcome::Saved) outcome.result = ScheduleOutcome::Result::StoreFailed;
         return outcome;
     }
@@ -278,8 +278,7 @@ ScheduleOutcome ScheduleChange::Run() {
             return outcome;
         }
     }
-    outcome.store = m_schedule.RemoveScheduleEntries(expired);
-    if (outcome.store == StoreOutcome::Saved) outcome.store = m_schedule.MarkScheduleChecked(now);
+    outcome.store = m_schedule.MarkScheduleChecked(now, expired);
     if (outcome.store != StoreOutcome::Saved) {
         outcome.result = ScheduleOutcome::Result::StoreFailed;
         return outcome;

@@ -23,8 +23,11 @@ public:
     virtual StoreOutcome AddScheduleEntry(ScheduleEntry& entry) = 0;
     // Deletes the entries of these ids (ids that are not there are no failure).
     virtual StoreOutcome RemoveScheduleEntries(const std::vector<int>& ids) = 0;
-    // Every entry's changes are made up to `instant`.
-    virtual StoreOutcome MarkScheduleChecked(std::int64_t instant) = 0;
+    // Deletes the entries of `expired` (timed blocks that have ended) and records that every
+    // entry left has its changes made up to `instant`, in one write: a run of the timetable
+    // puts settings.db on the disk once. A removal that fails ends it, and the removals
+    // before it stay stored.
+    virtual StoreOutcome MarkScheduleChecked(std::int64_t instant, const std::vector<int>& expired) = 0;
 };
 
 }  // namespace hushline

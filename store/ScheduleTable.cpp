@@ -34,6 +34,15 @@ bool HasTable(SqlConnection& db, bool& readable) {
     return step == SQLITE_ROW;
 }
 
+// Deletes the entries of these ids, one statement each; false at the first that fails.
+bool DeleteEntries(SqlConnection& db, const std::vector<int>& ids) {
+    for (const int id : ids) {
+        SqlStatement remove(db, "DELETE FROM Schedule WHERE Id=?");
+        if (!remove.Prepared() || !remove.BindInt(1, id) || !remove.RunToDone()) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 ScheduleTable::ScheduleTable(std::string path, FileSystem& files, std::chrono::milliseconds busyWait)
@@ -137,39 +146,33 @@ StoreOutcome ScheduleTable::AddScheduleEntry(ScheduleEntry& entry) {
 
 StoreOutcome ScheduleTable::RemoveScheduleEntries(const std::vector<int>& ids) {
     if (ids.empty()) return StoreOutcome::Saved;
+    return InOneTransaction([&ids](SqlConnection& db) { return DeleteEntries(db, ids); });
+}
+
+StoreOutcome ScheduleTable::MarkScheduleChecked(std::int64_t instant, const std::vector<int>& expired) {
+    return InOneTransaction([&](SqlConnection& db) {
+        if (!DeleteEntries(db, expired)) return false;
+        SqlStatement update(db, "UPDATE Schedule SET Checked=?");
+        return update.Prepared() && update.BindInt64(1, instant) && update.RunToDone();
+    });
+}
+
+StoreOutcome ScheduleTable::InOneTransaction(const std::function<bool(SqlConnection&)>& statements) {
     SqlConnection db(m_path, SQLITE_OPEN_READWRITE, m_busyWait);
     if (!db.Opened()) {
         db.Close();
         return OpenFailure();
     }
-    // One transaction: one journal and one set of syncs however many entries go (the guard
-    // takes every expired one at once). A statement that fails ends it; the removals
+    // One transaction: one journal and one set of syncs however many rows change (the guard
+    // takes every expired entry at once). A statement that fails ends it; the statements
     // before it stay stored, as they would one by one.
     if (!db.Exec("BEGIN")) return StoreOutcome::Failed;
-    bool removed = true;
-    for (const int id : ids) {
-        SqlStatement remove(db, "DELETE FROM Schedule WHERE Id=?");
-        if (!remove.Prepared() || !remove.BindInt(1, id) || !remove.RunToDone()) {
-            removed = false;
-            break;
-        }
-    }
+    const bool done = statements(db);
     if (!db.Exec("COMMIT")) {
         db.Exec("ROLLBACK");
         return StoreOutcome::Failed;
     }
-    return removed ? StoreOutcome::Saved : StoreOutcome::Failed;
-}
-
-StoreOutcome ScheduleTable::MarkScheduleChecked(std::int64_t instant) {
-    SqlConnection db(m_path, SQLITE_OPEN_READWRITE, m_busyWait);
-    if (!db.Opened()) {
-        db.Close();
-        return OpenFailure();
-    }
-    SqlStatement update(db, "UPDATE Schedule SET Checked=?");
-    return update.Prepared() && update.BindInt64(1, instant) && update.RunToDone() ? StoreOutcome::Saved
-                                                                                  : StoreOutcome::Failed;
+    return done ? StoreOutcome::Saved : StoreOutcome::Failed;
 }
 
 }  // namespace hushline

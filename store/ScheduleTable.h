@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 namespace hushline {
 
 class FileSystem;
+class SqlConnection;
 
 // The timetable and the timed blocks in settings.db, in a table of their own ("Schedule"),
 // made when the first entry is stored. The Settings and CustomSites tables are never
@@ -26,7 +28,7 @@ public:
     bool LoadSchedule(std::vector<ScheduleEntry>& entries) override;
     StoreOutcome AddScheduleEntry(ScheduleEntry& entry) override;
     StoreOutcome RemoveScheduleEntries(const std::vector<int>& ids) override;
-    StoreOutcome MarkScheduleChecked(std::int64_t instant) override;
+    StoreOutcome MarkScheduleChecked(std::int64_t instant, const std::vector<int>& expired) override;
 
     // The names as the Networks column holds them: each on a line of its own, a backslash
     // and a line break inside a name written "\\" and "\n". SplitNames reads them back.
@@ -36,6 +38,9 @@ public:
 private:
     // NotFound or NotOpened, as the file's existence tells, after a failed open.
     StoreOutcome OpenFailure() const;
+    // Runs `statements` on a connection of its own inside one transaction, which keeps
+    // what ran before a statement that failed.
+    StoreOutcome InOneTransaction(const std::function<bool(SqlConnection&)>& statements);
 
     std::string m_path;
     FileSystem& m_files;

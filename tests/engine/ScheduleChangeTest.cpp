@@ -268,7 +268,7 @@ TEST_F(Schedule, ATimedBlockEndsByItselfAndGoesWithTheTimer) {
 }
 
 // Timed blocks that end together go in one transaction: one flush of settings.db, not one
-// for each.
+// for each; the run that ends them stores their removal and its checked time together.
 TEST_F(Schedule, TimedBlocksThatEndTogetherGoInOneTransaction) {
     clock.Set(Berlin(14, 15, 30));
     for (const char* name : {"Facebook", "Twitter", "Reddit"}) {
@@ -278,9 +278,25 @@ TEST_F(Schedule, TimedBlocksThatEndTogetherGoInOneTransaction) {
         ASSERT_EQ(change.BlockUntil(timed).result, Result::Done);
     }
     ASSERT_EQ(Stored().size(), 3u);
-    SqliteSyncCounter sqlite;
     std::vector<int> ids;
     for (const ScheduleEntry& entry : Stored()) ids.push_back(entry.id);
+    {
+        SqliteSyncCounter sqlite;
+        const ScheduleOutcome end = RunAt(Berlin(14, 17, 30, 20));
+        EXPECT_EQ(end.unblocked, (std::vector<std::string>{"Facebook", "Reddit", "Twitter"}));
+        EXPECT_EQ(sqlite.DatabaseSyncs(), 2) << "the statuses, then the removals with the checked time";
+        EXPECT_TRUE(Stored().empty());
+    }
+    // Removed by hand, they go together as well.
+    for (const char* name : {"Facebook", "Twitter"}) {
+        ScheduleEntry timed;
+        timed.networks = {name};
+        timed.until = Berlin(14, 19, 30);
+        ASSERT_EQ(change.BlockUntil(timed).result, Result::Done);
+    }
+    ids.clear();
+    for (const ScheduleEntry& entry : Stored()) ids.push_back(entry.id);
+    SqliteSyncCounter sqlite;
     ASSERT_EQ(table.RemoveScheduleEntries(ids), StoreOutcome::Saved);
     EXPECT_EQ(sqlite.DatabaseSyncs(), 1);
     EXPECT_TRUE(Stored().empty());

@@ -75,7 +75,9 @@ StoreOutcome FakeNetworkStore::MemorySchedule::RemoveScheduleEntries(const std::
     return StoreOutcome::Saved;
 }
 
-StoreOutcome FakeNetworkStore::MemorySchedule::MarkScheduleChecked(std::int64_t instant) {
+StoreOutcome FakeNetworkStore::MemorySchedule::MarkScheduleChecked(std::int64_t instant,
+                                                                   const std::vector<int>& expired) {
+    RemoveScheduleEntries(expired);
     for (ScheduleEntry& entry : entries) entry.checked = instant;
     return StoreOutcome::Saved;
 }

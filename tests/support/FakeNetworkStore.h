@@ -36,7 +36,7 @@ public:
         bool LoadSchedule(std::vector<ScheduleEntry>& loaded) override;
         StoreOutcome AddScheduleEntry(ScheduleEntry& entry) override;
         StoreOutcome RemoveScheduleEntries(const std::vector<int>& ids) override;
-        StoreOutcome MarkScheduleChecked(std::int64_t instant) override;
+        StoreOutcome MarkScheduleChecked(std::int64_t instant, const std::vector<int>& expired) override;
         std::vector<ScheduleEntry> entries;
     };
     MemorySchedule schedule;
