@@ -124,6 +124,34 @@ bool FileMoved(SqlConnection& db) {
 SettingsStore::SettingsStore(std::string path, FileSystem& files, StoreWaits waits)
     : m_path(std::move(path)), m_files(files), m_waits(waits), m_schedule(m_path, files, waits.busy) {}
 
+// The statuses, names and password a load gives a model, without its empty slots.
+struct SettingsStore::Content {
+    std::vector<std::string> builtinNames;
+    std::vector<std::int32_t> builtinStatus;
+    std::vector<std::string> customNames;
+    std::vector<std::string> customSiteLists;
+    std::vector<std::int32_t> customStatus;
+    std::string password;
+
+    static Content Of(const NetworkModel& model) {
+        Content content;
+        for (std::uint32_t i = 0; i < model.builtinCount && i < static_cast<std::uint32_t>(NetworkModel::kBuiltinSlots);
+             ++i) {
+            content.builtinNames.emplace_back(model.builtinNames[i]);
+            content.builtinStatus.push_back(model.builtinStatus[i]);
+        }
+        for (std::uint32_t j = 0; j < model.customCount && j < static_cast<std::uint32_t>(NetworkModel::kMaxCustom);
+             ++j) {
+            content.customNames.emplace_back(model.customNames[j]);
+            content.customSiteLists.emplace_back(model.customSiteLists[j]);
+            content.customStatus.push_back(model.customStatus[j]);
+        }
+        content.password = model.loginPassword;
+        return content;
+    }
+    bool operator==(const Content&) const = default;
+};
+
 SettingsStore::~SettingsStore() = default;
 
 void SettingsStore::Wrote() { m_lastReadValid = false; }
@@ -155,15 +183,13 @@ std::unique_ptr<FileLock> SettingsStore::LockChanges() { return m_files.LockFile
 bool SettingsStore::ReloadNetworks(NetworkModel& model) {
     // Only reads: a missing file is not made here, a change then meets it missing.
     if (!m_files.Attributes(m_path).valid) return false;
-    // Nothing written since the last load, by this store or any other connection: that
-    // load is what the file holds.
+    // Nothing written since the last load, by this store or any other connection, and the
+    // model holds what that load gave: it holds what the file holds.
     if (m_lastReadValid) {
         std::unique_ptr<SqlConnection> own;
         SqlConnection& db = Connect(own);
-        if (m_lastReadValid && db.Opened() && DataVersion(db) == m_lastReadVersion) {
-            model = *m_lastRead;
+        if (m_lastReadValid && db.Opened() && DataVersion(db) == m_lastReadVersion && Content::Of(model) == *m_lastRead)
             return true;
-        }
     }
     auto fresh = std::make_unique<NetworkModel>();
     fresh->InitCatalogue();
@@ -243,11 +269,7 @@ LoadOutcome SettingsStore::Load(NetworkModel& model, bool& complete) {
     }
     complete = settingsRead && step == SQLITE_DONE;
     if (complete && m_kept && version >= 0) {
-        // Into the same memory each time: fresh pages cost more than the copy.
-        if (m_lastRead)
-            *m_lastRead = model;
-        else
-            m_lastRead = std::make_unique<NetworkModel>(model);
+        m_lastRead = std::make_unique<Content>(Content::Of(model));
         m_lastReadVersion = version;
         m_lastReadValid = true;
     }

@@ -34,8 +34,8 @@ public:
 
     // For a process that lives for one command: the first connection that opens is kept
     // for the store's life, so that the file is opened and its schema read once, and a
-    // reload finds what the last load read when no other connection has changed the file
-    // since. A window keeps no connection: it lives on while other programs change the
+    // reload of a model that holds what the last load read leaves it as it is when no
+    // connection has written to the file since. A window keeps no connection: it lives on while other programs change the
     // file, and its worker uses a store of its own.
     void KeepConnection() { m_keepConnection = true; }
 
@@ -81,9 +81,10 @@ private:
     ScheduleTable m_schedule;
     bool m_keepConnection = false;
     std::unique_ptr<SqlConnection> m_kept;
-    // The last complete load through the kept connection and the file's data version then;
-    // it stands for the file while m_lastReadValid.
-    std::unique_ptr<NetworkModel> m_lastRead;
+    // What the last complete load through the kept connection put into its model, and the
+    // file's data version then; it stands for the file while m_lastReadValid.
+    struct Content;
+    std::unique_ptr<Content> m_lastRead;
     long long m_lastReadVersion = -1;
     bool m_lastReadValid = false;
 };

@@ -679,6 +679,10 @@ TEST_F(StoreSettings, AKeptConnectionSeesEveryWriteSinceItsLastLoad) {
         auto reloaded = FreshModel();
         ASSERT_TRUE(kept.ReloadNetworks(*reloaded));
         ExpectSameModel(*reloaded, *loaded);
+        // A model that no longer holds what the load gave gets what the file holds.
+        reloaded->builtinStatus[3] = 1;
+        ASSERT_TRUE(kept.ReloadNetworks(*reloaded));
+        EXPECT_EQ(reloaded->builtinStatus[3], 0);
 
         Exec(path, "UPDATE Settings SET ValueInt = 1 WHERE Name = 'Twitter'");
         ASSERT_TRUE(kept.ReloadNetworks(*reloaded));
