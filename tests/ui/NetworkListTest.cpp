@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "engine/NetworkRows.h"
@@ -54,6 +55,39 @@ TEST_F(NetworkList, ShowsTheThirtyNetworksInNameOrderWithTheirStatus) {
     }
     EXPECT_EQ(list->Cell(RowNamed(*list, "Mix"), kColumnKey), "20") << "the key is the catalogue index";
     EXPECT_TRUE(messages.messages.empty());
+}
+
+// Cells changed in a batch (Block All's marks, the settled rows) are told to the view once,
+// for the whole list, when the batch ends; a row that comes in a batch all the same is laid
+// out with the others.
+TEST_F(NetworkList, ABatchOfChangesIsToldOnceWhenItEnds) {
+    Start();
+    QSignalSpy changed(list->model(), &QAbstractItemModel::dataChanged);
+    QSignalSpy laidOut(list->model(), &QAbstractItemModel::layoutChanged);
+    {
+        const CEnhancedListCtrl::BatchedChanges batch(*list);
+        for (int row = 0; row < list->RowCount(); ++row) {
+            list->SetCell(row, kColumnPending, "Blocked");
+            list->SetRowColors(row, kColorBlack, kColorRed);
+        }
+        EXPECT_EQ(changed.count(), 0);
+    }
+    ASSERT_EQ(changed.count(), 1);
+    const QModelIndex last = list->model()->index(list->RowCount() - 1, list->ColumnCount() - 1);
+    EXPECT_EQ(changed.at(0).at(0).value<QModelIndex>(), list->model()->index(0, 0));
+    EXPECT_EQ(changed.at(0).at(1).value<QModelIndex>(), last);
+    EXPECT_EQ(list->Cell(29, kColumnPending), "Blocked");
+    EXPECT_EQ(ColorsOf(*list, 29), "black on red");
+    EXPECT_EQ(laidOut.count(), 0);
+
+    {
+        const CEnhancedListCtrl::BatchedChanges batch(*list);
+        list->InsertItem(-1, " Extra");
+    }
+    EXPECT_EQ(laidOut.count(), 1);
+    QTreeWidgetItem* extra = list->topLevelItem(30);
+    ASSERT_NE(extra, nullptr);
+    EXPECT_FALSE(list->visualItemRect(extra).isEmpty()) << "the view knows the row";
 }
 
 TEST_F(NetworkList, CustomNetworksFollowTheBuiltInOnesInStoredOrder) {
