@@ -16,12 +16,11 @@ std::unique_ptr<FileLock> UnsavedStatusesStore::LockChanges() { return m_store.L
 void UnsavedStatusesStore::AfterRead(NetworkModel& model) {
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
-        // Into the same memory each time: a model is large, and fresh pages cost more than
-        // the copy.
-        if (m_lastRead)
-            *m_lastRead = model;
-        else
-            m_lastRead = std::make_unique<NetworkModel>(model);
+        m_bRead = true;
+        m_readBuiltin.assign(model.builtinStatus, model.builtinStatus + model.builtinCount);
+        m_readCustom.clear();
+        for (std::uint32_t j = 0; j < model.customCount; ++j)
+            m_readCustom.emplace_back(model.customNames[j], model.customStatus[j]);
     }
     m_unsaved.ApplyTo(model);
 }
@@ -45,11 +44,7 @@ bool UnsavedStatusesStore::SaveNetworkStatuses(const NetworkModel& model) {
         m_unsaved.Forget();
         return true;
     }
-    std::unique_ptr<NetworkModel> stored;
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_lastRead) stored = std::make_unique<NetworkModel>(*m_lastRead);
-    }
+    std::unique_ptr<NetworkModel> stored = LastRead();
     // Nothing read before: the statuses a load gives are what settings.db is taken to hold.
     if (!stored) {
         stored = std::make_unique<NetworkModel>(model);
@@ -58,6 +53,17 @@ bool UnsavedStatusesStore::SaveNetworkStatuses(const NetworkModel& model) {
     }
     m_unsaved.Remember(*stored, model);
     return false;
+}
+
+std::unique_ptr<NetworkModel> UnsavedStatusesStore::LastRead() {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_bRead) return nullptr;
+    auto read = std::make_unique<NetworkModel>();
+    read->InitCatalogue();
+    for (std::size_t i = 0; i < m_readBuiltin.size() && i < read->builtinCount; ++i)
+        read->builtinStatus[i] = m_readBuiltin[i];
+    for (const auto& [name, status] : m_readCustom) read->AddCustom(name.c_str(), "", status);
+    return read;
 }
 
 StoreOutcome UnsavedStatusesStore::InsertCustomNetwork(NetworkModel& model, const std::string& name,

@@ -3,7 +3,9 @@
 
 #include <memory>
 #include <mutex>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/NetworkStore.h"
@@ -39,11 +41,19 @@ private:
     // Keeps what settings.db holds, then gives the model the unsaved statuses.
     void AfterRead(NetworkModel& model);
 
+    // What settings.db held at the last read, as a model again: its networks with those
+    // statuses (the rest of a model is not needed to tell what a failed save left unsaved).
+    std::unique_ptr<NetworkModel> LastRead();
+
     NetworkStore& m_store;
     UnsavedStatuses& m_unsaved;
     std::mutex m_mutex;
-    // settings.db's statuses at the last read, before the unsaved ones were laid over them.
-    std::unique_ptr<NetworkModel> m_lastRead;
+    // settings.db's statuses at the last read, before the unsaved ones were laid over them:
+    // the built-in networks' in catalogue order, the custom ones' with their names. Kept
+    // small: a read happens at every change, a failed save seldom.
+    bool m_bRead = false;
+    std::vector<std::int32_t> m_readBuiltin;
+    std::vector<std::pair<std::string, std::int32_t>> m_readCustom;
 };
 
 }  // namespace hushline

@@ -13,6 +13,8 @@
 #include "engine/PasswordChange.h"
 #include "engine/StatusRefresh.h"
 #include "engine/TextLimits.h"
+#include "engine/UnsavedStatuses.h"
+#include "engine/UnsavedStatusesStore.h"
 #include "platform/FileSystem.h"
 #include "tests/support/FakeNetworkStore.h"
 #include "tests/support/FileBytes.h"
@@ -173,6 +175,33 @@ TEST(BlockChange, MarksAreDroppedAfterAFailureAndSettledAfterAStoreThatFailed) {
     EXPECT_NE(test::ReadBytes(paths.hostsFile).find("0.0.0.0 forum.example"), std::string::npos);
 }
 
+// Statuses a save could not store come back with every read, custom networks' as well as
+// built-in ones', until a save stores them.
+TEST(UnsavedStatusesStore, WhatASaveCouldNotStoreComesBackWithEveryRead) {
+    auto held = ModelWith({{"Forum", "forum.example"}, {"Chat", "chat.example"}});
+    test::FakeNetworkStore store;
+    store.stored = held.get();
+    UnsavedStatuses unsaved;
+    UnsavedStatusesStore layer(store, unsaved);
+    auto model = ModelWith({});
+    ASSERT_EQ(layer.LoadSettings(*model), LoadOutcome::Loaded);
+
+    model->builtinStatus[2] = 1;  // Facebook
+    model->customStatus[0] = 1;   // Forum
+    store.savesSucceed = false;
+    EXPECT_FALSE(layer.SaveNetworkStatuses(*model));
+
+    auto read = ModelWith({});
+    ASSERT_TRUE(layer.ReloadNetworks(*read));
+    EXPECT_EQ(read->builtinStatus[2], 1);
+    EXPECT_EQ(read->customStatus[0], 1);
+    EXPECT_EQ(read->customStatus[1], 0) << "Chat was saved as it was";
+
+    store.savesSucceed = true;
+    EXPECT_TRUE(layer.SaveNetworkStatuses(*read));
+    ASSERT_TRUE(layer.ReloadNetworks(*read));
+    EXPECT_EQ(read->builtinStatus[2], 0) << "saved, so settings.db is what a read gives again";
+}
 
 // The front door: what Visit Website opens, the login check, and a change of a custom
 // network followed by the rewrite it needs, on real files.
