@@ -28,6 +28,35 @@ median_of() {  # median of the numbers printed by N runs of a command
   for _ in $(seq "$n"); do "$@" 2>/dev/null; done | sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'
 }
 
+# Times commands side by side: one run of each in turn, round after round, so that all of
+# them meet the same drift of a shared machine's speed (timed one command after another,
+# ratios moved by a tenth between runs of this script). Prints the median of each, a line
+# each, of: "paint" the time from exec to the monotonic clock the program prints last, in
+# seconds; "printed" the number it prints last, as printed.
+# Usage: side_by_side paint|printed RUNS COMMAND... [";;" COMMAND...]...
+side_by_side() {
+  python3 - "$@" <<'PY'
+import statistics, subprocess, sys, time
+what, runs = sys.argv[1], int(sys.argv[2])
+commands = [[]]
+for word in sys.argv[3:]:
+    if word == ";;":
+        commands.append([])
+    else:
+        commands[-1].append(word)
+times = [[] for _ in commands]
+for i in range(runs + 2):
+    for command, kept in zip(commands, times):
+        start = time.monotonic() * 1000
+        out = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=True).stdout
+        last = float(out.split()[-1])
+        if i >= 2:  # two warm-up rounds, as hyperfine's
+            kept.append((last - start) / 1000 if what == "paint" else last)
+for kept in times:
+    print(statistics.median(kept) if what == "paint" else "%.3f" % statistics.median(kept))
+PY
+}
+
 d30=$(make_dir 0)
 d130=$(make_dir 100)
 
@@ -49,28 +78,17 @@ for d in "$d30" "$d130"; do
   [ "$label" = 30 ] && start30="$start"
 done
 row "2. bound: plain Qt window, same widgets, vs empty dialog" "$(ms "$plainwin")" "$(ms "$empty")" "$(ratio "$plainwin" "$empty")" "-"
-row "2. start-up, 30 networks, vs that plain Qt window" "$(ms "$start30")" "$(ms "$plainwin")" "$(ratio "$start30" "$plainwin")" "<= 1.25"
+# Exec to exit, for history: the goal is held from exec to the first paint (below). The
+# exit of the main window closes its file watcher, and the kernel makes that wait for a
+# grace period (5 to 15 ms here) that a window without one never meets.
+row "2. start-up, 30 networks, vs that plain Qt window" "$(ms "$start30")" "$(ms "$plainwin")" "$(ratio "$start30" "$plainwin")" "-"
 
 # The same start-ups timed from exec to the end of the first paint, without the exit: each
 # program prints the monotonic clock when its first paint is done. The exit of the main
 # window includes closing its file watcher, which the kernel makes wait for a grace period.
-to_paint() {
-  python3 - "$runs" "$@" <<'PY'
-import statistics, subprocess, sys, time
-runs, command = int(sys.argv[1]), sys.argv[2:]
-times = []
-for i in range(runs + 2):
-    start = time.monotonic() * 1000
-    out = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=True).stdout
-    if i >= 2:  # two warm-up runs, as hyperfine's
-        times.append(float(out.split()[-1]) - start)
-print(statistics.median(times) / 1000)
-PY
-}
-empty_paint=$(to_paint "$ref")
-plain_paint=$(to_paint "$ref" plain)
-pictures_paint=$(to_paint "$ref" pictures)
-start_paint=$(to_paint "$wb" start "$d30")
+# These are timed side by side.
+{ read -r empty_paint; read -r plain_paint; read -r pictures_paint; read -r start_paint; } < <(
+  side_by_side paint "$runs" "$ref" ";;" "$ref" plain ";;" "$ref" pictures ";;" "$wb" start "$d30")
 runs=$runs_saved
 row "2. exec to first paint, 30 networks (no exit)" "$(ms "$start_paint")" "$(ms "$empty_paint")" "$(ratio "$start_paint" "$empty_paint")" "-"
 row "2. bound, exec to first paint: plain window vs empty dialog" "$(ms "$plain_paint")" "$(ms "$empty_paint")" "$(ratio "$plain_paint" "$empty_paint")" "-"
@@ -90,10 +108,10 @@ row "3. background paint 1920x1080" "$paint ms" "$fill ms" "$(ratio "$paint" "$f
 #    files: lock, reload, rewrite with its flushes, statuses stored), and against the SQLite
 #    updates alone as before. What bounds it: the two repaints of the list a user sees;
 #    the goal is held against the core plus those two repaints.
-block=$(median_of "$runs" "$wb" blockall "$d30")
-core=$(median_of "$runs" "$wb" core "$d30")
-sql=$(median_of "$runs" "$wb" sqlite "$d30")
-listpaint=$(median_of 3 "$wb" listpaint "$d30")
+# Side by side, as the start-ups.
+{ read -r block; read -r core; read -r sql; read -r listpaint; read -r buttons; } < <(
+  side_by_side printed "$runs" "$wb" blockall "$d30" ";;" "$wb" core "$d30" ";;" "$wb" sqlite "$d30" \
+    ";;" "$wb" listpaint "$d30" ";;" "$wb" buttonpaint "$d30")
 row "4. Block All, click to success message, vs the core alone" "$block ms" "$core ms" "$(ratio "$block" "$core")" "-"
 row "4. Block All, click to success message, vs SQLite updates" "$block ms" "$sql ms" "$(ratio "$block" "$sql")" "-"
 bound=$(awk -v c="$core" -v p="$listpaint" 'BEGIN { printf "%.3f", c + 2 * p }')
@@ -101,7 +119,6 @@ row "4. bound: core + two list repaints ($listpaint ms each) vs core" "$bound ms
 row "4. Block All, click to success message, vs that bound" "$block ms" "$bound ms" "$(ratio "$block" "$bound")" "<= 1.25"
 # The change also disables the command buttons and enables them again, and the user sees
 # both (the success message shows while they are disabled): their two repaints.
-buttons=$(median_of "$runs" "$wb" buttonpaint "$d30")
 floor=$(awk -v b="$bound" -v p="$buttons" 'BEGIN { printf "%.3f", b + p }')
 row "4. floor: that bound + the buttons' two repaints ($buttons ms)" "$floor ms" "$bound ms" "$(ratio "$floor" "$bound")" "-"
 row "4. Block All, click to success message, vs that floor" "$block ms" "$floor ms" "$(ratio "$block" "$floor")" "-"
