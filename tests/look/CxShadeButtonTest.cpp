@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
@@ -755,6 +756,10 @@ TEST_F(ShadeButtonTest, LongTooltipsWrapAtThreeHundredPixels) {
     const QString text = "Generate report of current social network status to HTML/CSV/XML/JSON file "
                          "and a good deal more words so that the line is certainly wider than the tip";
     m_button->SetTipTexts(text, QString());
+    // The lines are made when the tip is about to show.
+    QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), m_button->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(m_button, &help);
+    QToolTip::hideText();
     const QStringList lines = m_button->toolTip().split('\n');
     EXPECT_GT(lines.size(), 1);
     const QFontMetrics metrics(QToolTip::font());

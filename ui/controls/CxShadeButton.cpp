@@ -223,8 +223,10 @@ QString CxShadeButton::CurrentTipText() const {
 }
 
 void CxShadeButton::ShowTipText() {
-    const QString text = CurrentTipText();
-    setToolTip(text.isEmpty() ? QString() : WrapTip(text, kTipMaxWidth));
+    // Broken into lines when it is about to show (event): measuring every button's tip at
+    // start-up would set up the tip's font and lay out texts nobody may ever hover over.
+    setToolTip(CurrentTipText());
+    m_bTipToWrap = !toolTip().isEmpty();
 }
 
 void CxShadeButton::SetTipTexts(const QString& text, const QString& checkedText) {
@@ -400,6 +402,10 @@ QSize CxShadeButton::sizeHint() const {
 }
 
 bool CxShadeButton::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip && m_bTipToWrap) {
+        m_bTipToWrap = false;
+        setToolTip(WrapTip(toolTip(), kTipMaxWidth));
+    }
     const bool handled = QAbstractButton::event(event);
     // The style's polish takes the mark away again; without it every repaint of the
     // button repaints the dialog's background beneath it first, only to cover it.

@@ -148,6 +148,8 @@ private:
     bool m_bHover = false;
     bool m_bMouseDown = false;
     bool m_bTipCreated = false;
+    // The tip is set but not yet broken into lines no wider than the tip window may be.
+    bool m_bTipToWrap = false;
     std::int16_t m_nMargin = 4;
     bool m_bBorder = true;
     ColorRef m_crText;
