@@ -3,7 +3,9 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QRawFont>
 
 #include <algorithm>
 #include <climits>
@@ -15,12 +17,14 @@ namespace hushline::ui {
 
 namespace {
 
-// The proportion of pixel size to cell last seen (or, before the first search, the
-// application font's): where the next search starts. Each size tried costs a font of its
-// own (a face set up at that size), so a start near the answer saves whole fonts.
+// The ascent and descent per pixel of size of the face last measured (or, before the first
+// search, of the application font's): where the next search starts. Each size tried costs
+// a font of its own (a face set up at that size), so a start at the answer saves whole
+// fonts; the faces of one family, and the faces a missing family is replaced with, mostly
+// share these proportions, so the start mostly is the answer.
 struct Proportion {
-    int pixels = 0;
-    int cell = 0;
+    double ascent = 0;
+    double descent = 0;
 };
 std::mutex g_mutex;
 Proportion g_last;
@@ -42,22 +46,69 @@ int Found(const std::pair<QString, int>& key) {
     return it == g_found.end() ? 0 : it->second;
 }
 
+// The proportions of `font` as it is set up now: its face's own, before any rounding to
+// whole pixels, where the face can be had.
+Proportion ProportionOf(const QFont& font) {
+    if (const QRawFont raw = QRawFont::fromFont(font); raw.isValid() && raw.pixelSize() > 0)
+        return {raw.ascent() / raw.pixelSize(), raw.descent() / raw.pixelSize()};
+    const int pixels = QFontInfo(font).pixelSize();
+    if (pixels <= 0) return {};
+    const QFontMetricsF metrics(font);
+    return {metrics.ascent() / pixels, metrics.descent() / pixels};
+}
+
 Proportion LastProportion() {
     {
         const std::lock_guard<std::mutex> lock(g_mutex);
-        if (g_last.cell > 0) return g_last;
+        if (g_last.ascent + g_last.descent > 0) return g_last;
     }
     // The application's own font is set up for the first paint anyway.
     if (QGuiApplication::instance() == nullptr) return {};
-    const QFont application = QGuiApplication::font();
-    return {QFontInfo(application).pixelSize(), QFontMetrics(application).height()};
+    return ProportionOf(QGuiApplication::font());
 }
 
-void Remember(const std::pair<QString, int>& key, int pixels, int cell) {
-    if (pixels <= 0 || cell <= 0) return;
+// The largest size whose cell would fit `height` in a face of these proportions.
+int StartFor(const Proportion& seen, int height) {
+    const double perPixel = seen.ascent + seen.descent;
+    if (perPixel <= 0) return height;
+    const auto cellAt = [&seen](int pixels) { return qRound(pixels * seen.ascent) + qRound(pixels * seen.descent); };
+    int pixels = std::clamp(static_cast<int>(height / perPixel), 1, height);
+    while (pixels > 1 && cellAt(pixels) > height) --pixels;
+    while (pixels < height && cellAt(pixels + 1) <= height) ++pixels;
+    return pixels;
+}
+
+// Keeps the answer for `key` and the proportions of `font`, set up at that size.
+void Remember(const std::pair<QString, int>& key, const QFont& font) {
+    const Proportion proportion = ProportionOf(font);
     const std::lock_guard<std::mutex> lock(g_mutex);
-    g_last = {pixels, cell};
-    g_found[key] = pixels;
+    if (proportion.ascent + proportion.descent > 0) g_last = proportion;
+    g_found[key] = font.pixelSize();
+}
+
+// The cell of `raw`'s face at another pixel size, as QFontMetrics::height gives it for a
+// font set up at that size: its ascent and its descent, each rounded.
+int ScaledCell(const QRawFont& raw, int pixels) {
+    QRawFont sized = raw;
+    sized.setPixelSize(pixels);
+    return qRound(sized.ascent()) + qRound(sized.descent());
+}
+
+// The largest size whose cell fits `height`, measured on the face `font` has at `pixels`
+// (whose cell is `cell`) scaled to the sizes around it. Setting a font up costs the font
+// configuration's whole substitution, a scaled face only the face's own metrics: the sizes
+// tried need no font of their own. The face scaled to a size has the cell a font set up at
+// that size has (FontHeight's tests hold the answers to fonts set up at the answer and the
+// size above it). 0 when the face cannot be scaled, or its scaled cell at `pixels` is not
+// the font's own: then only fonts set up at each size tell.
+int ScaledSearch(const QFont& font, int pixels, int cell, int height) {
+    const QRawFont raw = QRawFont::fromFont(font);
+    if (!raw.isValid() || ScaledCell(raw, pixels) != cell) return 0;
+    int answer = pixels;
+    int answerCell = cell;
+    while (answer > 1 && answerCell > height) answerCell = ScaledCell(raw, --answer);
+    while (answer < height && ScaledCell(raw, answer + 1) <= height) ++answer;
+    return answer;
 }
 
 }  // namespace
@@ -80,12 +131,21 @@ void FontHeight::Apply(QFont& font, int height) {
     // The cell grows with the size in about the same proportion in every face and at every
     // size: start where that proportion puts the answer, then step to the largest size
     // that fits. Where it starts changes how many sizes are tried, never the result.
-    int pixels = height;
-    const Proportion seen = LastProportion();
-    if (seen.pixels > 0 && seen.cell > 0)
-        pixels = std::clamp(static_cast<int>((static_cast<long long>(height) * seen.pixels + seen.cell / 2) / seen.cell),
-                            1, height);
+    int pixels = StartFor(LastProportion(), height);
     int cell = cellAt(pixels);
+    if (const int scaled = ScaledSearch(font, pixels, cell, height); scaled > 0) {
+        // The answer's font is needed to draw with anyway; set up, it confirms that the
+        // answer fits.
+        const int answerCell = scaled == pixels ? cell : cellAt(scaled);
+        if (answerCell <= height || scaled == 1) {
+            font.setPixelSize(scaled);
+            Remember(key, font);
+            return;
+        }
+        // The scaled face and the font set up at that size disagree: every size is set up.
+        pixels = scaled;
+        cell = answerCell;
+    }
     while (pixels > 1 && cell > height) cell = cellAt(--pixels);
     while (pixels < height) {
         const int larger = cellAt(pixels + 1);
@@ -94,7 +154,7 @@ void FontHeight::Apply(QFont& font, int height) {
         cell = larger;
     }
     font.setPixelSize(pixels);
-    Remember(key, pixels, cell);
+    Remember(key, font);
 }
 
 }  // namespace hushline::ui
