@@ -12,9 +12,11 @@ namespace {
 int CellHeight(const QFont& font) { return QFontMetrics(font).height(); }
 
 // A positive height is the character cell: the font takes the largest pixel size whose
-// cell fits, whatever face and weight stand behind the name.
+// cell fits, whatever face and weight stand behind the name, each checked on fonts set up
+// at that size and the one above (faces of other proportions in turn, so that searches
+// start away from the answer too).
 TEST(FontHeight, ACellHeightTakesTheLargestSizeWhoseCellFits) {
-    for (const char* face : {"MS Shell Dlg", "Tahoma"}) {
+    for (const char* face : {"MS Shell Dlg", "Tahoma", "Serif", "Monospace"}) {
         for (const int weight : {400, 600, 700}) {
             for (const int height : {1, 8, 12, 14, 17, 24, 40}) {
                 SCOPED_TRACE(std::string(face) + " " + std::to_string(weight) + " " + std::to_string(height));
