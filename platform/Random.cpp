@@ -58,12 +58,18 @@ void Store(const LaneVector& lanes, Value* out) {
         std::memcpy(out, &values, sizeof values);
     }
 }
+
+void StepLanes(LaneVector& lanes) { lanes = lanes * kLaneStep.multiplier + kLaneStep.increment; }
 #else
 using LaneVector = std::array<std::uint32_t, kLanes>;
 
 template <class Value>
 void Store(const LaneVector& lanes, Value* out) {
     for (std::size_t j = 0; j < kLanes; ++j) out[j] = Output<Value>(lanes[j]);
+}
+
+void StepLanes(LaneVector& lanes) {
+    for (std::uint32_t& lane : lanes) lane = lane * kLaneStep.multiplier + kLaneStep.increment;
 }
 #endif
 
@@ -77,11 +83,7 @@ std::uint32_t Draw(std::uint32_t state, Value* values, std::size_t count) {
         const std::size_t blocks = count / kLanes;
         for (std::size_t block = 0; block + 1 < blocks; ++block) {
             Store(lanes, values + block * kLanes);
-#if defined(__GNUC__)
-            lanes = lanes * kLaneStep.multiplier + kLaneStep.increment;
-#else
-            for (std::uint32_t& lane : lanes) lane = lane * kLaneStep.multiplier + kLaneStep.increment;
-#endif
+            StepLanes(lanes);
         }
         Store(lanes, values + (blocks - 1) * kLanes);
         state = lanes[kLanes - 1];

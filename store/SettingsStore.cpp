@@ -60,6 +60,7 @@ std::string Literal(std::string_view text) {
     return out + "'";
 }
 
+
 // Whether a load takes a custom network row into a model that holds `loaded` of them
 // already. Rows with a list too short to block anything are skipped; longer rows than
 // the model's slots can only come from a hand-edited file. Both are left alone in the file.
@@ -154,12 +155,15 @@ struct SettingsStore::Content {
 
 SettingsStore::~SettingsStore() = default;
 
-void SettingsStore::Wrote() { m_lastReadValid = false; }
+SqlConnection& SettingsStore::ConnectToWrite(std::unique_ptr<SqlConnection>& own) {
+    m_lastRead.reset();
+    return Connect(own);
+}
 
 SqlConnection& SettingsStore::Connect(std::unique_ptr<SqlConnection>& own) {
     if (m_kept && FileMoved(*m_kept)) {
         m_kept.reset();
-        m_lastReadValid = false;
+        m_lastRead.reset();
     }
     if (m_kept) return *m_kept;
     own = std::make_unique<SqlConnection>(m_path, SQLITE_OPEN_READWRITE, m_waits.busy);
@@ -185,10 +189,10 @@ bool SettingsStore::ReloadNetworks(NetworkModel& model) {
     if (!m_files.Attributes(m_path).valid) return false;
     // Nothing written since the last load, by this store or any other connection, and the
     // model holds what that load gave: it holds what the file holds.
-    if (m_lastReadValid) {
+    if (m_lastRead) {
         std::unique_ptr<SqlConnection> own;
         SqlConnection& db = Connect(own);
-        if (m_lastReadValid && db.Opened() && DataVersion(db) == m_lastReadVersion && Content::Of(model) == *m_lastRead)
+        if (m_lastRead && db.Opened() && DataVersion(db) == m_lastReadVersion && Content::Of(model) == *m_lastRead)
             return true;
     }
     auto fresh = std::make_unique<NetworkModel>();
@@ -226,7 +230,7 @@ LoadOutcome SettingsStore::LoadSettings(NetworkModel& model) {
 
 LoadOutcome SettingsStore::Load(NetworkModel& model, bool& complete) {
     complete = false;
-    m_lastReadValid = false;
+    m_lastRead.reset();
     std::unique_ptr<SqlConnection> own;
     SqlConnection& db = Connect(own);
     if (!db.Opened()) {
@@ -271,7 +275,6 @@ LoadOutcome SettingsStore::Load(NetworkModel& model, bool& complete) {
     if (complete && m_kept && version >= 0) {
         m_lastRead = std::make_unique<Content>(Content::Of(model));
         m_lastReadVersion = version;
-        m_lastReadValid = true;
     }
     return LoadOutcome::Loaded;
 }
@@ -294,9 +297,8 @@ bool SettingsStore::CreateSettingsFile(const std::string& path, const NetworkMod
 }
 
 bool SettingsStore::SaveNetworkStatuses(const NetworkModel& model) {
-    Wrote();
     std::unique_ptr<SqlConnection> own;
-    SqlConnection& db = Connect(own);
+    SqlConnection& db = ConnectToWrite(own);
     if (!db.Opened()) return false;
     // One transaction: one journal and one set of syncs for the whole change, however
     // many networks there are. A statement that fails ends it; the statements before it
@@ -313,9 +315,8 @@ bool SettingsStore::SaveNetworkStatuses(const NetworkModel& model) {
 StoreOutcome SettingsStore::InsertCustomNetwork(NetworkModel& model, const std::string& name,
                                                 const std::string& siteList) {
     if (model.customCount >= static_cast<std::uint32_t>(NetworkModel::kMaxCustom)) return StoreOutcome::Full;
-    Wrote();
     std::unique_ptr<SqlConnection> own;
-    SqlConnection& db = Connect(own);
+    SqlConnection& db = ConnectToWrite(own);
     if (!db.Opened()) {
         db.Close();
         return OpenFailure();
@@ -333,9 +334,8 @@ StoreOutcome SettingsStore::InsertCustomNetwork(NetworkModel& model, const std::
 
 StoreOutcome SettingsStore::UpdateCustomNetwork(NetworkModel& model, const std::string& newName,
                                                 const std::string& newSiteList, const std::string& oldName) {
-    Wrote();
     std::unique_ptr<SqlConnection> own;
-    SqlConnection& db = Connect(own);
+    SqlConnection& db = ConnectToWrite(own);
     if (!db.Opened()) {
         db.Close();
         return OpenFailure();
@@ -352,9 +352,8 @@ StoreOutcome SettingsStore::UpdateCustomNetwork(NetworkModel& model, const std::
 }
 
 StoreOutcome SettingsStore::DeleteCustomNetwork(const std::string& name) {
-    Wrote();
     std::unique_ptr<SqlConnection> own;
-    SqlConnection& db = Connect(own);
+    SqlConnection& db = ConnectToWrite(own);
     if (!db.Opened()) {
         db.Close();
         return OpenFailure();
@@ -368,9 +367,8 @@ StoreOutcome SettingsStore::DeleteCustomNetwork(const std::string& name) {
 }
 
 StoreOutcome SettingsStore::SaveLoginPassword(NetworkModel& model, const std::string& newPassword) {
-    Wrote();
     std::unique_ptr<SqlConnection> own;
-    SqlConnection& db = Connect(own);
+    SqlConnection& db = ConnectToWrite(own);
     if (!db.Opened()) {
         db.Close();
         return OpenFailure();
@@ -379,8 +377,8 @@ StoreOutcome SettingsStore::SaveLoginPassword(NetworkModel& model, const std::st
 
     std::vector<std::uint8_t> blob;
     if (!PasswordCipher::EncryptPassword(newPassword, blob)) return StoreOutcome::Failed;
-    SqlStatement update(
-        db, std::string("UPDATE Settings SET ValueBinary=? WHERE Name LIKE ") + Literal(kProtectionName) + ";");
+    SqlStatement update(db, std::string("UPDATE Settings SET ValueBinary=? WHERE Name LIKE ") + Literal(kProtectionName) +
+                             ";");
     // Without its row the password would be lost at the next start: that is no save.
     if (!update.Prepared() || !update.BindBlob(1, blob) || !update.RunToDone() || db.Changes() == 0)
         return StoreOutcome::Failed;

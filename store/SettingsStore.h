@@ -35,8 +35,8 @@ public:
     // For a process that lives for one command: the first connection that opens is kept
     // for the store's life, so that the file is opened and its schema read once, and a
     // reload of a model that holds what the last load read leaves it as it is when no
-    // connection has written to the file since. A window keeps no connection: it lives on while other programs change the
-    // file, and its worker uses a store of its own.
+    // connection has written to the file since. A window keeps no connection: it lives on
+    // while other programs change the file, and its worker uses a store of its own.
     void KeepConnection() { m_keepConnection = true; }
 
     // The lock file beside settings.db.
@@ -52,8 +52,7 @@ public:
     std::vector<std::string> UnloadedCustomNames() override;
     bool SaveNetworkStatuses(const NetworkModel& model) override;
     // Full without writing when the model holds 100 custom networks already.
-    StoreOutcome InsertCustomNetwork(NetworkModel& model, const std::string& name,
-                                     const std::string& siteList) override;
+    StoreOutcome InsertCustomNetwork(NetworkModel& model, const std::string& name, const std::string& siteList) override;
     StoreOutcome UpdateCustomNetwork(NetworkModel& model, const std::string& newName, const std::string& newSiteList,
                                      const std::string& oldName) override;
     StoreOutcome DeleteCustomNetwork(const std::string& name) override;
@@ -71,9 +70,9 @@ private:
     // What the file's other writers have done since this connection last looked, as
     // SQLite counts it; -1 when it cannot be read.
     static long long DataVersion(SqlConnection& db);
-    // A write of this store's own: what the last load read no longer stands for the file
-    // (its own writes do not change the data version).
-    void Wrote();
+    // Connect for an operation that writes: what the last load read no longer stands for
+    // the file (this store's own writes do not change the data version).
+    SqlConnection& ConnectToWrite(std::unique_ptr<SqlConnection>& own);
 
     std::string m_path;
     FileSystem& m_files;
@@ -82,11 +81,10 @@ private:
     bool m_keepConnection = false;
     std::unique_ptr<SqlConnection> m_kept;
     // What the last complete load through the kept connection put into its model, and the
-    // file's data version then; it stands for the file while m_lastReadValid.
+    // file's data version then; none once anything may have written to the file.
     struct Content;
     std::unique_ptr<Content> m_lastRead;
     long long m_lastReadVersion = -1;
-    bool m_lastReadValid = false;
 };
 
 }  // namespace hushline

@@ -67,15 +67,22 @@ Proportion LastProportion() {
     return ProportionOf(QGuiApplication::font());
 }
 
+// From `pixels`, whose cell is `cell`, steps to the largest size whose cell fits `height`
+// (never below one pixel), asking cellAt for the cells of the sizes it passes.
+template <class CellAt>
+int LargestFitting(int pixels, int cell, int height, const CellAt& cellAt) {
+    while (pixels > 1 && cell > height) cell = cellAt(--pixels);
+    while (pixels < height && cellAt(pixels + 1) <= height) ++pixels;
+    return pixels;
+}
+
 // The largest size whose cell would fit `height` in a face of these proportions.
 int StartFor(const Proportion& seen, int height) {
     const double perPixel = seen.ascent + seen.descent;
     if (perPixel <= 0) return height;
     const auto cellAt = [&seen](int pixels) { return qRound(pixels * seen.ascent) + qRound(pixels * seen.descent); };
-    int pixels = std::clamp(static_cast<int>(height / perPixel), 1, height);
-    while (pixels > 1 && cellAt(pixels) > height) --pixels;
-    while (pixels < height && cellAt(pixels + 1) <= height) ++pixels;
-    return pixels;
+    const int start = std::clamp(static_cast<int>(height / perPixel), 1, height);
+    return LargestFitting(start, cellAt(start), height, cellAt);
 }
 
 // Keeps the answer for `key` and the proportions of `font`, set up at that size.
@@ -104,11 +111,7 @@ int ScaledCell(const QRawFont& raw, int pixels) {
 int ScaledSearch(const QFont& font, int pixels, int cell, int height) {
     const QRawFont raw = QRawFont::fromFont(font);
     if (!raw.isValid() || ScaledCell(raw, pixels) != cell) return 0;
-    int answer = pixels;
-    int answerCell = cell;
-    while (answer > 1 && answerCell > height) answerCell = ScaledCell(raw, --answer);
-    while (answer < height && ScaledCell(raw, answer + 1) <= height) ++answer;
-    return answer;
+    return LargestFitting(pixels, cell, height, [&raw](int size) { return ScaledCell(raw, size); });
 }
 
 }  // namespace
@@ -146,13 +149,7 @@ void FontHeight::Apply(QFont& font, int height) {
         pixels = scaled;
         cell = answerCell;
     }
-    while (pixels > 1 && cell > height) cell = cellAt(--pixels);
-    while (pixels < height) {
-        const int larger = cellAt(pixels + 1);
-        if (larger > height) break;
-        ++pixels;
-        cell = larger;
-    }
+    pixels = LargestFitting(pixels, cell, height, cellAt);
     font.setPixelSize(pixels);
     Remember(key, font);
 }
