@@ -18,6 +18,7 @@
 #include "engine/NetworkModel.h"
 #include "engine/NetworkRow.h"
 #include "engine/NetworkStore.h"
+#include "engine/OptionStore.h"
 #include "engine/ScheduleStore.h"
 #include "engine/StatusRefresh.h"
 #include "platform/FileSystem.h"
@@ -39,6 +40,16 @@ public:
     StoreOutcome MarkScheduleChecked(std::int64_t, const std::vector<int>&) override { return StoreOutcome::Saved; }
 };
 
+// Every switch at its default.
+class DefaultOptions final : public OptionStore {
+public:
+    bool LoadOption(Option option, bool& on) override {
+        on = DefaultOf(option);
+        return true;
+    }
+    StoreOutcome SaveOption(Option, bool) override { return StoreOutcome::Saved; }
+};
+
 // Stores nothing: the figure is the rewrite of the hosts file alone.
 class NoStore final : public NetworkStore {
 public:
@@ -57,9 +68,11 @@ public:
     StoreOutcome DeleteCustomNetwork(const std::string&) override { return StoreOutcome::Saved; }
     StoreOutcome SaveLoginPassword(NetworkModel&, const std::string&) override { return StoreOutcome::Saved; }
     ScheduleStore& Schedule() override { return m_schedule; }
+    OptionStore& Options() override { return m_options; }
 
 private:
     NoSchedule m_schedule;
+    DefaultOptions m_options;
 };
 
 // Writes the hosts file to start from as editors and the rewrite itself write one (plain

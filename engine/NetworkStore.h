@@ -10,6 +10,7 @@
 
 namespace hushline {
 
+class OptionStore;
 class ScheduleStore;
 struct NetworkModel;
 
@@ -55,6 +56,8 @@ public:
 
     // The timetable and the timed blocks kept in the same settings.db.
     virtual ScheduleStore& Schedule() = 0;
+    // The switches kept in the same settings.db.
+    virtual OptionStore& Options() = 0;
 };
 
 }  // namespace hushline

@@ -36,6 +36,7 @@ public:
     StoreOutcome DeleteCustomNetwork(const std::string& name) override;
     StoreOutcome SaveLoginPassword(NetworkModel& model, const std::string& newPassword) override;
     ScheduleStore& Schedule() override { return m_store.Schedule(); }
+    OptionStore& Options() override { return m_store.Options(); }
 
 private:
     // Keeps what settings.db holds, then gives the model the unsaved statuses.

@@ -123,7 +123,8 @@ bool FileMoved(SqlConnection& db) {
 }  // namespace
 
 SettingsStore::SettingsStore(std::string path, FileSystem& files, StoreWaits waits)
-    : m_path(std::move(path)), m_files(files), m_waits(waits), m_schedule(m_path, files, waits.busy) {}
+    : m_path(std::move(path)), m_files(files), m_waits(waits), m_schedule(m_path, files, waits.busy),
+      m_options(m_path, files, waits.busy) {}
 
 // The statuses, names and password a load gives a model, without its empty slots.
 struct SettingsStore::Content {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/NetworkStore.h"
+#include "store/OptionTable.h"
 #include "store/ScheduleTable.h"
 
 namespace hushline {
@@ -58,6 +59,7 @@ public:
     StoreOutcome DeleteCustomNetwork(const std::string& name) override;
     StoreOutcome SaveLoginPassword(NetworkModel& model, const std::string& newPassword) override;
     ScheduleStore& Schedule() override { return m_schedule; }
+    OptionStore& Options() override { return m_options; }
 
 private:
     // LoadSettings; `complete` tells whether both tables were read to their ends.
@@ -78,6 +80,7 @@ private:
     FileSystem& m_files;
     StoreWaits m_waits;
     ScheduleTable m_schedule;
+    OptionTable m_options;
     bool m_keepConnection = false;
     std::unique_ptr<SqlConnection> m_kept;
     // What the last complete load through the kept connection put into its model, and the

@@ -82,4 +82,17 @@ StoreOutcome FakeNetworkStore::MemorySchedule::MarkScheduleChecked(std::int64_t 
     return StoreOutcome::Saved;
 }
 
+bool FakeNetworkStore::MemoryOptions::LoadOption(Option option, bool& on) {
+    if (!readable) return false;
+    const auto found = values.find(option);
+    on = found != values.end() ? found->second : DefaultOf(option);
+    return true;
+}
+
+StoreOutcome FakeNetworkStore::MemoryOptions::SaveOption(Option option, bool on) {
+    if (!readable) return StoreOutcome::NotOpened;
+    values[option] = on;
+    return StoreOutcome::Saved;
+}
+
 }  // namespace hushline::test

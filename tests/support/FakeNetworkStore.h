@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/NetworkStore.h"
+#include "engine/OptionStore.h"
 #include "engine/ScheduleStore.h"
 
 namespace hushline::test {
@@ -40,6 +42,17 @@ public:
         std::vector<ScheduleEntry> entries;
     };
     MemorySchedule schedule;
+    OptionStore& Options() override { return options; }
+
+    // Switches kept in memory: what is saved is there; `readable` false fails every call.
+    class MemoryOptions final : public OptionStore {
+    public:
+        bool LoadOption(Option option, bool& on) override;
+        StoreOutcome SaveOption(Option option, bool on) override;
+        std::map<Option, bool> values;
+        bool readable = true;
+    };
+    MemoryOptions options;
 
     bool locked = false;
     LoadOutcome loadOutcome = LoadOutcome::Loaded;
