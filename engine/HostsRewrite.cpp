@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/HostsRewrite.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/HostLines.h"
@@ -10,6 +13,7 @@
 #include "engine/NetworkModel.h"
 #include "engine/NetworkRows.h"
 #include "engine/NetworkStore.h"
+#include "engine/RewriteFollower.h"
 #include "engine/TextUtil.h"
 #include "platform/FileSystem.h"
 #include "platform/Processes.h"
@@ -82,6 +86,41 @@ void HostsRewrite::SettleRows(std::vector<NetworkRow>& rows, NetworkModel& model
     }
 }
 
+std::vector<std::string> HostsRewrite::SectionHosts() {
+    std::vector<std::string> hosts;
+    bool found = false;
+    HostsSection::ReadSectionLines(
+        m_files, m_paths.hostsFile, m_ending,
+        [&hosts](std::string_view line) {
+            // "ADDRESS HOST": the host is the second word; blank and other lines name none.
+            const std::size_t space = line.find_first_of(" \t");
+            if (space == std::string_view::npos) return;
+            std::string_view host = line.substr(space);
+            host.remove_prefix(std::min(host.find_first_not_of(" \t"), host.size()));
+            host = host.substr(0, host.find_first_of(" \t\r\n"));
+            if (!host.empty()) hosts.emplace_back(host);
+        },
+        found);
+    return hosts;
+}
+
+void HostsRewrite::TellFollowers(const std::vector<NetworkRow>& rows, const std::vector<std::string>& before) {
+    RewriteFollower::Written written{rows, {}, {}, {}};
+    std::unordered_set<std::string> now;
+    for (const NetworkRow& row : rows) {
+        if (!RowIsBlocked(row.status, row.pending)) continue;
+        for (std::string& host : HostLines::HostsOf(row.name, row.custom, row.key))
+            if (HostLines::IsWritable(host) && now.insert(host).second) written.blockedHosts.push_back(std::move(host));
+    }
+    const std::unordered_set<std::string> was(before.begin(), before.end());
+    for (const std::string& host : written.blockedHosts)
+        if (was.count(host) == 0) written.addedHosts.push_back(host);
+    std::unordered_set<std::string> lifted;
+    for (const std::string& host : before)
+        if (now.count(host) == 0 && lifted.insert(host).second) written.liftedHosts.push_back(host);
+    for (RewriteFollower* follower : m_followers) follower->HostsWritten(written);
+}
+
 RewriteOutcome HostsRewrite::ApplyBlocking(std::vector<NetworkRow>& rows, NetworkModel& model, StatusSaving saving) {
     if (rows.empty()) return RewriteOutcome::Written;
 
@@ -93,6 +132,7 @@ RewriteOutcome HostsRewrite::ApplyBlocking(std::vector<NetworkRow>& rows, Networ
     // A hosts file that cannot be read (a folder, no right to read it) stops the change
     // before anything is made.
     if (m_files.OpenForReading(hostsPath) == nullptr) return RewriteOutcome::CopyFailed;
+    const std::vector<std::string> hostsBefore = m_followers.empty() ? std::vector<std::string>() : SectionHosts();
 
     // A read-only hosts file is made writable only when it is about to change, and read-only
     // again afterwards: a rewrite that changes nothing leaves it entirely alone.
@@ -127,8 +167,10 @@ RewriteOutcome HostsRewrite::ApplyBlocking(std::vector<NetworkRow>& rows, Networ
         return unreadable ? RewriteOutcome::CopyFailed : RewriteOutcome::ReplaceFailed;
 
     SettleRows(rows, model);
-    if (saving == StatusSaving::Store && !m_store.SaveNetworkStatuses(model)) return RewriteOutcome::NotStored;
-    return RewriteOutcome::Written;
+    // The statuses are stored before anything follows: what follows may wait on the network.
+    const bool stored = saving == StatusSaving::Skip || m_store.SaveNetworkStatuses(model);
+    if (!m_followers.empty()) TellFollowers(rows, hostsBefore);
+    return stored ? RewriteOutcome::Written : RewriteOutcome::NotStored;
 }
 
 }  // namespace hushline

@@ -12,6 +12,7 @@ namespace hushline {
 
 class FileSystem;
 class NetworkStore;
+class RewriteFollower;
 class WritableFile;
 struct NetworkModel;
 
@@ -63,14 +64,22 @@ public:
     // opened, another one is tried. False when none could be made.
     static bool CreateTempFile(FileSystem& files, const std::string& tempDir, std::string& tempPath);
 
+    // Who is told of each written hosts file, in the order added (none by default). The
+    // section's old host names are read before the write only while someone follows.
+    void AddFollower(RewriteFollower& follower) { m_followers.push_back(&follower); }
+
 private:
     bool WriteSection(WritableFile& target, const std::vector<NetworkRow>& rows);
     void SettleRows(std::vector<NetworkRow>& rows, NetworkModel& model);
+    // The host names of the lines inside the hosts file's section now.
+    std::vector<std::string> SectionHosts();
+    void TellFollowers(const std::vector<NetworkRow>& rows, const std::vector<std::string>& before);
 
     FileSystem& m_files;
     NetworkStore& m_store;
     SystemPaths m_paths;
     LineEnding m_ending;
+    std::vector<RewriteFollower*> m_followers;
 };
 
 }  // namespace hushline

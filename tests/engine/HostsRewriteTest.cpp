@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include "engine/HostsSection.h"
 #include "engine/MemoryNetworkRows.h"
 #include "engine/NetworkModel.h"
+#include "engine/RewriteFollower.h"
 #include "engine/StatusRefresh.h"
 #include "platform/FileSystem.h"
 #include "platform/Processes.h"
@@ -68,9 +70,11 @@ protected:
 
     // Rewrites from a copy of the list's rows, as the window and the command line do, and
     // settles the list on the result when the hosts file was written.
-    RewriteOutcome Apply(StatusSaving saving = StatusSaving::Store, LineEnding ending = LineEnding::Lf) {
+    RewriteOutcome Apply(StatusSaving saving = StatusSaving::Store, LineEnding ending = LineEnding::Lf,
+                         RewriteFollower* follower = nullptr) {
         std::vector<NetworkRow> values = NetworkRow::TakeAll(rows);
         HostsRewrite rewrite(FileSystem::Default(), store, paths, ending);
+        if (follower != nullptr) rewrite.AddFollower(*follower);
         const RewriteOutcome outcome = rewrite.ApplyBlocking(values, *model, saving);
         if (outcome == RewriteOutcome::Written || outcome == RewriteOutcome::NotStored)
             NetworkRow::SettleAll(rows, values);
@@ -317,6 +321,86 @@ TEST_F(HostsRewriteTest, AStoreFailureKeepsTheNewHostsFileRowsAndModel) {
     EXPECT_EQ(ReadBytes(paths.hostsFile), Fixture("plain.hosts") + Section(TableLines("Mix")));
     EXPECT_EQ(rows.Cell(RowOf("Mix"), kColumnStatus), "Blocked");
     EXPECT_EQ(model->builtinStatus[20], 1);
+}
+
+}  // namespace
+}  // namespace hushline
+
+namespace hushline {
+namespace {
+
+// Keeps what every written hosts file was told as.
+class RecordingFollower final : public RewriteFollower {
+public:
+    struct Told {
+        std::vector<std::string> blocked, added, lifted;
+        std::size_t rows = 0;
+    };
+    void HostsWritten(const Written& written) override {
+        told.push_back({written.blockedHosts, written.addedHosts, written.liftedHosts, written.rows.size()});
+    }
+    std::vector<Told> told;
+};
+
+// The host names of the networks' tables, in order, each once.
+std::vector<std::string> TableHosts(std::initializer_list<const char*> networks) {
+    std::vector<std::string> hosts;
+    for (const char* network : networks) {
+        const HostTable table = Catalogue::TableFor(network);
+        for (int i = 0; i < table.count; ++i)
+            if (std::find(hosts.begin(), hosts.end(), table.entries[i]) == hosts.end()) hosts.emplace_back(table.entries[i]);
+    }
+    return hosts;
+}
+
+// What follows a write learns which host names it blocked anew and which it lifted, by
+// the section the file held before, whatever made the change.
+TEST_F(HostsRewriteTest, FollowersLearnWhatTheSectionBlocksAnewAndWhatItLifts) {
+    RecordingFollower follower;
+    const std::vector<std::string> facebook = TableHosts({"Facebook"});
+    const std::vector<std::string> twitter = TableHosts({"Twitter"});
+
+    Refresh();
+    Mark("Facebook", "Blocked");
+    ASSERT_EQ(Apply(StatusSaving::Store, LineEnding::Lf, &follower), kWritten);
+    Mark("Twitter", "Blocked");
+    ASSERT_EQ(Apply(StatusSaving::Store, LineEnding::Lf, &follower), kWritten);
+    Mark("Facebook", "Not Blocked");
+    ASSERT_EQ(Apply(StatusSaving::Store, LineEnding::Lf, &follower), kWritten);
+    // Nothing changes: the file stays as it is, and the followers hear so.
+    ASSERT_EQ(Apply(StatusSaving::Store, LineEnding::Lf, &follower), kWritten);
+    // Another program drops the section: the repair blocks every name anew.
+    WriteBytes(paths.hostsFile, Fixture("plain.hosts"));
+    ASSERT_EQ(Apply(StatusSaving::Skip, LineEnding::Lf, &follower), kWritten);
+
+    ASSERT_EQ(follower.told.size(), 5u);
+    const std::vector<std::string> both = TableHosts({"Facebook", "Twitter"});  // in the list's order
+    const std::vector<std::string> none;
+    EXPECT_EQ(follower.told[0].blocked, facebook);
+    EXPECT_EQ(follower.told[0].added, facebook);
+    EXPECT_EQ(follower.told[0].lifted, none);
+    EXPECT_EQ(follower.told[1].blocked, both);
+    EXPECT_EQ(follower.told[1].added, twitter);
+    EXPECT_EQ(follower.told[1].lifted, none);
+    EXPECT_EQ(follower.told[2].blocked, twitter);
+    EXPECT_EQ(follower.told[2].added, none);
+    EXPECT_EQ(follower.told[2].lifted, facebook);
+    EXPECT_EQ(follower.told[3].added, none);
+    EXPECT_EQ(follower.told[3].lifted, none);
+    EXPECT_EQ(follower.told[4].added, twitter);
+    EXPECT_EQ(follower.told[4].lifted, none);
+    EXPECT_EQ(follower.told[4].rows, static_cast<std::size_t>(rows.RowCount()));
+}
+
+TEST_F(HostsRewriteTest, ARewriteThatFailsTellsNoOne) {
+    RecordingFollower follower;
+    Refresh();
+    Mark("Facebook", "Blocked");
+    fs::remove(paths.hostsFile);
+    EXPECT_EQ(Apply(StatusSaving::Store, LineEnding::Lf, &follower), RewriteOutcome::HostsNotFound);
+    fs::create_directory(paths.hostsFile);
+    EXPECT_NE(Apply(StatusSaving::Store, LineEnding::Lf, &follower), kWritten);
+    EXPECT_TRUE(follower.told.empty());
 }
 
 }  // namespace
