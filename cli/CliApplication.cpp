@@ -13,6 +13,7 @@
 #include "engine/NetworkModel.h"
 #include "engine/NetworkRows.h"
 #include "engine/ReportWriter.h"
+#include "engine/ServiceHints.h"
 #include "engine/StatusRefresh.h"
 
 namespace hushline {
@@ -41,12 +42,8 @@ ScheduleCommands& CliApplication::Schedule(const CommandLine& line) {
     // The package's units run the installed program on the system's files; only that
     // program, on those files, switches them.
     const bool systemUnits = !line.HostsFile() && !line.SettingsFile() && program == HUSHLINE_INSTALLED_CLI;
-#ifdef _WIN32
-    const std::string commandLine = ScheduleCommands::ForScheduledTask(words);
-#else
-    const std::string commandLine = ScheduleCommands::ForCrontab(words);
-#endif
-    m_schedule = std::make_unique<ScheduleCommands>(m_actions, systemUnits, commandLine, m_out, m_err);
+    m_schedule = std::make_unique<ScheduleCommands>(m_actions, systemUnits, ServiceHints::CommandLineOf(words), m_out,
+                                                    m_err);
     return *m_schedule;
 }
 

@@ -39,31 +39,8 @@ struct CliTexts {
                "\". Make sure its folder exists and you have permission to write there.";
     }
 
-    // The timetable: where no unit runs it, the crontab line follows these words; what a
-    // run changed; a --until that cannot be.
-    static constexpr const char* kNoSystemdTimer =
-        "systemd does not run this machine, so nothing runs the timetable yet. To run it every minute, add this "
-        "line to root's crontab (sudo crontab -e):";
-    static std::string OtherFilesTimer(const std::string& installedProgram) {
-        return "The system's timer runs " + installedProgram +
-               " on the system's own files. To run the timetable of these files every minute, add this line to "
-               "root's crontab (sudo crontab -e):";
-    }
-    // Windows has neither systemd nor cron: the Task Scheduler runs the timetable and the
-    // guard, with tasks the administrator creates.
-    static constexpr const char* kWindowsTimer =
-        "Windows runs no timer for Hushline by itself. To run the timetable every minute, create this task from a "
-        "command prompt run as administrator:";
-    static constexpr const char* kWindowsGuard =
-        "Windows has no watch of the hosts file for Hushline. To check it every minute and at start-up instead, "
-        "create these tasks from a command prompt run as administrator:";
-    static constexpr const char* kTimetableTask = "Tessaly Hushline timetable";
-    static constexpr const char* kGuardTask = "Tessaly Hushline guard";
-    static constexpr const char* kGuardStartTask = "Tessaly Hushline guard at start-up";
-    // The schtasks command that makes a task run `command` (quoted for /TR) as SYSTEM.
-    static std::string ScheduledTask(const std::string& name, const std::string& schedule, const std::string& command) {
-        return "schtasks /Create /F /RU SYSTEM /SC " + schedule + " /TN \"" + name + "\" /TR \"" + command + "\"";
-    }
+    // The timetable: what a run changed; a --until that cannot be. (What runs it where no
+    // unit does is ServiceHints'.)
     static constexpr const char* kRunBlocked = "Blocked: ";
     static constexpr const char* kRunUnblocked = "Unblocked: ";
     static std::string UntilPassed(const std::string& when) { return "--until names a time that has passed: " + when; }
@@ -76,13 +53,6 @@ struct CliTexts {
     static std::string GuardSwitchedOn(const std::string& hostsPath) {
         return "The guard is on: it watches " + hostsPath +
                " and puts Hushline's section back when it disagrees with settings.db.";
-    }
-    static constexpr const char* kGuardCrontab =
-        "To check it every minute and at boot instead, add these lines to root's crontab (sudo crontab -e):";
-    static std::string OtherProgramGuard(const std::string& installedProgram) {
-        return "The guard's systemd units run " + installedProgram +
-               " on the system's own files, which this program is not. To check the hosts file every minute and "
-               "at boot with this one instead, add these lines to root's crontab (sudo crontab -e):";
     }
     static std::string Rewritten(const std::string& hostsPath) {
         return "The hosts file " + hostsPath + " was rewritten from settings.db.";

@@ -461,8 +461,7 @@ bool CommandLine::CheckScheduleAdd() {
                           : "--from needs a time of day such as 09:00";
             return false;
         }
-        // Midnight as an end is the midnight that ends the day.
-        (end ? m_nToMinute : m_nFromMinute) = end && *minute == 0 ? ScheduleEntry::kMinutesPerDay : *minute;
+        (end ? m_nToMinute : m_nFromMinute) = end ? ScheduleArguments::EndMinute(*minute) : *minute;
         return true;
     });
     if (!names) return false;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/ScheduleArguments.h"
+#include "engine/ScheduleArguments.h"
 #include "engine/HostExport.h"
 
 namespace hushline {

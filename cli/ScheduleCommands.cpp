@@ -3,13 +3,15 @@
 
 #include <utility>
 
-#include "BuildSettings.h"
 #include "cli/CliOutput.h"
 #include "cli/CliTexts.h"
 #include "cli/CommandLine.h"
 #include "engine/LocalCalendar.h"
 #include "engine/OutcomeMessages.h"
+#include "engine/ScheduleListing.h"
+#include "engine/ServiceHints.h"
 #include "engine/ServiceUnits.h"
+#include "engine/TimedBlockEnd.h"
 #include "platform/FileSystem.h"
 #include "platform/ProcessRunner.h"
 #ifndef _WIN32
@@ -19,17 +21,6 @@
 namespace hushline {
 
 namespace {
-
-// Characters a shell reads as part of a plain word.
-bool PlainWord(const std::string& word) {
-    if (word.empty()) return false;
-    for (const char c : word) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
-                           c == '.' || c == '_' || c == '-' || c == ':' || c == '=' || c == '+' || c == ',' || c == '@';
-        if (!plain) return false;
-    }
-    return true;
-}
 
 std::string Joined(const std::vector<std::string>& names) {
     std::string text;
@@ -56,45 +47,10 @@ ScheduleCommands::ScheduleCommands(Actions& actions, bool systemUnits, std::stri
 
 ScheduleCommands::~ScheduleCommands() { m_actions.SetServiceUnits(nullptr); }
 
-std::string ScheduleCommands::ForCrontab(const std::vector<std::string>& words) {
-    std::string line;
-    for (const std::string& word : words) {
-        std::string quoted;
-        if (PlainWord(word)) {
-            quoted = word;
-        } else {
-            quoted = "'";
-            for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-            quoted += "'";
-        }
-        for (const char c : quoted) line += c == '%' ? std::string("\\%") : std::string(1, c);
-        line += ' ';
-    }
-    if (!line.empty()) line.pop_back();
-    return line;
-}
-
-std::string ScheduleCommands::ForScheduledTask(const std::vector<std::string>& words) {
-    std::string line;
-    for (const std::string& word : words) line += (line.empty() ? "\\\"" : " \\\"") + word + "\\\"";
-    return line;
-}
-
 std::string ScheduleCommands::ListLine(const ScheduleChange::Listed& listed) const {
-    const LocalCalendar calendar(m_actions.GetClock());
-    const ScheduleEntry& entry = listed.entry;
-    std::string when;
-    if (entry.IsTimed()) {
-        when = "until " + calendar.Describe(*entry.until);
-    } else {
-        when = ScheduleEntry::DaysText(entry.days) + " " + ScheduleEntry::MinuteText(entry.startMinute) + "-" +
-               ScheduleEntry::MinuteText(entry.endMinute);
-    }
-    std::string next = "-";
-    if (listed.next)
-        next = std::string(listed.next->blocks ? "blocks " : "unblocks ") + calendar.Describe(listed.next->at);
-    return std::to_string(entry.id) + "\t" + when + "\t" + (entry.locked ? "locked" : "-") + "\t" +
-           entry.NetworksText() + "\t" + next;
+    const ScheduleListing listing = ScheduleListing::Of(listed, LocalCalendar(m_actions.GetClock()));
+    return listing.id + "\t" + listing.when + "\t" + (listing.locked ? kListedLocked : "-") + "\t" + listing.networks +
+           "\t" + (listing.next.empty() ? std::string("-") : listing.next);
 }
 
 void ScheduleCommands::PrintEntry(int id) {
@@ -106,34 +62,10 @@ void ScheduleCommands::PrintEntry(int id) {
 }
 
 int ScheduleCommands::TimerHint(TimerState timer) {
-    switch (timer) {
-        case TimerState::NoSystemd:
-        case TimerState::Untouched: break;
-        case TimerState::Enabled:
-        case TimerState::Disabled:
-        case TimerState::EnableFailed:
-        case TimerState::DisableFailed: return kExitSuccess;
-    }
-#ifdef _WIN32
-    m_out << CliTexts::kWindowsTimer << '\n'
-          << CliTexts::ScheduledTask(CliTexts::kTimetableTask, "MINUTE", m_commandLine + " schedule run") << '\n'
-          << std::flush;
-#else
-    m_out << (timer == TimerState::NoSystemd ? std::string(CliTexts::kNoSystemdTimer)
-                                             : CliTexts::OtherFilesTimer(HUSHLINE_INSTALLED_CLI))
-          << "\n* * * * * " << m_commandLine << " schedule run\n"
-          << std::flush;
-#endif
+    const std::string hint = ServiceHints::Timer(timer, m_commandLine);
+    if (hint.empty()) return kExitSuccess;
+    m_out << hint << std::flush;
     return m_out ? kExitSuccess : kExitFailure;
-}
-
-std::string ScheduleCommands::GuardHint() const {
-#ifdef _WIN32
-    return CliTexts::ScheduledTask(CliTexts::kGuardTask, "MINUTE", m_commandLine + " guard run") + '\n' +
-           CliTexts::ScheduledTask(CliTexts::kGuardStartTask, "ONSTART", m_commandLine + " guard run") + '\n';
-#else
-    return "* * * * * " + m_commandLine + " guard run\n@reboot " + m_commandLine + " guard run\n";
-#endif
 }
 
 int ScheduleCommands::Added(const ScheduleOutcome& outcome) {
@@ -157,33 +89,22 @@ int ScheduleCommands::Add(const CommandLine& line) {
 
 int ScheduleCommands::BlockUntil(const CommandLine& line) {
     const LocalCalendar calendar(m_actions.GetClock());
-    const std::int64_t now = calendar.Now();
     ScheduleEntry entry;
     entry.networks = line.Arguments();
     entry.allNetworks = line.All();
     entry.locked = line.Locked();
-    if (line.ForSeconds()) {
-        entry.until = now + *line.ForSeconds();
-    } else {
-        const ScheduleArguments::Until& until = *line.Until();
-        if (until.hasDate) {
-            entry.until =
-                calendar.InstantOf(LocalCalendar::DaysFromCivil(until.year, until.month, until.day), until.minute * 60);
-        } else {
-            // The next time the clock shows it: today, or tomorrow once it has passed.
-            std::int64_t day = calendar.DayOf(now);
-            entry.until = calendar.InstantOf(day, until.minute * 60);
-            if (*entry.until <= now) entry.until = calendar.InstantOf(++day, until.minute * 60);
-        }
-        if (*entry.until <= now) {
-            m_err << "hushline-cli: " << CliTexts::UntilPassed(calendar.Describe(*entry.until)) << '\n' << std::flush;
+    const TimedBlockEnd::End end = line.ForSeconds() ? TimedBlockEnd::After(*line.ForSeconds(), calendar)
+                                                     : TimedBlockEnd::At(*line.Until(), calendar);
+    switch (end.result) {
+        case TimedBlockEnd::Result::Ends: break;
+        case TimedBlockEnd::Result::Passed:
+            m_err << "hushline-cli: " << CliTexts::UntilPassed(calendar.Describe(end.until)) << '\n' << std::flush;
             return kExitUsage;
-        }
-        if (*entry.until - now > ScheduleArguments::kLongestBlock) {
+        case TimedBlockEnd::Result::TooFar:
             m_err << "hushline-cli: " << CliTexts::kUntilTooFar << '\n' << std::flush;
             return kExitUsage;
-        }
     }
+    entry.until = end.until;
     return Added(m_actions.BlockUntil(entry));
 }
 
@@ -237,12 +158,7 @@ int ScheduleCommands::Guard(const CommandLine& line) {
     }
 
     if (m_units == nullptr) {
-#ifdef _WIN32
-        m_err << CliTexts::kWindowsGuard;
-#else
-        m_err << CliTexts::OtherProgramGuard(HUSHLINE_INSTALLED_CLI);
-#endif
-        m_err << '\n' << GuardHint() << std::flush;
+        m_err << ServiceHints::GuardElsewhere(m_commandLine) << std::flush;
         return kExitFailure;
     }
     if (line.GetCommand() == CommandLine::Command::GuardStatus) {
@@ -258,7 +174,7 @@ int ScheduleCommands::Guard(const CommandLine& line) {
     const HostsGuard::Switch outcome = on ? m_actions.GuardOn() : m_actions.GuardOff();
     if (CliOutput::Say(OutcomeMessages::ForGuardSwitch(outcome), m_err) != kExitSuccess) {
         if (on && outcome == HostsGuard::Switch::NoSystemd)
-            m_err << CliTexts::kGuardCrontab << '\n' << GuardHint() << std::flush;
+            m_err << ServiceHints::GuardWithoutSystemd(m_commandLine) << std::flush;
         return kExitFailure;
     }
     m_out << (on ? CliTexts::GuardSwitchedOn(hostsPath) : std::string(CliTexts::kGuardOff)) << '\n' << std::flush;

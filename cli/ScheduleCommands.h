@@ -24,7 +24,7 @@ class ScheduleCommands {
 public:
     // `commandLine` is how a crontab (on Windows, a scheduled task) runs this program on
     // these files: the program's path and the --hosts and --settings options given, quoted
-    // for the shell that runs it (ForCrontab, ForScheduledTask).
+    // for what runs it (ServiceHints::CommandLineOf).
     ScheduleCommands(Actions& actions, bool systemUnits, std::string commandLine, std::ostream& out, std::ostream& err);
     ~ScheduleCommands();
     ScheduleCommands(const ScheduleCommands&) = delete;
@@ -40,13 +40,6 @@ public:
     // status --json with each network's next change and lock.
     int StatusAsJson(const NetworkRows& rows);
 
-    // The words of a command line for a crontab: a word the shell would read otherwise
-    // in single quotes, and every % escaped (cron turns a bare one into a line break).
-    static std::string ForCrontab(const std::vector<std::string>& words);
-    // The words of a command line for schtasks /TR: each in double quotes, written as \"
-    // inside the quoted /TR value.
-    static std::string ForScheduledTask(const std::vector<std::string>& words);
-
 private:
     // One line of "schedule list": ID, when, lock, networks, the next change.
     std::string ListLine(const ScheduleChange::Listed& listed) const;
@@ -57,8 +50,6 @@ private:
     // Where nothing switches the timer: the crontab line (on Windows, the scheduled task)
     // that runs the timetable.
     int TimerHint(TimerState timer);
-    // What runs "guard run" where no unit of ours can: crontab lines, or scheduled tasks.
-    std::string GuardHint() const;
 
     Actions& m_actions;
     std::string m_commandLine;

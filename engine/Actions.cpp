@@ -6,6 +6,7 @@
 #include "engine/LocalCalendar.h"
 #include "engine/MemoryNetworkRows.h"
 #include "engine/NetworkModel.h"
+#include "engine/NetworkRows.h"
 #include "engine/NetworkStore.h"
 #include "engine/ScheduleStore.h"
 #include "engine/StatusJson.h"
@@ -131,6 +132,19 @@ bool Actions::StatusJson(const NetworkRows& rows, std::string& json) {
     const LocalCalendar calendar(m_clock);
     const Timetable timetable(std::move(entries), calendar);
     json = StatusJson::Render(rows, timetable, calendar, m_clock.Now());
+    return true;
+}
+
+bool Actions::ScheduleHolds(const NetworkRows& rows, std::vector<Timetable::Hold>& holds) {
+    holds.clear();
+    std::vector<ScheduleEntry> entries;
+    if (!m_store.Schedule().LoadSchedule(entries)) return false;
+    const LocalCalendar calendar(m_clock);
+    const Timetable timetable(std::move(entries), calendar);
+    const std::int64_t now = m_clock.Now();
+    holds.reserve(static_cast<std::size_t>(rows.RowCount()));
+    for (int row = 0; row < rows.RowCount(); ++row)
+        holds.push_back(timetable.HoldOf(rows.RowName(row), now, IsBlockedText(rows.Cell(row, kColumnStatus))));
     return true;
 }
 

@@ -115,6 +115,9 @@ public:
     // The network list as JSON, each network with its next scheduled change and its lock
     // (StatusJson). False when the timetable cannot be read.
     bool StatusJson(const NetworkRows& rows, std::string& json);
+    // What holds each row's network now (Timetable::HoldOf), in row order. False, with
+    // `holds` empty, when the timetable cannot be read.
+    bool ScheduleHolds(const NetworkRows& rows, std::vector<Timetable::Hold>& holds);
 
     // The guard (HostsGuard): switched with the service units given, and its one run.
     HostsGuard::Switch GuardOn();

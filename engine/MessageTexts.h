@@ -151,6 +151,47 @@ inline std::string EntryLockedText(int id, const std::string& networks, const st
     return "Entry " + std::to_string(id) + " is locked and holds " + networks + " blocked until " + until +
            ": it cannot be removed before then. Nothing was changed.";
 }
+// How both front ends list an entry of the timetable (ScheduleListing): a timed block's
+// end, its next change, its lock.
+inline constexpr const char* kListedUntil = "until ";
+inline constexpr const char* kListedBlocks = "blocks ";
+inline constexpr const char* kListedUnblocks = "unblocks ";
+inline constexpr const char* kListedLocked = "locked";
+
+// Where no unit of the package runs the timetable or the guard, these words come before
+// the crontab lines (on Windows, the scheduled tasks) that do the same (ServiceHints).
+inline constexpr const char* kMessageNoSystemdTimer =
+    "systemd does not run this machine, so nothing runs the timetable yet. To run it every minute, add this "
+    "line to root's crontab (sudo crontab -e):";
+inline std::string OtherFilesTimerText(const std::string& installedProgram) {
+    return "The system's timer runs " + installedProgram +
+           " on the system's own files. To run the timetable of these files every minute, add this line to "
+           "root's crontab (sudo crontab -e):";
+}
+// Windows has neither systemd nor cron: the Task Scheduler runs the timetable and the
+// guard, with tasks the administrator creates.
+inline constexpr const char* kMessageWindowsTimer =
+    "Windows runs no timer for Hushline by itself. To run the timetable every minute, create this task from a "
+    "command prompt run as administrator:";
+inline constexpr const char* kMessageWindowsGuard =
+    "Windows has no watch of the hosts file for Hushline. To check it every minute and at start-up instead, "
+    "create these tasks from a command prompt run as administrator:";
+inline constexpr const char* kTimetableTaskName = "Tessaly Hushline timetable";
+inline constexpr const char* kGuardTaskName = "Tessaly Hushline guard";
+inline constexpr const char* kGuardStartTaskName = "Tessaly Hushline guard at start-up";
+// The schtasks command that makes a task run `command` (quoted for /TR) as SYSTEM.
+inline std::string ScheduledTaskText(const std::string& name, const std::string& schedule,
+                                     const std::string& command) {
+    return "schtasks /Create /F /RU SYSTEM /SC " + schedule + " /TN \"" + name + "\" /TR \"" + command + "\"";
+}
+inline constexpr const char* kMessageGuardCrontab =
+    "To check it every minute and at boot instead, add these lines to root's crontab (sudo crontab -e):";
+inline std::string OtherProgramGuardText(const std::string& installedProgram) {
+    return "The guard's systemd units run " + installedProgram +
+           " on the system's own files, which this program is not. To check the hosts file every minute and "
+           "at boot with this one instead, add these lines to root's crontab (sudo crontab -e):";
+}
+
 // systemctl failed to switch the timetable's timer on (or off).
 inline std::string TimerSwitchFailedText(bool on) {
     return std::string("The timetable's timer (hushline-schedule.timer) could not be switched ") + (on ? "on" : "off") +

@@ -138,4 +138,18 @@ bool Timetable::LockNeverEnds(const std::string& network, std::int64_t now) cons
     return false;
 }
 
+Timetable::Hold Timetable::HoldOf(const std::string& network, std::int64_t now, bool blocked) const {
+    Hold hold;
+    for (const ScheduleEntry& entry : m_entries) {
+        if (!entry.Names(network)) continue;
+        if (!entry.IsTimed()) hold.weekly = true;
+        // A timed block that has ended only waits for the next run to take it away.
+        else if (*entry.until > now) hold.timed = true;
+    }
+    if (!hold.timed && !hold.weekly) return hold;
+    hold.next = NextChange(network, now, blocked);
+    hold.lockedUntil = LockedUntil(network, now);
+    return hold;
+}
+
 }  // namespace hushline

@@ -67,6 +67,17 @@ public:
     // from `now`: such a lock would never end.
     bool LockNeverEnds(const std::string& network, std::int64_t now) const;
 
+    // What holds a network at `now`, as the window's list tells it: whether a timed block
+    // that has not ended or a weekly entry names it, the next change of its status (which
+    // is `blocked` now) and the end of the lock holding it.
+    struct Hold {
+        bool timed = false;
+        bool weekly = false;
+        std::optional<Edge> next;
+        std::optional<std::int64_t> lockedUntil;
+    };
+    Hold HoldOf(const std::string& network, std::int64_t now, bool blocked) const;
+
 private:
     enum class Which { All, Locked, LockedWeekly };
     // The stretches of every entry naming the network (of the kind asked) that overlap

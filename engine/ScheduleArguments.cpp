@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/ScheduleArguments.h"
+#include "engine/ScheduleArguments.h"
 
 #include <string>
 
