@@ -232,6 +232,45 @@ TEST(Timetable, AnEntryForAllNetworksNamesEveryOne) {
     EXPECT_TRUE(Weekly(kWeekdays, 540, 1020).Names("FACEBOOK"));
 }
 
+// What the window's list tells of a network, read off the time rules: what names it,
+// the next change of the status it has, and the lock.
+std::string ShowHold(const Timetable::Hold& hold, const LocalCalendar& calendar) {
+    std::string text = std::string(hold.timed ? "timed " : "") + (hold.weekly ? "weekly " : "") + Show(hold.next, calendar);
+    if (hold.lockedUntil) text += " locked until " + calendar.Iso8601(*hold.lockedUntil);
+    return text;
+}
+
+TEST(Timetable, AHoldTellsWhatNamesANetworkItsNextChangeAndItsLock) {
+    const ZoneClock clock(ZoneClock::kBerlin, U(2026, 12, 14, 9, 0));  // Monday 10:00
+    const LocalCalendar calendar(clock);
+    const std::int64_t now = clock.Now();
+    const struct {
+        const char* label;
+        std::vector<ScheduleEntry> entries;
+        bool blocked;
+        const char* shown;
+    } cases[] = {
+        {"nothing names it", {}, false, "nothing"},
+        {"a locked timed block", {Timed(U(2026, 12, 14, 8, 0), U(2026, 12, 14, 11, 30), true)}, true,
+         "timed unblocks 2026-12-14T12:30:00+01:00 locked until 2026-12-14T12:30:00+01:00"},
+        {"an unlocked timed block lifted by hand", {Timed(U(2026, 12, 14, 8, 0), U(2026, 12, 14, 11, 30))}, false,
+         "timed nothing"},
+        {"a timed block that has ended, before the run takes it away",
+         {Timed(U(2026, 12, 14, 6, 0), U(2026, 12, 14, 8, 0), true)}, true, "nothing"},
+        {"inside a locked window", {Weekly(kWeekdays, 540, 1020, true)}, true,
+         "weekly unblocks 2026-12-14T17:00:00+01:00 locked until 2026-12-14T17:00:00+01:00"},
+        {"outside its window", {Weekly(kWeekdays, 660, 720)}, false, "weekly blocks 2026-12-14T11:00:00+01:00"},
+        {"a timed block inside an unlocked window",
+         {Timed(U(2026, 12, 14, 8, 0), U(2026, 12, 14, 9, 30), true), Weekly(kWeekdays, 540, 1020)}, true,
+         "timed weekly unblocks 2026-12-14T17:00:00+01:00 locked until 2026-12-14T10:30:00+01:00"},
+    };
+    for (const auto& c : cases) {
+        const Timetable timetable(c.entries, calendar);
+        EXPECT_EQ(ShowHold(timetable.HoldOf("facebook", now, c.blocked), calendar), c.shown) << c.label;
+        EXPECT_EQ(ShowHold(timetable.HoldOf("Twitter", now, c.blocked), calendar), "nothing") << c.label;
+    }
+}
+
 TEST(LocalCalendar, CivilDatesRoundTripAndKnowTheirWeekdays) {
     for (std::int64_t day = LocalCalendar::DaysFromCivil(1899, 12, 25); day < LocalCalendar::DaysFromCivil(2101, 1, 10);
          day += 13) {
