@@ -156,6 +156,10 @@ HostsGuard::Switch Actions::GuardOff() {
     return m_units != nullptr ? HostsGuard(*m_units).Off() : HostsGuard::Switch::Unmanaged;
 }
 
+HostsGuard::Switch Actions::GuardCanSwitch() {
+    return m_units != nullptr ? HostsGuard(*m_units).CanSwitch() : HostsGuard::Switch::Unmanaged;
+}
+
 bool Actions::GuardIsOn() { return m_units != nullptr && HostsGuard(*m_units).IsOn(); }
 
 HostsGuard::RunOutcome Actions::RunGuard() { return HostsGuard::Run(m_files, m_store, m_rewrite, m_paths.hostsFile); }

@@ -123,6 +123,9 @@ public:
     HostsGuard::Switch GuardOn();
     HostsGuard::Switch GuardOff();
     bool GuardIsOn();
+    // Whether the guard can be switched here: Done; NoSystemd; Unmanaged where the files
+    // are not those the system's units watch.
+    HostsGuard::Switch GuardCanSwitch();
     HostsGuard::RunOutcome RunGuard();
 
     // What Visit Website opens for a row: a built-in network's main site as a hosts-file

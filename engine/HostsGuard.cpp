@@ -30,6 +30,10 @@ HostsGuard::Switch HostsGuard::Off() {
     return m_units.Disable(kGuardUnits) ? Switch::Done : Switch::Failed;
 }
 
+HostsGuard::Switch HostsGuard::CanSwitch() {
+    return m_units.SystemdRunning() ? Switch::Done : Switch::NoSystemd;
+}
+
 bool HostsGuard::IsOn() { return m_units.SystemdRunning() && m_units.IsEnabled(ServiceUnits::kGuardPath); }
 
 HostsGuard::RunOutcome HostsGuard::Run(FileSystem& files, NetworkStore& store, HostsRewrite& rewrite,

@@ -46,6 +46,8 @@ public:
 
     Switch On();
     Switch Off();
+    // Whether On and Off can switch anything here: Done, or NoSystemd.
+    Switch CanSwitch();
     // Whether the path unit is enabled; false also where systemd does not run.
     bool IsOn();
 

@@ -31,6 +31,110 @@ const std::array kMainControls = {
     DialogControl{kIdSeparator, ControlKind::StaticLine, "", 7, 291, 492, 1,
                   style::kStaticEtchedHorizontal | kVisible, 0},
     DialogControl{kIdUnblock, ControlKind::PushButton, "Unblock", 194, 263, 54, 17, kTabStop | kVisible, 0},
+    // After the template's own controls: at the left of the two button rows and left of
+    // the links, where they move none of them (the layout keeps them there).
+    DialogControl{kIdTimedBlock, ControlKind::PushButton, "Block For...", 7, 263, 54, 17, kTabStop | kVisible, 0},
+    DialogControl{kIdTimetable, ControlKind::PushButton, "Timetable", 7, 308, 67, 20, kTabStop | kVisible, 0},
+    DialogControl{kIdOptionsLink, ControlKind::StaticText, "Options", 400, 39, 32, 8, kVisible, 0},
+};
+
+using style::kPickDate;
+using style::kPickTime;
+using style::kPushLikeRadio;
+
+const std::array kTimedBlockControls = {
+    DialogControl{kIdStatic, ControlKind::StaticBitmap, "", 0, 0, 300, 40, style::kStaticBitmap | kVisible,
+                  kBitmapProductBanner},
+    DialogControl{kIdTimedHeading, ControlKind::StaticText, "Block for a While", 7, 46, 200, 10, kVisible, 0},
+    DialogControl{kIdStatic, ControlKind::StaticLine, "", 7, 58, 285, 1, style::kStaticEtchedHorizontal | kVisible, 0},
+    DialogControl{kIdTimedSelected, ControlKind::RadioButton, "", 14, 64, 278, 10, kTabStop | kVisible, 0},
+    DialogControl{kIdTimedAll, ControlKind::RadioButton, "All Social Networks", 14, 76, 278, 10,
+                  kTabStop | kVisible, 0},
+    DialogControl{kIdTimedForLabel, ControlKind::StaticText, "For:", 14, 94, 40, 8, kVisible, 0},
+    DialogControl{kIdTimed15Minutes, ControlKind::PushButton, "15 min", 58, 90, 44, 15,
+                  kPushLikeRadio | kTabStop | kVisible, 0},
+    DialogControl{kIdTimed1Hour, ControlKind::PushButton, "1 hour", 106, 90, 44, 15,
+                  kPushLikeRadio | kTabStop | kVisible, 0},
+    DialogControl{kIdTimed2Hours, ControlKind::PushButton, "2 hours", 154, 90, 44, 15,
+                  kPushLikeRadio | kTabStop | kVisible, 0},
+    DialogControl{kIdTimed4Hours, ControlKind::PushButton, "4 hours", 202, 90, 44, 15,
+                  kPushLikeRadio | kTabStop | kVisible, 0},
+    DialogControl{kIdTimedOther, ControlKind::PushButton, "Other:", 58, 109, 44, 15,
+                  kPushLikeRadio | kTabStop | kVisible, 0},
+    DialogControl{kIdTimedDuration, ControlKind::Edit, "", 106, 110, 60, 13,
+                  style::kEditAutoHScroll | kBorder | kTabStop | kVisible, 0},
+    DialogControl{kIdTimedDurationNote, ControlKind::StaticText, "such as 30m, 1h30m or 2d", 172, 112, 120, 8,
+                  kVisible, 0},
+    DialogControl{kIdTimedUntil, ControlKind::PushButton, "Until:", 58, 128, 44, 15,
+                  kPushLikeRadio | kTabStop | kVisible, 0},
+    DialogControl{kIdTimedUntilTime, ControlKind::DateTimePicker, "", 106, 129, 42, 13,
+                  kPickTime | kBorder | kTabStop | kVisible, 0},
+    DialogControl{kIdTimedOnDate, ControlKind::CheckBox, "on", 154, 131, 24, 9, kTabStop | kVisible, 0},
+    DialogControl{kIdTimedUntilDate, ControlKind::DateTimePicker, "", 180, 129, 62, 13,
+                  kPickDate | kBorder | kTabStop | kVisible, 0},
+    DialogControl{kIdTimedLocked, ControlKind::CheckBox, "Locked: cannot be unblocked before the end", 14, 150, 278,
+                  10, kTabStop | kVisible, 0},
+    DialogControl{kIdTimedEnd, ControlKind::StaticText, "", 14, 164, 278, 8, kVisible, 0},
+    DialogControl{kIdStatic, ControlKind::StaticLine, "", 7, 177, 285, 1, style::kStaticEtchedHorizontal | kVisible, 0},
+    DialogControl{kIdTimedOk, ControlKind::PushButton, "Block", 79, 184, 66, 21,
+                  style::kDefaultButton | kTabStop | kVisible, 0},
+    DialogControl{kIdTimedCancel, ControlKind::PushButton, "Cancel", 155, 184, 66, 21, kTabStop | kVisible, 0},
+};
+
+const std::array kTimetableControls = {
+    DialogControl{kIdStatic, ControlKind::StaticBitmap, "", 0, 0, 405, 31, style::kStaticBitmap | kVisible,
+                  kBitmapSettingsHeader},
+    DialogControl{kIdEntriesGroup, ControlKind::GroupBox, "Timetable and Timed Blocks", 11, 38, 379, 128, kVisible, 0},
+    DialogControl{kIdEntryList, ControlKind::ListView, "", 24, 52, 354, 88,
+                  style::kListReport | style::kListSingleSelection | style::kListShowSelectionAlways | kBorder |
+                      kTabStop | kVisible,
+                  0},
+    DialogControl{kIdEntriesNote, ControlKind::StaticText,
+                  "A locked entry cannot be removed while it holds its Social Networks.", 24, 148, 260, 8, kVisible, 0},
+    DialogControl{kIdRemoveEntry, ControlKind::PushButton, "Remove", 296, 145, 83, 17, kTabStop | kVisible, 0},
+    DialogControl{kIdNewEntryGroup, ControlKind::GroupBox, "Add a Timetable Entry", 11, 172, 379, 146, kVisible, 0},
+    DialogControl{kIdDaysLabel, ControlKind::StaticText, "Days:", 24, 188, 30, 8, kVisible, 0},
+    DialogControl{kIdMonday, ControlKind::CheckBox, "Mon", 58, 187, 28, 10, kTabStop | kVisible, 0},
+    DialogControl{kIdMonday + 1, ControlKind::CheckBox, "Tue", 87, 187, 28, 10, kTabStop | kVisible, 0},
+    DialogControl{kIdMonday + 2, ControlKind::CheckBox, "Wed", 116, 187, 28, 10, kTabStop | kVisible, 0},
+    DialogControl{kIdMonday + 3, ControlKind::CheckBox, "Thu", 145, 187, 28, 10, kTabStop | kVisible, 0},
+    DialogControl{kIdMonday + 4, ControlKind::CheckBox, "Fri", 174, 187, 28, 10, kTabStop | kVisible, 0},
+    DialogControl{kIdMonday + 5, ControlKind::CheckBox, "Sat", 203, 187, 28, 10, kTabStop | kVisible, 0},
+    DialogControl{kIdMonday + 6, ControlKind::CheckBox, "Sun", 232, 187, 28, 10, kTabStop | kVisible, 0},
+    DialogControl{kIdFromLabel, ControlKind::StaticText, "From:", 24, 206, 30, 8, kVisible, 0},
+    DialogControl{kIdFromTime, ControlKind::DateTimePicker, "", 58, 204, 44, 13,
+                  kPickTime | kBorder | kTabStop | kVisible, 0},
+    DialogControl{kIdToLabel, ControlKind::StaticText, "To:", 110, 206, 16, 8, kVisible, 0},
+    DialogControl{kIdToTime, ControlKind::DateTimePicker, "", 128, 204, 44, 13,
+                  kPickTime | kBorder | kTabStop | kVisible, 0},
+    DialogControl{kIdWindowNote, ControlKind::StaticText,
+                  "A To before From ends the next day; a To of 00:00 is the end of the day.", 24, 222, 236, 16,
+                  kVisible, 0},
+    DialogControl{kIdEntryLocked, ControlKind::CheckBox, "Locked: nothing unblocks them while it holds", 24, 244,
+                  236, 10, kTabStop | kVisible, 0},
+    DialogControl{kIdAddEntry, ControlKind::PushButton, "Add Entry", 24, 290, 83, 21,
+                  style::kDefaultButton | kTabStop | kVisible, 0},
+    DialogControl{kIdEntryNetworksLabel, ControlKind::StaticText, "Social Networks:", 268, 188, 110, 8, kVisible, 0},
+    DialogControl{kIdEntryAllNetworks, ControlKind::CheckBox, "All Social Networks", 268, 200, 110, 10,
+                  kTabStop | kVisible, 0},
+    DialogControl{kIdEntryNetworks, ControlKind::CheckListBox, "", 268, 213, 110, 98, kBorder | kTabStop | kVisible, 0},
+    DialogControl{kIdTimetableClose, ControlKind::PushButton, "Close", 168, 326, 66, 21, kTabStop | kVisible, 0},
+};
+
+const std::array kOptionsControls = {
+    DialogControl{kIdStatic, ControlKind::StaticBitmap, "", 0, 0, 300, 40, style::kStaticBitmap | kVisible,
+                  kBitmapProductBanner},
+    DialogControl{kIdOptionsHeading, ControlKind::StaticText, "Options", 7, 46, 200, 10, kVisible, 0},
+    DialogControl{kIdStatic, ControlKind::StaticLine, "", 7, 58, 285, 1, style::kStaticEtchedHorizontal | kVisible, 0},
+    DialogControl{kIdGuardSwitch, ControlKind::CheckBox, "Guard the hosts file", 14, 66, 278, 10,
+                  kTabStop | kVisible, 0},
+    DialogControl{kIdGuardNote, ControlKind::StaticText, "", 26, 78, 266, 18, kVisible, 0},
+    // 100 to 167: the places of two more switches, each with its sentence.
+    DialogControl{kIdOptionsHint, ControlKind::Edit, "", 14, 168, 278, 38,
+                  style::kEditMultiLine | style::kEditReadOnly | kBorder | kTabStop, 0},
+    DialogControl{kIdStatic, ControlKind::StaticLine, "", 7, 211, 285, 1, style::kStaticEtchedHorizontal | kVisible, 0},
+    DialogControl{kIdOptionsClose, ControlKind::PushButton, "Close", 117, 217, 66, 21,
+                  style::kDefaultButton | kTabStop | kVisible, 0},
 };
 
 const std::array kSettingsControls = {
@@ -111,6 +215,12 @@ const std::array kTemplates = {
     DialogTemplate{kDialogSettings, "Settings - Hushline", "MS Shell Dlg", 8, 403, 404,
                    style::kPopup | style::kCaption | style::kSystemMenu | style::kModalFrame | style::kShellFont, 0,
                    kSettingsControls},
+    DialogTemplate{kDialogTimedBlock, "Block for a While - Hushline", "MS Shell Dlg", 8, 300, 212, kModalDialogStyle,
+                   0, kTimedBlockControls},
+    DialogTemplate{kDialogTimetable, "Timetable - Hushline", "MS Shell Dlg", 8, 403, 354, kModalDialogStyle, 0,
+                   kTimetableControls},
+    DialogTemplate{kDialogOptions, "Options - Hushline", "MS Shell Dlg", 8, 300, 244, kModalDialogStyle, 0,
+                   kOptionsControls},
 };
 
 }  // namespace

@@ -32,11 +32,32 @@ inline constexpr std::uint32_t kListReport = 0x00000001;
 inline constexpr std::uint32_t kListShowSelectionAlways = 0x00000008;
 inline constexpr std::uint32_t kListSingleSelection = 0x00000004;
 
+inline constexpr std::uint32_t kEditMultiLine = 0x00000004;
 inline constexpr std::uint32_t kEditPassword = 0x00000020;
 inline constexpr std::uint32_t kEditAutoHScroll = 0x00000080;
+inline constexpr std::uint32_t kEditReadOnly = 0x00000800;
+
+// A shaded button of the radio kind that looks like a push button: checked, it stays down.
+inline constexpr std::uint32_t kPushLikeRadio = 0x00001009;
+
+// Date and time pickers: a time of day, or a date.
+inline constexpr std::uint32_t kPickTime = 0x00000009;
+inline constexpr std::uint32_t kPickDate = 0x00000000;
 }  // namespace style
 
-enum class ControlKind { PushButton, StaticText, StaticBitmap, StaticLine, ListView, GroupBox, Edit };
+enum class ControlKind {
+    PushButton,
+    StaticText,
+    StaticBitmap,
+    StaticLine,
+    ListView,
+    GroupBox,
+    Edit,
+    CheckBox,
+    RadioButton,
+    DateTimePicker,
+    CheckListBox,  // a list whose items each have a check box
+};
 
 // One control of a dialog template; positions and sizes are in dialog units.
 struct DialogControl {

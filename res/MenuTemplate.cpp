@@ -21,6 +21,9 @@ const std::array kNetworkListItems = {
     MenuItem{kMenuUnblockAll, "Unblock All", kBitmapMenuUnblock},
     kSeparator,
     MenuItem{kMenuVisitWebsite, "Visit Website", kBitmapMenuVisit},
+    // After the template's own items, so that none of them moves.
+    kSeparator,
+    MenuItem{kMenuTimedBlock, "Block for a While...", kBitmapMenuBlock},
 };
 
 const std::array kCustomListItems = {

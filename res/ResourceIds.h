@@ -10,6 +10,9 @@ inline constexpr int kDialogAbout = 100;
 inline constexpr int kDialogMain = 102;
 inline constexpr int kDialogSettings = 196;
 inline constexpr int kDialogLogin = 197;
+inline constexpr int kDialogTimedBlock = 300;
+inline constexpr int kDialogTimetable = 301;
+inline constexpr int kDialogOptions = 302;
 
 // Strings.
 inline constexpr int kStringAboutItem = 101;
@@ -80,6 +83,10 @@ inline constexpr int kIdBlockAll = 1021;
 inline constexpr int kIdUnblockAll = 1022;
 inline constexpr int kIdUnblock = 1023;
 inline constexpr int kIdSeparator = 1051;
+// Added beside the template's own controls, where they move none of them.
+inline constexpr int kIdTimedBlock = 1060;
+inline constexpr int kIdTimetable = 1061;
+inline constexpr int kIdOptionsLink = 1062;
 
 // Controls of the About box.
 inline constexpr int kIdSupportContact = 1005;
@@ -114,12 +121,61 @@ inline constexpr int kIdSiteListLabel = 1053;
 inline constexpr int kIdAddNote = 1076;
 inline constexpr int kIdExamplesLink = 1077;
 
+// Controls of the timed-block dialog. 1 and 2 are its Block and Cancel buttons.
+inline constexpr int kIdTimedOk = 1;
+inline constexpr int kIdTimedCancel = 2;
+inline constexpr int kIdTimedHeading = 1100;
+inline constexpr int kIdTimedSelected = 1101;
+inline constexpr int kIdTimedAll = 1102;
+inline constexpr int kIdTimedForLabel = 1103;
+inline constexpr int kIdTimed15Minutes = 1104;
+inline constexpr int kIdTimed1Hour = 1105;
+inline constexpr int kIdTimed2Hours = 1106;
+inline constexpr int kIdTimed4Hours = 1107;
+inline constexpr int kIdTimedOther = 1108;
+inline constexpr int kIdTimedDuration = 1109;
+inline constexpr int kIdTimedDurationNote = 1110;
+inline constexpr int kIdTimedUntil = 1111;
+inline constexpr int kIdTimedUntilTime = 1112;
+inline constexpr int kIdTimedOnDate = 1113;
+inline constexpr int kIdTimedUntilDate = 1114;
+inline constexpr int kIdTimedLocked = 1115;
+inline constexpr int kIdTimedEnd = 1116;
+
+// Controls of the timetable dialog. 2 is its Close button.
+inline constexpr int kIdTimetableClose = 2;
+inline constexpr int kIdEntriesGroup = 1130;
+inline constexpr int kIdEntryList = 1131;
+inline constexpr int kIdEntriesNote = 1132;
+inline constexpr int kIdRemoveEntry = 1133;
+inline constexpr int kIdNewEntryGroup = 1134;
+inline constexpr int kIdDaysLabel = 1135;
+inline constexpr int kIdFromLabel = 1136;
+inline constexpr int kIdToLabel = 1137;
+inline constexpr int kIdWindowNote = 1138;
+inline constexpr int kIdMonday = 1140;  // to 1146, Sunday: the days in reading order
+inline constexpr int kIdFromTime = 1147;
+inline constexpr int kIdToTime = 1148;
+inline constexpr int kIdEntryLocked = 1149;
+inline constexpr int kIdAddEntry = 1150;
+inline constexpr int kIdEntryNetworksLabel = 1151;
+inline constexpr int kIdEntryAllNetworks = 1152;
+inline constexpr int kIdEntryNetworks = 1153;
+
+// Controls of the options dialog. 2 is its Close button.
+inline constexpr int kIdOptionsClose = 2;
+inline constexpr int kIdOptionsHeading = 1160;
+inline constexpr int kIdGuardSwitch = 1161;
+inline constexpr int kIdGuardNote = 1162;
+inline constexpr int kIdOptionsHint = 1163;
+
 // Items of the network list's menu.
 inline constexpr int kMenuUnblock = 32772;
 inline constexpr int kMenuBlock = 32774;
 inline constexpr int kMenuVisitWebsite = 32776;
 inline constexpr int kMenuBlockAll = 32777;
 inline constexpr int kMenuUnblockAll = 32782;
+inline constexpr int kMenuTimedBlock = 32790;
 
 // Items of the Settings list's menu.
 inline constexpr int kMenuCopyName = 32778;

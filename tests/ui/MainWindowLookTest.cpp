@@ -145,14 +145,18 @@ TEST_F(MainWindowLook, CommandButtonsAreShadedAsSetUp) {
         {res::kIdUnblock, "Tahoma", 600, "Unblock the selected Social Network now", ShadeDiagonal, {}, {}, {}, 0},
         {res::kIdBlockAll, "Tahoma", 600, "Block all the above Social Networks now", ShadeDiagonal, {}, {}, {}, 0},
         {res::kIdUnblockAll, "Tahoma", 600, "Unblock all the above Social Networks now", ShadeDiagonal, {}, {}, {}, 0},
+        {res::kIdTimedBlock, "Tahoma", 600, "Block the selected Social Networks for a while, or until a time",
+         ShadeDiagonal, {}, {}, {}, 0},
+        {res::kIdTimetable, nullptr, 0, "Block Social Networks on the days and hours you choose", ShadeVerticalBump,
+         {276, 20}, {277, 20}, {278, 22}, 8},
     };
     for (const ExpectedButton& e : buttons) ExpectShadedButton(Get<CxShadeButton>(e.id), e);
     // Only the command buttons of the table, and every one of them shaded.
-    EXPECT_EQ(dialog->findChildren<CxShadeButton*>(Qt::FindDirectChildrenOnly).size(), 8);
+    EXPECT_EQ(dialog->findChildren<CxShadeButton*>(Qt::FindDirectChildrenOnly).size(), std::size(buttons));
     EXPECT_FALSE(Get<CxShadeButton>(res::kIdRefreshStatus)->isVisibleTo(dialog.get())) << "never shown";
     EXPECT_FALSE(Get<CxShadeButton>(res::kIdRefresh)->isVisibleTo(dialog.get())) << "hidden again after its set-up";
     for (int id : {res::kIdReport, res::kIdSettings, res::kIdBlock, res::kIdUnblock, res::kIdBlockAll,
-                   res::kIdUnblockAll})
+                   res::kIdUnblockAll, res::kIdTimedBlock, res::kIdTimetable})
         EXPECT_TRUE(Get<CxShadeButton>(id)->isVisibleTo(dialog.get())) << id;
 }
 

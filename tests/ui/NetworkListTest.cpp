@@ -117,9 +117,11 @@ TEST_F(NetworkList, ColumnsHeaderAndTooltipAreSetUp) {
         {"", 0, CEnhancedListCtrl::kSortNone, false},
         {"Back Color Code", 0, CEnhancedListCtrl::kSortNone, false},
         {"Text Color Code", 0, CEnhancedListCtrl::kSortNone, false},
+        // After them all: what holds the network, drawn beside its status.
+        {"", 0, CEnhancedListCtrl::kSortNone, false},
     };
-    ASSERT_EQ(list->ColumnCount(), 6);
-    for (int i = 0; i < 6; ++i) {
+    ASSERT_EQ(list->ColumnCount(), static_cast<int>(std::size(columns)));
+    for (int i = 0; i < list->ColumnCount(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(list->headerItem()->text(i).toStdString(), columns[i].title);
         EXPECT_EQ(list->ColumnWidth(i), columns[i].width);

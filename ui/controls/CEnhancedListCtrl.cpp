@@ -330,6 +330,18 @@ CEnhancedListCtrl::SortKind CEnhancedListCtrl::SortKindOf(int column) const {
     return (column >= 0 && column < kSortKindSlots) ? m_nSortKinds[column] : kSortNone;
 }
 
+void CEnhancedListCtrl::SetNoteColumn(int shownIn, int noteColumn, std::string alignAfter) {
+    m_nNoteShownIn = shownIn;
+    m_nNoteColumn = noteColumn;
+    m_strNoteAlignAfter = std::move(alignAfter);
+    viewport()->update();
+}
+
+std::string CEnhancedListCtrl::NoteIn(int row, int column) const {
+    if (column != m_nNoteShownIn || m_nNoteColumn < 0) return std::string();
+    return CellText(row, m_nNoteColumn);
+}
+
 void CEnhancedListCtrl::SetFixedColumns(const std::vector<int>& columns) {
     m_nFixedColumns = columns;
     if (m_nFixedColumns.size() > kFixedColumnSlots) m_nFixedColumns.resize(kFixedColumnSlots);

@@ -70,6 +70,13 @@ public:
     void SetTipText(std::string text) { m_strTip = std::move(text); }
     const std::string& TipText() const { return m_strTip; }
     bool HasColorColumns() const { return m_bColorColumns; }
+    // A hidden column whose text is drawn at the end of another column's cell, after the
+    // cell's own text: a note on what that cell shows. The notes of all rows begin in one
+    // line, where `alignAfter` would end in the cell, plus a gap.
+    void SetNoteColumn(int shownIn, int noteColumn, std::string alignAfter);
+    // The note drawn in that cell, and the text it begins after; empty when there is none.
+    std::string NoteIn(int row, int column) const;
+    const std::string& NoteAlignment() const { return m_strNoteAlignAfter; }
     int BackColorColumn() const { return m_nBackColorColumn; }
     int TextColorColumn() const { return m_nTextColorColumn; }
 
@@ -183,6 +190,9 @@ private:
     SortKind m_nSortKinds[kSortKindSlots] = {};
     std::vector<int> m_nFixedColumns;
     std::string m_strTip;
+    int m_nNoteShownIn = -1;
+    int m_nNoteColumn = -1;
+    std::string m_strNoteAlignAfter;
     bool m_bHeaderSortEnabled = true;
     std::uint32_t m_nExtendedStyle = 0;
     QList<QPixmap> m_smallImages;

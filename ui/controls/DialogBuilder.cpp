@@ -6,7 +6,13 @@
 #include <QIcon>
 #include <QGroupBox>
 #include <QLabel>
+#include <QCheckBox>
+#include <QDateEdit>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTimeEdit>
 #include <QWidget>
 
 #include "res/MenuTemplate.h"
@@ -60,9 +66,33 @@ QWidget* CreateControl(const res::DialogControl& control, QWidget& parent) {
         }
         case ControlKind::GroupBox: return new QGroupBox(QString::fromUtf8(control.text), &parent);
         case ControlKind::Edit: {
+            if ((control.style & res::style::kEditMultiLine) != 0) {
+                auto* edit = new QPlainTextEdit(QString::fromUtf8(control.text), &parent);
+                edit->setReadOnly((control.style & res::style::kEditReadOnly) != 0);
+                return edit;
+            }
             auto* edit = new QLineEdit(QString::fromUtf8(control.text), &parent);
             if ((control.style & res::style::kEditPassword) != 0) edit->setEchoMode(QLineEdit::Password);
+            edit->setReadOnly((control.style & res::style::kEditReadOnly) != 0);
             return edit;
+        }
+        case ControlKind::CheckBox: return new QCheckBox(QString::fromUtf8(control.text), &parent);
+        case ControlKind::RadioButton: return new QRadioButton(QString::fromUtf8(control.text), &parent);
+        case ControlKind::DateTimePicker: {
+            if ((control.style & res::style::kPickTime) == res::style::kPickTime) {
+                auto* time = new QTimeEdit(&parent);
+                time->setDisplayFormat(QStringLiteral("HH:mm"));
+                return time;
+            }
+            auto* date = new QDateEdit(&parent);
+            date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+            date->setCalendarPopup(true);
+            return date;
+        }
+        case ControlKind::CheckListBox: {
+            auto* list = new QListWidget(&parent);
+            if ((control.style & res::style::kBorder) == 0) list->setFrameShape(QFrame::NoFrame);
+            return list;
         }
     }
     return nullptr;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/controls/RowColorDelegate.h"
 
+#include <QPainter>
+
 #include "ui/controls/CEnhancedListCtrl.h"
 
 namespace hushline::ui {
@@ -22,6 +24,23 @@ RowColorDelegate::~RowColorDelegate() = default;
 void RowColorDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     if (option.rect.width() <= 0 || option.rect.height() <= 0) return;
     QStyledItemDelegate::paint(painter, option, index);
+    const std::string note = m_pList->NoteIn(index.row(), index.column());
+    if (note.empty()) return;
+    // In the colour the cell's own text has, so that it reads as part of the row.
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    const QFontMetrics metrics(cell.font);
+    const int gap = 2 * metrics.horizontalAdvance(QLatin1Char('M'));
+    const int indent = metrics.horizontalAdvance(QString::fromStdString(m_pList->NoteAlignment())) + gap;
+    const QRect place = cell.rect.adjusted(indent, 0, -gap / 2, 0);
+    if (place.width() <= 0) return;
+    const bool selected = (cell.state & QStyle::State_Selected) != 0;
+    painter->save();
+    painter->setFont(cell.font);
+    painter->setPen(cell.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->drawText(place, Qt::AlignLeft | Qt::AlignVCenter,
+                      metrics.elidedText(QString::fromStdString(note), Qt::ElideRight, place.width()));
+    painter->restore();
 }
 
 void RowColorDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {

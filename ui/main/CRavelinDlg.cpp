@@ -6,21 +6,27 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
 
 #include "BuildSettings.h"
+#include "engine/LocalCalendar.h"
 #include "engine/MessageTexts.h"
 #include "engine/NetworkRows.h"
 #include "engine/OutcomeMessages.h"
 #include "engine/ReportWriter.h"
+#include "engine/ServiceHints.h"
+#include "engine/ServiceUnits.h"
 #include "engine/StatusRefresh.h"
 #include "platform/FileSystem.h"
 #include "platform/Pause.h"
 #include "platform/Random.h"
 #ifdef _WIN32
 #include "platform/SystemMenu.h"
+#else
+#include "platform/PosixProcessRunner.h"
 #endif
 #include "res/ResourceIds.h"
 #include "res/StringTable.h"
@@ -43,6 +49,10 @@
 #include "ui/main/StoredStateWatcher.h"
 #include "ui/main/WaitCursor.h"
 #include "ui/main/WindowMessages.h"
+#include "ui/main/WindowTexts.h"
+#include "ui/schedule/TimedBlockDlg.h"
+#include "ui/schedule/TimetableDlg.h"
+#include "ui/settings/OptionsDlg.h"
 
 namespace hushline::ui {
 
@@ -73,15 +83,20 @@ constexpr ShadeButtonSetUp kButtons[] = {
     {res::kIdUnblock, "Tahoma", 12, 600, "Unblock the selected Social Network now", ShadeDiagonal, 0, 0, 0, 0},
     {res::kIdBlockAll, "Tahoma", 12, 600, "Block all the above Social Networks now", ShadeDiagonal, 0, 0, 0, 0},
     {res::kIdUnblockAll, "Tahoma", 12, 600, "Unblock all the above Social Networks now", ShadeDiagonal, 0, 0, 0, 0},
+    {res::kIdTimedBlock, "Tahoma", 12, 600, kTimedBlockTip, ShadeDiagonal, 0, 0, 0, 0},
+    {res::kIdTimetable, nullptr, 0, 0, kTimetableTip, ShadeVerticalBump, res::kIconRefresh, res::kIconRefreshDisabled,
+     res::kIconRefreshHover, 8},
 };
 
 // The commands a change disables, in this order, until it is over.
-constexpr int kCommandsDisabledByChange[] = {res::kIdRefreshStatus, res::kIdRefresh, res::kIdReport, res::kIdSettings,
-                                             res::kIdBlock,         res::kIdUnblock, res::kIdBlockAll, res::kIdUnblockAll};
+constexpr int kCommandsDisabledByChange[] = {res::kIdRefreshStatus, res::kIdRefresh,     res::kIdReport,
+                                             res::kIdSettings,      res::kIdBlock,       res::kIdUnblock,
+                                             res::kIdBlockAll,      res::kIdUnblockAll,  res::kIdTimedBlock,
+                                             res::kIdTimetable};
 // The ones it enables again; Report comes back first, and only when the list has rows.
 // Block and Unblock come back with the next selection.
 constexpr int kCommandsEnabledAfterChange[] = {res::kIdRefreshStatus, res::kIdSettings, res::kIdBlockAll,
-                                               res::kIdUnblockAll};
+                                               res::kIdUnblockAll,    res::kIdTimedBlock, res::kIdTimetable};
 
 // What the window's own thread waits for a lock or a busy settings.db at most: a window
 // that does not answer for longer looks hung.
@@ -106,6 +121,9 @@ struct CRavelinDlg::Job {
     RewriteOutcome outcome = RewriteOutcome::Written;
     // Locked: the network a locked block holds, and until when.
     std::optional<BlockLocks::Lock> refusal;
+    // A timed block: the entry to store, and what came of it.
+    std::optional<ScheduleEntry> timed;
+    ScheduleOutcome scheduled;
 };
 
 CRavelinDlg::CRavelinDlg(SystemPaths paths, MessageOwner* messages, Launcher* launcher, QWidget* parent)
@@ -123,10 +141,12 @@ CRavelinDlg::CRavelinDlg(SystemPaths paths, MainWindowSeams seams, QWidget* pare
       m_endProcess(std::move(seams.endProcess)),
       m_reportFiles(seams.reportFiles == nullptr ? FileSystem::Default() : *seams.reportFiles),
       m_messages(this, seams.messages),
+      m_pMessageSeam(seams.messages),
       m_store(m_paths.settingsFile, m_files, OwnThreadWaits(seams.storeWaits)),
       m_workerStore(m_paths.settingsFile, m_files, seams.storeWaits),
-      m_actions(m_files, m_store, m_paths, &m_unsaved),
-      m_workerActions(m_files, m_workerStore, m_paths, &m_unsaved),
+      m_actions(m_files, m_store, m_paths, seams.clock != nullptr ? *seams.clock : m_systemClock, &m_unsaved),
+      m_workerActions(m_files, m_workerStore, m_paths, seams.clock != nullptr ? *seams.clock : m_systemClock,
+                      &m_unsaved),
       m_appIcon(Pictures::IconFamily(res::kIconApplication)),
       m_settings(m_model, m_actions, seams.messages, this, m_pLauncher),
       m_runner(this) {
@@ -145,6 +165,22 @@ CRavelinDlg::CRavelinDlg(SystemPaths paths, MainWindowSeams seams, QWidget* pare
         };
     }
     if (!m_endProcess) m_endProcess = EndProcessNow;
+    m_pUnits = seams.units;
+#ifndef _WIN32
+    // The package's units run the installed command line on the system's files; only the
+    // installed window, on those files, switches them (as only that command line does).
+    const bool systemFiles = m_paths.hostsFile == SystemPaths::HostsFilePath() &&
+                             m_paths.settingsFile ==
+                                 SystemPaths::SettingsFilePath(HUSHLINE_SETTINGS_DIR, HUSHLINE_INSTALLED_CLI) &&
+                             SystemPaths::ExecutablePath() == HUSHLINE_INSTALLED_EXECUTABLE;
+    if (m_pUnits == nullptr && systemFiles) {
+        m_pOwnRunner = std::make_unique<PosixProcessRunner>();
+        m_pOwnUnits = std::make_unique<ServiceUnits>(*m_pOwnRunner, FileSystem::Default());
+        m_pUnits = m_pOwnUnits.get();
+    }
+#endif
+    m_actions.SetServiceUnits(m_pUnits);
+    m_workerActions.SetServiceUnits(m_pUnits);
     DoDataExchange();
     ConnectCommands();
 }
@@ -165,8 +201,11 @@ void CRavelinDlg::DoDataExchange() {
     Bind(m_btnUnblockAll, res::kIdUnblockAll);
     Bind(m_btnUnblock, res::kIdUnblock);
     Bind(m_list, res::kIdNetworkList);
+    Bind(m_btnTimedBlock, res::kIdTimedBlock);
+    Bind(m_btnTimetable, res::kIdTimetable);
     m_lnkHelp = DialogBuilder::SubclassLabel<CStaticHyperLink>(*this, res::kIdHelpLink);
     m_lnkAbout = DialogBuilder::SubclassLabel<CStaticHyperLink>(*this, res::kIdAboutLink);
+    m_lnkOptions = DialogBuilder::SubclassLabel<CStaticHyperLink>(*this, res::kIdOptionsLink);
     Bind(m_banner, res::kIdBanner);
     Bind(m_separator, res::kIdSeparator);
 }
@@ -180,6 +219,8 @@ void CRavelinDlg::ConnectCommands() {
     connect(m_btnBlockAll, &CxShadeButton::clicked, this, &CRavelinDlg::OnBlockAll);
     connect(m_btnUnblockAll, &CxShadeButton::clicked, this, &CRavelinDlg::OnUnblockAll);
     connect(m_btnSettings, &CxShadeButton::clicked, this, &CRavelinDlg::OnSettings);
+    connect(m_btnTimedBlock, &CxShadeButton::clicked, this, &CRavelinDlg::OnTimedBlock);
+    connect(m_btnTimetable, &CxShadeButton::clicked, this, &CRavelinDlg::OnTimetable);
     connect(m_list, &CEnhancedListCtrl::rightClick, this, &CRavelinDlg::OnListRightClick);
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, &CRavelinDlg::OnListItemChanged);
 }
@@ -218,7 +259,7 @@ bool CRavelinDlg::OnInitDialog() {
     }
 
     SetUpNetworkList();
-    RefreshStatusList(*m_list, m_model);
+    RefreshList();
     FitStatusColumn();
     SetUpContextMenu();
     SetUpLinks();
@@ -234,7 +275,8 @@ bool CRavelinDlg::OnInitDialog() {
     // A change of this window's own brings the list up to date itself, and the Settings
     // window edits the model: a look waits for both (OnSettings and EndChange ask again).
     m_watcher = new StoredStateWatcher(
-        {m_paths.settingsFile, m_paths.hostsFile}, [this] { return !m_runner.IsBusy() && !m_settings.isVisible(); },
+        {m_paths.settingsFile, m_paths.hostsFile},
+        [this] { return !m_runner.IsBusy() && !m_settings.isVisible() && !m_bDialogOpen; },
         [this] { OnStoredStateChanged(); }, this);
     return true;
 }
@@ -247,7 +289,64 @@ void CRavelinDlg::OnStoredStateChanged() {
     }
     const bool networksChanged = !stored->SameNetworksAs(m_model);
     m_model = *stored;
-    if (networksChanged) RefreshStatusList(*m_list, m_model);
+    // A change of the timetable alone changes what holds the networks.
+    if (networksChanged) RefreshList();
+    else ShowWhatHolds();
+}
+
+void CRavelinDlg::RefreshList() {
+    RefreshStatusList(*m_list, m_model);
+    ShowWhatHolds();
+}
+
+void CRavelinDlg::ShowWhatHolds() {
+    std::vector<Timetable::Hold> holds;
+    {
+        const WaitCursor waiting;
+        if (!m_actions.ScheduleHolds(*m_list, holds)) holds.clear();
+    }
+    const LocalCalendar calendar(m_actions.GetClock());
+    const std::int64_t now = calendar.Now();
+    std::optional<std::int64_t> soonest;
+    auto notice = [&](std::int64_t at) {
+        if (at > now && (!soonest || at < *soonest)) soonest = at;
+    };
+    {
+        const CEnhancedListCtrl::BatchedChanges batch(*m_list);
+        for (int row = 0; row < m_list->RowCount(); ++row) {
+            std::string text;
+            if (static_cast<std::size_t>(row) < holds.size()) {
+                const Timetable::Hold& hold = holds[static_cast<std::size_t>(row)];
+                if (hold.next) {
+                    text = (hold.weekly ? kHoldTimetableThen : "") + std::string(kHoldUntil) +
+                           calendar.Describe(hold.next->at);
+                    notice(hold.next->at);
+                } else if (hold.weekly) {
+                    text = kHoldTimetable;
+                }
+                if (hold.lockedUntil) {
+                    const bool sameEnd = hold.next && hold.next->at == *hold.lockedUntil;
+                    text += sameEnd ? std::string(kHoldLocked) : kHoldLockedUntil + calendar.Describe(*hold.lockedUntil);
+                    if (text.rfind(", ", 0) == 0) text.erase(0, 2);
+                    notice(*hold.lockedUntil);
+                }
+            }
+            if (m_list->Cell(row, kColumnHold) != text) m_list->SetCell(row, kColumnHold, text);
+        }
+    }
+    // Once the soonest of them has come, the texts are told anew (the timer's own run, if
+    // one changed a status, reaches the window through the watcher before or after).
+    if (m_pHoldTimer == nullptr) {
+        m_pHoldTimer = new QTimer(this);
+        m_pHoldTimer->setSingleShot(true);
+        connect(m_pHoldTimer, &QTimer::timeout, this, &CRavelinDlg::ShowWhatHolds);
+    }
+    m_pHoldTimer->stop();
+    if (soonest) {
+        // Whole seconds, and at most a day ahead: the clock may be set meanwhile.
+        const std::int64_t wait = std::min<std::int64_t>(*soonest - now, LocalCalendar::kSecondsPerDay);
+        m_pHoldTimer->start(static_cast<int>(wait * 1000 + 500));
+    }
 }
 
 int CRavelinDlg::RunLoginGate() {
@@ -266,6 +365,11 @@ void CRavelinDlg::SetUpNetworkList() {
     setUp.imageSize = kNetworkIconSize;
     setUp.tip = kNetworkListTip;
     setUp.ApplyTo(*m_list);
+    // After the colour columns, so that every column the rewrite and the reports read
+    // keeps its place: hidden, its text drawn beside the status.
+    const int hold = m_list->AppendColumn("", 0);
+    m_list->SetFixedColumns({kColumnPending, kColumnKey, hold});
+    m_list->SetNoteColumn(kColumnStatus, hold, kStatusNotBlocked);
 }
 
 void CRavelinDlg::FitStatusColumn() {
@@ -280,7 +384,8 @@ void CRavelinDlg::SetUpContextMenu() {
                                                         {res::kMenuUnblock, [this] { OnUnblock(); }},
                                                         {res::kMenuBlockAll, [this] { OnBlockAll(); }},
                                                         {res::kMenuUnblockAll, [this] { OnUnblockAll(); }},
-                                                        {res::kMenuVisitWebsite, [this] { OnVisitWebsite(); }}});
+                                                        {res::kMenuVisitWebsite, [this] { OnVisitWebsite(); }},
+                                                        {res::kMenuTimedBlock, [this] { OnTimedBlock(); }}});
 }
 
 void CRavelinDlg::SetUpLinks() {
@@ -293,8 +398,10 @@ void CRavelinDlg::SetUpLinks() {
     m_linkFont = ListSetUp::DialogFont(14, 700);
     m_lnkHelp->setFont(m_linkFont);
     m_lnkAbout->setFont(m_linkFont);
-    // "About" tells this window, which opens the About box (OnHyperlinkNotify).
+    m_lnkOptions->setFont(m_linkFont);
+    // "About" and "Options" tell this window, which opens their dialogs (OnHyperlinkNotify).
     m_lnkAbout->SetNotifyParent(true);
+    m_lnkOptions->SetNotifyParent(true);
 }
 
 void CRavelinDlg::SetUpButtons() {
@@ -330,6 +437,10 @@ void CRavelinDlg::LayoutControls() {
     m_lnkHelp->show();
     place(m_lnkAbout, w - 100, bh - 20);
     m_lnkAbout->show();
+    // Left of the links, and at the left end of the two button rows.
+    place(m_lnkOptions, w - 165, bh - 20);
+    m_lnkOptions->show();
+    place(m_btnTimetable, 13, h - 55);
     m_list->setGeometry(13, bh + 20, w - 25, h - bh - 160);
     m_separator->setGeometry(13, h - 75, w - 25, 1);
     const int x0 = (w - 25) / 2 - (2 * bw + 30);
@@ -337,6 +448,7 @@ void CRavelinDlg::LayoutControls() {
     place(m_btnUnblock, x0 + bw + 20, h - 120);
     place(m_btnBlockAll, x0 + 2 * (bw + 20), h - 120);
     place(m_btnUnblockAll, x0 + 3 * (bw + 20), h - 120);
+    place(m_btnTimedBlock, 13, h - 120);
     m_bLayouting = false;
     repaint();
 }
@@ -361,7 +473,7 @@ void CRavelinDlg::reject() { OnCancel(); }
 
 // A refresh while a change runs would throw its pending marks away.
 void CRavelinDlg::OnOK() {
-    if (!m_runner.IsBusy()) RefreshStatusList(*m_list, m_model);
+    if (!m_runner.IsBusy()) RefreshList();
 }
 
 void CRavelinDlg::OnRefresh() { OnOK(); }
@@ -419,7 +531,7 @@ void CRavelinDlg::OnSettings() {
     if (m_runner.IsBusy()) return;
     m_settings.ClearChangeFlags();
     m_settings.DoModal();
-    if (m_settings.ListChanged()) RefreshStatusList(*m_list, m_model);
+    if (m_settings.ListChanged()) RefreshList();
     // The hosts file follows on the worker, without storing the statuses: they have not
     // changed. A change made elsewhere while the window was open shows after it.
     if (m_settings.ReapplyNeeded()) {
@@ -459,6 +571,7 @@ bool CRavelinDlg::event(QEvent* event) {
 
 int CRavelinDlg::OnHyperlinkNotify(int controlId, int /*parameter*/) {
     if (controlId == res::kIdAboutLink) RunAboutBox();
+    if (controlId == res::kIdOptionsLink) OnOptions();
     return 0;
 }
 
@@ -529,13 +642,19 @@ void CRavelinDlg::BeginChange() {
     for (int id : kCommandsDisabledByChange) EnableControl(id, false);
 }
 
-void CRavelinDlg::StartChange(bool reapply) {
+void CRavelinDlg::StartChange(bool reapply, std::optional<ScheduleEntry> timed) {
     auto job = std::make_shared<Job>();
     job->reapply = reapply;
+    job->timed = std::move(timed);
     job->rows = NetworkRow::TakeAll(*m_list);
     job->model = std::make_unique<NetworkModel>(m_model);
     const bool started = m_runner.Run(
         [this, job] {
+            if (job->timed) {
+                // It reads what is stored and stores what it did: the window reads it back.
+                job->scheduled = m_workerActions.BlockUntil(*job->timed);
+                return;
+            }
             job->outcome = job->reapply ? m_workerActions.Reapply(job->rows, *job->model)
                                         : m_workerActions.Apply(job->rows, *job->model, &job->refusal);
         },
@@ -548,7 +667,7 @@ void CRavelinDlg::ShowRows(const std::vector<NetworkRow>& rows, bool written) {
     // Networks that another window or command added or removed meanwhile take a rebuilt
     // list; otherwise the rows settle in place, in the order the user gave them.
     if (!NetworkRow::SameNetworks(*m_list, rows)) {
-        RefreshStatusList(*m_list, m_model);
+        RefreshList();
         return;
     }
     {
@@ -556,6 +675,7 @@ void CRavelinDlg::ShowRows(const std::vector<NetworkRow>& rows, bool written) {
         const CEnhancedListCtrl::BatchedChanges batch(*m_list);
         NetworkRow::SettleAll(*m_list, rows);
     }
+    ShowWhatHolds();
     // A rewrite that wrote the hosts file takes the selection from the first selected row.
     const int selected = written ? m_list->FirstSelectedRow() : -1;
     if (selected >= 0) {
@@ -565,6 +685,28 @@ void CRavelinDlg::ShowRows(const std::vector<NetworkRow>& rows, bool written) {
 }
 
 void CRavelinDlg::FinishChange(Job& job) {
+    if (job.timed) {
+        OutcomeMessages::Messages messages = OutcomeMessages::ForSchedule(job.scheduled);
+        using Result = ScheduleOutcome::Result;
+        if (job.scheduled.result == Result::Done) {
+            const LocalCalendar calendar(m_actions.GetClock());
+            std::string text = TimedBlockDoneText(job.scheduled.entry.NetworksText(),
+                                                  calendar.Describe(*job.scheduled.entry.until),
+                                                  job.scheduled.entry.locked);
+            const std::string hint = ServiceHints::Timer(job.scheduled.timer, CommandLineForHints());
+            if (!hint.empty()) text += "\n\n" + hint;
+            messages.insert(messages.begin(), {text, OutcomeMessages::Severity::Information});
+        }
+        WindowMessages::ShowOnly(m_messages, messages, OutcomeMessages::Severity::Information, false);
+        // Whatever happened, every row shows what is stored now.
+        {
+            const WaitCursor waiting;
+            m_actions.Reload(m_model);
+        }
+        RefreshList();
+        EndChange(messages);
+        return;
+    }
     const RewriteOutcome outcome = job.outcome;
     const OutcomeMessages::Messages messages =
         job.reapply ? OutcomeMessages::ForReapply(outcome) : OutcomeMessages::ForBlockChange(outcome, job.refusal);
@@ -595,6 +737,84 @@ void CRavelinDlg::EndChange(const OutcomeMessages::Messages& messages) {
 
 void CRavelinDlg::EnableControl(int id, bool enable) {
     if (QWidget* control = Control(id)) control->setEnabled(enable);
+}
+
+// ---------------------------------------------------------------------------------------
+// The timed blocks, the timetable and the options
+
+std::vector<std::string> CRavelinDlg::SelectedNames() const {
+    std::vector<std::string> names;
+    for (int row = 0; row < m_list->RowCount(); ++row)
+        if (m_list->topLevelItem(row)->isSelected()) names.push_back(m_list->RowName(row));
+    return names;
+}
+
+std::string CRavelinDlg::CommandLineForHints() const {
+    // The command line beside this program where there is one (the package's folder, or
+    // Windows' installation folder), else the installed one.
+    std::string program = HUSHLINE_INSTALLED_CLI;
+    const std::string self = SystemPaths::ExecutablePath();
+    const std::size_t slash = self.find_last_of(kPathSeparator);
+    if (slash != std::string::npos) {
+#ifdef _WIN32
+        const std::string beside = self.substr(0, slash + 1) + "hushline-cli.exe";
+#else
+        const std::string beside = self.substr(0, slash + 1) + "hushline-cli";
+#endif
+        if (m_files.Attributes(beside).regularFile) program = beside;
+    }
+    std::vector<std::string> words = {program};
+    if (m_pUnits == nullptr) words.insert(words.end(), {"--hosts", m_paths.hostsFile, "--settings", m_paths.settingsFile});
+    return ServiceHints::CommandLineOf(words);
+}
+
+void CRavelinDlg::ReloadAfterDialog() {
+    {
+        const WaitCursor waiting;
+        m_actions.Reload(m_model);
+    }
+    RefreshList();
+    if (m_watcher != nullptr) m_watcher->LookIfPending();
+}
+
+void CRavelinDlg::OnTimedBlock() {
+    if (m_runner.IsBusy()) return;
+    const std::vector<std::string> selected = SelectedNames();
+    TimedBlockDlg dialog(m_actions.GetClock(), selected, m_pMessageSeam, this);
+    if (dialog.DoModal() != QDialog::Accepted) return;
+    const ScheduleEntry entry = dialog.Entry();
+    // As Block does: the rows marked, a pause, the worker.
+    BeginChange();
+    {
+        const CEnhancedListCtrl::BatchedChanges batch(*m_list);
+        for (int row = 0; row < m_list->RowCount(); ++row)
+            if (entry.Names(m_list->RowName(row))) MarkPending(row, kStatusBlocked);
+    }
+    m_list->RepaintNow();
+    Pause::Milliseconds(kPauseBeforeWorker);
+    StartChange(false, entry);
+}
+
+void CRavelinDlg::OnTimetable() {
+    if (m_runner.IsBusy()) return;
+    std::vector<std::string> names;
+    for (int row = 0; row < m_list->RowCount(); ++row) names.push_back(m_list->RowName(row));
+    TimetableDlg dialog(m_actions, names, SelectedNames(), CommandLineForHints(), m_pMessageSeam, this);
+    m_bDialogOpen = true;
+    dialog.DoModal();
+    m_bDialogOpen = false;
+    // An entry added inside its hours blocked its networks at once.
+    if (dialog.Changed()) ReloadAfterDialog();
+    else if (m_watcher != nullptr) m_watcher->LookIfPending();
+}
+
+void CRavelinDlg::OnOptions() {
+    if (m_runner.IsBusy()) return;
+    OptionsDlg dialog(m_actions, CommandLineForHints(), m_pMessageSeam, this);
+    m_bDialogOpen = true;
+    dialog.DoModal();
+    m_bDialogOpen = false;
+    if (m_watcher != nullptr) m_watcher->LookIfPending();
 }
 
 }  // namespace hushline::ui

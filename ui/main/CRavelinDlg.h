@@ -15,6 +15,7 @@
 #include "engine/NetworkModel.h"
 #include "engine/NetworkRow.h"
 #include "engine/OutcomeMessages.h"
+#include "platform/SystemClock.h"
 #include "platform/SystemPaths.h"
 #include "store/SettingsStore.h"
 #include "ui/controls/ListSortState.h"
@@ -28,10 +29,13 @@ class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
+class QTimer;
 
 namespace hushline {
 class FileSystem;
 class MessageOwner;
+class ProcessRunner;
+class ServiceUnits;
 }  // namespace hushline
 
 namespace hushline::ui {
@@ -89,6 +93,14 @@ public:
     void OnListItemChanged();
     void OnListRightClick();
     void OnReport();
+    // The timed block of the selected networks (or all), the timetable and the options.
+    void OnTimedBlock();
+    void OnTimetable();
+    void OnOptions();
+
+    // The hidden column whose text the list draws beside each status: what holds the
+    // network (until when, a lock, a timetable).
+    static constexpr int kColumnHold = 6;
 
     // LinkNotifyMessage (1125) from a link: the "About" link opens the About box.
     int OnHyperlinkNotify(int controlId, int parameter);
@@ -133,9 +145,9 @@ private:
     void MarkPending(int row, const char* status);
     // Accepts a change: busy, and the commands off until EndChange.
     void BeginChange();
-    // Runs the job on a worker: a block change (the statuses stored) or a rewrite after
-    // the Settings window (not stored).
-    void StartChange(bool reapply);
+    // Runs the job on a worker: a block change (the statuses stored), a rewrite after
+    // the Settings window (not stored), or a timed block (`timed`).
+    void StartChange(bool reapply, std::optional<ScheduleEntry> timed = std::nullopt);
     // Back on this thread with the worker's result: the rows settle, the model follows,
     // the failures show, then the change is over.
     void FinishChange(Job& job);
@@ -148,6 +160,17 @@ private:
     // After a change made elsewhere: the model read anew and, when its networks differ,
     // the list rebuilt.
     void OnStoredStateChanged();
+    // The list rebuilt from the model, with what holds each network.
+    void RefreshList();
+    // What holds each network, beside its status, read from the timetable anew; shown
+    // again by itself when the next of them changes.
+    void ShowWhatHolds();
+    // The names of the selected rows, in row order.
+    std::vector<std::string> SelectedNames() const;
+    // hushline-cli on this window's files, as a crontab or a scheduled task runs it.
+    std::string CommandLineForHints() const;
+    // The model read anew after a dialog changed what is stored, and the list with it.
+    void ReloadAfterDialog();
     void EnableControl(int id, bool enable);
 
     SystemPaths m_paths;
@@ -160,13 +183,24 @@ private:
     ProcessExit m_endProcess;
     FileSystem& m_reportFiles;
     WindowMessageOwner m_messages;
+    // Where the dialogs this window opens send their messages: null for their own boxes.
+    MessageOwner* m_pMessageSeam;
     // settings.db as the window's own thread and its worker use it: the same file and the
     // same unsaved statuses, with waits that keep the window answering.
+    SystemClock m_systemClock;
     UnsavedStatuses m_unsaved;
     SettingsStore m_store;
     SettingsStore m_workerStore;
     Actions m_actions;
     Actions m_workerActions;
+    // The systemd units the timetable and the guard switch: the system's own where the
+    // window works on the system's files, else none (or a test's).
+    std::unique_ptr<ProcessRunner> m_pOwnRunner;
+    std::unique_ptr<ServiceUnits> m_pOwnUnits;
+    ServiceUnits* m_pUnits = nullptr;
+    // A dialog of the timetable or the options is open: changes made elsewhere wait for it.
+    bool m_bDialogOpen = false;
+    QTimer* m_pHoldTimer = nullptr;
 
     QIcon m_appIcon;
     QFont m_linkFont;
@@ -196,6 +230,9 @@ private:
     CxShadeButton* m_btnUnblockAll = nullptr;
     CStaticHyperLink* m_lnkHelp = nullptr;
     CStaticHyperLink* m_lnkAbout = nullptr;
+    CStaticHyperLink* m_lnkOptions = nullptr;
+    CxShadeButton* m_btnTimedBlock = nullptr;
+    CxShadeButton* m_btnTimetable = nullptr;
     QFrame* m_separator = nullptr;
 };
 

@@ -11,8 +11,10 @@
 class QWidget;
 
 namespace hushline {
+class Clock;
 class FileSystem;
 class MessageOwner;
+class ServiceUnits;
 }  // namespace hushline
 
 namespace hushline::ui {
@@ -42,6 +44,11 @@ struct MainWindowSeams {
     // How long a change on the worker waits for another one's lock and for a busy
     // settings.db. What runs on the window's own thread waits at most a second of each.
     StoreWaits storeWaits{};
+    // The clock the timetable and the timed blocks go by; the machine's when null.
+    const Clock* clock = nullptr;
+    // The systemd units the timetable's and the guard's changes switch. Null: the
+    // system's own where the window works on the system's files, none elsewhere.
+    ServiceUnits* units = nullptr;
 };
 
 }  // namespace hushline::ui

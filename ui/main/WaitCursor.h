@@ -15,4 +15,11 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
+// A change of settings.db on this thread, which may wait for a lock or a busy database.
+template <class Change>
+auto WithWaitCursor(Change change) {
+    const WaitCursor waiting;
+    return change();
+}
+
 }  // namespace hushline::ui

@@ -66,13 +66,6 @@ std::string EditText(const QLineEdit& edit, std::size_t maxBytes) {
     return std::string(CutToBytes(edit.text().toStdString(), maxBytes));
 }
 
-// A change of settings.db on this thread, which may wait for a lock or a busy database.
-template <class Change>
-auto WithWaitCursor(Change change) {
-    const WaitCursor waiting;
-    return change();
-}
-
 }  // namespace
 
 SettingsDlg::SettingsDlg(NetworkModel& model, Actions& actions, MessageOwner* messages, QWidget* parent,
