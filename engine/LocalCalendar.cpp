@@ -86,6 +86,14 @@ std::int64_t LocalCalendar::InstantOf(std::int64_t day, std::int64_t secondOfDay
     return low;
 }
 
+std::string LocalCalendar::DescribeBrief(std::int64_t instant) const {
+    const std::string full = Describe(instant);
+    const std::int64_t daysAhead = DayOf(instant) - DayOf(Now());
+    // "Tue 2026-12-15 17:30": the weekday, then the date from its fifth character.
+    if (daysAhead >= 0 && daysAhead < 6) return full.substr(0, 3) + full.substr(14);
+    return full.substr(4);
+}
+
 std::string LocalCalendar::Describe(std::int64_t instant) const {
     const std::int64_t wall = WallSeconds(instant);
     const std::int64_t day = FloorDiv(wall, kSecondsPerDay);

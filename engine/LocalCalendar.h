@@ -32,6 +32,9 @@ public:
 
     // "Tue 2026-12-15 17:30", as the clock shows the instant.
     std::string Describe(std::int64_t instant) const;
+    // The same where there is little room: "Tue 17:30" for a moment of today or the five
+    // days after it (no weekday stands for two of them), "2026-12-24 17:30" for any other.
+    std::string DescribeBrief(std::int64_t instant) const;
     // "2026-12-15T17:30:00+01:00": the clock's time with its offset from UTC.
     std::string Iso8601(std::int64_t instant) const;
 

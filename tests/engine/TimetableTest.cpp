@@ -287,6 +287,23 @@ TEST(LocalCalendar, CivilDatesRoundTripAndKnowTheirWeekdays) {
     EXPECT_STREQ(LocalCalendar::WeekdayName(LocalCalendar::WeekdayOf(LocalCalendar::DaysFromCivil(1969, 12, 31))), "Wed");
 }
 
+TEST(LocalCalendar, ABriefMomentNamesItsWeekdayOnlyWhereNoOtherDayHasIt) {
+    const ZoneClock clock(ZoneClock::kBerlin, U(2026, 12, 15, 22, 30));  // Tuesday 23:30
+    const LocalCalendar calendar(clock);
+    const struct {
+        std::int64_t instant;
+        const char* brief;
+    } cases[] = {
+        {U(2026, 12, 15, 22, 45), "Tue 23:45"},
+        {U(2026, 12, 15, 23, 15), "Wed 00:15"},  // after midnight by the clock, not by UTC
+        {U(2026, 12, 20, 22, 59), "Sun 23:59"},
+        {U(2026, 12, 20, 23, 0), "2026-12-21 00:00"},  // six days ahead
+        {U(2026, 12, 22, 9, 0), "2026-12-22 10:00"},
+        {U(2026, 12, 15, 7, 0), "Tue 08:00"},  // earlier today
+    };
+    for (const auto& c : cases) EXPECT_EQ(calendar.DescribeBrief(c.instant), c.brief) << c.brief;
+}
+
 TEST(LocalCalendar, DescribesAMomentAsTheClockShowsIt) {
     const ZoneClock clock(ZoneClock::kNewYork, 0);
     const LocalCalendar calendar(clock);

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
 
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 
 #include "engine/HostsSection.h"
@@ -191,6 +193,10 @@ std::vector<std::string> SectionLines(const std::string& hostsBytes) {
 }
 
 int RunCommandLine(const SystemPaths& paths, const QStringList& arguments) {
+    return RunCommandLineFor(paths, arguments).exitCode;
+}
+
+CommandLineRun RunCommandLineFor(const SystemPaths& paths, const QStringList& arguments) {
 #ifdef _WIN32
     // QProcess fails under Wine; the command line tests' own child process serves here,
     // with this process's environment (its clock's time zone included).
@@ -200,16 +206,31 @@ int RunCommandLine(const SystemPaths& paths, const QStringList& arguments) {
     process.SetEnvironment(std::move(environment));
     std::vector<std::string> words = {"--hosts", paths.hostsFile, "--settings", paths.settingsFile};
     for (const QString& argument : arguments) words.push_back(argument.toStdString());
-    return process.Run(words).exitCode;
+    const hushline::test::CliRun run = process.Run(words);
+    return {run.exitCode, run.out};
 #else
     QProcess process;
     process.start(QStringLiteral(HUSHLINE_CLI_EXECUTABLE),
                   QStringList{QStringLiteral("--hosts"), QString::fromStdString(paths.hostsFile),
                               QStringLiteral("--settings"), QString::fromStdString(paths.settingsFile)} +
                       arguments);
-    if (!process.waitForFinished(30000)) return -1;
-    return process.exitCode();
+    if (!process.waitForFinished(30000)) return {};
+    return {process.exitCode(), process.readAllStandardOutput().toStdString()};
 #endif
+}
+
+void WhenModalShown(std::function<bool(QWidget&)> act) {
+    auto* poll = new QTimer(qApp);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, qApp, [poll, tries, act] {
+        QWidget* shown = QApplication::activeModalWidget();
+        const bool done = shown != nullptr && shown->isVisible() && act(*shown);
+        if (done || ++*tries > 6000) {
+            poll->stop();
+            poll->deleteLater();
+        }
+    });
+    poll->start(10);
 }
 
 std::string StatusShown(const CEnhancedListCtrl& list, const std::string& name) {

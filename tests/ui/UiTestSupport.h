@@ -95,6 +95,27 @@ std::string ColorsOf(const CEnhancedListCtrl& list, int row);
 // The command line on the window's own files, as a user in a terminal runs it: its exit
 // status, -1 when it did not end in time.
 int RunCommandLine(const SystemPaths& paths, const QStringList& arguments);
+// The same, with what it printed on its standard output.
+struct CommandLineRun {
+    int exitCode = -1;
+    std::string out;
+};
+CommandLineRun RunCommandLineFor(const SystemPaths& paths, const QStringList& arguments);
+
+// Acts on the next modal dialog of type T once it is shown (inside the caller's own modal
+// run, which the act is to end). False after a generous time without one.
+template <class T>
+void WhenShown(std::function<void(T&)> act) {
+    WhenModalShown([act](QWidget& shown) {
+        if (auto* dialog = qobject_cast<T*>(&shown)) {
+            act(*dialog);
+            return true;
+        }
+        return false;
+    });
+}
+// Calls `act` with the active modal widget, again and again while it answers false.
+void WhenModalShown(std::function<bool(QWidget&)> act);
 
 // The non-empty lines between Hushline's markers in a hosts file.
 std::vector<std::string> SectionLines(const std::string& hostsBytes);

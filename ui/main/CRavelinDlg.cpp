@@ -319,14 +319,14 @@ void CRavelinDlg::ShowWhatHolds() {
                 const Timetable::Hold& hold = holds[static_cast<std::size_t>(row)];
                 if (hold.next) {
                     text = (hold.weekly ? kHoldTimetableThen : "") + std::string(kHoldUntil) +
-                           calendar.Describe(hold.next->at);
+                           calendar.DescribeBrief(hold.next->at);
                     notice(hold.next->at);
                 } else if (hold.weekly) {
                     text = kHoldTimetable;
                 }
                 if (hold.lockedUntil) {
                     const bool sameEnd = hold.next && hold.next->at == *hold.lockedUntil;
-                    text += sameEnd ? std::string(kHoldLocked) : kHoldLockedUntil + calendar.Describe(*hold.lockedUntil);
+                    text += sameEnd ? std::string(kHoldLocked) : kHoldLockedUntil + calendar.DescribeBrief(*hold.lockedUntil);
                     if (text.rfind(", ", 0) == 0) text.erase(0, 2);
                     notice(*hold.lockedUntil);
                 }
@@ -803,9 +803,14 @@ void CRavelinDlg::OnTimetable() {
     m_bDialogOpen = true;
     dialog.DoModal();
     m_bDialogOpen = false;
-    // An entry added inside its hours blocked its networks at once.
-    if (dialog.Changed()) ReloadAfterDialog();
-    else if (m_watcher != nullptr) m_watcher->LookIfPending();
+    // An entry added inside its hours blocked its networks at once; and what holds the
+    // networks is told anew either way, as of now.
+    if (dialog.Changed()) {
+        ReloadAfterDialog();
+        return;
+    }
+    ShowWhatHolds();
+    if (m_watcher != nullptr) m_watcher->LookIfPending();
 }
 
 void CRavelinDlg::OnOptions() {

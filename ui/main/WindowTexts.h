@@ -35,7 +35,7 @@ inline constexpr const char* kTimedBlockCancelTip = "Close it without blocking a
 inline constexpr const char* kTimedSelected = "Selected: ";
 inline constexpr const char* kTimedNoneSelected = "Selected: none (select Social Networks in the list first)";
 inline constexpr const char* kTimedEnds = "Blocked until ";
-inline constexpr const char* kTimedEndsLocked = ", and nothing in Hushline can unblock them before then.";
+inline constexpr const char* kTimedEndsLocked = ", and locked until then.";
 inline constexpr const char* kTimedEndsUnlocked = ".";
 inline constexpr const char* kMessageTimedBadDuration =
     "Kindly enter how long to block as minutes, hours or days, such as 30m, 1h30m or 2d, of at most 366 days.";
@@ -67,6 +67,6 @@ inline constexpr const char* kMessageNoEntrySelected = "Kindly select the entry 
 inline constexpr const char* kOptionsCloseTip = "Close the options";
 inline constexpr const char* kGuardNote =
     "When another program rewrites the hosts file and drops or changes Hushline's lines, the guard puts them back "
-    "at once, and checks them at every start of the computer.";
+    "at once, and again at every start.";
 
 }  // namespace hushline::ui

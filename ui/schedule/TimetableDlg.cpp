@@ -113,7 +113,7 @@ bool TimetableDlg::OnInitDialog() {
 
 void TimetableDlg::SetUpList() {
     ListSetUp setUp;
-    setUp.columns = {{"ID", 34}, {"When", 170}, {"Lock", 52}, {"Social Networks", 170}, {"Next Change", 190}};
+    setUp.columns = {{"ID", 48}, {"When", 160}, {"Lock", 50}, {"Social Networks", 170}, {"Next Change", 190}};
     setUp.textSortColumns = {kColumnWhen, kColumnLock, kColumnNetworks, kColumnNext};
     setUp.headerHeight = kHeaderHeight;
     setUp.imageSize = kImageSize;
