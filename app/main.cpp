@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "BuildSettings.h"
+#include "platform/SystemNetwork.h"
 #include "platform/SystemPaths.h"
 #include "ui/main/CRavelinDlg.h"
 #include "ui/main/MainWindowSeams.h"
@@ -26,6 +27,7 @@ public:
         hushline::CommonControls::Register();
 #endif
         hushline::ui::MainWindowSeams seams;
+        seams.network = hushline::SystemNetwork::Default();
 #ifndef _WIN32
         // Run as root for someone: what is opened for them is theirs.
         const std::unique_ptr<hushline::ui::CallingUserSeams> callingUser =

@@ -15,6 +15,7 @@
 #include "engine/ReportWriter.h"
 #include "engine/ServiceHints.h"
 #include "engine/StatusRefresh.h"
+#include "platform/SystemNetwork.h"
 
 namespace hushline {
 
@@ -48,6 +49,9 @@ ScheduleCommands& CliApplication::Schedule(const CommandLine& line) {
 }
 
 int CliApplication::Run(const CommandLine& line) {
+    // Only a change of the system's own hosts file reaches the rest of the system: its
+    // connections, its firewall and its name caches.
+    if (!line.HostsFile()) m_actions.SetSystemNetwork(SystemNetwork::Default());
     // Runs for the package's purge, which has no password to give: whoever may run it can
     // edit the hosts file by hand anyway, and it does not touch settings.db (it only takes
     // the change lock beside it).
@@ -94,10 +98,14 @@ int CliApplication::Run(const CommandLine& line) {
         case CommandLine::Command::GuardOn:
         case CommandLine::Command::GuardOff:
         case CommandLine::Command::GuardStatus: return Schedule(line).Guard(line);
+        case CommandLine::Command::ConnectionsOn: return Connections(true);
+        case CommandLine::Command::ConnectionsOff: return Connections(false);
+        case CommandLine::Command::ConnectionsStatus: return ConnectionsStatus();
         case CommandLine::Command::ScheduleRun:
         case CommandLine::Command::GuardRun:
         case CommandLine::Command::Schedule:
         case CommandLine::Command::Guard:
+        case CommandLine::Command::Connections:
         case CommandLine::Command::RemoveSection:
         case CommandLine::Command::None: break;
     }
@@ -188,7 +196,27 @@ int CliApplication::Check() {
         m_out << CliTexts::MismatchLine(mismatch.name, mismatch.storedBlocked, mismatch.lines, mismatch.totalLines)
               << '\n';
     m_out.flush();
-    return result.outcome == BlockCheck::Outcome::Agree && m_out ? kExitSuccess : kExitFailure;
+    // What programs really get for the blocked names, where the hosts file is the system's.
+    const Actions::ResolverCheckResult resolver = m_actions.CheckResolver(*m_model);
+    const bool resolverAgrees = Say(OutcomeMessages::ForResolverCheck(resolver.strays)) == kExitSuccess;
+    return result.outcome == BlockCheck::Outcome::Agree && resolverAgrees && m_out ? kExitSuccess : kExitFailure;
+}
+
+int CliApplication::Connections(bool on) {
+    if (Say(OutcomeMessages::ForOptionSwitch(m_actions.SwitchConnectionClosing(on))) != kExitSuccess)
+        return kExitFailure;
+    return Print(on ? CliTexts::ConnectionsOn() : CliTexts::kConnectionsOff);
+}
+
+int CliApplication::ConnectionsStatus() {
+    const std::optional<bool> on = m_actions.ConnectionClosingIsOn();
+    if (!on) return Say(OutcomeMessages::ForOptionRead(false));
+    return Print(*on ? CliTexts::ConnectionsOn() : CliTexts::kConnectionsOff);
+}
+
+int CliApplication::Print(const std::string& line) {
+    m_out << line << '\n' << std::flush;
+    return m_out ? kExitSuccess : kExitFailure;
 }
 
 int CliApplication::Apply() {

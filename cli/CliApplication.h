@@ -49,6 +49,11 @@ private:
     // Rewrites the hosts file from the stored statuses, as a block command that changes
     // nothing does.
     int Apply();
+    // connections on / off / status: the switch stored, and what it now does.
+    int Connections(bool on);
+    int ConnectionsStatus();
+    // A line of the command's own on standard output.
+    int Print(const std::string& line);
     // The network list as the window would show it now.
     std::vector<NetworkRow> Rows();
     // The timetable's, timed blocks' and guard's commands, for this command line's files.

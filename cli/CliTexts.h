@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/MessageTexts.h"
+#include "engine/connections/ConnectionCloser.h"
 
 namespace hushline {
 
@@ -54,6 +55,17 @@ struct CliTexts {
         return "The guard is on: it watches " + hostsPath +
                " and puts Hushline's section back when it disagrees with settings.db.";
     }
+    // The switch for closing connections.
+    static std::string ConnectionsOn() {
+        return "Closing connections is on: every block closes the open connections to the addresses of the newly "
+               "blocked sites and refuses new ones to them for " +
+               std::to_string(ConnectionCloser::kFenceTime.count()) +
+               " seconds (other sites at the same addresses too).";
+    }
+    static constexpr const char* kConnectionsOff =
+        "Closing connections is off: a block only rewrites the hosts file, and open connections stay until the "
+        "programs close them.";
+
     static std::string Rewritten(const std::string& hostsPath) {
         return "The hosts file " + hostsPath + " was rewritten from settings.db.";
     }

@@ -83,6 +83,14 @@ constexpr CommandLine::CommandEntry kCommands[] = {
      "on makes systemd watch the hosts file and put Hushline's section back whenever something else changes "
      "it, and at every boot; off stops that; status tells which. run checks once, and applies only when the "
      "hosts file and the stored statuses disagree (what the guard's service runs; it asks for no password)."},
+    {"connections", CommandLine::Command::Connections, "on | off | status",
+     "close a blocked site's open connections, or not",
+     "on (the default) makes every block also close the open connections to the addresses the newly blocked "
+     "host names have in DNS, and refuse new connections to those addresses for a little over two minutes, "
+     "the time a browser may still use an address it remembers; other sites at the same addresses (a content "
+     "delivery network) lose their connections too and cannot be reached there for that time. off leaves open "
+     "connections as they are and lets every refused address through again at once; status tells which. Only "
+     "a change of the system's own hosts file (no --hosts) closes anything."},
 };
 
 constexpr CommandLine::Placeholder kPlaceholders[] = {
@@ -117,6 +125,12 @@ constexpr SubcommandName kGuardCommands[] = {
     {"off", CommandLine::Command::GuardOff},
     {"status", CommandLine::Command::GuardStatus},
     {"run", CommandLine::Command::GuardRun},
+};
+
+constexpr SubcommandName kConnectionsCommands[] = {
+    {"on", CommandLine::Command::ConnectionsOn},
+    {"off", CommandLine::Command::ConnectionsOff},
+    {"status", CommandLine::Command::ConnectionsStatus},
 };
 
 constexpr const char* kDurationForm = "--for needs a duration such as 2h, 90m or 1h30m, of at most 366 days";
@@ -187,6 +201,9 @@ CommandLine::Command CommandLine::Family(Command command) {
         case Command::GuardOff:
         case Command::GuardStatus:
         case Command::GuardRun: return Command::Guard;
+        case Command::ConnectionsOn:
+        case Command::ConnectionsOff:
+        case Command::ConnectionsStatus: return Command::Connections;
         default: return command;
     }
 }
@@ -307,6 +324,7 @@ bool CommandLine::CheckArguments() {
         case Command::Export: return CheckExportArguments();
         case Command::Schedule: return CheckScheduleArguments();
         case Command::Guard: return CheckGuardArguments();
+        case Command::Connections: return CheckConnectionsArguments();
         case Command::ScheduleAdd:
         case Command::ScheduleList:
         case Command::ScheduleRemove:
@@ -315,6 +333,9 @@ bool CommandLine::CheckArguments() {
         case Command::GuardOff:
         case Command::GuardStatus:
         case Command::GuardRun:
+        case Command::ConnectionsOn:
+        case Command::ConnectionsOff:
+        case Command::ConnectionsStatus:
         case Command::None:
             break;
     }
@@ -498,6 +519,21 @@ bool CommandLine::CheckGuardArguments() {
     return true;
 }
 
+bool CommandLine::CheckConnectionsArguments() {
+    const std::string word = m_arguments.empty() ? std::string() : m_arguments.front();
+    for (const SubcommandName& name : kConnectionsCommands)
+        if (word == name.word) m_command = name.command;
+    if (m_command == Command::Connections) {
+        m_error = "connections needs on, off or status";
+        return false;
+    }
+    if (m_arguments.size() != 1) {
+        m_error = "connections " + word + " takes no argument";
+        return false;
+    }
+    m_arguments.clear();
+    return true;
+}
 
 bool CommandLine::CheckExportArguments() {
     std::vector<std::string> positional;

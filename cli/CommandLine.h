@@ -26,7 +26,8 @@ public:
         None, Status, Block, Unblock, Add, Update, Remove, Report, Password, Export, Check, Apply, RemoveSection,
         // "schedule" and "guard" with their own command word after them.
         Schedule, ScheduleAdd, ScheduleList, ScheduleRemove, ScheduleRun,
-        Guard, GuardOn, GuardOff, GuardStatus, GuardRun
+        Guard, GuardOn, GuardOff, GuardStatus, GuardRun,
+        Connections, ConnectionsOn, ConnectionsOff, ConnectionsStatus
     };
     // The command of the table a parsed command belongs to: Schedule for "schedule add",
     // the command itself for one without words of its own.
@@ -119,6 +120,7 @@ private:
     bool CheckScheduleArguments();
     bool CheckScheduleAdd();
     bool CheckGuardArguments();
+    bool CheckConnectionsArguments();
     // Sorts the arguments into names (left in m_arguments) and options: "--" ends the
     // options, "--all" and "--locked" are flags, each of `valued` takes a value ("--for 2h"
     // or "--for=2h") that `take` checks and keeps. Names and --all exclude each other, and

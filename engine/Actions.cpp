@@ -8,11 +8,13 @@
 #include "engine/NetworkModel.h"
 #include "engine/NetworkRows.h"
 #include "engine/NetworkStore.h"
+#include "engine/OptionStore.h"
 #include "engine/ScheduleStore.h"
 #include "engine/StatusJson.h"
 #include "engine/StatusRefresh.h"
 #include "engine/TextLimits.h"
 #include "engine/TextUtil.h"
+#include "platform/SystemNetwork.h"
 
 namespace hushline {
 
@@ -33,7 +35,15 @@ Actions::Actions(FileSystem& files, NetworkStore& store, SystemPaths paths, cons
       m_clock(clock),
       m_rewrite(files, m_store, m_paths),
       m_blockChange(m_rewrite, m_store),
-      m_locks(m_store.Schedule(), m_clock) {}
+      m_locks(m_store.Schedule(), m_clock),
+      m_connections(m_store.Options()) {
+    m_rewrite.AddFollower(m_connections);
+}
+
+void Actions::SetSystemNetwork(SystemNetwork* network) {
+    m_network = network;
+    m_connections.SetNetwork(network);
+}
 
 LoadOutcome Actions::Load(NetworkModel& model) {
     model.InitCatalogue();
@@ -112,6 +122,26 @@ HostsSectionRemoval::Outcome Actions::RemoveSection() {
 
 BlockCheck::Result Actions::Check(const NetworkModel& model) {
     return BlockCheck(m_files).Compare(m_paths.hostsFile, model);
+}
+
+std::optional<bool> Actions::ConnectionClosingIsOn() {
+    bool on = OptionStore::DefaultOf(Option::CloseConnections);
+    if (!m_store.Options().LoadOption(Option::CloseConnections, on)) return std::nullopt;
+    return on;
+}
+
+StoreOutcome Actions::SwitchConnectionClosing(bool on) {
+    const std::unique_ptr<FileLock> lock = m_store.LockChanges();
+    if (lock == nullptr) return StoreOutcome::Busy;
+    const StoreOutcome stored = m_store.Options().SaveOption(Option::CloseConnections, on);
+    // Switched off, what a block fenced off passes again now, not when its time ends.
+    if (stored == StoreOutcome::Saved && !on && m_network != nullptr) m_network->RemoveFence();
+    return stored;
+}
+
+Actions::ResolverCheckResult Actions::CheckResolver(const NetworkModel& model) {
+    if (m_network == nullptr) return {};
+    return {true, ResolverCheck::Compare(model, *m_network)};
 }
 
 ScheduleChange Actions::Schedule() { return ScheduleChange(m_store, m_store.Schedule(), m_rewrite, m_clock, m_units); }

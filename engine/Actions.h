@@ -20,6 +20,8 @@
 #include "engine/StoreOutcome.h"
 #include "engine/UnsavedStatuses.h"
 #include "engine/UnsavedStatusesStore.h"
+#include "engine/connections/ConnectionCloser.h"
+#include "engine/connections/ResolverCheck.h"
 #include "platform/SystemClock.h"
 #include "platform/SystemPaths.h"
 
@@ -30,6 +32,7 @@ class FileSystem;
 class NetworkRows;
 class NetworkStore;
 class ServiceUnits;
+class SystemNetwork;
 struct NetworkModel;
 
 // The one front door to the engine: every action the window and the command line offer,
@@ -57,6 +60,11 @@ public:
     // The systemd units the timetable's and the guard's actions switch. None (the default)
     // where the files are not the system's own: then no unit is switched.
     void SetServiceUnits(ServiceUnits* units) { m_units = units; }
+    // The system's network, for a front end whose hosts file is the system's own: every
+    // change then closes the connections to what it newly blocks (ConnectionCloser) and
+    // empties the system's name caches, and CheckResolver asks the system's resolver.
+    // None (the default) elsewhere: a hosts file of one's own changes nothing else.
+    void SetSystemNetwork(SystemNetwork* network);
 
     // Start-up: the catalogue, then what settings.db holds (created on the first run).
     LoadOutcome Load(NetworkModel& model);
@@ -105,6 +113,20 @@ public:
     // Compares the hosts file's section with the model's statuses (BlockCheck).
     BlockCheck::Result Check(const NetworkModel& model);
 
+    // The switch for closing a newly blocked network's connections and fencing off its
+    // addresses for a while (on until switched off). Empty when settings.db cannot be read.
+    std::optional<bool> ConnectionClosingIsOn();
+    // Stores the switch, under the change lock so that no change is following its write
+    // meanwhile; switched off, every address fenced off passes again at once.
+    StoreOutcome SwitchConnectionClosing(bool on);
+    // The blocked host names that the system's resolver does not answer with 0.0.0.0 or
+    // :: only (ResolverCheck); nothing is asked without the system's network.
+    struct ResolverCheckResult {
+        bool asked = false;
+        std::vector<ResolverCheck::Stray> strays;
+    };
+    ResolverCheckResult CheckResolver(const NetworkModel& model);
+
     // The timetable and the timed blocks (ScheduleChange): entries added and removed, a
     // block that ends by itself, the run of what is due, the list with what comes next.
     ScheduleOutcome AddToSchedule(const ScheduleEntry& entry);
@@ -151,6 +173,8 @@ private:
     BlockChange m_blockChange;
     BlockLocks m_locks;
     ServiceUnits* m_units = nullptr;
+    SystemNetwork* m_network = nullptr;
+    ConnectionCloser m_connections;
 };
 
 }  // namespace hushline

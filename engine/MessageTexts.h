@@ -208,6 +208,20 @@ inline std::string HostsUnreadableText(const std::string& hostsPath) {
     return "The hosts file " + hostsPath + " could not be read.";
 }
 
+// The switch for closing a newly blocked network's connections.
+inline constexpr const char* kMessageOptionStoreFailed =
+    "Failed to save the setting in Settings file. Please make sure the file is not open or used by another "
+    "application";
+// The system's resolver answers a blocked host name with something else than the hosts
+// file's 0.0.0.0 and ::: `answer` is the addresses it gave, or nothing when it gave none
+// (or none in time).
+inline std::string ResolverStrayText(const std::string& host, const std::string& answer, bool answered) {
+    if (!answered) return host + ": blocked, but the system's resolver gave no answer in time.";
+    if (answer.empty()) return host + ": blocked, but the system's resolver finds no address for it instead of 0.0.0.0.";
+    return host + ": blocked, but the system's resolver answers " + answer +
+           " (it does not read the hosts file, or a cache holds an old answer).";
+}
+
 // The login gate's answer to a wrong password: the password is the one the Settings
 // window sets.
 inline constexpr const char* kMessageWrongPassword = "Login Password is not correct. Kindly check and re-enter again.";

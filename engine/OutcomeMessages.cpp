@@ -208,4 +208,23 @@ Messages OutcomeMessages::ForGuardRun(const HostsGuard::RunOutcome& outcome, con
     return {};
 }
 
+Messages OutcomeMessages::ForOptionSwitch(StoreOutcome outcome) {
+    return StoreRefusal(outcome, kMessageOptionStoreFailed);
+}
+
+Messages OutcomeMessages::ForOptionRead(bool read) {
+    if (read) return {};
+    return {{kMessageStoreOpenAtStart, Severity::Warning}};
+}
+
+Messages OutcomeMessages::ForResolverCheck(const std::vector<ResolverCheck::Stray>& strays) {
+    Messages messages;
+    for (const ResolverCheck::Stray& stray : strays) {
+        std::string answer;
+        for (const IpAddress& address : stray.addresses) answer += (answer.empty() ? "" : ", ") + address.ToString();
+        messages.push_back({ResolverStrayText(stray.host, answer, stray.answered), Severity::Warning});
+    }
+    return messages;
+}
+
 }  // namespace hushline

@@ -15,6 +15,7 @@
 #include "engine/PasswordChange.h"
 #include "engine/ScheduleChange.h"
 #include "engine/StoreOutcome.h"
+#include "engine/connections/ResolverCheck.h"
 
 namespace hushline {
 
@@ -70,6 +71,12 @@ public:
     // Switching the guard, and one run of it.
     static Messages ForGuardSwitch(HostsGuard::Switch outcome);
     static Messages ForGuardRun(const HostsGuard::RunOutcome& outcome, const std::string& hostsPath);
+    // Storing a switch (closing connections): what failed.
+    static Messages ForOptionSwitch(StoreOutcome outcome);
+    // Reading a switch: nothing when it was read, else that settings.db could not be.
+    static Messages ForOptionRead(bool read);
+    // The blocked host names the system's resolver answers otherwise: a warning each.
+    static Messages ForResolverCheck(const std::vector<ResolverCheck::Stray>& strays);
 };
 
 }  // namespace hushline

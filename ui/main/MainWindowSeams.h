@@ -13,6 +13,7 @@ class QWidget;
 namespace hushline {
 class Clock;
 class FileSystem;
+class SystemNetwork;
 class MessageOwner;
 class ServiceUnits;
 }  // namespace hushline
@@ -49,6 +50,10 @@ struct MainWindowSeams {
     // The systemd units the timetable's and the guard's changes switch. Null: the
     // system's own where the window works on the system's files, none elsewhere.
     ServiceUnits* units = nullptr;
+    // The system's network, which the worker's changes reach beyond the hosts file (their
+    // connections, the fence and the name caches; Actions::SetSystemNetwork). The program
+    // gives the system's own, as its hosts file is always the system's; tests give none.
+    SystemNetwork* network = nullptr;
 };
 
 }  // namespace hushline::ui

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <chrono>
+
+#include "engine/RewriteFollower.h"
+
+namespace hushline {
+
+class OptionStore;
+class SystemNetwork;
+
+// Follows every written hosts file so that a block holds at once, not only for programs
+// that look a name up anew: the addresses the newly blocked host names have in DNS (asked
+// after the write, past the hosts file, for at most kLookupBound) lose their open
+// connections and are fenced off for kFenceTime, the time a browser may still use an
+// address it cached; the addresses of host names the change lifted are let through at
+// once; and the system's own name caches are emptied. The closing and the fence follow
+// the user's switch (Option::CloseConnections); the caches are emptied after every change.
+// Nothing here can fail the change: the hosts file is written before it begins.
+class ConnectionCloser final : public RewriteFollower {
+public:
+    // How long the addresses are looked up at most, from the moment the file is written:
+    // a local resolver answers in a few milliseconds and one across the Internet in well
+    // under half of it, while a change that waits longer than this begins to be felt. A
+    // server that is slower only leaves its names' connections open.
+    static constexpr std::chrono::milliseconds kLookupBound{500};
+    // How long new connections to the old addresses are refused: Firefox keeps a DNS
+    // answer for 60 seconds and may use it once more during the 60 seconds of grace that
+    // follow, so a fence shorter than both would let it back in through a new connection.
+    static constexpr std::chrono::seconds kFenceTime{125};
+
+    // Without a network (the hosts file is not the system's own) it does nothing.
+    explicit ConnectionCloser(OptionStore& options) : m_options(options) {}
+    void SetNetwork(SystemNetwork* network) { m_network = network; }
+
+    void HostsWritten(const Written& written) override;
+
+private:
+    OptionStore& m_options;
+    SystemNetwork* m_network = nullptr;
+};
+
+}  // namespace hushline
