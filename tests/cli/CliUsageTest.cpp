@@ -143,6 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
         {"GuardRunWithArgument", {"--hosts", "HOSTS", "--settings", "SETTINGS", "guard", "run", "now"}},
         {"GuardOnForOtherFiles", {"--hosts", "HOSTS", "--settings", "SETTINGS", "guard", "on"}},
         {"GuardStatusForOtherSettings", {"--settings", "SETTINGS", "guard", "status"}},
+        {"ConnectionsAlone", {"--hosts", "HOSTS", "--settings", "SETTINGS", "connections"}},
+        {"ConnectionsUnknownCommand", {"--hosts", "HOSTS", "--settings", "SETTINGS", "connections", "maybe"}},
+        {"ConnectionsOnWithArgument", {"--hosts", "HOSTS", "--settings", "SETTINGS", "connections", "on", "now"}},
     }),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.label); });
 

@@ -91,6 +91,15 @@ std::vector<Walked> EveryOutcome() {
         o.check.outcome = BlockCheck::Outcome::HostsNotFound;
         all.push_back({"guard run " + std::to_string(static_cast<int>(r)), OutcomeMessages::ForGuardRun(o, "/etc/hosts")});
     }
+    for (StoreOutcome o : AllUpTo(StoreOutcome::Busy))
+        all.push_back({"option switch " + std::to_string(static_cast<int>(o)), OutcomeMessages::ForOptionSwitch(o)});
+    for (bool read : {true, false})
+        all.push_back({std::string("option read ") + (read ? "read" : "failed"), OutcomeMessages::ForOptionRead(read)});
+    ResolverCheck::Stray answered{"www.facebook.com", {*IpAddress::Parse("192.0.2.10")}, true};
+    ResolverCheck::Stray unanswered{"m.facebook.com", {}, false};
+    ResolverCheck::Stray noAddress{"facebook.com", {}, true};
+    all.push_back({"resolver agrees", OutcomeMessages::ForResolverCheck({})});
+    all.push_back({"resolver strays", OutcomeMessages::ForResolverCheck({answered, unanswered, noAddress})});
     return all;
 }
 
