@@ -1,0 +1,245 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a change asks of the system's network, through the front door, with a network of
+// the test's own that records every call (the real one is tried in private network
+// namespaces by the platform's and the command line's tests).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Actions.h"
+#include "engine/BlockChange.h"
+#include "engine/HostsSection.h"
+#include "engine/MemoryNetworkRows.h"
+#include "engine/NetworkModel.h"
+#include "engine/StatusRefresh.h"
+#include "platform/FileSystem.h"
+#include "platform/SystemNetwork.h"
+#include "tests/support/FakeNetworkStore.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempDir.h"
+
+namespace hushline {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Answers every host name with the addresses it is given, records each call in order,
+// and notes what the hosts file held when the addresses were asked for.
+class RecordingNetwork final : public SystemNetwork {
+public:
+    explicit RecordingNetwork(std::string hostsPath) : m_hostsPath(std::move(hostsPath)) {}
+
+    std::vector<IpAddress> AddressesOf(const std::vector<std::string>& hosts, std::chrono::milliseconds bound) override {
+        std::string names;
+        for (const std::string& host : hosts) names += (names.empty() ? "" : ",") + host;
+        calls.push_back("look up " + names + " within " + std::to_string(bound.count()) + " ms");
+        hostsWhenAsked = test::ReadBytes(m_hostsPath);
+        std::vector<IpAddress> found;
+        for (const std::string& host : hosts)
+            for (const auto& [name, address] : answers)
+                if (name == host) found.push_back(*IpAddress::Parse(address));
+        return found;
+    }
+    std::size_t CloseConnectionsTo(const std::vector<IpAddress>& addresses) override {
+        calls.push_back("close " + Shown(addresses));
+        return addresses.size();
+    }
+    bool Fence(const std::vector<IpAddress>& addresses, std::chrono::seconds duration) override {
+        calls.push_back("fence " + Shown(addresses) + " for " + std::to_string(duration.count()) + " s");
+        fencing = true;
+        return true;
+    }
+    void Lift(const std::vector<IpAddress>& addresses) override { calls.push_back("lift " + Shown(addresses)); }
+    bool Fencing() override { return fencing; }
+    void RemoveFence() override {
+        calls.push_back("remove fence");
+        fencing = false;
+    }
+    void FlushCaches() override { calls.push_back("flush caches"); }
+    std::vector<SystemResolver::Answer> Resolve(const std::vector<std::string>& hosts,
+                                                std::chrono::milliseconds) override {
+        std::vector<SystemResolver::Answer> resolved;
+        for (const std::string& host : hosts) {
+            SystemResolver::Answer answer;
+            answer.answered = host != "unanswered.example";
+            for (const auto& [name, address] : systemAnswers)
+                if (name == host) answer.addresses.push_back(*IpAddress::Parse(address));
+            if (answer.addresses.empty() && host != "nothing.example" && answer.answered)
+                answer.addresses = {*IpAddress::Parse("0.0.0.0"), *IpAddress::Parse("::")};
+            resolved.push_back(answer);
+        }
+        return resolved;
+    }
+
+    static std::string Shown(const std::vector<IpAddress>& addresses) {
+        std::string shown;
+        for (const IpAddress& address : addresses) shown += (shown.empty() ? "" : " ") + address.ToString();
+        return shown;
+    }
+
+    std::vector<std::pair<std::string, std::string>> answers;
+    std::vector<std::pair<std::string, std::string>> systemAnswers;
+    std::vector<std::string> calls;
+    std::string hostsWhenAsked;
+    bool fencing = false;
+
+private:
+    std::string m_hostsPath;
+};
+
+class ConnectionCloserTest : public ::testing::Test {
+protected:
+    ConnectionCloserTest() : network(dir.File("hosts")) {
+        test::WriteBytes(dir.File("hosts"), "127.0.0.1 localhost\n");
+        paths.hostsFile = dir.File("hosts");
+        paths.tempDir = dir.Path() + "/";
+        paths.settingsFile = dir.File("settings.db");
+        model->InitCatalogue();
+        model->AddCustom("Forum", "forum.example,cdn.example", 0);
+        actions.SetSystemNetwork(&network);
+        network.answers = {{"forum.example", "192.0.2.10"},   {"forum.example", "2001:db8::10"},
+                           {"cdn.example", "192.0.2.10"},     {"cdn.example", "127.0.0.1"},
+                           {"www.forum.example", "0.0.0.0"},  {"facebook.com", "192.0.2.30"},
+                           {"www.facebook.com", "192.0.2.31"}};
+    }
+
+    test::TempDir dir;
+    SystemPaths paths;
+    test::FakeNetworkStore store;
+    std::unique_ptr<NetworkModel> model = std::make_unique<NetworkModel>();
+    RecordingNetwork network;
+    Actions actions{FileSystem::Default(), store, SystemPaths{}};
+};
+
+TEST_F(ConnectionCloserTest, ABlockWritesTheFileThenFencesAndClosesTheNewHostsSiteAddresses) {
+    Actions real(FileSystem::Default(), store, paths);
+    real.SetSystemNetwork(&network);
+    MemoryNetworkRows list;
+    RefreshStatusList(list, *model);
+    std::vector<NetworkRow> rows = NetworkRow::TakeAll(list);
+    BlockChange::Mark(rows, BlockChange::RowsNamed(rows, "Forum"), kStatusBlocked);
+    ASSERT_EQ(real.Apply(rows, *model), RewriteOutcome::Written);
+
+    EXPECT_EQ(network.calls, (std::vector<std::string>{
+                                 "look up forum.example,cdn.example,www.forum.example within 500 ms",
+                                 // Each address once; this machine's own and 0.0.0.0 are never cut off.
+                                 "fence 192.0.2.10 2001:db8::10 for 125 s",
+                                 "close 192.0.2.10 2001:db8::10",
+                                 "flush caches",
+                             }));
+    // The hosts file was written before anything was asked.
+    EXPECT_NE(network.hostsWhenAsked.find("0.0.0.0 forum.example"), std::string::npos) << network.hostsWhenAsked;
+    EXPECT_EQ(store.saves, 1);
+}
+
+TEST_F(ConnectionCloserTest, OnlyWhatTheChangeBlocksAnewIsLookedUpAndUnblockingLiftsItsAddresses) {
+    Actions real(FileSystem::Default(), store, paths);
+    real.SetSystemNetwork(&network);
+    const auto apply = [&](const char* name, const char* status) {
+        MemoryNetworkRows list;
+        RefreshStatusList(list, *model);
+        std::vector<NetworkRow> rows = NetworkRow::TakeAll(list);
+        BlockChange::Mark(rows, BlockChange::RowsNamed(rows, name), status);
+        return real.Apply(rows, *model);
+    };
+    ASSERT_EQ(apply("Forum", kStatusBlocked), RewriteOutcome::Written);
+    network.calls.clear();
+    // Forum stays blocked: only Facebook's names are new.
+    ASSERT_EQ(apply("Facebook", kStatusBlocked), RewriteOutcome::Written);
+    ASSERT_FALSE(network.calls.empty());
+    EXPECT_EQ(network.calls[0].rfind("look up www.facebook.com,facebook.com,", 0), 0u) << network.calls[0];
+    EXPECT_EQ(network.calls[0].find("forum"), std::string::npos) << network.calls[0];
+    network.calls.clear();
+    ASSERT_EQ(apply("Forum", kStatusNotBlocked), RewriteOutcome::Written);
+    EXPECT_EQ(network.calls, (std::vector<std::string>{
+                                 "look up forum.example,cdn.example,www.forum.example within 500 ms",
+                                 "lift 192.0.2.10 2001:db8::10",
+                                 "flush caches",
+                             }));
+}
+
+TEST_F(ConnectionCloserTest, UnblockingWhileNothingIsFencedAsksNothing) {
+    Actions real(FileSystem::Default(), store, paths);
+    real.SetSystemNetwork(&network);
+    store.options.values[Option::CloseConnections] = false;
+    MemoryNetworkRows list;
+    RefreshStatusList(list, *model);
+    std::vector<NetworkRow> rows = NetworkRow::TakeAll(list);
+    BlockChange::Mark(rows, BlockChange::RowsNamed(rows, "Forum"), kStatusBlocked);
+    ASSERT_EQ(real.Apply(rows, *model), RewriteOutcome::Written);
+    BlockChange::Mark(rows, BlockChange::RowsNamed(rows, "Forum"), kStatusNotBlocked);
+    ASSERT_EQ(real.Apply(rows, *model), RewriteOutcome::Written);
+    // Switched off: no lookup, no close, no fence; the caches are emptied all the same.
+    EXPECT_EQ(network.calls, (std::vector<std::string>{"flush caches", "flush caches"}));
+}
+
+TEST_F(ConnectionCloserTest, ASettingsFileThatCannotBeReadKeepsTheDefaultOn) {
+    Actions real(FileSystem::Default(), store, paths);
+    real.SetSystemNetwork(&network);
+    store.options.readable = false;
+    MemoryNetworkRows list;
+    RefreshStatusList(list, *model);
+    std::vector<NetworkRow> rows = NetworkRow::TakeAll(list);
+    BlockChange::Mark(rows, BlockChange::RowsNamed(rows, "Forum"), kStatusBlocked);
+    ASSERT_EQ(real.Apply(rows, *model), RewriteOutcome::Written);
+    ASSERT_GE(network.calls.size(), 2u);
+    EXPECT_EQ(network.calls[1], "fence 192.0.2.10 2001:db8::10 for 125 s");
+}
+
+TEST_F(ConnectionCloserTest, AChangeThatFailsAsksNothing) {
+    Actions real(FileSystem::Default(), store, paths);
+    real.SetSystemNetwork(&network);
+    store.locked = true;
+    MemoryNetworkRows list;
+    RefreshStatusList(list, *model);
+    std::vector<NetworkRow> rows = NetworkRow::TakeAll(list);
+    BlockChange::Mark(rows, BlockChange::RowsNamed(rows, "Forum"), kStatusBlocked);
+    EXPECT_EQ(real.Apply(rows, *model), RewriteOutcome::Busy);
+    EXPECT_TRUE(network.calls.empty());
+}
+
+TEST_F(ConnectionCloserTest, WithoutTheSystemsNetworkAChangeReachesOnlyTheHostsFile) {
+    Actions own(FileSystem::Default(), store, paths);
+    MemoryNetworkRows list;
+    RefreshStatusList(list, *model);
+    std::vector<NetworkRow> rows = NetworkRow::TakeAll(list);
+    BlockChange::Mark(rows, BlockChange::RowsNamed(rows, "Forum"), kStatusBlocked);
+    EXPECT_EQ(own.Apply(rows, *model), RewriteOutcome::Written);
+    EXPECT_TRUE(network.calls.empty());
+    EXPECT_FALSE(own.CheckResolver(*model).asked);
+}
+
+TEST_F(ConnectionCloserTest, TheSwitchIsStoredAndSwitchingOffLetsTheFencedAddressesThroughAtOnce) {
+    EXPECT_EQ(actions.ConnectionClosingIsOn(), std::optional<bool>(true));
+    EXPECT_EQ(actions.SwitchConnectionClosing(false), StoreOutcome::Saved);
+    EXPECT_EQ(actions.ConnectionClosingIsOn(), std::optional<bool>(false));
+    EXPECT_EQ(network.calls, std::vector<std::string>{"remove fence"});
+    EXPECT_EQ(actions.SwitchConnectionClosing(true), StoreOutcome::Saved);
+    EXPECT_EQ(actions.ConnectionClosingIsOn(), std::optional<bool>(true));
+    EXPECT_EQ(network.calls, std::vector<std::string>{"remove fence"});
+
+    store.locked = true;
+    EXPECT_EQ(actions.SwitchConnectionClosing(false), StoreOutcome::Busy);
+    EXPECT_EQ(actions.ConnectionClosingIsOn(), std::optional<bool>(true));
+    store.locked = false;
+    store.options.readable = false;
+    EXPECT_EQ(actions.ConnectionClosingIsOn(), std::nullopt);
+}
+
+TEST_F(ConnectionCloserTest, TheResolverCheckNamesEveryBlockedHostNotAnsweredWithTheHostsFilesAddresses) {
+    model->AddCustom("Odd", "stray.example,nothing.example,unanswered.example,fine.example", 1);
+    network.systemAnswers = {{"stray.example", "0.0.0.0"}, {"stray.example", "192.0.2.40"}};
+    const Actions::ResolverCheckResult result = actions.CheckResolver(*model);
+    ASSERT_TRUE(result.asked);
+    std::vector<std::string> shown;
+    for (const ResolverCheck::Stray& stray : result.strays)
+        shown.push_back(stray.host + (stray.answered ? "" : " (no answer)") + " " +
+                        RecordingNetwork::Shown(stray.addresses));
+    EXPECT_EQ(shown, (std::vector<std::string>{"stray.example 0.0.0.0 192.0.2.40", "nothing.example ",
+                                               "unanswered.example (no answer) "}));
+}
+
+}  // namespace
+}  // namespace hushline
