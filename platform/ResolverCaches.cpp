@@ -5,7 +5,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "platform/ProcessRunner.h"
 #include "platform/SystemdBus.h"
@@ -20,6 +22,13 @@ constexpr std::uint64_t kBusCallMicroseconds = 250'000;
 }  // namespace
 
 bool ResolverCaches::FlushResolved() {
+    // A bus whose socket is not there has no resolved on it: libsystemd is not even opened.
+    const char* address = std::getenv("DBUS_SYSTEM_BUS_ADDRESS");
+    const std::string_view given = address != nullptr ? address : "unix:path=/run/dbus/system_bus_socket";
+    constexpr std::string_view kUnixPath = "unix:path=";
+    if (given.starts_with(kUnixPath) && given.find_first_of(",;") == std::string_view::npos &&
+        ::access(std::string(given.substr(kUnixPath.size())).c_str(), F_OK) != 0)
+        return false;
     const SystemdBus::Functions* bus = SystemdBus::Get();
     if (bus == nullptr) return false;
     SystemdBus::Bus* connection = nullptr;

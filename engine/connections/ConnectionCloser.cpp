@@ -40,9 +40,11 @@ void ConnectionCloser::HostsWritten(const Written& written) {
     if (on && !written.addedHosts.empty()) {
         const std::vector<IpAddress> blocked = SiteAddresses(m_network->AddressesOf(written.addedHosts, kLookupBound));
         if (!blocked.empty()) {
-            // The fence first: a program whose connection is closed reconnects at once.
-            m_network->Fence(blocked, kFenceTime);
+            // The close first, as it is the quick one; the fence follows within milliseconds
+            // and refuses every packet to those addresses, those of a connection made in
+            // between too.
             m_network->CloseConnectionsTo(blocked);
+            m_network->Fence(blocked, kFenceTime);
         }
     }
     m_network->FlushCaches();

@@ -125,8 +125,8 @@ TEST_F(ConnectionCloserTest, ABlockWritesTheFileThenFencesAndClosesTheNewHostsSi
     EXPECT_EQ(network.calls, (std::vector<std::string>{
                                  "look up forum.example,cdn.example,www.forum.example within 500 ms",
                                  // Each address once; this machine's own and 0.0.0.0 are never cut off.
-                                 "fence 192.0.2.10 2001:db8::10 for 125 s",
                                  "close 192.0.2.10 2001:db8::10",
+                                 "fence 192.0.2.10 2001:db8::10 for 125 s",
                                  "flush caches",
                              }));
     // The hosts file was written before anything was asked.
@@ -184,8 +184,8 @@ TEST_F(ConnectionCloserTest, ASettingsFileThatCannotBeReadKeepsTheDefaultOn) {
     std::vector<NetworkRow> rows = NetworkRow::TakeAll(list);
     BlockChange::Mark(rows, BlockChange::RowsNamed(rows, "Forum"), kStatusBlocked);
     ASSERT_EQ(real.Apply(rows, *model), RewriteOutcome::Written);
-    ASSERT_GE(network.calls.size(), 2u);
-    EXPECT_EQ(network.calls[1], "fence 192.0.2.10 2001:db8::10 for 125 s");
+    ASSERT_GE(network.calls.size(), 3u);
+    EXPECT_EQ(network.calls[2], "fence 192.0.2.10 2001:db8::10 for 125 s");
 }
 
 TEST_F(ConnectionCloserTest, AChangeThatFailsAsksNothing) {
