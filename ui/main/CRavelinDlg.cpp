@@ -151,8 +151,11 @@ CRavelinDlg::CRavelinDlg(SystemPaths paths, MainWindowSeams seams, QWidget* pare
       m_settings(m_model, m_actions, seams.messages, this, m_pLauncher),
       m_runner(this) {
     m_settings.ShareSortState(m_sortState);
-    // The worker makes every change, and it alone may wait on the network after a write.
+    // The worker makes the block changes; the window's own thread makes only the block that
+    // a timetable entry added inside its hours brings (under the wait cursor), which
+    // follows the same rule.
     m_workerActions.SetSystemNetwork(seams.network);
+    m_actions.SetSystemNetwork(seams.network);
     // The window and its controls, as the template describes them.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
