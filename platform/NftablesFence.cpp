@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/NftablesFence.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <mutex>
 #include <string>
 #include <string_view>
+
+#include "platform/SharedLibrary.h"
 
 namespace hushline {
 
@@ -27,23 +27,17 @@ struct Library {
     const char* (*errorBuffer)(nft_ctx* context);
 };
 
-template <typename Function>
-bool Resolve(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(::dlsym(library, name));
-    return function != nullptr;
-}
-
 const Library* Load() {
     static Library library{};
-    void* handle = ::dlopen("libnftables.so.1", RTLD_NOW | RTLD_LOCAL);
+    void* handle = SharedLibrary::Open("libnftables.so.1");
     if (handle == nullptr) return nullptr;
-    const bool complete = Resolve(handle, "nft_ctx_new", library.contextNew) &&
-                          Resolve(handle, "nft_ctx_free", library.contextFree) &&
-                          Resolve(handle, "nft_run_cmd_from_buffer", library.runCommands) &&
-                          Resolve(handle, "nft_ctx_buffer_output", library.bufferOutput) &&
-                          Resolve(handle, "nft_ctx_get_output_buffer", library.outputBuffer) &&
-                          Resolve(handle, "nft_ctx_buffer_error", library.bufferError) &&
-                          Resolve(handle, "nft_ctx_get_error_buffer", library.errorBuffer);
+    const bool complete = SharedLibrary::Resolve(handle, "nft_ctx_new", library.contextNew) &&
+                          SharedLibrary::Resolve(handle, "nft_ctx_free", library.contextFree) &&
+                          SharedLibrary::Resolve(handle, "nft_run_cmd_from_buffer", library.runCommands) &&
+                          SharedLibrary::Resolve(handle, "nft_ctx_buffer_output", library.bufferOutput) &&
+                          SharedLibrary::Resolve(handle, "nft_ctx_get_output_buffer", library.outputBuffer) &&
+                          SharedLibrary::Resolve(handle, "nft_ctx_buffer_error", library.bufferError) &&
+                          SharedLibrary::Resolve(handle, "nft_ctx_get_error_buffer", library.errorBuffer);
     return complete ? &library : nullptr;
 }
 
