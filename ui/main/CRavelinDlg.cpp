@@ -22,6 +22,7 @@
 #include "engine/StatusRefresh.h"
 #include "platform/FileSystem.h"
 #include "platform/Pause.h"
+#include "platform/ProcessRunner.h"
 #include "platform/Random.h"
 #ifdef _WIN32
 #include "platform/SystemMenu.h"
