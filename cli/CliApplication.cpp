@@ -15,13 +15,37 @@
 #include "engine/ReportWriter.h"
 #include "engine/ServiceHints.h"
 #include "engine/StatusRefresh.h"
+#include "engine/TextUtil.h"
 #include "platform/SystemNetwork.h"
 
 namespace hushline {
 
-CliApplication::CliApplication(SystemPaths paths, FileSystem& files, PasswordPrompt& prompt, std::ostream& out,
-                               std::ostream& err)
+namespace {
+
+// A name as one field of a status line: a backslash, a tab or a line break in it (from a
+// settings file edited by hand) written as \\, \t, \n or \r, any other control character
+// as \xNN, so that every network stays one line of two tab-separated fields.
+std::string StatusField(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+            case '\\': out += "\\\\"; break;
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            default: out += IsControlCharacter(c) ? ScriptCommands::Printable(std::string_view(&c, 1)) : std::string(1, c);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+CliApplication::CliApplication(SystemPaths paths, FileSystem& files, FileSystem& reportFiles, PasswordPrompt& prompt,
+                               std::ostream& out, std::ostream& err)
     : m_files(files),
+      m_reportFiles(reportFiles),
       m_prompt(prompt),
       m_out(out),
       m_err(err),
@@ -38,8 +62,11 @@ ScheduleCommands& CliApplication::Schedule(const CommandLine& line) {
     if (m_schedule != nullptr) return *m_schedule;
     const std::string program = SystemPaths::ExecutablePath();
     std::vector<std::string> words = {program.empty() ? std::string("hushline-cli") : program};
-    if (line.HostsFile()) words.insert(words.end(), {"--hosts", *line.HostsFile()});
-    if (line.SettingsFile()) words.insert(words.end(), {"--settings", *line.SettingsFile()});
+    // cron runs the line in root's home, the Task Scheduler in the system folder: the files
+    // are named as this command found them.
+    if (line.HostsFile()) words.insert(words.end(), {"--hosts", SystemPaths::AbsolutePath(*line.HostsFile())});
+    if (line.SettingsFile())
+        words.insert(words.end(), {"--settings", SystemPaths::AbsolutePath(*line.SettingsFile())});
     // The package's units run the installed program on the system's files; only that
     // program, on those files, switches them.
     const bool systemUnits = !line.HostsFile() && !line.SettingsFile() && program == HUSHLINE_INSTALLED_CLI;
@@ -146,7 +173,7 @@ std::vector<NetworkRow> CliApplication::Rows() {
 int CliApplication::Status() {
     RefreshStatusList(m_rows, *m_model);
     for (int row = 0; row < m_rows.RowCount(); ++row)
-        m_out << m_rows.RowName(row) << '\t' << m_rows.Cell(row, kColumnStatus) << '\n';
+        m_out << StatusField(m_rows.RowName(row)) << '\t' << m_rows.Cell(row, kColumnStatus) << '\n';
     m_out.flush();
     return m_out ? kExitSuccess : kExitFailure;
 }
@@ -177,8 +204,7 @@ int CliApplication::Mark(const CommandLine& line, const char* pending) {
 
 int CliApplication::Report(const std::string& path, int format) {
     RefreshStatusList(m_rows, *m_model);
-    if (ReportWriter::WriteReport(m_files, format, m_rows, path)) return kExitSuccess;
-    return Say(OutcomeMessages::ForReportFailed(format));
+    return Say(OutcomeMessages::ForReport(ReportWriter::SaveReport(m_reportFiles, format, m_rows, path), format));
 }
 
 int CliApplication::Password() {

@@ -26,8 +26,11 @@ struct NetworkModel;
 // (OutcomeMessages) on the error stream.
 class CliApplication {
 public:
-    CliApplication(SystemPaths paths, FileSystem& files, PasswordPrompt& prompt, std::ostream& out,
-                   std::ostream& err);
+    // `reportFiles` writes the report: the calling user's files while this runs as root
+    // for someone (CallingUserFileSystem), as the window writes its report; `files` does
+    // everything else.
+    CliApplication(SystemPaths paths, FileSystem& files, FileSystem& reportFiles, PasswordPrompt& prompt,
+                   std::ostream& out, std::ostream& err);
     ~CliApplication();
     CliApplication(const CliApplication&) = delete;
     CliApplication& operator=(const CliApplication&) = delete;
@@ -66,6 +69,7 @@ private:
     int Fail(const std::string& text);
 
     FileSystem& m_files;
+    FileSystem& m_reportFiles;
     PasswordPrompt& m_prompt;
     std::ostream& m_out;
     std::ostream& m_err;

@@ -39,6 +39,10 @@ struct CliTexts {
         return "Failed to write the export file \"" + printablePath +
                "\". Make sure its folder exists and you have permission to write there.";
     }
+    static std::string ExportNotAFile(const std::string& printablePath) {
+        return "Nothing was exported: \"" + printablePath +
+               "\" is not a plain file (a folder, a named pipe or a device is there), and it was left alone.";
+    }
 
     // The timetable: what a run changed; a --until that cannot be. (What runs it where no
     // unit does is ServiceHints'.)

@@ -21,7 +21,8 @@ namespace {
 constexpr CommandLine::CommandEntry kCommands[] = {
     {"status", CommandLine::Command::Status, "[--json]", "print every network and its status",
      "Prints every network and its status, one per line: the name, a tab, and \"Blocked\" or \"Not Blocked\". "
-     "With --json, the same rows as a JSON array of objects with \"name\", \"custom\" and \"blocked\"."},
+     "A backslash, tab or line break in a name is shown as \\\\, \\t, \\n or \\r, any other control character as "
+     "\\xNN. With --json, the same rows as a JSON array of objects with \"name\", \"custom\" and \"blocked\"."},
     {"block", CommandLine::Command::Block,
      "NAME... | --all | --for DURATION NAME... | --for DURATION --locked NAME... | --until TIME NAME... | "
      "--until TIME --locked NAME...",
@@ -34,7 +35,8 @@ constexpr CommandLine::CommandEntry kCommands[] = {
     {"unblock", CommandLine::Command::Unblock, "NAME... | --all", "unblock networks",
      "Unblocks these networks, or all of them, named as for block."},
     {"add", CommandLine::Command::Add, "NAME WEBSITE-LIST", "add a custom network",
-     "Adds a network of your own. The website list holds host names separated by commas."},
+     "Adds a network of your own. The website list holds host names separated by commas. A name holds no tab, "
+     "line break or other control character."},
     {"update", CommandLine::Command::Update, "OLD-NAME NEW-NAME WEBSITE-LIST", "change a custom network",
      "Changes the name and website list of one of your networks: the one named exactly OLD-NAME, else the "
      "first whose name differs from it only in letter case."},
@@ -43,7 +45,9 @@ constexpr CommandLine::CommandEntry kCommands[] = {
      "removes a network that the settings file holds but no window shows (an earlier version could store a "
      "one-character website list)."},
     {"report", CommandLine::Command::Report, "FILE", "save the statuses as a report",
-     "Saves the statuses as a report. The extension names the format: .html, .csv, .xml or .json."},
+     "Saves the statuses as a report. The extension names the format: .html, .csv, .xml or .json. FILE is "
+     "a plain file or a new name: a folder, a link, a named pipe or a device there is left alone. Run through "
+     "sudo or pkexec, the report is written as the user who ran it, as the window writes it."},
     {"password", CommandLine::Command::Password, "", "set or remove the login password",
      "Saves a new login password read from standard input; an empty line removes it."},
     {"export", CommandLine::Command::Export, "FORMAT [FILE] | --all FORMAT [FILE]",
@@ -52,8 +56,10 @@ constexpr CommandLine::CommandEntry kCommands[] = {
      "FILE or to standard output. FORMAT: hosts (hosts-file lines), dnsmasq (address= lines; these block "
      "every subdomain too), unbound (local-zone lines), rpz (a response-policy zone for BIND), domains (one "
      "name per line, for Pi-hole or AdGuard Home). A name the format cannot carry is left out with a line "
-     "on standard error. FILE is replaced in one step, and left as it is when it already holds the same "
-     "export."},
+     "on standard error. FILE is replaced in one step by a new file of the user running the command, with "
+     "mode 0644, whoever owned what stood there; a link at FILE is replaced, never followed, and a folder, a "
+     "named pipe or a device is left alone. A file of that user's that nobody else may change and that "
+     "already holds the same export is left as it is."},
     {"remove-section", CommandLine::Command::RemoveSection, "", "take Hushline's section out of the hosts file",
      "Takes Hushline's section out of the hosts file, leaving every other line as it is, and waits, as "
      "every change does, while another window or command is changing the networks. settings.db is not "

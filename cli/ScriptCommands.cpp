@@ -62,11 +62,14 @@ int ScriptCommands::Export(const CommandLine& line, const NetworkRows& rows, Fil
         HostExport::Save(files, path, format, hosts, options, exported);
     for (const std::string& host : exported.leftOut)
         err << LeftOutMessage(host, format) << '\n';
-    if (outcome == HostExport::SaveOutcome::Failed) {
-        err << CliTexts::ExportWriteFailed(Printable(path)) << '\n' << std::flush;
-        return kExitFailure;
+    switch (outcome) {
+        case HostExport::SaveOutcome::Written:
+        case HostExport::SaveOutcome::Unchanged: return kExitSuccess;
+        case HostExport::SaveOutcome::NotAFile: err << CliTexts::ExportNotAFile(Printable(path)) << '\n'; break;
+        case HostExport::SaveOutcome::Failed: err << CliTexts::ExportWriteFailed(Printable(path)) << '\n'; break;
     }
-    return kExitSuccess;
+    err << std::flush;
+    return kExitFailure;
 }
 
 }  // namespace hushline

@@ -3,14 +3,23 @@
 // machines without a desktop. It shares settings.db with the window installed beside it.
 #include <ctime>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include "BuildSettings.h"
 #include "cli/CliApplication.h"
 #include "cli/CommandLine.h"
 #include "cli/PasswordPrompt.h"
 #include "platform/FileSystem.h"
+#ifndef _WIN32
+#include "platform/CallingUser.h"
+#include "platform/CallingUserFileSystem.h"
+#endif
 #include "platform/Processes.h"
 #include "platform/Random.h"
 #include "platform/SystemPaths.h"
@@ -43,6 +52,18 @@ int main(int argc, char** argv) {
     if (line.SettingsFile()) paths.settingsFile = *line.SettingsFile();
 
     PasswordPrompt prompt;
-    CliApplication application(paths, FileSystem::Default(), prompt, std::cout, std::cerr);
+    FileSystem& files = FileSystem::Default();
+#ifdef _WIN32
+    FileSystem& reportFiles = files;
+#else
+    // Under sudo or pkexec the report is the calling user's, as the window writes it: it
+    // lands only where they may write, and a new one belongs to them.
+    const std::optional<UserIdentity> caller =
+        CallingUser::Find(static_cast<unsigned>(::geteuid()), CurrentEnvironment());
+    std::optional<CallingUserFileSystem> callersFiles;
+    if (caller) callersFiles.emplace(files, *caller);
+    FileSystem& reportFiles = callersFiles ? static_cast<FileSystem&>(*callersFiles) : files;
+#endif
+    CliApplication application(paths, files, reportFiles, prompt, std::cout, std::cerr);
     return application.Run(line);
 }

@@ -46,6 +46,12 @@ bool CustomNetworkChange::Prepare(const std::string& name, const std::string& si
         outcome.result = CustomNetworkResult::NameTooLong;
         return false;
     }
+    // Every output shows a name on one line and most as plain text: a tab or a line break
+    // would split a status line or a CSV row, and other control characters show nothing.
+    if (HoldsControlCharacter(name)) {
+        outcome.result = CustomNetworkResult::ControlInName;
+        return false;
+    }
     // The name is not trimmed: blanks typed around it are kept, as the user typed them.
     outcome.name = NormaliseName(name);
     // A list that the next load skips would make a row that nobody sees or finds again.

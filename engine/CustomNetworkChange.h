@@ -20,6 +20,7 @@ enum class CustomNetworkResult {
     Done,            // stored (or nothing needed storing) and the model follows
     Incomplete,      // the name or the website list is empty
     NameTooLong,     // the name does not fit the model's 99 bytes
+    ControlInName,   // the name holds a control character (a tab, a line break, DEL...)
     InvalidList,     // the website list is not valid (too long once normalised, or so short that no load takes it)
     NameTaken,       // another custom network has that name, ignoring case and blanks around it
     UnknownNetwork,  // no custom network of that name to update or remove

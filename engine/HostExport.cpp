@@ -161,22 +161,29 @@ std::optional<std::uint32_t> HostExport::RpzSerial(std::string_view text) {
 HostExport::SaveOutcome HostExport::Save(FileSystem& files, const std::string& path, Format format,
                                          const std::vector<std::string>& hosts, Options options, Export& exported) {
     const LineEnding ending = FileLineEnding(format);
+    const FileAttributes at = files.Attributes(path);
+    // Reading a named pipe would wait for a writer, and a device or a folder is nothing
+    // an export can replace.
+    if (!at.link && at.valid && !at.regularFile) return SaveOutcome::NotAFile;
     std::string old;
-    const bool hasOld = files.ResolveLinks(path) == path && files.ReadAll(path, old);
+    const bool hasOld = !at.link && at.valid && files.ReadAll(path, old);
+    // Only a file that nobody else may change is left as it is: one another user planted
+    // there, even with the very bytes of the export, is replaced by one of the writer's.
+    const bool keepable = hasOld && !at.changeableByOthers;
 
     if (hasOld && format == Format::Rpz) {
         if (const std::optional<std::uint32_t> previous = RpzSerial(old)) {
             Options same = options;
             same.serial = *previous;
             exported = Render(format, hosts, same);
-            if (WithLineEnding(exported.text, ending) == old) return SaveOutcome::Unchanged;
+            if (keepable && WithLineEnding(exported.text, ending) == old) return SaveOutcome::Unchanged;
             // A serial past the largest one is not increased; the time is taken then.
             if (*previous != UINT32_MAX && *previous >= options.serial) options.serial = *previous + 1;
         }
     }
     exported = Render(format, hosts, options);
     const std::string bytes = WithLineEnding(exported.text, ending);
-    if (hasOld && bytes == old) return SaveOutcome::Unchanged;
+    if (keepable && bytes == old) return SaveOutcome::Unchanged;
     return AtomicFileWriter::Write(files, path, bytes) ? SaveOutcome::Written : SaveOutcome::Failed;
 }
 

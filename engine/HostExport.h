@@ -39,7 +39,12 @@ public:
         std::vector<std::string> leftOut;  // the names the format could not carry, in order
     };
 
-    enum class SaveOutcome { Written, Unchanged, Failed };
+    enum class SaveOutcome {
+        Written,
+        Unchanged,
+        NotAFile,  // a folder, a named pipe or a device stands at the path: left alone
+        Failed,
+    };
 
     // The format a command-line word names ("hosts", "dnsmasq", "unbound", "rpz",
     // "domains", exactly), or nothing.
@@ -65,7 +70,10 @@ public:
     // holds those bytes untouched (Unchanged). An rpz file whose zone is otherwise the same
     // keeps its serial; a changed one gets options.serial, or the file's serial plus one
     // when that is higher, so that a server's secondaries always see the change. A link at
-    // the path is never read or followed. `exported` receives what was rendered.
+    // the path is never read or followed, but replaced; anything else at the path that is
+    // not a plain file is neither read nor replaced (NotAFile). The new file is the
+    // writer's, with mode 0644, whoever owned what stood there. `exported` receives what was
+    // rendered.
     static SaveOutcome Save(FileSystem& files, const std::string& path, Format format,
                             const std::vector<std::string>& hosts, Options options, Export& exported);
 

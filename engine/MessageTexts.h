@@ -95,6 +95,10 @@ inline constexpr const char* kMessageXmlReportFailed =
     "location.";
 inline constexpr const char* kMessageJsonReportFailed =
     "Failed to create JSON file for saving the report.\nMake sure you have specified valid file path.";
+// Whatever the format: the path names a folder, a link, a named pipe or a device.
+inline constexpr const char* kMessageReportNotAFile =
+    "The report was not saved: the name you chose is not a plain file (a folder, a link, a named pipe or a "
+    "device is there), and it was left alone.\nPlease choose a different file name.";
 
 // The Settings window and the custom networks.
 
@@ -122,6 +126,9 @@ inline constexpr const char* kMessagePasswordNotSaved =
 // The edit boxes keep these two cases out of the window; the command line meets them.
 inline constexpr const char* kMessageNameTooLong =
     "Social Network Name is too long. Kindly use a name of at most 99 bytes.";
+inline constexpr const char* kMessageNameControlCharacter =
+    "Social Network Name cannot hold a tab, a line break or another control character. Kindly enter the name as "
+    "plain text.";
 inline constexpr const char* kMessagePasswordTooLong =
     "Login Password is too long. Kindly use a password of at most 499 bytes.";
 inline constexpr const char* kMessageCloseUnsaved = "Are you sure you want to close without saving any changes?";

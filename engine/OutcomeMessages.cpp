@@ -56,6 +56,7 @@ Messages CustomRefusal(const CustomNetworkOutcome& outcome, const std::string& n
         case CustomNetworkResult::Done: return {};
         case CustomNetworkResult::Incomplete: return {{kMessageIncomplete, Severity::Warning}};
         case CustomNetworkResult::NameTooLong: return {{kMessageNameTooLong, Severity::Warning}};
+        case CustomNetworkResult::ControlInName: return {{kMessageNameControlCharacter, Severity::Warning}};
         case CustomNetworkResult::InvalidList: return {{kMessageInvalidList, Severity::Warning}};
         case CustomNetworkResult::NameTaken: return {{kMessageNameTaken, Severity::Warning}};
         case CustomNetworkResult::UnknownNetwork:
@@ -130,6 +131,15 @@ Messages OutcomeMessages::ForReportFailed(int format) {
         case ReportWriter::Xml: return {{kMessageXmlReportFailed, Severity::Error}};
         default: return {{kMessageJsonReportFailed, Severity::Error}};
     }
+}
+
+Messages OutcomeMessages::ForReport(ReportWriter::Outcome outcome, int format) {
+    switch (outcome) {
+        case ReportWriter::Outcome::Written: return {};
+        case ReportWriter::Outcome::NotAFile: return {{kMessageReportNotAFile, Severity::Error}};
+        case ReportWriter::Outcome::Failed: break;
+    }
+    return ForReportFailed(format);
 }
 
 Messages OutcomeMessages::ForRemoveSection(HostsSectionRemoval::Outcome outcome) {

@@ -13,6 +13,7 @@
 #include "engine/HostsRewrite.h"
 #include "engine/HostsSectionRemoval.h"
 #include "engine/PasswordChange.h"
+#include "engine/ReportWriter.h"
 #include "engine/ScheduleChange.h"
 #include "engine/StoreOutcome.h"
 #include "engine/connections/ResolverCheck.h"
@@ -60,6 +61,8 @@ public:
     static Messages ForPassword(const PasswordChange::Outcome& outcome);
     // A report that could not be written, by its format.
     static Messages ForReportFailed(int format);
+    // Saving a report: nothing when it was written, else why not.
+    static Messages ForReport(ReportWriter::Outcome outcome, int format);
     // Taking the section out of the hosts file.
     static Messages ForRemoveSection(HostsSectionRemoval::Outcome outcome);
     // Comparing the section with settings.db: the hosts file that could not be read (the

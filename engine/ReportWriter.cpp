@@ -33,46 +33,79 @@ std::string EscapeHtml(const std::string& text) {
     return out;
 }
 
+// The replacement character, for what an XML or JSON reader could not take as it is.
+constexpr const char* kReplacementCharacter = "\xEF\xBF\xBD";
+
+// Character data of an element. Besides "&" and "<", the ">" of a "]]>" is written as an
+// entity, since XML allows that sequence only as the end of a CDATA section; carriage
+// returns and line feeds as character references, so that a parser's handling of line
+// ends gives them back as they were. What XML 1.0 allows nowhere (the other characters
+// below 0x20, U+FFFE and U+FFFF) and bytes that are no UTF-8 (the document says it is)
+// become U+FFFD: a name from a settings file edited by hand must not make the whole
+// report unreadable. Names without any of these are written as they are.
 std::string EscapeXml(const std::string& text) {
     std::string out;
     out.reserve(text.size());
-    for (const char c : text) {
-        if (c == '&')
-            out += "&amp;";
-        else if (c == '<')
-            out += "&lt;";
-        else
-            out += c;
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            const std::size_t length = Utf8SequenceLength(text, i);
+            const std::string_view sequence = std::string_view(text).substr(i, length);
+            const bool allowed = length > 0 && sequence != "\xEF\xBF\xBE" && sequence != "\xEF\xBF\xBF";
+            out += allowed ? sequence : std::string_view(kReplacementCharacter);
+            i += length > 0 ? length : 1;
+            continue;
+        }
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += out.ends_with("]]") ? "&gt;" : ">"; break;
+            case '\r': out += "&#13;"; break;
+            case '\n': out += "&#10;"; break;
+            case '\t': out += c; break;
+            default: out += static_cast<unsigned char>(c) < 0x20 ? kReplacementCharacter : std::string(1, c);
+        }
+        ++i;
     }
     return out;
 }
 
 // Quotes and backslashes get a backslash. Control characters, which no JSON string may
-// hold as they are (and DEL, which a viewer would not show), become \u00XX. Every other
-// byte is written as it is.
+// hold as they are (and DEL, which a viewer would not show), become \u00XX, and bytes that
+// are no UTF-8, which no JSON text may hold, \ufffd. Every other byte is written as it is.
 std::string EscapeJson(const std::string& text) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
     out.reserve(text.size());
-    for (const char c : text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
+        if (byte >= 0x80) {
+            i += AppendUtf8Sequence(out, text, i, "\\ufffd");
+            continue;
+        }
+        if (IsControlCharacter(c)) {
             out += "\\u00";
             out += kHex[byte >> 4];
             out += kHex[byte & 0x0F];
-            continue;
+        } else {
+            if (c == '"' || c == '\\') out += '\\';
+            out += c;
         }
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
+        ++i;
     }
     return out;
 }
 
-// A value with a comma, a quote or a line break is quoted, so that it stays one field.
+// A value with a comma, a quote or a line break is quoted, so that it stays one field. A
+// value that a spreadsheet would run as a formula (it begins with "=", "+", "-" or "@", or
+// with a tab or carriage return before one) gets a leading "'", which makes it text there.
 std::string CsvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    const bool formula = !text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos;
+    const std::string value = formula ? "'" + text : text;
+    if (value.find_first_of(",\"\r\n") == std::string::npos) return value;
     std::string out = "\"";
-    for (const char c : text) {
+    for (const char c : value) {
         if (c == '"') out += '"';
         out += c;
     }
@@ -214,6 +247,18 @@ bool ReportWriter::WriteReport(FileSystem& files, int format, const NetworkRows&
         case Json: return WriteJsonReport(files, rows, path);
         default: return false;
     }
+}
+
+ReportWriter::Outcome ReportWriter::SaveReport(FileSystem& files, int format, const NetworkRows& rows,
+                                              const std::string& path) {
+    const auto notAFile = [&] {
+        const FileAttributes at = files.Attributes(path);
+        return at.link || (at.valid && !at.regularFile);
+    };
+    if (notAFile()) return Outcome::NotAFile;
+    if (WriteReport(files, format, rows, path)) return Outcome::Written;
+    // Something else may have been put there meanwhile: the open refused it.
+    return notAFile() ? Outcome::NotAFile : Outcome::Failed;
 }
 
 }  // namespace hushline

@@ -37,6 +37,18 @@ public:
     static bool WriteJsonReport(FileSystem& files, const NetworkRows& rows, const std::string& path);
     // The writer of a format; false for a format outside 1 to 4.
     static bool WriteReport(FileSystem& files, int format, const NetworkRows& rows, const std::string& path);
+
+    // What saving a report came to.
+    enum class Outcome {
+        Written,
+        NotAFile,  // something other than a plain file stands at the path; it was left alone
+        Failed,    // the file could not be created or written to its end, or no such format
+    };
+    // The front ends' report: WriteReport where nothing or a plain file stands at the path.
+    // A folder, a symbolic link (never followed, even to a file), a named pipe or a device
+    // there is not even opened (NotAFile): opening a pipe would wait for a reader, and
+    // opening some devices does something of its own.
+    static Outcome SaveReport(FileSystem& files, int format, const NetworkRows& rows, const std::string& path);
 };
 
 }  // namespace hushline

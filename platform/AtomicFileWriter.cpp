@@ -11,9 +11,9 @@ bool AtomicFileWriter::Write(FileSystem& files, const std::string& path, std::st
     const std::string staging = files.StagingPath(path);
     std::unique_ptr<WritableFile> file = files.OpenForWriting(staging, FileSystem::WriteMode::CreateNew);
     if (!file) return false;
-    const bool written = file->Append(content) && files.CopyMetadata(path, staging, *file) && file->Sync();
+    const bool written = file->Append(content) && files.GiveNewFileLook(staging, *file) && file->Sync();
     const bool closed = file->Close();
-    if (!written || !closed || !files.Rename(staging, path)) {
+    if (!written || !closed || !files.Rename(staging, path, FileSystem::RenamedLook::Own)) {
         files.Remove(staging);
         return false;
     }

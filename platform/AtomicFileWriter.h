@@ -13,10 +13,11 @@ class FileSystem;
 // of either, and a link at the path is replaced, never followed.
 class AtomicFileWriter {
 public:
-    // Writes `content` into a new staging file beside `path`, gives it the mode and owner
-    // of the file now at `path` (those of a new system file when there is none), puts it on
-    // the disk and renames it over `path`. False when any step fails: `path` is then as it
-    // was and the staging file is gone.
+    // Writes `content` into a new staging file beside `path`, gives it the look of a new
+    // system file (FileSystem::GiveNewFileLook: the writer's own, 0644), puts it on the disk
+    // and renames it over `path`. Nothing of what stood at `path` is taken over: a file that
+    // someone else planted there, writable by them, must not make the new content theirs.
+    // False when any step fails: `path` is then as it was and the staging file is gone.
     static bool Write(FileSystem& files, const std::string& path, std::string_view content);
 };
 

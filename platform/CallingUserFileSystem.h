@@ -31,7 +31,9 @@ public:
     bool CopyMetadata(const std::string& original, const std::string& stagingPath, WritableFile& staging) override {
         return m_inner.CopyMetadata(original, stagingPath, staging);
     }
-    bool Rename(const std::string& from, const std::string& to) override { return m_inner.Rename(from, to); }
+    bool Rename(const std::string& from, const std::string& to, RenamedLook look) override {
+        return m_inner.Rename(from, to, look);
+    }
     bool SyncDirectory(const std::string& directory) override { return m_inner.SyncDirectory(directory); }
     bool RemovePlainFile(const std::string& path) override { return m_inner.RemovePlainFile(path); }
     bool ListDirectory(const std::string& directory, std::vector<std::string>& names) override {

@@ -100,6 +100,10 @@ bool FileSystem::CreateExclusive(const std::string& path) {
     return file != nullptr && file->Close();
 }
 
+bool FileSystem::GiveNewFileLook(const std::string& stagingPath, WritableFile& staging) {
+    return CopyMetadata(std::string(), stagingPath, staging);
+}
+
 bool FileSystem::ReadAll(const std::string& path, std::string& content) {
     content.clear();
     std::unique_ptr<ReadableFile> file = OpenForReading(path);
@@ -185,7 +189,7 @@ FileSystem::Replacement FileSystem::Replace(const std::string& target,
     if (staged) change();
     staged = staged && CopyMetadata(resolved, staging, *out) && out->Sync();
     staged = out->Close() && staged;
-    if (staged && Rename(staging, resolved)) {
+    if (staged && Rename(staging, resolved, RenamedLook::Replaced)) {
         // The rename is done; a directory that cannot be flushed does not undo it.
         SyncDirectory(DirectoryOf(resolved));
         return Replacement::Replaced;

@@ -21,6 +21,12 @@ struct FileAttributes {
     bool regularFile = false;
     bool readOnly = false;
     std::uint64_t size = 0;  // a plain file's length in bytes
+    // The path itself is a symbolic link (on Windows a reparse point), whether or not it
+    // leads anywhere; the other members tell of what it leads to.
+    bool link = false;
+    // POSIX: a user other than this process's effective one owns it, or its group or
+    // everybody may write it. Windows' access rules are not looked at: never set there.
+    bool changeableByOthers = false;
 };
 
 class ReadableFile;
@@ -91,10 +97,12 @@ public:
     // The names of a directory's entries, "." and ".." left out, in no particular order.
     // False, with `names` empty, when the directory cannot be read.
     virtual bool ListDirectory(const std::string& directory, std::vector<std::string>& names) = 0;
-    // Null when the path cannot be opened or names a directory.
+    // Null when the path cannot be opened or names a directory. The open itself never
+    // waits: a named pipe without a writer reads as an empty file.
     virtual std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) = 0;
     // Null when the file cannot be opened in that mode. No mode ever follows a link at the
-    // path: a link there makes the open fail.
+    // path: a link there makes the open fail. Nor does any mode wait or write into a named
+    // pipe: one at the path makes the open fail at once, whether or not a reader holds it.
     virtual std::unique_ptr<WritableFile> OpenForWriting(const std::string& path, WriteMode mode) = 0;
 
     // The pieces ReplaceContent is made of, overridable so that a test can fail each one.
@@ -107,12 +115,18 @@ public:
     virtual std::string StagingPath(const std::string& target) = 0;
     // Gives the staging file what readers of `original` see besides its bytes (owner,
     // mode and every extended attribute on POSIX, security labels and ACLs included;
-    // attributes on Windows); a missing original gives the defaults of a new system file.
+    // attributes on Windows); a missing or empty original gives the defaults of a new system file.
     // False when it cannot be done exactly: the rename would then change the file's look,
     // so the caller writes in place instead.
     virtual bool CopyMetadata(const std::string& original, const std::string& stagingPath, WritableFile& staging) = 0;
-    // Renames `from` over `to` in one step; false leaves both as they were.
-    virtual bool Rename(const std::string& from, const std::string& to) = 0;
+    // What a file renamed over another shows besides its bytes.
+    enum class RenamedLook {
+        Replaced,  // the replaced file's: on Windows its access rules, attributes and identity stay
+        Own,       // the renamed file's own, nothing of the replaced one's
+    };
+    // Renames `from` over `to` in one step; false leaves both as they were. On POSIX a
+    // rename never carries anything of the replaced file, whatever `look` says.
+    virtual bool Rename(const std::string& from, const std::string& to, RenamedLook look) = 0;
     // Puts the directory's entries (a rename in it) on the disk. False when it cannot.
     virtual bool SyncDirectory(const std::string& directory) = 0;
     // Takes the exclusive advisory lock of the file at `path` (created when it is missing;
@@ -130,6 +144,10 @@ public:
     // Creates a new, empty file readable and writable by its owner only. Never opens an
     // existing file and never follows a link: false when anything is at the path already.
     bool CreateExclusive(const std::string& path);
+    // Gives the staging file the look of a new system file, whatever stands at the name it
+    // will replace: this process's owner and group and mode 0644 on POSIX, no attribute on
+    // Windows (CopyMetadata without an original).
+    bool GiveNewFileLook(const std::string& stagingPath, WritableFile& staging);
     // Replaces the content of target with the content of source. Where the system allows
     // it this is atomic: a staging copy beside the target, with the target's look
     // (CopyMetadata), put on the disk and renamed over it. Where a rename cannot work (a

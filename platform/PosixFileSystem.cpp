@@ -202,6 +202,12 @@ private:
 
 constexpr auto kLockPoll = std::chrono::milliseconds(10);
 
+// Takes O_NONBLOCK away again from a descriptor opened with it; false when it cannot.
+bool Blocking(int fd) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
 }  // namespace
 
 FileSystem& FileSystem::Default() {
@@ -212,11 +218,13 @@ FileSystem& FileSystem::Default() {
 FileAttributes PosixFileSystem::Attributes(const std::string& path) {
     FileAttributes attributes;
     struct stat st {};
+    attributes.link = ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
     if (::stat(path.c_str(), &st) != 0) return attributes;
     attributes.valid = true;
     attributes.directory = S_ISDIR(st.st_mode);
     attributes.regularFile = S_ISREG(st.st_mode);
     attributes.readOnly = (st.st_mode & kWriteBits) == 0;
+    attributes.changeableByOthers = st.st_uid != ::geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
     if (attributes.regularFile) attributes.size = static_cast<std::uint64_t>(st.st_size);
     return attributes;
 }
@@ -256,23 +264,28 @@ bool PosixFileSystem::ListDirectory(const std::string& directory, std::vector<st
 }
 
 std::unique_ptr<ReadableFile> PosixFileSystem::OpenForReading(const std::string& path) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK the open of a named pipe waits for a writer, for ever if none
+    // comes; reads are blocking again once it is open.
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     struct stat st {};
     // A directory opens here but can never be read as a file.
-    if (!fd.Valid() || ::fstat(fd.Get(), &st) != 0 || S_ISDIR(st.st_mode)) return nullptr;
+    if (!fd.Valid() || ::fstat(fd.Get(), &st) != 0 || S_ISDIR(st.st_mode) || !Blocking(fd.Get())) return nullptr;
     return std::make_unique<PosixReadableFile>(fd.Release());
 }
 
 std::unique_ptr<WritableFile> PosixFileSystem::OpenForWriting(const std::string& path, WriteMode mode) {
-    int flags = O_WRONLY | O_CLOEXEC | O_NOFOLLOW;
+    // Non-blocking, so that a named pipe at the path fails at once (no reader) instead of
+    // waiting for ever; one that a reader holds open is refused below.
+    int flags = O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
     switch (mode) {
         case WriteMode::CreateNew: flags |= O_CREAT | O_EXCL; break;
         case WriteMode::Truncate: flags |= O_CREAT | O_TRUNC; break;
         case WriteMode::Append: flags |= O_APPEND; break;
     }
-    const int fd = ::open(path.c_str(), flags, 0600);
-    if (fd < 0) return nullptr;
-    return std::make_unique<PosixWritableFile>(fd);
+    Fd fd(::open(path.c_str(), flags, 0600));
+    struct stat st {};
+    if (!fd.Valid() || ::fstat(fd.Get(), &st) != 0 || S_ISFIFO(st.st_mode) || !Blocking(fd.Get())) return nullptr;
+    return std::make_unique<PosixWritableFile>(fd.Release());
 }
 
 std::string PosixFileSystem::ResolveLinks(const std::string& path) {
@@ -302,7 +315,7 @@ bool PosixFileSystem::CopyMetadata(const std::string& original, const std::strin
            CopyExtendedAttributes(original, file->Descriptor());
 }
 
-bool PosixFileSystem::Rename(const std::string& from, const std::string& to) {
+bool PosixFileSystem::Rename(const std::string& from, const std::string& to, RenamedLook /*look*/) {
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 

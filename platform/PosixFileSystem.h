@@ -20,7 +20,7 @@ public:
     std::string ResolveLinks(const std::string& path) override;
     std::string StagingPath(const std::string& target) override;
     bool CopyMetadata(const std::string& original, const std::string& stagingPath, WritableFile& staging) override;
-    bool Rename(const std::string& from, const std::string& to) override;
+    bool Rename(const std::string& from, const std::string& to, RenamedLook look) override;
     bool SyncDirectory(const std::string& directory) override;
     bool OverwriteInPlace(const std::string& path, std::string_view content) override;
     std::unique_ptr<FileLock> LockFile(const std::string& path, std::chrono::milliseconds wait) override;

@@ -4,6 +4,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <unistd.h>
@@ -53,6 +54,16 @@ std::string SystemPaths::ExecutablePath() {
     return std::string(path, n);
 }
 
+std::string SystemPaths::AbsolutePath(const std::string& path) {
+    if (path.empty()) return path;
+    const DWORD size = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
+    if (size == 0) return path;
+    std::vector<char> full(size);
+    const DWORD length = GetFullPathNameA(path.c_str(), size, full.data(), nullptr);
+    if (length == 0 || length >= size) return path;
+    return std::string(full.data(), length);
+}
+
 std::string SystemPaths::Utf8Path(const std::string& path) {
     const UINT codePage = AreFileApisANSI() ? CP_ACP : CP_OEMCP;
     const int wideLength = MultiByteToWideChar(codePage, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
@@ -73,6 +84,21 @@ std::string SystemPaths::HostsFilePath() { return "/etc/hosts"; }
 std::string SystemPaths::WindowsDirectory() { return std::string(); }
 
 std::string SystemPaths::Utf8Path(const std::string& path) { return path; }
+
+std::string SystemPaths::AbsolutePath(const std::string& path) {
+    if (path.empty() || path[0] == '/') return path;
+    std::vector<char> directory(PATH_MAX);
+    while (::getcwd(directory.data(), directory.size()) == nullptr) {
+        if (errno != ERANGE) return path;
+        directory.resize(directory.size() * 2);
+    }
+    std::string relative = path;
+    // "./" names the directory itself: nothing is lost without it.
+    while (relative.rfind("./", 0) == 0) relative.erase(0, relative.find_first_not_of('/', 2));
+    std::string absolute = directory.data();
+    if (absolute.back() != '/') absolute += '/';
+    return absolute + relative;
+}
 
 std::string SystemPaths::TempDirectory() {
     // The same place the C library and every shell tool use.

@@ -135,6 +135,7 @@ FileAttributes Win32FileSystem::Attributes(const std::string& path) {
     if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return result;
     const DWORD attributes = data.dwFileAttributes;
     result.valid = true;
+    result.link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     result.directory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     result.regularFile = (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
     result.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
@@ -242,8 +243,8 @@ bool Win32FileSystem::CopyMetadata(const std::string& original, const std::strin
     return SetAttributes(stagingPath, attributes & kCarriedAttributes);
 }
 
-bool Win32FileSystem::Rename(const std::string& from, const std::string& to) {
-    if (GetFileAttributesA(to.c_str()) != INVALID_FILE_ATTRIBUTES) {
+bool Win32FileSystem::Rename(const std::string& from, const std::string& to, RenamedLook look) {
+    if (look == RenamedLook::Replaced && GetFileAttributesA(to.c_str()) != INVALID_FILE_ATTRIBUTES) {
         // ReplaceFileW keeps what the target is besides its bytes and attributes: its access
         // rules, creation time and identity.
         const std::wstring wideTo = Wide(to);

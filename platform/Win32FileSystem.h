@@ -9,7 +9,7 @@ namespace hushline {
 // any thread. Staging copies are named "~NAME.hushline-N-N" beside the file they replace,
 // take the original's read-only, hidden, system, archive and not-indexed attributes (never
 // "temporary"), and replace it through ReplaceFileW, which keeps its access rules, or
-// MoveFileExA. A new file (WriteMode::CreateNew) gets the access its folder hands down:
+// MoveFileExA (always, where the renamed file keeps its own look). A new file (WriteMode::CreateNew) gets the access its folder hands down:
 // in the user's temporary folder, the user's own.
 class Win32FileSystem final : public FileSystem {
 public:
@@ -23,7 +23,7 @@ public:
     std::string ResolveLinks(const std::string& path) override;
     std::string StagingPath(const std::string& target) override;
     bool CopyMetadata(const std::string& original, const std::string& stagingPath, WritableFile& staging) override;
-    bool Rename(const std::string& from, const std::string& to) override;
+    bool Rename(const std::string& from, const std::string& to, RenamedLook look) override;
     bool SyncDirectory(const std::string& directory) override;
     bool OverwriteInPlace(const std::string& path, std::string_view content) override;
     std::unique_ptr<FileLock> LockFile(const std::string& path, std::chrono::milliseconds wait) override;

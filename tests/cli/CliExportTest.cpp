@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <filesystem>
@@ -12,6 +14,8 @@
 #include "engine/HostLines.h"
 #include "tests/cli/CliFixture.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/NamedPipe.h"
+#include "tests/support/PlantedFile.h"
 
 namespace hushline::test {
 namespace {
@@ -202,6 +206,53 @@ TEST_F(CliExport, AFileThatCannotBeWrittenFailsWithItsMessage) {
                            "\". Make sure its folder exists and you have permission to write there.\n");
     EXPECT_FALSE(fs::exists(dir.File("missing-folder")));
     ExpectNothingElseChanged();
+}
+
+// A named pipe at FILE would have held the command for ever, read before it is replaced;
+// it, a folder and a device are left alone at once, with a message that says why.
+TEST_F(CliExport, AnythingButAPlainFileOrALinkAtTheFileIsRefusedAtOnce) {
+    const std::string pipe = dir.File("pipe.conf");
+    ASSERT_TRUE(MakeNamedPipe(pipe));
+    const std::string folder = dir.File("folder.conf");
+    fs::create_directory(folder);
+    const std::string device = dir.File("null.conf");
+    const bool madeDevice = ::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0;  // root may
+    for (const std::string& path : {pipe, folder, device}) {
+        if (path == device && !madeDevice) continue;
+        SCOPED_TRACE(path);
+        const CliRun run = Run({"export", "domains", path});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "Nothing was exported: \"" + path +
+                               "\" is not a plain file (a folder, a named pipe or a device is there), and it was left "
+                               "alone.\n");
+        ExpectNothingElseChanged();
+    }
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_TRUE(fs::is_directory(folder));
+    // One that a reader holds gets nothing either.
+    PipeReader reader(pipe);
+    ASSERT_TRUE(reader.Open());
+    EXPECT_EQ(Run({"export", "hosts", pipe}).exitCode, 1);
+    EXPECT_EQ(reader.Drain(), "");
+}
+
+// The file root writes is root's and 0644, whoever owned what stood at its name and
+// whatever it allowed, the very bytes of the export included.
+TEST_F(CliExport, ThePlantedFileOfAnotherUserIsReplacedByOneOfTheWriters) {
+    const PlantedLook planted = kPlantedLooks[std::size(kPlantedLooks) - 1];
+    ASSERT_TRUE(planted.someoneElses);
+    if (::geteuid() != 0) GTEST_SKIP() << "planting a file as another user needs root";
+    for (const bool sameBytes : {false, true}) {
+        SCOPED_TRACE(sameBytes ? "the same bytes" : "other bytes");
+        const std::string path = dir.File("planted.conf");
+        WriteBytes(path, sameBytes ? Expected("domains", 0) : "planted\n");
+        ASSERT_TRUE(Plant(path, planted));
+        const CliRun run = Run({"export", "domains", path});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(ReadBytes(path), Expected("domains", 0));
+        ExpectTheWritersNewFile(path);
+    }
 }
 
 TEST_F(CliExport, NamesWithControlBytesAreLeftOutAndShownEscaped) {

@@ -144,6 +144,7 @@ CliRun CliProcess::Start(const std::vector<std::string>& args, const std::string
             ::_exit(125);
         }
         if (::dup2(outWrite.Get(), STDOUT_FILENO) < 0 || ::dup2(errWrite.Get(), STDERR_FILENO) < 0) ::_exit(125);
+        if (!m_workingDirectory.empty() && ::chdir(m_workingDirectory.c_str()) != 0) ::_exit(125);
         if (m_bDropRoot && (::setgroups(0, nullptr) != 0 || ::setgid(m_gid) != 0 || ::setuid(m_uid) != 0))
             ::_exit(126);
         ::execve(argv[0], argv.data(), envp.data());

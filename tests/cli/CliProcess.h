@@ -35,6 +35,8 @@ public:
 
     // "NAME=value" entries; nothing of the test's own environment is passed on.
     void SetEnvironment(std::vector<std::string> environment) { m_environment = std::move(environment); }
+    // The folder the program starts in; the test's own when none is given.
+    void SetWorkingDirectory(std::string directory) { m_workingDirectory = std::move(directory); }
 #ifndef _WIN32
     // The child drops root for this user and group before it starts the program.
     void RunAs(uid_t uid, gid_t gid);
@@ -53,6 +55,7 @@ private:
 
     std::string m_executable;
     std::vector<std::string> m_environment;
+    std::string m_workingDirectory;
 #ifndef _WIN32
     bool m_bDropRoot = false;
     uid_t m_uid = 0;

@@ -112,7 +112,7 @@ CliRun CliProcess::Start(const std::vector<std::string>& args, const std::string
     startup.hStdError = errWrite.Get();
     PROCESS_INFORMATION process{};
     if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, environment.data(),
-                        nullptr, &startup, &process)) {
+                        m_workingDirectory.empty() ? nullptr : m_workingDirectory.c_str(), &startup, &process)) {
         ADD_FAILURE() << "CreateProcess failed (" << GetLastError() << "): " << commandLine;
         return run;
     }

@@ -303,5 +303,43 @@ TEST_F(CliSchedule, TheCrontabLineQuotesWhatTheShellWouldReadOtherwise) {
         << run.out;
 }
 
+// cron runs the line in root's home, so the files are named by absolute paths, made from
+// the folder the command ran in; and /bin/sh, which cron hands the line to, reads each as
+// one word whatever its name holds.
+TEST_F(CliSchedule, TheCrontabLineNamesTheFilesByAbsolutePathsEachOneWord) {
+    const std::string folder = dir.File("my files $HOME `id`; a&b | *");
+    fs::create_directory(folder);
+    const std::string hostsName = "it's 100% \"hosts\"";
+    WriteBytes(folder + "/" + hostsName, kOriginalHosts);
+    fs::copy_file(settingsPath, folder + "/settings.db");
+    process.SetWorkingDirectory(folder);
+    const CliRun run = RunBare({"--hosts", hostsName, "--settings", "./settings.db", "schedule", "add", "facebook",
+                                "--from", "09:00", "--to", "17:00"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string schedule = "* * * * * ";
+    const std::size_t at = run.out.find("\n" + schedule);
+    ASSERT_NE(at, std::string::npos) << run.out;
+    const std::string line = run.out.substr(at + 1 + schedule.size(), run.out.find('\n', at + 1) - at - 1 - schedule.size());
+    // What cron hands to the shell: "\%" as "%"; a bare "%" would end the command there.
+    std::string command;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        ASSERT_NE(line[i], '%') << "a bare % in " << line;
+        if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == '%') ++i;
+        command += line[i];
+    }
+    // The words the shell makes of it, from another folder, each followed by a NUL byte.
+    CliProcess shell("/bin/sh");
+    shell.SetEnvironment({"PATH=/usr/bin:/bin", "HOME=/nonexistent"});
+    shell.SetWorkingDirectory("/");
+    const CliRun words = shell.Run({"-c", "set -- " + command + "; printf '%s\\0' \"$@\""});
+    ASSERT_EQ(words.exitCode, 0) << words.err;
+    std::string expected;
+    for (const std::string& word : {std::string(HUSHLINE_CLI_EXECUTABLE), std::string("--hosts"),
+                                    folder + "/" + hostsName, std::string("--settings"), folder + "/settings.db",
+                                    std::string("schedule"), std::string("run")})
+        expected += word + '\0';
+    EXPECT_EQ(words.out, expected) << command;
+}
+
 }  // namespace
 }  // namespace hushline::test

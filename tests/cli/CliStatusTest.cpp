@@ -57,6 +57,33 @@ TEST_F(CliStatus, ShowsStoredStatusesAndPutsCustomNetworksAfterTheBuiltInOnesInS
     EXPECT_EQ(run.out, Listing(rows));
 }
 
+// A name from a settings file edited by hand may hold a tab, a line break or other control
+// characters: each network still gives one line of two tab-separated fields, the name
+// escaped so that it can be read back (\\, \t, \n, \r, then \xNN).
+TEST_F(CliStatus, ANameThatHoldsControlCharactersStaysOneLineOfTwoFields) {
+    CreateSettings();
+    const struct {
+        std::string stored;
+        std::string shown;
+    } names[] = {
+        {"Tab\there", "Tab\\there"},
+        {"Two\nlines", "Two\\nlines"},
+        {"Carriage\rreturn", "Carriage\\rreturn"},
+        {"Back\\slash \\t", "Back\\\\slash \\\\t"},
+        {"Esc\x1b[31mred\x7f", "Esc\\x1b[31mred\\x7f"},
+        {"Plain \"quoted\" & Caf\xc3\xa9", "Plain \"quoted\" & Caf\xc3\xa9"},
+    };
+    auto rows = BuiltinRows();
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        InsertCustom(names[i].stored, "site" + std::to_string(i) + ".example", static_cast<int>(i % 2));
+        rows.emplace_back(names[i].shown, i % 2 == 1 ? "Blocked" : "Not Blocked");
+    }
+    const CliRun run = Run({"status"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, Listing(rows));
+}
+
 TEST_F(CliStatus, TouchesNeitherTheHostsFileNorTheStoredStatuses) {
     CreateSettings();
     SetBuiltinStatus("Badoo", 7);

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 
@@ -10,6 +13,8 @@
 #include "engine/HostLines.h"
 #include "platform/FileSystem.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/NamedPipe.h"
+#include "tests/support/PlantedFile.h"
 #include "tests/support/TempDir.h"
 
 namespace hushline {
@@ -222,16 +227,66 @@ TEST_F(HostExportSave, WritesANewFileThatTheServersOwnUserCanRead) {
     EXPECT_TRUE(Others().empty());
 }
 
-TEST_F(HostExportSave, ReplacesAnOtherFileWholeKeepingItsMode) {
-    WriteBytes(path, std::string(100000, 'x'));
-    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    const ino_t before = Inode(path);
-    ASSERT_EQ(Save(Format::Unbound, kHosts), HostExport::SaveOutcome::Written);
-    EXPECT_EQ(ReadBytes(path), HostExport::Render(Format::Unbound, kHosts, Options()).text);
-    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    // A new file renamed over the old one: a server reading at that moment sees one or the other.
-    EXPECT_NE(Inode(path), before);
+// The file that stood at the name gives the new one nothing: not its mode, and not (as root)
+// the ownership of a user who planted it there to change what the server reads later.
+TEST_F(HostExportSave, ReplacesAnOtherFileWholeWithANewFileOfTheWriters) {
+    for (const test::PlantedLook& look : test::kPlantedLooks) {
+        SCOPED_TRACE(look.label);
+        WriteBytes(path, std::string(100000, 'x'));
+        if (!test::Plant(path, look)) continue;
+        const ino_t before = Inode(path);
+        ASSERT_EQ(Save(Format::Unbound, kHosts), HostExport::SaveOutcome::Written);
+        EXPECT_EQ(ReadBytes(path), HostExport::Render(Format::Unbound, kHosts, Options()).text);
+        test::ExpectTheWritersNewFile(path);
+        // A new file renamed over the old one: a server reading at that moment sees one or the other.
+        EXPECT_NE(Inode(path), before);
+        EXPECT_TRUE(Others().empty());
+    }
+}
+
+// "Unchanged" is for the writer's own file alone: the very bytes of the export in a file
+// that someone else may change would stay theirs to change after the command said all
+// was well.
+TEST_F(HostExportSave, TheSameBytesInAFileOthersMayChangeAreWrittenAnew) {
+    const test::PlantedLook looks[] = {
+        {"group may write", 0664, false},
+        {"everybody may write", 0646, false},
+        {"another user's", 0644, true},
+    };
+    for (const Format format : {Format::Domains, Format::Rpz}) {
+        for (const test::PlantedLook& look : looks) {
+            SCOPED_TRACE(std::string(HostExport::NameOf(format)) + ": " + look.label);
+            fs::remove(path);
+            ASSERT_EQ(Save(format, {"a.b"}, 100), HostExport::SaveOutcome::Written);
+            if (!test::Plant(path, look)) continue;
+            const ino_t before = Inode(path);
+            ASSERT_EQ(Save(format, {"a.b"}, 100), HostExport::SaveOutcome::Written);
+            EXPECT_NE(Inode(path), before);
+            test::ExpectTheWritersNewFile(path);
+            EXPECT_EQ(Save(format, {"a.b"}, 100), HostExport::SaveOutcome::Unchanged) << "now it is the writer's";
+        }
+    }
+}
+
+// What is no plain file is neither read (a pipe would wait for a writer) nor replaced.
+TEST_F(HostExportSave, AFolderAPipeOrADeviceAtThePathIsLeftAlone) {
+    ASSERT_TRUE(test::MakeNamedPipe(path));
+    HostExport::SaveOutcome outcome = HostExport::SaveOutcome::Written;
+    EXPECT_TRUE(test::ComesBackByItself(path, [&] { outcome = Save(Format::Domains, kHosts); }));
+    EXPECT_EQ(outcome, HostExport::SaveOutcome::NotAFile);
+    EXPECT_TRUE(fs::is_fifo(path));
+    {
+        test::PipeReader reader(path);
+        ASSERT_TRUE(reader.Open());
+        EXPECT_EQ(Save(Format::Domains, kHosts), HostExport::SaveOutcome::NotAFile) << "a reader holds it";
+        EXPECT_EQ(reader.Drain(), "");
+    }
+    fs::remove(path);
+    if (::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0) {  // a null device, as root may make one
+        EXPECT_EQ(Save(Format::Domains, kHosts), HostExport::SaveOutcome::NotAFile);
+        EXPECT_TRUE(fs::is_character_file(path));
+        fs::remove(path);
+    }
     EXPECT_TRUE(Others().empty());
 }
 
@@ -297,7 +352,7 @@ TEST_F(HostExportSave, FailsWithoutLeavingAnythingBehind) {
     path = folder + "/export.conf";
     fs::create_directory(path);
     WriteBytes(path + "/inside", "keep");
-    EXPECT_EQ(Save(Format::Hosts, kHosts), HostExport::SaveOutcome::Failed);
+    EXPECT_EQ(Save(Format::Hosts, kHosts), HostExport::SaveOutcome::NotAFile);
     EXPECT_EQ(ReadBytes(path + "/inside"), "keep");
     EXPECT_TRUE(Others().empty());
 }

@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#endif
+
 #include <filesystem>
 
 #include "engine/MemoryNetworkRows.h"
@@ -8,6 +13,9 @@
 #include "platform/FileSystem.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/FaultyFileSystem.h"
+#ifndef _WIN32
+#include "tests/support/NamedPipe.h"
+#endif
 #include "tests/support/TempDir.h"
 
 namespace hushline {
@@ -128,9 +136,10 @@ TEST_F(ReportWriterTest, JsonEscapesQuotesAndBackslashes) {
 }
 
 // A name from a settings file edited by hand or by another program may hold control
-// characters: JSON allows none of them raw inside a string. Every other byte, UTF-8 beyond
-// ASCII included, stays as it is.
-TEST_F(ReportWriterTest, JsonWritesControlCharactersAsUnicodeEscapes) {
+// characters: JSON allows none of them raw inside a string. A JSON text is UTF-8: a byte
+// that is none (a name from a settings file of another code page) becomes the replacement
+// character. Every other byte, UTF-8 beyond ASCII included, stays as it is.
+TEST_F(ReportWriterTest, JsonWritesControlCharactersAndBytesThatAreNoUtf8AsEscapes) {
     const struct {
         std::string name;
         std::string written;
@@ -143,6 +152,10 @@ TEST_F(ReportWriterTest, JsonWritesControlCharactersAsUnicodeEscapes) {
         {"Caf\xc3\xa9 \xe2\x80\x94 \xe5\xbe\xae\xe5\x8d\x9a ~!@#$%^&*()",
          "Caf\xc3\xa9 \xe2\x80\x94 \xe5\xbe\xae\xe5\x8d\x9a ~!@#$%^&*()"},
         {"Quote\"\\", "Quote\\\"\\\\"},
+        {"Caf\xe9", "Caf\\ufffd"},
+        {"Cut \xe5\xbe", "Cut \\ufffd\\ufffd"},
+        {"Lone \x80 continuation", "Lone \\ufffd continuation"},
+        {"Overlong \xc0\xaf", "Overlong \\ufffd\\ufffd"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.written);
@@ -152,6 +165,69 @@ TEST_F(ReportWriterTest, JsonWritesControlCharactersAsUnicodeEscapes) {
         EXPECT_EQ(ReadBytes(dir.File("c.json")),
                   "{\r\n\t\"social_network_list\": {\r\n\t\t\"social_network\": [\r\n\t\t\t{\r\n\t\t\t\t\"name\": \"" +
                       c.written + "\",\r\n\t\t\t\t\"status\": \"Blocked\"\r\n\t\t\t}\r\n\t\t]\r\n\t}\r\n}");
+    }
+}
+
+// One row's file, for the cases below.
+std::string OneRowReport(FileSystem& files, int format, const std::string& name, const std::string& path) {
+    MemoryNetworkRows rows;
+    rows.SetCell(rows.InsertRow(0, " " + name, true), kColumnStatus, "Blocked");
+    EXPECT_TRUE(ReportWriter::WriteReport(files, format, rows, path));
+    return ReadBytes(path);
+}
+
+// The XML report stays a well-formed document whatever a name holds; names without any
+// of these characters are written as they always were (the test above).
+TEST_F(ReportWriterTest, XmlKeepsTheDocumentWellFormedWhateverANameHolds) {
+    const struct {
+        std::string name;
+        std::string written;
+    } cases[] = {
+        // "]]>" may not stand in character data.
+        {"Fish]]>Chips", "Fish]]&gt;Chips"},
+        {"a]]]>b]>c]]x>", "a]]]&gt;b]>c]]x>"},
+        // Line breaks as references, which a parser gives back as they were.
+        {"Two\nlines\rand\r\nboth", "Two&#10;lines&#13;and&#13;&#10;both"},
+        {"Tab\tstays", "Tab\tstays"},
+        // XML 1.0 allows no other character below 0x20, nor U+FFFE or U+FFFF.
+        {"Bell\x07 escape\x1b[0m unit\x1f", "Bell\xef\xbf\xbd escape\xef\xbf\xbd[0m unit\xef\xbf\xbd"},
+        {"Not \xef\xbf\xbe\xef\xbf\xbf chars", "Not \xef\xbf\xbd\xef\xbf\xbd chars"},
+        // DEL is a character XML allows.
+        {"Delete\x7f", "Delete\x7f"},
+        // The document says UTF-8: what is none becomes the replacement character.
+        {"Caf\xe9 \xed\xa0\x80", "Caf\xef\xbf\xbd \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
+        {"Fine \xc3\xa9 \xf0\x9f\x98\x80 & <", "Fine \xc3\xa9 \xf0\x9f\x98\x80 &amp; &lt;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        EXPECT_EQ(OneRowReport(files, ReportWriter::Xml, c.name, dir.File("c.xml")),
+                  "<?xml version='1.0' encoding='UTF-8'?>\r\n<root>\r\n<social_network_list>\r\n<social_network>\r\n"
+                  "    <name>" +
+                      c.written +
+                      "</name>\r\n    <status>Blocked</status>\r\n</social_network>\r\n</social_network_list>\r\n"
+                      "</root>");
+    }
+}
+
+// A cell that a spreadsheet would run as a formula is written as text: a leading "'". The
+// quoting of fields that need it still applies.
+TEST_F(ReportWriterTest, CsvCellsThatWouldRunAsFormulasAreWrittenAsText) {
+    const struct {
+        std::string name;
+        std::string cell;
+    } cases[] = {
+        {"=1+2", "'=1+2"},
+        {"+44 Chat", "'+44 Chat"},
+        {"-Minus", "'-Minus"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"=HYPERLINK(\"http://x.example\",\"go\")", "\"'=HYPERLINK(\"\"http://x.example\"\",\"\"go\"\")\""},
+        {"Not=a formula", "Not=a formula"},
+        {"'Quoted", "'Quoted"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(OneRowReport(files, ReportWriter::Csv, c.name, dir.File("c.csv")),
+                  "Social Network,Current Status\r\n" + c.cell + ",Blocked\r\n");
     }
 }
 
@@ -181,6 +257,58 @@ TEST_F(ReportWriterTest, AFileThatCannotBeCreatedOrFinishedIsNoReport) {
     std::filesystem::create_symlink(dir.File("victim"), dir.File("link.csv"));
     EXPECT_FALSE(ReportWriter::WriteCsvReport(files, SmallList(), dir.File("link.csv")));
     EXPECT_EQ(ReadBytes(dir.File("victim")), "keep");
+#endif
+}
+
+// Saving, as both front ends do: only a plain file or nothing at the path is written.
+TEST_F(ReportWriterTest, SaveReportWritesOnlyWhereNothingOrAPlainFileIs) {
+    using Outcome = ReportWriter::Outcome;
+    test::WriteBytes(dir.File("old.csv"), std::string(5000, 'x'));
+    EXPECT_EQ(ReportWriter::SaveReport(files, ReportWriter::Csv, SmallList(), dir.File("old.csv")), Outcome::Written);
+    EXPECT_EQ(ReadBytes(dir.File("old.csv")).rfind("Social Network,Current Status\r\n", 0), 0u);
+    EXPECT_EQ(ReportWriter::SaveReport(files, ReportWriter::Json, SmallList(), dir.File("new.json")), Outcome::Written);
+    EXPECT_EQ(ReportWriter::SaveReport(files, ReportWriter::Html, SmallList(), dir.File("no/such/folder/r.html")),
+              Outcome::Failed);
+    EXPECT_EQ(ReportWriter::SaveReport(files, 5, SmallList(), dir.File("r.any")), Outcome::Failed);
+
+    std::filesystem::create_directory(dir.File("folder.html"));
+    EXPECT_EQ(ReportWriter::SaveReport(files, ReportWriter::Html, SmallList(), dir.File("folder.html")),
+              Outcome::NotAFile);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("folder.html")));
+#ifndef _WIN32
+    // A link is never followed, to a file or to nowhere: the person chose the link's name.
+    test::WriteBytes(dir.File("victim"), "keep");
+    std::filesystem::create_symlink(dir.File("victim"), dir.File("link.xml"));
+    std::filesystem::create_symlink(dir.File("absent"), dir.File("dangling.xml"));
+    for (const char* link : {"link.xml", "dangling.xml"}) {
+        EXPECT_EQ(ReportWriter::SaveReport(files, ReportWriter::Xml, SmallList(), dir.File(link)), Outcome::NotAFile)
+            << link;
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.File(link))) << link;
+    }
+    EXPECT_EQ(ReadBytes(dir.File("victim")), "keep");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("absent")));
+
+    // A named pipe, with or without a reader: nothing waits, nothing goes into it.
+    const std::string pipe = dir.File("pipe.csv");
+    ASSERT_TRUE(test::MakeNamedPipe(pipe));
+    Outcome outcome = Outcome::Written;
+    EXPECT_TRUE(test::ComesBackByItself(pipe, [&] {
+        outcome = ReportWriter::SaveReport(files, ReportWriter::Csv, SmallList(), pipe);
+    }));
+    EXPECT_EQ(outcome, Outcome::NotAFile);
+    test::PipeReader reader(pipe);
+    ASSERT_TRUE(reader.Open());
+    EXPECT_EQ(ReportWriter::SaveReport(files, ReportWriter::Csv, SmallList(), pipe), Outcome::NotAFile);
+    EXPECT_EQ(reader.Drain(), "");
+
+    // A device is not even opened. Root may make a null device to show it; /dev/full,
+    // whose every write fails, shows it to anybody: refused before any write.
+    const std::string device = dir.File("null.json");
+    if (::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0) {
+        EXPECT_EQ(ReportWriter::SaveReport(files, ReportWriter::Json, SmallList(), device), Outcome::NotAFile);
+        EXPECT_TRUE(std::filesystem::is_character_file(device));
+    }
+    EXPECT_EQ(ReportWriter::SaveReport(files, ReportWriter::Csv, SmallList(), "/dev/full"), Outcome::NotAFile);
 #endif
 }
 

@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "platform/AtomicFileWriter.h"
 #include "platform/FileSystem.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/PlantedFile.h"
 #include "tests/support/TempDir.h"
 
 namespace hushline {
@@ -40,8 +43,8 @@ public:
         return m_failing != Step::Metadata &&
                Real().CopyMetadata(original, stagingPath, *static_cast<File&>(staging).real);
     }
-    bool Rename(const std::string& from, const std::string& to) override {
-        return m_failing != Step::Rename && Real().Rename(from, to);
+    bool Rename(const std::string& from, const std::string& to, RenamedLook look) override {
+        return m_failing != Step::Rename && Real().Rename(from, to, look);
     }
     bool SyncDirectory(const std::string& directory) override { return Real().SyncDirectory(directory); }
     bool RemovePlainFile(const std::string& path) override { return Real().RemovePlainFile(path); }
@@ -90,18 +93,23 @@ TEST_F(AtomicFileWriterTest, CreatesANewFileWithTheModeOfANewSystemFile) {
     EXPECT_EQ(Names(), std::vector<std::string>{"file.conf"});
 }
 
-TEST_F(AtomicFileWriterTest, ReplacesTheFileByRenameKeepingItsMode) {
-    WriteBytes(path, "old content that is longer\n");
-    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    struct stat before {};
-    ASSERT_EQ(::stat(path.c_str(), &before), 0);
-    ASSERT_TRUE(AtomicFileWriter::Write(FileSystem::Default(), path, "new\n"));
-    struct stat after {};
-    ASSERT_EQ(::stat(path.c_str(), &after), 0);
-    EXPECT_EQ(ReadBytes(path), "new\n");
-    EXPECT_NE(after.st_ino, before.st_ino);
-    EXPECT_EQ(after.st_mode & 07777, 0640u);
-    EXPECT_EQ(Names(), std::vector<std::string>{"file.conf"});
+// Nothing of what stood at the name is taken over: neither its mode, stricter or looser,
+// nor (as root) another user's ownership. The new file is the writer's, 0644.
+TEST_F(AtomicFileWriterTest, ReplacesTheFileByRenameWithANewFileOfTheWritersOwn) {
+    for (const test::PlantedLook& look : test::kPlantedLooks) {
+        SCOPED_TRACE(look.label);
+        WriteBytes(path, "old content that is longer\n");
+        if (!test::Plant(path, look)) continue;
+        struct stat before {};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        ASSERT_TRUE(AtomicFileWriter::Write(FileSystem::Default(), path, "new\n"));
+        struct stat after {};
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        EXPECT_EQ(ReadBytes(path), "new\n");
+        EXPECT_NE(after.st_ino, before.st_ino);
+        test::ExpectTheWritersNewFile(path);
+        EXPECT_EQ(Names(), std::vector<std::string>{"file.conf"});
+    }
 }
 
 TEST_F(AtomicFileWriterTest, ReplacesALinkInsteadOfFollowingIt) {

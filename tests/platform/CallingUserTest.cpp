@@ -69,7 +69,7 @@ public:
     std::string ResolveLinks(const std::string& path) override { return path; }
     std::string StagingPath(const std::string& target) override { return target + ".new"; }
     bool CopyMetadata(const std::string&, const std::string&, WritableFile&) override { return false; }
-    bool Rename(const std::string&, const std::string&) override { return false; }
+    bool Rename(const std::string&, const std::string&, RenamedLook) override { return false; }
     bool SyncDirectory(const std::string&) override { return false; }
     bool OverwriteInPlace(const std::string&, std::string_view) override { return false; }
     bool RemovePlainFile(const std::string&) override { return false; }

@@ -107,9 +107,9 @@ public:
     bool CopyMetadata(const std::string& original, const std::string& stagingPath, WritableFile& staging) override {
         return Real().CopyMetadata(original, stagingPath, staging);
     }
-    bool Rename(const std::string& from, const std::string& to) override {
+    bool Rename(const std::string& from, const std::string& to, RenamedLook look) override {
         ++renames;
-        return Real().Rename(from, to);
+        return Real().Rename(from, to, look);
     }
     bool SyncDirectory(const std::string& directory) override { return Real().SyncDirectory(directory); }
     std::unique_ptr<FileLock> LockFile(const std::string& path, std::chrono::milliseconds wait) override {

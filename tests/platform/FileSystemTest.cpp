@@ -10,6 +10,7 @@
 
 #include "platform/FileSystem.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/NamedPipe.h"
 #include "tests/support/TempDir.h"
 
 namespace hushline {
@@ -38,6 +39,68 @@ TEST(FileAttributes, TellExistenceDirectoryAndReadOnly) {
     ASSERT_TRUE(Files().SetReadOnly(dir.File("f"), false));
     EXPECT_FALSE(Files().Attributes(dir.File("f")).readOnly);
     EXPECT_FALSE(Files().SetReadOnly(dir.File("none"), true));
+}
+
+// What stands at a path itself, and whether anybody but this process may change it.
+TEST(FileAttributes, TellALinkAndWhetherOthersMayChangeTheFile) {
+    TempDir dir;
+    WriteBytes(dir.File("own"), "x");
+    fs::permissions(dir.File("own"), fs::perms(0644));
+    fs::create_symlink(dir.File("own"), dir.File("link"));
+    fs::create_symlink(dir.File("absent"), dir.File("dangling"));
+    WriteBytes(dir.File("group-writable"), "x");
+    fs::permissions(dir.File("group-writable"), fs::perms(0664));
+    WriteBytes(dir.File("world-writable"), "x");
+    fs::permissions(dir.File("world-writable"), fs::perms(0646));
+    const struct {
+        const char* name;
+        bool valid;
+        bool link;
+        bool changeableByOthers;
+    } cases[] = {
+        {"own", true, false, false},
+        {"link", true, true, false},
+        {"dangling", false, true, false},
+        {"group-writable", true, false, true},
+        {"world-writable", true, false, true},
+        {"absent", false, false, false},
+    };
+    for (const auto& c : cases) {
+        const FileAttributes at = Files().Attributes(dir.File(c.name));
+        EXPECT_EQ(at.valid, c.valid) << c.name;
+        EXPECT_EQ(at.link, c.link) << c.name;
+        EXPECT_EQ(at.changeableByOthers, c.changeableByOthers) << c.name;
+    }
+    if (::geteuid() == 0) {
+        WriteBytes(dir.File("theirs"), "x");
+        fs::permissions(dir.File("theirs"), fs::perms(0644));
+        ASSERT_EQ(::chown(dir.File("theirs").c_str(), 65534, 65534), 0);
+        EXPECT_TRUE(Files().Attributes(dir.File("theirs")).changeableByOthers) << "another user's file";
+    }
+}
+
+// A named pipe is no file to keep anything in: a write never waits for a reader, nor goes
+// to one, and a read never waits for a writer.
+TEST(NamedPipe, NoOpenWaitsOnOneAndNoneWritesIntoIt) {
+    TempDir dir;
+    const std::string pipe = dir.File("pipe");
+    ASSERT_TRUE(test::MakeNamedPipe(pipe));
+    for (const FileSystem::WriteMode mode : {FileSystem::WriteMode::Truncate, FileSystem::WriteMode::Append}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        std::unique_ptr<WritableFile> file;
+        EXPECT_TRUE(test::ComesBackByItself(pipe, [&] { file = Files().OpenForWriting(pipe, mode); }));
+        EXPECT_EQ(file, nullptr) << "no reader";
+        test::PipeReader reader(pipe);
+        ASSERT_TRUE(reader.Open());
+        file = Files().OpenForWriting(pipe, mode);
+        EXPECT_EQ(file, nullptr) << "a reader holds it";
+        EXPECT_EQ(reader.Drain(), "");
+    }
+    std::unique_ptr<ReadableFile> read;
+    EXPECT_TRUE(test::ComesBackByItself(pipe, [&] { read = Files().OpenForReading(pipe); }));
+    ASSERT_NE(read, nullptr);
+    char byte = 0;
+    EXPECT_EQ(read->Read(&byte, 1), 0) << "without a writer the pipe reads as empty";
 }
 
 TEST(CreateExclusive, MakesAPrivateNewFileAndNeverOpensWhatIsThere) {

@@ -78,11 +78,11 @@ bool FaultyFileSystem::CopyMetadata(const std::string& original, const std::stri
     return m_target.CopyMetadata(original, stagingPath, faulty != nullptr ? faulty->Wrapped() : staging);
 }
 
-bool FaultyFileSystem::Rename(const std::string& from, const std::string& to) {
+bool FaultyFileSystem::Rename(const std::string& from, const std::string& to, RenamedLook look) {
     ++m_nRenames;
     if (m_bFailRename) return false;
     Passed(Step::Renaming);
-    if (!m_target.Rename(from, to)) return false;
+    if (!m_target.Rename(from, to, look)) return false;
     Passed(Step::Renamed);
     return true;
 }

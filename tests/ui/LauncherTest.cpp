@@ -43,6 +43,32 @@ TEST(OpenInBrowser, TheTargetIsHeldIn1000Bytes) {
     EXPECT_EQ(launcher.opened[0], "http://" + std::string(999 - 7, 'h'));
 }
 
+// A file goes to the browser as the file it is: a path holding "0.0.0.0" is no hosts-file
+// line, and no path is cut, since a cut one would name another file.
+TEST(OpenFileInBrowser, OpensThePathAsItIsAndFallsBackToTheBrowserWithIt) {
+    const std::string browser = FallbackBrowserPath();
+    const std::string longPath = "/home/u/" + std::string(1200, 'r') + ".html";
+    const struct {
+        std::string path;
+        bool shellAccepts;
+    } cases[] = {
+        {"/home/u/0.0.0.0/report.html", true},
+        {"/home/u/0.0.0.0 blocks/report.html", false},
+        {"C:\\Users\\u\\0.0.0.0\\report.html", true},
+        {longPath, true},
+        {longPath, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.substr(0, 40));
+        RecordingLauncher launcher;
+        launcher.shellAccepts = c.shellAccepts;
+        OpenFileInBrowser(c.path, launcher);
+        EXPECT_EQ(launcher.opened, std::vector<std::string>{c.path});
+        EXPECT_EQ(launcher.started,
+                  c.shellAccepts ? std::vector<std::string>{} : std::vector<std::string>{browser + " \"" + c.path + "\""});
+    }
+}
+
 TEST(OpenInBrowser, TheFallbackIsTheSystemsDefaultBrowserCommand) {
 #ifdef _WIN32
     EXPECT_NE(FallbackBrowserPath().find(":\\Program Files\\Internet Explorer\\iexplore.exe"), std::string::npos);

@@ -64,8 +64,12 @@ std::vector<Walked> EveryOutcome() {
                            OutcomeMessages::ForPassword({r, s})});
         }
     }
-    for (int format : {ReportWriter::Html, ReportWriter::Csv, ReportWriter::Xml, ReportWriter::Json})
+    for (int format : {ReportWriter::Html, ReportWriter::Csv, ReportWriter::Xml, ReportWriter::Json}) {
         all.push_back({"report " + std::to_string(format), OutcomeMessages::ForReportFailed(format)});
+        for (ReportWriter::Outcome o : AllUpTo(ReportWriter::Outcome::Failed))
+            all.push_back({"saved report " + std::to_string(format) + "/" + std::to_string(static_cast<int>(o)),
+                           OutcomeMessages::ForReport(o, format)});
+    }
     for (HostsSectionRemoval::Outcome o : AllUpTo(HostsSectionRemoval::Outcome::Busy))
         all.push_back({"remove-section " + std::to_string(static_cast<int>(o)), OutcomeMessages::ForRemoveSection(o)});
     for (BlockCheck::Outcome o : AllUpTo(BlockCheck::Outcome::HostsUnreadable))
@@ -172,6 +176,14 @@ TEST(OutcomeMessages, TheRulesOfTheTable) {
          OutcomeMessages::ForPassword({PasswordChange::Result::Saved, StoreOutcome::Saved}),
          {{kMessagePasswordSaved, Severity::Information}}},
         {"a wrong login password warns", OutcomeMessages::ForLogin(false), {{kMessageWrongPassword, Severity::Warning}}},
+        {"a written report says nothing", OutcomeMessages::ForReport(ReportWriter::Outcome::Written, ReportWriter::Csv),
+         {}},
+        {"a report that is no file has one message, whatever the format",
+         OutcomeMessages::ForReport(ReportWriter::Outcome::NotAFile, ReportWriter::Xml),
+         {{kMessageReportNotAFile, Severity::Error}}},
+        {"a report that failed has its format's message",
+         OutcomeMessages::ForReport(ReportWriter::Outcome::Failed, ReportWriter::Json),
+         {{kMessageJsonReportFailed, Severity::Error}}},
         {"an unblock a lock refuses names the network and its end, to both front ends",
          OutcomeMessages::ForBlockChange(RewriteOutcome::Locked, BlockLocks::Lock{"Facebook", 0, "Tue 2026-12-15 17:30"}),
          {{BlockLockedMessage("Facebook", "Tue 2026-12-15 17:30"), Severity::Warning}}},

@@ -259,6 +259,52 @@ TEST_F(ReportCommand, AFileThatCannotBeCreatedShowsTheWritersMessageAndNoViewer)
     EXPECT_FALSE(fs::exists(reports + "/missing-folder"));
 }
 
+// A report is a local file, opened as one however its folders are called: a folder named
+// after the hosts-file address does not make it a web site.
+TEST_F(ReportCommand, TheHtmlReportOpensAsTheFileItIsWhateverItsFolderIsCalled) {
+    for (const std::string folder : {"0.0.0.0", "blocks 0.0.0.0 facebook.com", "x0.0.0.0y"}) {
+        SCOPED_TRACE(folder);
+        launcher = RecordingLauncher();
+        fs::create_directory(reports + "/" + folder);
+        Report(folder + "/status", ReportWriter::Html);
+        const std::string path = reports + "/" + folder + "/status.html";
+        ASSERT_TRUE(fs::is_regular_file(path));
+        EXPECT_EQ(launcher.opened, std::vector<std::string>{path});
+        EXPECT_TRUE(launcher.started.empty());
+    }
+}
+
+// Something other than a plain file at the chosen name is left alone, with one message
+// for every format, and no viewer starts.
+TEST_F(ReportCommand, ANameWhereAFolderOrALinkStandsIsRefusedWithItsOwnMessage) {
+    fs::create_directory(reports + "/folder.csv");
+    WriteBytes(reports + "/victim", "keep");
+#ifndef _WIN32
+    fs::create_symlink(reports + "/victim", reports + "/link.json");
+#endif
+    const struct {
+        const char* name;
+        int format;
+    } cases[] = {
+        {"folder", ReportWriter::Csv},
+#ifndef _WIN32
+        {"link", ReportWriter::Json},
+#endif
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.messages.clear();
+        Report(c.name, c.format);
+        ASSERT_EQ(messages.Texts(), std::vector<std::string>{kMessageReportNotAFile});
+        EXPECT_EQ(messages.messages[0].icon, MessageIcon::Error);
+        EXPECT_TRUE(launcher.opened.empty());
+        EXPECT_TRUE(launcher.started.empty());
+        EXPECT_TRUE(launcher.openedWithDefault.empty());
+    }
+    EXPECT_TRUE(fs::is_directory(reports + "/folder.csv"));
+    EXPECT_EQ(ReadBytes(reports + "/victim"), "keep");
+}
+
 TEST(ReportViewer, NotepadCommandLineUsesTheWindowsDirectoryOrItsDefault) {
     struct Case {
         const char* directory;

@@ -300,6 +300,35 @@ TEST_F(SettingsDialog, AddRefusesWhatItCannotStoreAndKeepsEverythingAsItWas) {
     }
 }
 
+// A name pasted with a tab, a line break or another control character in it is refused by
+// both Add and Update, with the keyboard back in the name box to mend it.
+TEST_F(SettingsDialog, AddAndUpdateRefuseANameHoldingAControlCharacter) {
+    Open(kThree);
+    const std::vector<Row> stored = Stored();
+    for (const bool update : {false, true}) {
+        if (update) {
+            Select("Gamma");
+            Command(res::kMenuEdit);
+        }
+        for (const std::string name : {"Ze\tta", "Two\nLines", "Zeta\r", "\x1b[1mZeta", "Zeta\x7f"}) {
+            SCOPED_TRACE(testing::PrintToString(name) + (update ? " (update)" : " (add)"));
+            messages.messages.clear();
+            const std::vector<Row> rows = Rows();
+            Fill(name, "zeta.com");
+            ASSERT_EQ(Text(res::kIdNameEdit), name) << "the box holds what was pasted";
+            Edit(res::kIdSiteListEdit)->setFocus();
+            Click(res::kIdAddUpdate);
+            ASSERT_EQ(Texts(), std::vector<std::string>{kMessageNameControlCharacter});
+            EXPECT_EQ(messages.messages[0].icon, MessageIcon::Warning);
+            EXPECT_EQ(dialog->focusWidget(), Edit(res::kIdNameEdit));
+            EXPECT_EQ(Rows(), rows);
+            EXPECT_EQ(Stored(), stored);
+            EXPECT_EQ(Caption(), update ? "Update" : "Add Now");
+            EXPECT_FALSE(dialog->ListChanged());
+        }
+    }
+}
+
 TEST_F(SettingsDialog, AddThatTheFileRefusesShowsBothMessages) {
     Open(kThree);
     std::remove(dir->Paths().settingsFile.c_str());

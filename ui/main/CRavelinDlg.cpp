@@ -559,8 +559,9 @@ void CRavelinDlg::OnReport() {
     // The chosen filter decides the format and the extension, whatever extension was typed.
     std::string path;
     if (!ReportWriter::BuildReportPath(choice->path, choice->filterIndex, path)) return;
-    if (!ReportWriter::WriteReport(m_reportFiles, choice->filterIndex, *m_list, path)) {
-        WindowMessages::Show(m_messages, OutcomeMessages::ForReportFailed(choice->filterIndex));
+    const ReportWriter::Outcome saved = ReportWriter::SaveReport(m_reportFiles, choice->filterIndex, *m_list, path);
+    if (saved != ReportWriter::Outcome::Written) {
+        WindowMessages::Show(m_messages, OutcomeMessages::ForReport(saved, choice->filterIndex));
         return;
     }
     OpenReport(choice->filterIndex, path, *m_pLauncher);

@@ -23,6 +23,18 @@ std::string FallbackBrowserPath() {
 #endif
 }
 
+namespace {
+
+// The desktop's opener with the target, else the fallback browser's command line, held in
+// `commandLineBytes`.
+void OpenWithBrowser(const std::string& target, Launcher& launcher, std::size_t commandLineBytes) {
+    if (launcher.ShellOpen(target)) return;
+    const std::string commandLine = FallbackBrowserPath() + " \"" + target + "\"";
+    launcher.LaunchCommandLine(std::string(CutToBytes(commandLine, commandLineBytes)));
+}
+
+}  // namespace
+
 void OpenInBrowser(const std::string& text, Launcher& launcher) {
     std::string target = text;
     if (text.find("0.0.0.0") != std::string::npos) {
@@ -30,10 +42,12 @@ void OpenInBrowser(const std::string& text, Launcher& launcher) {
         // address and one blank, wherever the address stands.
         target = "http://" + (text.size() > 8 ? text.substr(8) : std::string());
     }
-    target = std::string(CutToBytes(target, kTextBytes));
-    if (launcher.ShellOpen(target)) return;
-    const std::string commandLine = FallbackBrowserPath() + " \"" + target + "\"";
-    launcher.LaunchCommandLine(std::string(CutToBytes(commandLine, kCommandLineBytes)));
+    OpenWithBrowser(std::string(CutToBytes(target, kTextBytes)), launcher, kCommandLineBytes);
+}
+
+void OpenFileInBrowser(const std::string& filePath, Launcher& launcher) {
+    // A cut path would name another file: the whole of it goes, whatever its length.
+    OpenWithBrowser(filePath, launcher, std::string::npos);
 }
 
 }  // namespace hushline::ui

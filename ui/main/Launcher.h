@@ -22,8 +22,13 @@ public:
 };
 
 // Opens an address, a local file or a hosts-file line ("0.0.0.0 host") in the browser;
-// when the desktop cannot open it, starts the fallback browser with it.
+// when the desktop cannot open it, starts the fallback browser with it. Any text that
+// holds "0.0.0.0" is taken for a hosts-file line: give a file to OpenFileInBrowser.
 void OpenInBrowser(const std::string& text, Launcher& launcher);
+// Opens a local file (an HTML report) in the browser as the file it is, whatever its path
+// holds, and whole however long it is; when the desktop cannot open it, starts the
+// fallback browser with it.
+void OpenFileInBrowser(const std::string& filePath, Launcher& launcher);
 // The browser started when the desktop cannot open a target.
 std::string FallbackBrowserPath();
 // Windows' fallback browser: Internet Explorer on the drive of the Windows directory, or

@@ -20,7 +20,8 @@ std::string NotepadCommandLine(const std::string& windowsDirectory, const std::s
 
 void OpenReport(int format, const std::string& reportPath, Launcher& launcher) {
     switch (format) {
-        case ReportWriter::Html: OpenInBrowser(reportPath, launcher); return;
+        // A file, even where a folder of its path is called "0.0.0.0".
+        case ReportWriter::Html: OpenFileInBrowser(reportPath, launcher); return;
         case ReportWriter::Csv:
         case ReportWriter::Xml:
         case ReportWriter::Json:

@@ -225,6 +225,11 @@ void SettingsDlg::BackToAddMode() {
 // ---------------------------------------------------------------------------------------
 // Handlers
 
+void SettingsDlg::FocusRefusedEdit(CustomNetworkResult result) {
+    if (result == CustomNetworkResult::InvalidList) m_editSiteList->setFocus();
+    if (result == CustomNetworkResult::ControlInName) m_editName->setFocus();
+}
+
 void SettingsDlg::OnAddUpdate() {
     const std::string name = EditText(*m_editName, kNameLimit);
     const std::string siteList = EditText(*m_editSiteList, kSiteListLimit);
@@ -232,7 +237,7 @@ void SettingsDlg::OnAddUpdate() {
     if (!IsUpdateMode()) {
         const CustomNetworkOutcome outcome = WithWaitCursor([&] { return m_actions.AddCustom(m_model, name, siteList); });
         WindowMessages::Show(m_messages, OutcomeMessages::ForAdd(outcome));
-        if (outcome.result == CustomNetworkResult::InvalidList) m_editSiteList->setFocus();
+        FocusRefusedEdit(outcome.result);
         if (outcome.result != CustomNetworkResult::Done) return;
         // At the end, not sorted into place: the user sees where it went.
         const int row = list.InsertItem(list.RowCount(), NetworkRows::NameCell(outcome.name));
@@ -249,7 +254,7 @@ void SettingsDlg::OnAddUpdate() {
         const CustomNetworkOutcome outcome =
             WithWaitCursor([&] { return m_actions.UpdateCustom(m_model, oldName, name, siteList); });
         WindowMessages::Show(m_messages, OutcomeMessages::ForUpdate(outcome, oldName));
-        if (outcome.result == CustomNetworkResult::InvalidList) m_editSiteList->setFocus();
+        FocusRefusedEdit(outcome.result);
         if (outcome.result != CustomNetworkResult::Done) return;
         if (outcome.rewriteNeeded) m_bReapplyNeeded = true;
         QTreeWidgetItem* item = list.topLevelItem(row);

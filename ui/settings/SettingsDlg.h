@@ -112,6 +112,8 @@ private:
     void SetUpLinks();
     bool IsUpdateMode() const;
     int FindEditedRow() const;
+    // After a refused add or update, the keyboard goes to the box whose text was refused.
+    void FocusRefusedEdit(CustomNetworkResult result);
     void Flash(int row, std::uint32_t textColor, std::uint32_t backColor);
     void BackToAddMode();
 
