@@ -98,8 +98,8 @@ std::string EscapeJson(const std::string& text) {
 }
 
 // A value with a comma, a quote or a line break is quoted, so that it stays one field. A
-// value that a spreadsheet would run as a formula (it begins with "=", "+", "-" or "@", or
-// with a tab or carriage return before one) gets a leading "'", which makes it text there.
+// value that a spreadsheet would run as a formula (it begins with "=", "+", "-", "@", a tab
+// or a carriage return) gets a leading "'", which makes it text there.
 std::string CsvField(const std::string& text) {
     const bool formula = !text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos;
     const std::string value = formula ? "'" + text : text;

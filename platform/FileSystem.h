@@ -145,8 +145,8 @@ public:
     // existing file and never follows a link: false when anything is at the path already.
     bool CreateExclusive(const std::string& path);
     // Gives the staging file the look of a new system file, whatever stands at the name it
-    // will replace: this process's owner and group and mode 0644 on POSIX, no attribute on
-    // Windows (CopyMetadata without an original).
+    // will replace: on POSIX this process's user as its owner (the group a new file in its
+    // folder gets) and mode 0644; on Windows no attribute (CopyMetadata without an original).
     bool GiveNewFileLook(const std::string& stagingPath, WritableFile& staging);
     // Replaces the content of target with the content of source. Where the system allows
     // it this is atomic: a staging copy beside the target, with the target's look
