@@ -55,7 +55,10 @@ std::string SystemPaths::ExecutablePath() {
 }
 
 std::string SystemPaths::AbsolutePath(const std::string& path) {
-    if (path.empty()) return path;
+    const auto separator = [&](std::size_t at) { return path.size() > at && (path[at] == '\\' || path[at] == '/'); };
+    const bool drive = path.size() > 2 && path[1] == ':' && separator(2);
+    // A path that names its drive and folder, or a UNC path, is kept as it was given.
+    if (path.empty() || drive || (separator(0) && separator(1))) return path;
     const DWORD size = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
     if (size == 0) return path;
     std::vector<char> full(size);

@@ -31,9 +31,9 @@ struct SystemPaths {
     static std::string SettingsFilePath(const std::string& settingsDirectory, const std::string& executablePath);
     // The path made absolute against the current working directory, as a program started
     // elsewhere (cron, in root's home) must be given it; nothing in it is resolved, so a
-    // link or ".." stays what it was (Windows does take "." and ".." away, as it would
-    // itself). The path as it is when it is absolute or empty, or when the working
-    // directory cannot be read.
+    // link or ".." stays what it was (in a path made absolute, Windows takes "." and ".."
+    // away, as it would itself). The path as it is when it is absolute or empty, or when
+    // the working directory cannot be read.
     static std::string AbsolutePath(const std::string& path);
     // A path as SQLite takes file names, in UTF-8: on Windows converted from the code page
     // of the file calls (the one paths of this program are in), elsewhere as it is.

@@ -28,6 +28,30 @@ TEST(WindowsSystemPaths, TheHostsFileLivesUnderTheWindowsDirectory) {
     EXPECT_TRUE(FileSystem::Default().Attributes(SystemPaths::HostsFilePath()).valid);
 }
 
+// What a scheduled task, started in the system folder, is given: a relative path made
+// absolute against the working directory; a path that names its drive, or a server's
+// share, kept as it was typed.
+TEST(WindowsSystemPaths, ARelativePathIsMadeAbsoluteAndAnAbsoluteOneIsKept) {
+    char directory[MAX_PATH] = {0};
+    const DWORD length = GetCurrentDirectoryA(MAX_PATH, directory);
+    ASSERT_GT(length, 0u);
+    std::string working(directory, length);
+    if (working.back() != '\\') working += '\\';
+    const struct {
+        std::string given;
+        std::string absolute;
+    } cases[] = {
+        {"hosts", working + "hosts"},
+        {"sub dir\\settings.db", working + "sub dir\\settings.db"},
+        {".\\hosts", working + "hosts"},
+        {"C:\\Users\\me/hosts", "C:\\Users\\me/hosts"},
+        {"d:/data/settings.db", "d:/data/settings.db"},
+        {"\\\\server\\share\\hosts", "\\\\server\\share\\hosts"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SystemPaths::AbsolutePath(c.given), c.absolute) << c.given;
+}
+
 TEST(WindowsSystemPaths, TheTemporaryFolderEndsWithABackslashAndExists) {
     const std::string temp = SystemPaths::TempDirectory();
     ASSERT_FALSE(temp.empty());
