@@ -318,10 +318,12 @@ std::vector<std::string> ScheduleChange::NamesInList(const std::vector<std::stri
     for (const std::string& name : names) {
         // The name as stored where a network has it exactly, else as the first network
         // that answers to it shows it; none where no network does.
-        const auto exact = std::find_if(rows.begin(), rows.end(), [&](const NetworkRow& row) { return row.name == name; });
-        const auto found = exact != rows.end() ? exact : std::find_if(rows.begin(), rows.end(), [&](const NetworkRow& row) {
-            return EqualsNoCase(row.name, name);
-        });
+        const auto exact =
+            std::find_if(rows.begin(), rows.end(), [&](const NetworkRow& row) { return row.name == name; });
+        const auto found =
+            exact != rows.end() ? exact : std::find_if(rows.begin(), rows.end(), [&](const NetworkRow& row) {
+                return EqualsNoCase(row.name, name);
+            });
         if (found == rows.end()) continue;
         const bool twice = std::any_of(shown.begin(), shown.end(),
                                        [&](const std::string& held) { return EqualsNoCase(held, found->name); });

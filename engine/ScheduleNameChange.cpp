@@ -12,7 +12,8 @@ namespace hushline {
 namespace {
 
 bool AnyEqualsNoCase(const std::vector<std::string>& names, const std::string& name) {
-    return std::any_of(names.begin(), names.end(), [&name](const std::string& held) { return EqualsNoCase(held, name); });
+    return std::any_of(names.begin(), names.end(),
+                       [&name](const std::string& held) { return EqualsNoCase(held, name); });
 }
 
 // The rename (to `newName`) or the removal (no new name) of the network `name`.
@@ -73,7 +74,8 @@ ScheduleNameChange ScheduleNameChange::ForRemoval(const std::vector<ScheduleEntr
 
 std::vector<std::string> ScheduleNameChange::OtherNetworks(const NetworkModel& model, const std::string& storedName) {
     std::vector<std::string> names;
-    const std::uint32_t builtins = std::min(model.builtinCount, static_cast<std::uint32_t>(NetworkModel::kBuiltinSlots));
+    const std::uint32_t builtins =
+        std::min(model.builtinCount, static_cast<std::uint32_t>(NetworkModel::kBuiltinSlots));
     for (std::uint32_t i = 0; i < builtins; ++i) names.emplace_back(model.builtinNames[i]);
     const int except = model.FindCustom(storedName.c_str());
     const std::uint32_t customs = std::min(model.customCount, static_cast<std::uint32_t>(NetworkModel::kMaxCustom));

@@ -201,9 +201,9 @@ protected:
             ASSERT_EQ(Store().InsertCustomNetwork(*model, row.substr(0, equals), row.substr(equals + 1)),
                       StoreOutcome::Saved);
         }
-        for (const std::vector<std::string>& names : {std::vector<std::string>{"Games", "Facebook"},
-                                                      std::vector<std::string>{"games"}, std::vector<std::string>{"Foo"},
-                                                      std::vector<std::string>{}, std::vector<std::string>{"Twitter"}}) {
+        for (const std::vector<std::string>& names :
+             {std::vector<std::string>{"Games", "Facebook"}, std::vector<std::string>{"games"},
+              std::vector<std::string>{"Foo"}, std::vector<std::string>{}, std::vector<std::string>{"Twitter"}}) {
             ScheduleEntry entry = DailyEntry(names);
             ASSERT_EQ(Store().Schedule().AddScheduleEntry(entry), StoreOutcome::Saved);
         }

@@ -60,7 +60,11 @@ const Names kList = {"Facebook", "Twitter", "Forum"};
 INSTANTIATE_TEST_SUITE_P(
     ScheduleNameChange, FollowCases,
     ::testing::Values(
-        FollowCase{"RenameCarriesTheNameInItsPlace", {"Facebook", "Games", "Twitter"}, "Games", "Gaming", kList,
+        FollowCase{"RenameCarriesTheNameInItsPlace",
+                   {"Facebook", "Games", "Twitter"},
+                   "Games",
+                   "Gaming",
+                   kList,
                    Names{"Facebook", "Gaming", "Twitter"}},
         FollowCase{"RenameFindsTheNameIgnoringCase", {"games"}, "Games", "Gaming", kList, Names{"Gaming"}},
         FollowCase{"LetterCaseAloneIsARenameToo", {"Games"}, "Games", "GAMES", kList, Names{"GAMES"}},
@@ -69,15 +73,23 @@ INSTANTIATE_TEST_SUITE_P(
         // the built-in one after the rename.
         FollowCase{"ABuiltInTwinKeepsTheOldName", {"Facebook"}, "Facebook", "Fb", kList, Names{"Facebook", "Fb"}},
         FollowCase{"AStoredPairKeepsTheOldName", {"Foo"}, "FOO", "Bar", {"Foo"}, Names{"Foo", "Bar"}},
-        FollowCase{"ANewNameTheEntryHoldsIsNamedOnce", {"Games", "twitter"}, "Games", "Twitter", kList,
-                   Names{"Twitter"}},
-        FollowCase{"RenameLeavesAnEntryOfOthersAlone", {"Facebook", "Twitter"}, "Games", "Gaming", kList,
+        FollowCase{
+            "ANewNameTheEntryHoldsIsNamedOnce", {"Games", "twitter"}, "Games", "Twitter", kList, Names{"Twitter"}},
+        FollowCase{"RenameLeavesAnEntryOfOthersAlone",
+                   {"Facebook", "Twitter"},
+                   "Games",
+                   "Gaming",
+                   kList,
                    Names{"Facebook", "Twitter"}},
-        FollowCase{"RemovalTakesTheNameOut", {"Facebook", "GAMES", "Twitter"}, "Games", std::nullopt, kList,
+        FollowCase{"RemovalTakesTheNameOut",
+                   {"Facebook", "GAMES", "Twitter"},
+                   "Games",
+                   std::nullopt,
+                   kList,
                    Names{"Facebook", "Twitter"}},
         FollowCase{"RemovalOfTheOnlyNameTakesTheEntry", {"Games"}, "Games", std::nullopt, kList, std::nullopt},
-        FollowCase{"RemovalOfATwinLeavesTheBuiltInOne", {"Facebook"}, "Facebook", std::nullopt, kList,
-                   Names{"Facebook"}},
+        FollowCase{
+            "RemovalOfATwinLeavesTheBuiltInOne", {"Facebook"}, "Facebook", std::nullopt, kList, Names{"Facebook"}},
         FollowCase{"RemovalLeavesAnEntryOfOthersAlone", {"Twitter"}, "Games", std::nullopt, kList, Names{"Twitter"}}),
     [](const ::testing::TestParamInfo<FollowCase>& info) { return std::string(info.param.what); });
 

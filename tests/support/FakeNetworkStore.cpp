@@ -46,7 +46,8 @@ StoreOutcome FakeNetworkStore::UpdateCustomNetwork(NetworkModel& model, const st
     if (changeOutcome != StoreOutcome::Saved) return changeOutcome;
     // The timetable follows as settings.db's does, in the same change.
     if (newName != oldName && model.FindCustom(oldName.c_str()) >= 0)
-        ScheduleNameChange::ForRename(schedule.entries, oldName, newName, ScheduleNameChange::OtherNetworks(model, oldName))
+        ScheduleNameChange::ForRename(schedule.entries, oldName, newName,
+                                      ScheduleNameChange::OtherNetworks(model, oldName))
             .ApplyTo(schedule.entries);
     model.RenameCustom(newName.c_str(), newSiteList.c_str(), oldName.c_str());
     return changeOutcome;
