@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "BuildSettings.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"
@@ -15,6 +18,13 @@ namespace hushline::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The folder of settings.db as the installed program finds it: the build's settings
+// folder, else its own.
+std::string InstalledSettingsFolder() {
+    const std::string folder = HUSHLINE_SETTINGS_DIR;
+    return folder.empty() ? fs::path(HUSHLINE_INSTALLED_CLI).parent_path().string() : folder;
+}
 
 const std::vector<std::string> kUnits = {"hushline-schedule.timer", "hushline-schedule.service",
                                          "hushline-guard.path", "hushline-guard.service"};
@@ -34,7 +44,9 @@ protected:
             std::string text = ReadBytes(std::string(HUSHLINE_PACKAGING_DIR) + "/systemd/" + unit + ".in");
             Replace(text, "@HUSHLINE_INSTALLED_CLI@", HUSHLINE_CLI_EXECUTABLE);
             Replace(text, "@HUSHLINE_HOSTS_FILE@", dir.File("hosts"));
-            EXPECT_EQ(text.find('@'), std::string::npos) << unit << " has a placeholder left";
+            Replace(text, "@HUSHLINE_SETTINGS_FOLDER@", dir.File("settings"));
+            // System call groups begin with "@" too; a placeholder ends with one.
+            EXPECT_FALSE(std::regex_search(text, std::regex("@[A-Za-z_]+@"))) << unit << " has a placeholder left";
             WriteBytes(dir.File(unit), text);
         }
     }
@@ -55,6 +67,31 @@ protected:
         std::vector<std::string> args = {"verify", "--man=no"};
         for (const std::string& unit : units) args.push_back(dir.File(unit));
         return Analyze(args);
+    }
+
+    // systemd-analyze security of a unit as the package installs it: what it said, and
+    // the overall exposure it gives, from 0 (safe) to 10 (-1 where it gave none).
+    CliRun Security(const std::string& unit, double& exposure) const {
+        const CliRun run =
+            Analyze({"security", "--offline=yes", "--no-pager", std::string(HUSHLINE_CONFIGURED_UNITS_DIR) + "/" + unit});
+        // "-> Overall exposure level for hushline-guard.service: 1.8 OK :-)"
+        const std::string label = "Overall exposure level for " + unit + ": ";
+        const std::size_t at = run.out.find(label);
+        exposure = at == std::string::npos ? -1 : std::stod(run.out.substr(at + label.size()));
+        return run;
+    }
+
+    // Every value of a key in a unit file, each line's words in one list.
+    std::vector<std::string> Values(const std::string& unit, const std::string& key) const {
+        std::istringstream lines(ReadBytes(std::string(HUSHLINE_CONFIGURED_UNITS_DIR) + "/" + unit));
+        std::vector<std::string> values;
+        std::string line;
+        while (std::getline(lines, line)) {
+            if (line.rfind(key + "=", 0) != 0) continue;
+            std::istringstream words(line.substr(key.size() + 1));
+            for (std::string word; words >> word;) values.push_back(word);
+        }
+        return values;
     }
 
     // The value of a key in a unit file.
@@ -121,6 +158,44 @@ TEST_F(SystemdUnits, TheGuardWatchesTheHostsFileAndRunsAtBoot) {
     EXPECT_EQ(Setting("hushline-guard.service", "Type"), "oneshot");
     EXPECT_EQ(Setting("hushline-guard.service", "ExecStart"), std::string(HUSHLINE_CLI_EXECUTABLE) + " guard run");
     EXPECT_EQ(Setting("hushline-guard.service", "WantedBy"), "multi-user.target");
+}
+
+// Both services run in a sandbox that systemd scores at most 2.0 ("OK") out of 10.
+TEST_F(SystemdUnits, EachServiceRunsInASandboxSystemdCallsSafe) {
+    for (const std::string unit : {"hushline-schedule.service", "hushline-guard.service"}) {
+        SCOPED_TRACE(unit);
+        double exposure = -1;
+        const CliRun run = Security(unit, exposure);
+        ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+        ASSERT_GE(exposure, 0) << run.out;
+        EXPECT_LE(exposure, 2.0) << run.out;
+    }
+}
+
+// What the sandbox must leave the services, as systemd reads the units: the files they
+// write, and for closing the blocked sites' connections (sock_diag, nftables, DNS, the
+// system bus) the machine's own network, CAP_NET_ADMIN and those sockets.
+TEST_F(SystemdUnits, TheSandboxLeavesWhatTheServicesDo) {
+    const struct {
+        const char* check;  // a line of systemd-analyze security that must stay open ("- ")
+        const char* why;
+    } open[] = {
+        {"PrivateNetwork=", "the machine's own network namespace"},
+        {"CapabilityBoundingSet=~CAP_NET_ADMIN", "closing connections, nftables"},
+        {"RestrictAddressFamilies=~AF_NETLINK", "sock_diag, nftables"},
+        {"RestrictAddressFamilies=~AF_(INET|INET6)", "DNS queries"},
+        {"RestrictAddressFamilies=~AF_UNIX", "systemctl, the system bus, nscd"},
+    };
+    for (const std::string unit : {"hushline-schedule.service", "hushline-guard.service"}) {
+        SCOPED_TRACE(unit);
+        double exposure = -1;
+        const std::string said = Security(unit, exposure).out;
+        for (const auto& check : open)
+            EXPECT_NE(said.find("\n- " + std::string(check.check) + " "), std::string::npos) << check.why << "\n" << said;
+        const std::vector<std::string> writable = Values(unit, "ReadWritePaths");
+        for (const std::string& path : {std::string("-/etc/hosts"), "-" + InstalledSettingsFolder()})
+            EXPECT_NE(std::find(writable.begin(), writable.end(), path), writable.end()) << path;
+    }
 }
 
 }  // namespace
