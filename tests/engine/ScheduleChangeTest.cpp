@@ -101,6 +101,15 @@ protected:
         return change.Run();
     }
 
+    // The stored networks with one custom network more, as a window or a command holds them.
+    std::unique_ptr<NetworkModel> WithCustom(const std::string& name, const std::string& siteList) {
+        auto model = std::make_unique<NetworkModel>();
+        model->InitCatalogue();
+        store.LoadSettings(*model);
+        EXPECT_EQ(CustomNetworkChange(store, *model).Add(name, siteList).result, CustomNetworkResult::Done);
+        return model;
+    }
+
     std::vector<ScheduleEntry> Stored() {
         std::vector<ScheduleEntry> entries;
         EXPECT_TRUE(table.LoadSchedule(entries));
@@ -225,10 +234,7 @@ TEST_F(Schedule, ALockedEntryRefusesToBeLiftedBeforeItsEnd) {
 }
 
 TEST_F(Schedule, ALockedCustomNetworkCannotBeRemovedOrChanged) {
-    auto model = std::make_unique<NetworkModel>();
-    model->InitCatalogue();
-    store.LoadSettings(*model);
-    ASSERT_EQ(CustomNetworkChange(store, *model).Add("Forum", "forum.example").result, CustomNetworkResult::Done);
+    const std::unique_ptr<NetworkModel> model = WithCustom("Forum", "forum.example");
     clock.Set(Berlin(14, 10, 0));
     ScheduleEntry timed;
     timed.networks = {"forum"};
@@ -254,10 +260,7 @@ TEST_F(Schedule, ALockedCustomNetworkCannotBeRemovedOrChanged) {
 // A custom network renamed after its entries were made keeps their promises under its new
 // name: the timed block still ends and the weekly block still comes and goes.
 TEST_F(Schedule, ARenamedNetworksBlocksStillComeAndEnd) {
-    auto model = std::make_unique<NetworkModel>();
-    model->InitCatalogue();
-    store.LoadSettings(*model);
-    ASSERT_EQ(CustomNetworkChange(store, *model).Add("Games", "games.example").result, CustomNetworkResult::Done);
+    const std::unique_ptr<NetworkModel> model = WithCustom("Games", "games.example");
     clock.Set(Berlin(14, 8, 0));
     ASSERT_EQ(change.Add(Entry({"games", "Facebook"}, kWeekdays, 540, 1020)).result, Result::Done);
     ScheduleEntry timed;
