@@ -169,8 +169,9 @@ TEST_F(CliUsage, HelpPrintsTheUsageOnStandardOutput) {
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
         const std::string hosts = "(default: " + SystemPaths::HostsFilePath() + ")";
         EXPECT_NE(run.out.find(hosts), std::string::npos) << hosts;
-        for (const char* part : {"status [--json]", "remove-section [--even-if-locked]", "export FORMAT [FILE]", "export --all FORMAT [FILE]", "hosts",
-                                 "dnsmasq", "unbound", "rpz", "domains", "subdomain"})
+        for (const char* part :
+             {"status [--json]", "remove-section [--even-if-locked]", "export FORMAT [FILE]",
+              "export --all FORMAT [FILE]", "hosts", "dnsmasq", "unbound", "rpz", "domains", "subdomain"})
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
         for (const char* part :
              {"--for DURATION", "--until TIME", "--locked", "schedule add --days DAYS --from START --to END NAME...",

@@ -67,7 +67,8 @@ std::vector<Walked> EveryOutcome() {
     for (int format : {ReportWriter::Html, ReportWriter::Csv, ReportWriter::Xml, ReportWriter::Json})
         all.push_back({"report " + std::to_string(format), OutcomeMessages::ForReportFailed(format)});
     for (HostsSectionRemoval::Result r : AllUpTo(HostsSectionRemoval::Result::Locked))
-        all.push_back({"remove-section " + std::to_string(static_cast<int>(r)), OutcomeMessages::ForRemoveSection({r, std::nullopt})});
+        all.push_back({"remove-section " + std::to_string(static_cast<int>(r)),
+                       OutcomeMessages::ForRemoveSection({r, std::nullopt})});
     for (BlockCheck::Outcome o : AllUpTo(BlockCheck::Outcome::HostsUnreadable))
         all.push_back({"check " + std::to_string(static_cast<int>(o)), OutcomeMessages::ForCheck(o, "/etc/hosts")});
     for (ScheduleOutcome::Result r : AllUpTo(ScheduleOutcome::Result::Busy)) {
@@ -155,29 +156,38 @@ TEST(OutcomeMessages, TheRulesOfTheTable) {
         Messages messages;
         Messages expected;
     } cases[] = {
-        {"a written block change is confirmed", OutcomeMessages::ForBlockChange(RewriteOutcome::Written),
+        {"a written block change is confirmed",
+         OutcomeMessages::ForBlockChange(RewriteOutcome::Written),
          {{kMessageBlockSuccess, Severity::Information}}},
         {"a rewrite after the Settings window is not", OutcomeMessages::ForReapply(RewriteOutcome::Written), {}},
-        {"statuses that were not stored warn", OutcomeMessages::ForBlockChange(RewriteOutcome::NotStored),
+        {"statuses that were not stored warn",
+         OutcomeMessages::ForBlockChange(RewriteOutcome::NotStored),
          {{kMessageNotStored, Severity::Warning}}},
-        {"a refusal for the lock has no second message", OutcomeMessages::ForAdd(busy),
+        {"a refusal for the lock has no second message",
+         OutcomeMessages::ForAdd(busy),
          {{kMessageChangeLocked, Severity::Warning}}},
-        {"a store failure names the store, then the action", OutcomeMessages::ForUpdate(failed, "Forum"),
+        {"a store failure names the store, then the action",
+         OutcomeMessages::ForUpdate(failed, "Forum"),
          {{kMessageStoreUpdateFailed, Severity::Warning}, {kMessageUpdateFailed, Severity::Error}}},
-        {"a removal that fails has only the store's message", OutcomeMessages::ForRemove(failed, "Forum"),
+        {"a removal that fails has only the store's message",
+         OutcomeMessages::ForRemove(failed, "Forum"),
          {{kMessageStoreDeleteFailed, Severity::Warning}}},
-        {"only the command line names a network that is not there", OutcomeMessages::ForRemove(unknown, "Forum"),
+        {"only the command line names a network that is not there",
+         OutcomeMessages::ForRemove(unknown, "Forum"),
          {{UnknownCustomNetworkText("Forum"), Severity::Warning, Audience::CommandLineOnly}}},
         {"a saved password is confirmed",
          OutcomeMessages::ForPassword({PasswordChange::Result::Saved, StoreOutcome::Saved}),
          {{kMessagePasswordSaved, Severity::Information}}},
-        {"a wrong login password warns", OutcomeMessages::ForLogin(false), {{kMessageWrongPassword, Severity::Warning}}},
+        {"a wrong login password warns",
+         OutcomeMessages::ForLogin(false),
+         {{kMessageWrongPassword, Severity::Warning}}},
         {"an unblock a lock refuses names the network and its end, to both front ends",
-         OutcomeMessages::ForBlockChange(RewriteOutcome::Locked, BlockLocks::Lock{"Facebook", 0, "Tue 2026-12-15 17:30"}),
+         OutcomeMessages::ForBlockChange(RewriteOutcome::Locked,
+                                         BlockLocks::Lock{"Facebook", 0, "Tue 2026-12-15 17:30"}),
          {{BlockLockedMessage("Facebook", "Tue 2026-12-15 17:30"), Severity::Warning}}},
         {"a removal of the section a lock refuses says it as an unblock does",
-         OutcomeMessages::ForRemoveSection({HostsSectionRemoval::Result::Locked,
-                                            BlockLocks::Lock{"Twitter", 0, "Tue 2026-12-15 19:30"}}),
+         OutcomeMessages::ForRemoveSection(
+             {HostsSectionRemoval::Result::Locked, BlockLocks::Lock{"Twitter", 0, "Tue 2026-12-15 19:30"}}),
          {{BlockLockedMessage("Twitter", "Tue 2026-12-15 19:30"), Severity::Warning}}},
     };
     for (const auto& c : cases) EXPECT_EQ(c.messages, c.expected) << c.rule;
