@@ -65,7 +65,7 @@ public:
                                      const std::string&) override {
         return StoreOutcome::Saved;
     }
-    StoreOutcome DeleteCustomNetwork(const std::string&) override { return StoreOutcome::Saved; }
+    StoreOutcome DeleteCustomNetwork(const NetworkModel&, const std::string&) override { return StoreOutcome::Saved; }
     StoreOutcome SaveLoginPassword(NetworkModel&, const std::string&) override { return StoreOutcome::Saved; }
     ScheduleStore& Schedule() override { return m_schedule; }
     OptionStore& Options() override { return m_options; }

@@ -80,10 +80,13 @@ int CliApplication::Run(const CommandLine& line) {
     // connections, its firewall and its name caches.
     if (!line.HostsFile()) m_actions.SetSystemNetwork(SystemNetwork::Default());
     // Runs for the package's purge, which has no password to give: whoever may run it can
-    // edit the hosts file by hand anyway, and it does not touch settings.db (it only takes
-    // the change lock beside it).
-    if (line.GetCommand() == CommandLine::Command::RemoveSection)
-        return Say(OutcomeMessages::ForRemoveSection(m_actions.RemoveSection()));
+    // edit the hosts file by hand anyway, and it does not change settings.db (it takes the
+    // change lock beside it and reads the locks).
+    if (line.GetCommand() == CommandLine::Command::RemoveSection) {
+        const HostsSectionRemoval::Locks locks =
+            line.EvenIfLocked() ? HostsSectionRemoval::Locks::Overridden : HostsSectionRemoval::Locks::Heeded;
+        return Say(OutcomeMessages::ForRemoveSection(m_actions.RemoveSection(locks)));
+    }
     // The system's timer and the guard's units run these with no one to give a password.
     // They only carry out what settings.db holds, which commands that asked for it stored.
     if (line.GetCommand() == CommandLine::Command::ScheduleRun) return Schedule(line).Run();

@@ -60,12 +60,15 @@ constexpr CommandLine::CommandEntry kCommands[] = {
      "mode 0644, whoever owned what stood there; a link at FILE is replaced, never followed, and a folder, a "
      "named pipe or a device is left alone. A file of that user's that nobody else may change and that "
      "already holds the same export is left as it is."},
-    {"remove-section", CommandLine::Command::RemoveSection, "", "take Hushline's section out of the hosts file",
+    {"remove-section", CommandLine::Command::RemoveSection, "[--even-if-locked]",
+     "take Hushline's section out of the hosts file",
      "Takes Hushline's section out of the hosts file, leaving every other line as it is, and waits, as "
      "every change does, while another window or command is changing the networks. settings.db is not "
-     "read or changed and no login password is asked for. Purging the package runs it; run by hand, it "
-     "lifts every block while the settings still list the networks as blocked, until the next change "
-     "rewrites the section."},
+     "changed and no login password is asked for. While a locked timed block or timetable entry holds a "
+     "blocked network, it refuses, as unblock does, and changes nothing. --even-if-locked takes the section "
+     "out all the same: only the package's purge and the Windows installer's uninstall use it, since "
+     "removing the program for good must always work. Run by hand, it lifts every block while the settings "
+     "still list the networks as blocked, until the next change rewrites the section."},
     {"check", CommandLine::Command::Check, "", "compare the hosts file with the stored statuses",
      "Compares the hosts file's section with the stored statuses and prints one line per network whose "
      "lines are missing although it is stored as blocked, or present although it is stored as not "
@@ -306,7 +309,12 @@ bool CommandLine::CheckArguments() {
             return want(0, "status takes no argument but --json");
         case Command::Password:
             return want(0, "password takes no argument; the password is read from standard input");
-        case Command::RemoveSection: return want(0, "remove-section takes no argument");
+        case Command::RemoveSection:
+            if (count == 1 && m_arguments[0] == "--even-if-locked") {
+                m_bEvenIfLocked = true;
+                return true;
+            }
+            return want(0, "remove-section takes no argument but --even-if-locked");
         case Command::Check:
             return want(0, "check takes no argument");
         case Command::Apply:

@@ -91,6 +91,8 @@ public:
     bool All() const { return m_bAll; }
     // status --json.
     bool Json() const { return m_bJson; }
+    // remove-section --even-if-locked (the package's purge and the MSI's uninstall).
+    bool EvenIfLocked() const { return m_bEvenIfLocked; }
     // The format export names; its arguments are then the format's word and the FILE, if any.
     HostExport::Format ExportFormat() const { return m_exportFormat; }
     // The command's arguments: names, website list, report path.
@@ -135,6 +137,7 @@ private:
     std::optional<std::string> m_settingsFile;
     bool m_bAll = false;
     bool m_bJson = false;
+    bool m_bEvenIfLocked = false;
     HostExport::Format m_exportFormat = HostExport::Format::Hosts;
     std::vector<std::string> m_arguments;
     int m_nReportFormat = 0;

@@ -116,8 +116,9 @@ PasswordChange::Outcome Actions::SavePassword(NetworkModel& model, const std::st
     return PasswordChange(m_store, model).Save(password);
 }
 
-HostsSectionRemoval::Outcome Actions::RemoveSection() {
-    return HostsSectionRemoval::Remove(m_paths, m_files, m_store);
+HostsSectionRemoval::Outcome Actions::RemoveSection(HostsSectionRemoval::Locks locks) {
+    return HostsSectionRemoval::Remove(m_paths, m_files, m_store,
+                                       locks == HostsSectionRemoval::Locks::Heeded ? &m_locks : nullptr);
 }
 
 BlockCheck::Result Actions::Check(const NetworkModel& model) {

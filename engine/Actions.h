@@ -108,8 +108,9 @@ public:
 
     // The login password; an empty one removes it (PasswordChange).
     PasswordChange::Outcome SavePassword(NetworkModel& model, const std::string& password);
-    // Takes Hushline's section out of the hosts file (HostsSectionRemoval).
-    HostsSectionRemoval::Outcome RemoveSection();
+    // Takes Hushline's section out of the hosts file (HostsSectionRemoval). With the locks
+    // heeded, a network that a locked block holds refuses it (Locked, and which lock).
+    HostsSectionRemoval::Outcome RemoveSection(HostsSectionRemoval::Locks locks);
     // Compares the hosts file's section with the model's statuses (BlockCheck).
     BlockCheck::Result Check(const NetworkModel& model);
 

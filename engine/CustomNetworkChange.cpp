@@ -150,7 +150,7 @@ CustomNetworkOutcome CustomNetworkChange::Remove(const std::string& name) {
     if (HeldByLock(index, outcome)) return Finish(outcome);
     outcome.name = m_model.customNames[index];
     outcome.siteList = m_model.customSiteLists[index];
-    outcome.store = m_store.DeleteCustomNetwork(outcome.name);
+    outcome.store = m_store.DeleteCustomNetwork(m_model, outcome.name);
     if (outcome.store != StoreOutcome::Saved) {
         outcome.result = CustomNetworkResult::StoreFailed;
         return Finish(outcome);
@@ -172,7 +172,7 @@ CustomNetworkOutcome CustomNetworkChange::RemoveUnloaded(const std::string& name
         return Finish(outcome);
     }
     outcome.name = *found;
-    outcome.store = m_store.DeleteCustomNetwork(outcome.name);
+    outcome.store = m_store.DeleteCustomNetwork(m_model, outcome.name);
     if (outcome.store != StoreOutcome::Saved) outcome.result = CustomNetworkResult::StoreFailed;
     // No load took it, so no rewrite ever wrote its lines: the hosts file stays as it is.
     return Finish(outcome);

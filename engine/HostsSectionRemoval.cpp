@@ -3,40 +3,85 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/HostsRewrite.h"
 #include "engine/HostsSection.h"
+#include "engine/MemoryNetworkRows.h"
+#include "engine/NetworkModel.h"
+#include "engine/NetworkRow.h"
+#include "engine/NetworkRows.h"
 #include "engine/NetworkStore.h"
+#include "engine/StatusRefresh.h"
 #include "platform/FileSystem.h"
 
 namespace hushline {
 
+namespace {
+
+// The lock that holds a network the removal would unblock: every network stored as
+// blocked goes with the section, as with an unblock of all of them.
+std::optional<BlockLocks::Lock> HeldByLock(NetworkStore& store, BlockLocks& locks) {
+    auto model = std::make_unique<NetworkModel>();
+    model->InitCatalogue();
+    // Unreadable, settings.db holds no lock that could be shown either.
+    if (!store.ReloadNetworks(*model)) return std::nullopt;
+    MemoryNetworkRows list;
+    RefreshStatusList(list, *model);
+    std::vector<NetworkRow> rows = NetworkRow::TakeAll(list);
+    for (NetworkRow& row : rows) row.pending = kStatusNotBlocked;
+    return locks.FirstRefused(rows);
+}
+
+}  // namespace
+
 HostsSectionRemoval::Outcome HostsSectionRemoval::Remove(const SystemPaths& paths, FileSystem& files,
-                                                         NetworkStore& store) {
+                                                         NetworkStore& store, BlockLocks* locks) {
+    Outcome outcome;
     // A rewrite of a window or a command running meanwhile would otherwise be undone half-way.
     const std::unique_ptr<FileLock> lock = store.LockChanges();
-    if (lock == nullptr) return Outcome::Busy;
+    if (lock == nullptr) {
+        outcome.result = Result::Busy;
+        return outcome;
+    }
 
     const std::string& hostsPath = paths.hostsFile;
-    if (!files.Attributes(hostsPath).valid) return Outcome::NothingToRemove;
+    if (!files.Attributes(hostsPath).valid) {
+        outcome.result = Result::NothingToRemove;
+        return outcome;
+    }
 
     std::string tempPath;
-    if (!HostsRewrite::CreateTempFile(files, paths.tempDir, tempPath)) return Outcome::CopyFailed;
+    if (!HostsRewrite::CreateTempFile(files, paths.tempDir, tempPath)) {
+        outcome.result = Result::CopyFailed;
+        return outcome;
+    }
     std::string before;
     std::string after;
     if (!HostsSection::CopyHostsWithoutSection(files, hostsPath, tempPath) || !files.ReadAll(hostsPath, before) ||
         !files.ReadAll(tempPath, after)) {
         files.Remove(tempPath);
-        return Outcome::CopyFailed;
+        outcome.result = Result::CopyFailed;
+        return outcome;
     }
     // A file without a section is left alone, not even rewritten with the same bytes.
     if (before == after) {
         files.Remove(tempPath);
-        return Outcome::NothingToRemove;
+        outcome.result = Result::NothingToRemove;
+        return outcome;
+    }
+    if (locks != nullptr) {
+        outcome.lock = HeldByLock(store, *locks);
+        if (outcome.lock) {
+            files.Remove(tempPath);
+            outcome.result = Result::Locked;
+            return outcome;
+        }
     }
     const bool replaced = files.ReplaceContent(tempPath, hostsPath);
     files.Remove(tempPath);
-    return replaced ? Outcome::Removed : Outcome::ReplaceFailed;
+    outcome.result = replaced ? Result::Removed : Result::ReplaceFailed;
+    return outcome;
 }
 
 }  // namespace hushline

@@ -146,6 +146,10 @@ inline std::string UnknownNetworkText(const std::string& name) {
 inline constexpr const char* kMessageScheduleStoreFailed =
     "Failed to save the timetable in Settings file. Please make sure the file is not open or used by another "
     "application";
+// In place of an entry's networks: one about every network, and one whose networks are
+// all gone (settings.db edited by hand).
+inline constexpr const char* kScheduleAllNetworks = "all networks";
+inline constexpr const char* kScheduleNoNetwork = "no network";
 inline std::string UnknownScheduleEntryText(int id) {
     return "No timetable entry or timed block has the ID " + std::to_string(id) + ".";
 }

@@ -45,11 +45,15 @@ public:
     virtual StoreOutcome InsertCustomNetwork(NetworkModel& model, const std::string& name,
                                              const std::string& siteList) = 0;
     // The network stored as oldName (exactly) takes the new name and list; on Saved the
-    // model's entry does too.
+    // model's entry does too. The timetable's entries and timed blocks that name it follow
+    // the new name (ScheduleNameChange::ForRename, the model giving the other networks) in
+    // the same write: both are stored, or neither.
     virtual StoreOutcome UpdateCustomNetwork(NetworkModel& model, const std::string& newName,
                                              const std::string& newSiteList, const std::string& oldName) = 0;
-    // Deletes the network stored as name (exactly); the model is the caller's to change.
-    virtual StoreOutcome DeleteCustomNetwork(const std::string& name) = 0;
+    // Deletes the network stored as name (exactly), and takes it out of the timetable's
+    // entries that name it (ScheduleNameChange::ForRemoval, `model` holding the networks
+    // as they are before), in the same write. The model is the caller's to change.
+    virtual StoreOutcome DeleteCustomNetwork(const NetworkModel& model, const std::string& name) = 0;
     // The login password, encrypted; on Saved the model holds it too. An unchanged
     // password writes nothing and counts as Saved.
     virtual StoreOutcome SaveLoginPassword(NetworkModel& model, const std::string& newPassword) = 0;

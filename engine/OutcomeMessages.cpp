@@ -142,13 +142,15 @@ Messages OutcomeMessages::ForReport(ReportWriter::Outcome outcome, int format) {
     return ForReportFailed(format);
 }
 
-Messages OutcomeMessages::ForRemoveSection(HostsSectionRemoval::Outcome outcome) {
-    switch (outcome) {
-        case HostsSectionRemoval::Outcome::Removed:
-        case HostsSectionRemoval::Outcome::NothingToRemove: return {};
-        case HostsSectionRemoval::Outcome::CopyFailed: return {{kMessageCopyFailed, Severity::Error}};
-        case HostsSectionRemoval::Outcome::ReplaceFailed: return {{kMessageReplaceFailed, Severity::Error}};
-        case HostsSectionRemoval::Outcome::Busy: return {{kMessageChangeLocked, Severity::Warning}};
+Messages OutcomeMessages::ForRemoveSection(const HostsSectionRemoval::Outcome& outcome) {
+    using Result = HostsSectionRemoval::Result;
+    switch (outcome.result) {
+        case Result::Removed:
+        case Result::NothingToRemove: return {};
+        case Result::CopyFailed: return {{kMessageCopyFailed, Severity::Error}};
+        case Result::ReplaceFailed: return {{kMessageReplaceFailed, Severity::Error}};
+        case Result::Busy: return {{kMessageChangeLocked, Severity::Warning}};
+        case Result::Locked: return {Refusal(outcome.lock)};
     }
     return {};
 }

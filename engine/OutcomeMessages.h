@@ -63,8 +63,9 @@ public:
     static Messages ForReportFailed(int format);
     // Saving a report: nothing when it was written, else why not.
     static Messages ForReport(ReportWriter::Outcome outcome, int format);
-    // Taking the section out of the hosts file.
-    static Messages ForRemoveSection(HostsSectionRemoval::Outcome outcome);
+    // Taking the section out of the hosts file; one refused for a lock names the network
+    // and the lock's end.
+    static Messages ForRemoveSection(const HostsSectionRemoval::Outcome& outcome);
     // Comparing the section with settings.db: the hosts file that could not be read (the
     // disagreements themselves are the check's report, not messages).
     static Messages ForCheck(BlockCheck::Outcome outcome, const std::string& hostsPath);

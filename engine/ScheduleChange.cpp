@@ -14,6 +14,7 @@
 #include "engine/ScheduleStore.h"
 #include "engine/ServiceUnits.h"
 #include "engine/StatusRefresh.h"
+#include "engine/TextUtil.h"
 #include "platform/Clock.h"
 
 namespace hushline {
@@ -291,17 +292,44 @@ bool ScheduleChange::List(std::vector<Listed>& listed) {
     listed.clear();
     std::vector<ScheduleEntry> entries;
     if (!m_schedule.LoadSchedule(entries)) return false;
+    if (entries.empty()) return true;
+    auto model = std::make_unique<NetworkModel>();
+    std::vector<NetworkRow> rows;
+    if (!StoredRows(m_store, *model, rows)) return false;
     const LocalCalendar calendar(m_clock);
     const Timetable timetable(entries, calendar);
     const std::int64_t now = m_clock.Now();
     for (ScheduleEntry& entry : entries) {
         Listed item;
-        item.holdsNow = timetable.Holds(entry, now);
-        item.next = timetable.NextEdgeOf(entry, now);
+        const bool namesNetworks = entry.allNetworks || !NamesInList(entry.networks, rows).empty();
+        // An entry whose networks are all gone (settings.db edited by hand) changes nothing.
+        item.holdsNow = namesNetworks && timetable.Holds(entry, now);
+        if (namesNetworks) item.next = timetable.NextEdgeOf(entry, now);
+        if (!entry.allNetworks) entry.networks = NamesInList(entry.networks, rows);
         item.entry = std::move(entry);
         listed.push_back(std::move(item));
     }
     return true;
+}
+
+std::vector<std::string> ScheduleChange::NamesInList(const std::vector<std::string>& names,
+                                                     const std::vector<NetworkRow>& rows) {
+    std::vector<std::string> shown;
+    for (const std::string& name : names) {
+        // The name as stored where a network has it exactly, else as the first network
+        // that answers to it shows it; none where no network does.
+        const auto exact =
+            std::find_if(rows.begin(), rows.end(), [&](const NetworkRow& row) { return row.name == name; });
+        const auto found =
+            exact != rows.end() ? exact : std::find_if(rows.begin(), rows.end(), [&](const NetworkRow& row) {
+                return EqualsNoCase(row.name, name);
+            });
+        if (found == rows.end()) continue;
+        const bool twice = std::any_of(shown.begin(), shown.end(),
+                                       [&](const std::string& held) { return EqualsNoCase(held, found->name); });
+        if (!twice) shown.push_back(found->name);
+    }
+    return shown;
 }
 
 }  // namespace hushline

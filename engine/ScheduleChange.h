@@ -89,7 +89,10 @@ public:
         bool holdsNow = false;
         std::optional<Timetable::Edge> next;
     };
-    // Every entry with what comes next for it. False when settings.db cannot be read.
+    // Every entry with what comes next for it, naming only networks the list holds (as
+    // the list shows them): a name whose network went meanwhile (settings.db edited by
+    // hand) is left out, and an entry left naming none has no next change. The stored
+    // entries stay as they are. False when settings.db cannot be read.
     bool List(std::vector<Listed>& listed);
 
 private:
@@ -105,6 +108,9 @@ private:
     // The stored entries; false, with the outcome marked, when settings.db cannot be read.
     bool Load(std::vector<ScheduleEntry>& entries, ScheduleOutcome& outcome);
     TimerState SwitchTimer(bool on);
+    // Of `names`, those a network of the list answers to, as the list shows them.
+    static std::vector<std::string> NamesInList(const std::vector<std::string>& names,
+                                                const std::vector<NetworkRow>& rows);
 
     NetworkStore& m_store;
     ScheduleStore& m_schedule;

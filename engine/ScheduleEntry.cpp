@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/LocalCalendar.h"
+#include "engine/MessageTexts.h"
 #include "engine/TextUtil.h"
 
 namespace hushline {
@@ -60,7 +61,8 @@ std::string ScheduleEntry::MinuteText(int minute) {
 }
 
 std::string ScheduleEntry::NetworksText() const {
-    if (allNetworks) return "all networks";
+    if (allNetworks) return kScheduleAllNetworks;
+    if (networks.empty()) return kScheduleNoNetwork;
     std::string text;
     for (const std::string& name : networks) {
         if (!text.empty()) text += ", ";

@@ -47,7 +47,8 @@ struct ScheduleEntry {
     static std::string DaysText(int days);
     // "09:00", "24:00".
     static std::string MinuteText(int minute);
-    // "Facebook, Instagram", or "all networks".
+    // "Facebook, Instagram", "all networks", or "no network" for an entry whose networks
+    // are all gone.
     std::string NetworksText() const;
 };
 

@@ -11,7 +11,9 @@ namespace hushline {
 
 // Where the timetable and the timed blocks are kept (a table of their own in settings.db,
 // through ScheduleTable). Changes are made while the caller holds the change lock
-// (NetworkStore::LockChanges); nothing here shows anything.
+// (NetworkStore::LockChanges); nothing here shows anything. The entries that name a custom
+// network follow its rename or removal, which NetworkStore writes together with the
+// network's own change (ScheduleNameChange).
 class ScheduleStore {
 public:
     virtual ~ScheduleStore() = default;

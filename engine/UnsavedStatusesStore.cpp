@@ -78,8 +78,8 @@ StoreOutcome UnsavedStatusesStore::UpdateCustomNetwork(NetworkModel& model, cons
     return outcome;
 }
 
-StoreOutcome UnsavedStatusesStore::DeleteCustomNetwork(const std::string& name) {
-    return m_store.DeleteCustomNetwork(name);
+StoreOutcome UnsavedStatusesStore::DeleteCustomNetwork(const NetworkModel& model, const std::string& name) {
+    return m_store.DeleteCustomNetwork(model, name);
 }
 
 StoreOutcome UnsavedStatusesStore::SaveLoginPassword(NetworkModel& model, const std::string& newPassword) {

@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "engine/ScheduleNameChange.h"
 #include "platform/FileSystem.h"
 #include "store/SqlConnection.h"
 #include "store/SqlStatement.h"
@@ -92,6 +93,11 @@ bool ScheduleTable::LoadSchedule(std::vector<ScheduleEntry>& entries) {
     if (!m_files.Attributes(m_path).valid) return true;
     SqlConnection db(m_path, SQLITE_OPEN_READWRITE, m_busyWait);
     if (!db.Opened()) return false;
+    return ReadEntries(db, entries);
+}
+
+bool ScheduleTable::ReadEntries(SqlConnection& db, std::vector<ScheduleEntry>& entries) {
+    entries.clear();
     bool readable = false;
     if (!HasTable(db, readable)) return readable;
 
@@ -117,6 +123,16 @@ bool ScheduleTable::LoadSchedule(std::vector<ScheduleEntry>& entries) {
         return false;
     }
     return true;
+}
+
+bool ScheduleTable::WriteNameChange(SqlConnection& db, const ScheduleNameChange& change) {
+    for (const ScheduleEntry& entry : change.renamed) {
+        SqlStatement update(db, "UPDATE Schedule SET Networks=? WHERE Id=?");
+        const std::string names = JoinNames(entry.networks);
+        if (!update.Prepared() || !update.BindText(1, names) || !update.BindInt(2, entry.id) || !update.RunToDone())
+            return false;
+    }
+    return DeleteEntries(db, change.emptied);
 }
 
 StoreOutcome ScheduleTable::AddScheduleEntry(ScheduleEntry& entry) {

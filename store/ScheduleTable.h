@@ -11,6 +11,7 @@
 namespace hushline {
 
 class FileSystem;
+class ScheduleNameChange;
 class SqlConnection;
 
 // The timetable and the timed blocks in settings.db, in a table of their own ("Schedule"),
@@ -34,6 +35,13 @@ public:
     // and a line break inside a name written "\\" and "\n". SplitNames reads them back.
     static std::string JoinNames(const std::vector<std::string>& names);
     static std::vector<std::string> SplitNames(const std::string& text);
+
+    // On a connection of the caller's, inside its transaction, so that the timetable
+    // changes together with the custom networks (SettingsStore): every entry, in the
+    // order of their ids (none where the file has no table yet), and a change of their
+    // names written. False when a statement fails.
+    static bool ReadEntries(SqlConnection& db, std::vector<ScheduleEntry>& entries);
+    static bool WriteNameChange(SqlConnection& db, const ScheduleNameChange& change);
 
 private:
     // NotFound or NotOpened, as the file's existence tells, after a failed open.

@@ -3,13 +3,15 @@
 
 #include <sqlite3.h>
 
-#include <memory>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/NetworkModel.h"
+#include "engine/ScheduleNameChange.h"
 #include "engine/TextUtil.h"
 #include "engine/WebsiteList.h"
 #include "platform/FileSystem.h"
@@ -111,6 +113,25 @@ bool SaveStatuses(SqlConnection& db, const NetworkModel& model) {
         update.Reset();
     }
     return true;
+}
+
+// Inside the caller's transaction: the timetable's entries that follow a change of a
+// custom network. False when the timetable cannot be read or written.
+bool FollowInSchedule(SqlConnection& db,
+                      const std::function<ScheduleNameChange(const std::vector<ScheduleEntry>&)>& follow) {
+    std::vector<ScheduleEntry> entries;
+    if (!ScheduleTable::ReadEntries(db, entries)) return false;
+    if (entries.empty()) return true;
+    const ScheduleNameChange change = follow(entries);
+    return change.IsEmpty() || ScheduleTable::WriteNameChange(db, change);
+}
+
+// Ends the transaction the connection began: committed when everything in it was done,
+// else rolled back, so that nothing of it stays. True when it was committed.
+bool CommitOrRollBack(SqlConnection& db, bool done) {
+    if (done && db.Exec("COMMIT")) return true;
+    db.Exec("ROLLBACK");
+    return false;
 }
 
 // Whether the file the connection opened is no longer the one at its path (removed, or
@@ -341,30 +362,48 @@ StoreOutcome SettingsStore::UpdateCustomNetwork(NetworkModel& model, const std::
         db.Close();
         return OpenFailure();
     }
+    if (!db.Exec("BEGIN")) return StoreOutcome::Failed;
     bool updated = false;
+    bool found = false;
     {
         SqlStatement update(db, "UPDATE CustomSites SET Name=?, SiteList=? WHERE Name=?");
         updated = update.Prepared() && update.BindText(1, newName) && update.BindText(2, newSiteList) &&
                   update.BindText(3, oldName) && update.RunToDone();
+        found = updated && db.Changes() > 0;
     }
-    if (!updated) return StoreOutcome::Failed;
+    // A new name, letter case alone included, is carried into the timetable.
+    if (found && newName != oldName) {
+        updated = FollowInSchedule(db, [&](const std::vector<ScheduleEntry>& entries) {
+            return ScheduleNameChange::ForRename(entries, oldName, newName,
+                                                 ScheduleNameChange::OtherNetworks(model, oldName));
+        });
+    }
+    if (!CommitOrRollBack(db, updated)) return StoreOutcome::Failed;
     model.RenameCustom(newName.c_str(), newSiteList.c_str(), oldName.c_str());
     return StoreOutcome::Saved;
 }
 
-StoreOutcome SettingsStore::DeleteCustomNetwork(const std::string& name) {
+StoreOutcome SettingsStore::DeleteCustomNetwork(const NetworkModel& model, const std::string& name) {
     std::unique_ptr<SqlConnection> own;
     SqlConnection& db = ConnectToWrite(own);
     if (!db.Opened()) {
         db.Close();
         return OpenFailure();
     }
+    if (!db.Exec("BEGIN")) return StoreOutcome::Failed;
     bool deleted = false;
+    bool found = false;
     {
         SqlStatement remove(db, "DELETE FROM CustomSites WHERE Name=?");
         deleted = remove.Prepared() && remove.BindText(1, name) && remove.RunToDone();
+        found = deleted && db.Changes() > 0;
     }
-    return deleted ? StoreOutcome::Saved : StoreOutcome::Failed;
+    if (found) {
+        deleted = FollowInSchedule(db, [&](const std::vector<ScheduleEntry>& entries) {
+            return ScheduleNameChange::ForRemoval(entries, name, ScheduleNameChange::OtherNetworks(model, name));
+        });
+    }
+    return CommitOrRollBack(db, deleted) ? StoreOutcome::Saved : StoreOutcome::Failed;
 }
 
 StoreOutcome SettingsStore::SaveLoginPassword(NetworkModel& model, const std::string& newPassword) {

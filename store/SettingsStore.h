@@ -56,7 +56,7 @@ public:
     StoreOutcome InsertCustomNetwork(NetworkModel& model, const std::string& name, const std::string& siteList) override;
     StoreOutcome UpdateCustomNetwork(NetworkModel& model, const std::string& newName, const std::string& newSiteList,
                                      const std::string& oldName) override;
-    StoreOutcome DeleteCustomNetwork(const std::string& name) override;
+    StoreOutcome DeleteCustomNetwork(const NetworkModel& model, const std::string& name) override;
     StoreOutcome SaveLoginPassword(NetworkModel& model, const std::string& newPassword) override;
     ScheduleStore& Schedule() override { return m_schedule; }
     OptionStore& Options() override { return m_options; }

@@ -76,5 +76,36 @@ TEST_F(CliRemoveSection, WaitsForTheChangeLockLikeEveryOtherChange) {
     EXPECT_EQ(Hosts(), kOriginalHosts);
 }
 
+// Taking the section out lifts a locked block as an unblock would: it is refused with the
+// lock's message, like every other way out. The package's purge and the MSI's uninstall,
+// which must always work, say so with --even-if-locked.
+TEST_F(CliRemoveSection, ALockedBlockRefusesItUnlessEvenIfLockedIsSaid) {
+    ASSERT_EQ(Run({"block", "twitter"}).exitCode, 0);
+    const CliRun locked = Run({"block", "facebook", "--for", "2h", "--locked"});
+    ASSERT_EQ(locked.exitCode, 0) << locked.err;
+    const std::string blocked = Hosts();
+    const std::string settings = ReadBytes(settingsPath);
+    const std::string until = One(settingsPath, "SELECT Until FROM Schedule");
+    // The lock's end as the program shows it: "1<TAB>until Tue 2026-12-15 19:30<TAB>locked...".
+    const CliRun shown = Run({"schedule", "list"});
+    const std::size_t at = shown.out.find("\tuntil ");
+    ASSERT_NE(at, std::string::npos) << shown.out;
+    const std::string untilText = shown.out.substr(at + 7, shown.out.find('\t', at + 1) - at - 7);
+
+    const CliRun refused = Run({"remove-section"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, BlockLockedMessage("Facebook", untilText) + "\n");
+    EXPECT_EQ(Hosts(), blocked);
+    EXPECT_EQ(ReadBytes(settingsPath), settings);
+
+    const CliRun purge = Run({"remove-section", "--even-if-locked"});
+    EXPECT_EQ(purge.exitCode, 0) << purge.err;
+    EXPECT_EQ(purge.out + purge.err, "");
+    EXPECT_EQ(Hosts(), kOriginalHosts);
+    EXPECT_EQ(ReadBytes(settingsPath), settings) << "the statuses and the lock stay as they were";
+    EXPECT_EQ(One(settingsPath, "SELECT Until FROM Schedule"), until);
+}
+
 }  // namespace
 }  // namespace hushline::test

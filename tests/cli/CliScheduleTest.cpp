@@ -202,6 +202,40 @@ TEST_F(CliSchedule, ALockedTimedBlockRefusesEveryWayOutUntilItsEnd) {
     EXPECT_EQ(Run({"remove", "forum"}).exitCode, 0);
 }
 
+// What the list shows follows the networks: a rename by update, a removal by remove, and
+// a network taken away by hand in settings.db, which the list leaves out without writing.
+TEST_F(CliSchedule, TheListNamesTheNetworksAsTheyAreNow) {
+    ASSERT_EQ(Run({"add", "Games", "games.example"}).exitCode, 0);
+    ASSERT_EQ(Run({"add", "Forum", "forum.example"}).exitCode, 0);
+    const std::int64_t from = WholeMinute(Now() + 2 * kHour);
+    const std::string when = "every day " + TimeOfDay(from) + "-" + TimeOfDay(from + kHour);
+    for (const std::vector<std::string>& names :
+         {std::vector<std::string>{"games", "facebook"}, std::vector<std::string>{"Forum"}}) {
+        std::vector<std::string> args = {"schedule", "add", "--from", TimeOfDay(from), "--to", TimeOfDay(from + kHour)};
+        args.insert(args.end(), names.begin(), names.end());
+        ASSERT_EQ(Run(args).exitCode, 0);
+    }
+    const std::string next = "\tblocks " + Describe(from) + "\n";
+
+    const CliRun renamed = Run({"update", "games", "Gaming", "games.example"});
+    ASSERT_EQ(renamed.exitCode, 0) << renamed.err;
+    EXPECT_EQ(Run({"schedule", "list"}).out,
+              "1\t" + when + "\t-\tGaming, Facebook" + next + "2\t" + when + "\t-\tForum" + next);
+
+    ASSERT_EQ(Run({"remove", "gaming"}).exitCode, 0);
+    EXPECT_EQ(Run({"schedule", "list"}).out,
+              "1\t" + when + "\t-\tFacebook" + next + "2\t" + when + "\t-\tForum" + next);
+
+    // Taken away by hand: left out of the list, and an entry that names nothing else
+    // changes nothing any more. settings.db stays as the hand left it.
+    Exec(settingsPath, "DELETE FROM CustomSites WHERE Name = 'Forum'");
+    const std::string stored = Schedule("group_concat(Networks, '|')");
+    const CliRun listed = Run({"schedule", "list"});
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_EQ(listed.out, "1\t" + when + "\t-\tFacebook" + next + "2\t" + when + "\t-\tno network\t-\n");
+    EXPECT_EQ(Schedule("group_concat(Networks, '|')"), stored);
+}
+
 TEST_F(CliSchedule, UntilIsTheNextTimeTheClockShowsIt) {
     // A minute ago: tomorrow's.
     const std::int64_t past = WholeMinute(Now() - 60);

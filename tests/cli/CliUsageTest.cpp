@@ -91,6 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
         {"ExportUnknownOption", {"--hosts", "HOSTS", "--settings", "SETTINGS", "export", "hosts", "--al"}},
         {"ExportDashAsFile", {"--hosts", "HOSTS", "--settings", "SETTINGS", "export", "hosts", "-"}},
         {"RemoveSectionWithArgument", {"--hosts", "HOSTS", "--settings", "SETTINGS", "remove-section", "all"}},
+        {"RemoveSectionEvenIfLockedTwice",
+         {"--hosts", "HOSTS", "--settings", "SETTINGS", "remove-section", "--even-if-locked", "--even-if-locked"}},
+        {"RemoveSectionEvenIfLockedBeforeTheCommand",
+         {"--hosts", "HOSTS", "--settings", "SETTINGS", "--even-if-locked", "remove-section"}},
         {"CheckWithArgument", {"--hosts", "HOSTS", "--settings", "SETTINGS", "check", "facebook"}},
         {"ApplyWithArgument", {"--hosts", "HOSTS", "--settings", "SETTINGS", "apply", "--all"}},
         {"ScheduleAlone", {"--hosts", "HOSTS", "--settings", "SETTINGS", "schedule"}},
@@ -165,8 +169,9 @@ TEST_F(CliUsage, HelpPrintsTheUsageOnStandardOutput) {
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
         const std::string hosts = "(default: " + SystemPaths::HostsFilePath() + ")";
         EXPECT_NE(run.out.find(hosts), std::string::npos) << hosts;
-        for (const char* part : {"status [--json]", "export FORMAT [FILE]", "export --all FORMAT [FILE]", "hosts",
-                                 "dnsmasq", "unbound", "rpz", "domains", "subdomain"})
+        for (const char* part :
+             {"status [--json]", "remove-section [--even-if-locked]", "export FORMAT [FILE]",
+              "export --all FORMAT [FILE]", "hosts", "dnsmasq", "unbound", "rpz", "domains", "subdomain"})
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
         for (const char* part :
              {"--for DURATION", "--until TIME", "--locked", "schedule add --days DAYS --from START --to END NAME...",

@@ -9,8 +9,10 @@
 
 #include "engine/CustomNetworkChange.h"
 #include "engine/NetworkModel.h"
+#include "engine/ScheduleStore.h"
 #include "platform/FileSystem.h"
 #include "store/SettingsStore.h"
+#include "tests/support/FakeNetworkStore.h"
 #include "tests/support/SqlQuery.h"
 #include "tests/support/TempDir.h"
 
@@ -152,6 +154,159 @@ TEST_F(StoredPair, RemoveTakesAwayARowThatTheLoadSkips) {
     EXPECT_EQ(CustomNetworkChange(store, *model).Remove("Extra").result, Result::Done);
     EXPECT_EQ(model->customCount, 100u);
     EXPECT_EQ(test::One(dir.Paths().settingsFile, "SELECT count(*) FROM CustomSites WHERE Name = 'Extra'"), "0");
+}
+
+// ---------------------------------------------------------------------------------------
+// The timetable follows the custom networks it names.
+
+// The timetable as one text: "id:name,name" for each entry in id order, "id:*" for one
+// about every network, joined by spaces.
+std::string EntriesText(ScheduleStore& schedule) {
+    std::vector<ScheduleEntry> entries;
+    if (!schedule.LoadSchedule(entries)) return "<unreadable>";
+    std::string text;
+    for (const ScheduleEntry& entry : entries) {
+        std::string names;
+        for (const std::string& name : entry.networks) names += (names.empty() ? "" : ",") + name;
+        text += (text.empty() ? "" : " ") + std::to_string(entry.id) + ":" + (entry.allNetworks ? "*" : names);
+    }
+    return text;
+}
+
+ScheduleEntry DailyEntry(std::vector<std::string> networks) {
+    ScheduleEntry entry;
+    entry.networks = std::move(networks);
+    entry.allNetworks = entry.networks.empty();
+    entry.days = ScheduleEntry::kEveryDay;
+    entry.startMinute = 540;
+    entry.endMinute = 1020;
+    return entry;
+}
+
+// settings.db, or the store in memory that the engine's tests use, which must keep the
+// same rule: Games, and the pair Foo and FOO, with entries naming them, a built-in
+// network, and every network.
+enum class StoreKind { SettingsDb, Memory };
+
+class TimetableFollows : public ::testing::TestWithParam<StoreKind> {
+protected:
+    void SetUp() override {
+        model->InitCatalogue();
+        if (GetParam() == StoreKind::SettingsDb) {
+            settingsDb = std::make_unique<SettingsStore>(dir.Paths().settingsFile, FileSystem::Default());
+            ASSERT_EQ(settingsDb->LoadSettings(*model), LoadOutcome::Created);
+        }
+        for (const std::string& row : Words("Games=games.example Foo=foo.example FOO=upper.example")) {
+            const std::size_t equals = row.find('=');
+            ASSERT_EQ(Store().InsertCustomNetwork(*model, row.substr(0, equals), row.substr(equals + 1)),
+                      StoreOutcome::Saved);
+        }
+        for (const std::vector<std::string>& names :
+             {std::vector<std::string>{"Games", "Facebook"}, std::vector<std::string>{"games"},
+              std::vector<std::string>{"Foo"}, std::vector<std::string>{}, std::vector<std::string>{"Twitter"}}) {
+            ScheduleEntry entry = DailyEntry(names);
+            ASSERT_EQ(Store().Schedule().AddScheduleEntry(entry), StoreOutcome::Saved);
+        }
+        ASSERT_EQ(EntriesText(Store().Schedule()), "1:Games,Facebook 2:games 3:Foo 4:* 5:Twitter");
+    }
+    NetworkStore& Store() { return settingsDb ? static_cast<NetworkStore&>(*settingsDb) : memory; }
+    // The network's website list as the model holds it, so that an update changes the name alone.
+    std::string ListOf(const std::string& name) const {
+        const int index = model->FindCustom(name.c_str());
+        return index < 0 ? std::string("none.example") : std::string(model->customSiteLists[index]);
+    }
+
+    test::TempDir dir;
+    std::unique_ptr<SettingsStore> settingsDb;
+    test::FakeNetworkStore memory;
+    std::unique_ptr<NetworkModel> model = std::make_unique<NetworkModel>();
+};
+
+TEST_P(TimetableFollows, ARenameCarriesEveryEntryAlongAndARemovalTakesTheNameOut) {
+    struct Step {
+        const char* what;
+        enum { Update, Remove } action;
+        const char* name;
+        const char* newName;
+        const char* siteList;  // null: the network's own, so that only the name changes
+        const char* entries;   // EntriesText afterwards
+    };
+    const Step steps[] = {
+        {"Renamed", Step::Update, "Games", "Gaming", nullptr, "1:Gaming,Facebook 2:Gaming 3:Foo 4:* 5:Twitter"},
+        // "Foo" also names FOO, which keeps it.
+        {"OneOfThePairRenamed", Step::Update, "Foo", "Bar", nullptr,
+         "1:Gaming,Facebook 2:Gaming 3:Foo,Bar 4:* 5:Twitter"},
+        {"LetterCaseAlone", Step::Update, "Gaming", "GAMING", nullptr,
+         "1:GAMING,Facebook 2:GAMING 3:Foo,Bar 4:* 5:Twitter"},
+        {"TheListAlone", Step::Update, "GAMING", "GAMING", "other.example",
+         "1:GAMING,Facebook 2:GAMING 3:Foo,Bar 4:* 5:Twitter"},
+        // An entry left naming no network goes.
+        {"Removed", Step::Remove, "gaming", "", nullptr, "1:Facebook 3:Foo,Bar 4:* 5:Twitter"},
+        {"TheOtherOfThePairRemoved", Step::Remove, "FOO", "", nullptr, "1:Facebook 3:Bar 4:* 5:Twitter"},
+        {"TheLastNameRemoved", Step::Remove, "Bar", "", nullptr, "1:Facebook 4:* 5:Twitter"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        CustomNetworkChange change(Store(), *model);
+        const std::string list = step.siteList != nullptr ? std::string(step.siteList) : ListOf(step.name);
+        const CustomNetworkOutcome outcome =
+            step.action == Step::Remove ? change.Remove(step.name) : change.Update(step.name, step.newName, list);
+        ASSERT_EQ(outcome.result, Result::Done);
+        EXPECT_EQ(EntriesText(Store().Schedule()), step.entries);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, TimetableFollows, ::testing::Values(StoreKind::SettingsDb, StoreKind::Memory),
+                         [](const ::testing::TestParamInfo<StoreKind>& info) {
+                             return std::string(info.param == StoreKind::SettingsDb ? "SettingsDb" : "Memory");
+                         });
+
+// The custom network and the timetable change in one transaction: when the timetable
+// refuses its part half-way (a trigger, as a full disk would), neither changes.
+TEST(TimetableFollowsInOneTransaction, AFailureHalfWayLeavesBothAsTheyWere) {
+    struct Case {
+        const char* what;
+        const char* refused;  // the statement on Schedule that fails
+        bool remove;
+    };
+    const Case cases[] = {
+        {"RenameOfAnEntry", "UPDATE", false},
+        {"RemovalFromAnEntry", "UPDATE", true},
+        {"RemovalOfAnEntry", "DELETE", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        const std::string path = dir.Paths().settingsFile;
+        SettingsStore store(path, FileSystem::Default());
+        auto model = std::make_unique<NetworkModel>();
+        model->InitCatalogue();
+        ASSERT_EQ(store.LoadSettings(*model), LoadOutcome::Created);
+        ASSERT_EQ(store.InsertCustomNetwork(*model, "Games", "games.example"), StoreOutcome::Saved);
+        for (const std::vector<std::string>& names :
+             {std::vector<std::string>{"Games", "Facebook"}, std::vector<std::string>{"Games"}}) {
+            ScheduleEntry entry = DailyEntry(names);
+            ASSERT_EQ(store.Schedule().AddScheduleEntry(entry), StoreOutcome::Saved);
+        }
+        test::Exec(path, std::string("CREATE TRIGGER refuse BEFORE ") + c.refused +
+                             " ON Schedule BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        const test::Rows custom = test::Query(path, "SELECT * FROM CustomSites");
+        const test::Rows schedule = test::Query(path, "SELECT * FROM Schedule");
+        const auto before = std::make_unique<NetworkModel>(*model);
+
+        CustomNetworkChange change(store, *model);
+        const CustomNetworkOutcome outcome =
+            c.remove ? change.Remove("Games") : change.Update("Games", "Gaming", "games.example");
+        EXPECT_EQ(outcome.result, Result::StoreFailed);
+        EXPECT_EQ(outcome.store, StoreOutcome::Failed);
+        EXPECT_EQ(test::Query(path, "SELECT * FROM CustomSites"), custom);
+        EXPECT_EQ(test::Query(path, "SELECT * FROM Schedule"), schedule);
+        EXPECT_TRUE(model->SameNetworksAs(*before));
+        // Once the timetable takes it again, the same change goes through.
+        test::Exec(path, "DROP TRIGGER refuse");
+        EXPECT_EQ((c.remove ? change.Remove("Games") : change.Update("Games", "Gaming", "games.example")).result,
+                  Result::Done);
+    }
 }
 
 }  // namespace

@@ -135,8 +135,8 @@ TEST(FaultInjection, LinksAtEveryTemporaryNameAreNeverFollowed) {
     const std::string blocked = test::ReadBytes(paths.hostsFile);
     EXPECT_NE(blocked.find("0.0.0.0 www.facebook.com"), std::string::npos);
     test::FakeNetworkStore store;
-    EXPECT_EQ(HostsSectionRemoval::Remove(paths, FileSystem::Default(), store),
-              HostsSectionRemoval::Outcome::CopyFailed);
+    EXPECT_EQ(HostsSectionRemoval::Remove(paths, FileSystem::Default(), store, nullptr).result,
+              HostsSectionRemoval::Result::CopyFailed);
     EXPECT_EQ(test::ReadBytes(victim), "precious\n");
     EXPECT_EQ(test::ReadBytes(paths.hostsFile), blocked);
     for (const auto& entry : fs::directory_iterator(paths.tempDir)) ASSERT_TRUE(fs::is_symlink(entry.symlink_status()));

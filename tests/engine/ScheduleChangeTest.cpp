@@ -101,6 +101,15 @@ protected:
         return change.Run();
     }
 
+    // The stored networks with one custom network more, as a window or a command holds them.
+    std::unique_ptr<NetworkModel> WithCustom(const std::string& name, const std::string& siteList) {
+        auto model = std::make_unique<NetworkModel>();
+        model->InitCatalogue();
+        store.LoadSettings(*model);
+        EXPECT_EQ(CustomNetworkChange(store, *model).Add(name, siteList).result, CustomNetworkResult::Done);
+        return model;
+    }
+
     std::vector<ScheduleEntry> Stored() {
         std::vector<ScheduleEntry> entries;
         EXPECT_TRUE(table.LoadSchedule(entries));
@@ -225,10 +234,7 @@ TEST_F(Schedule, ALockedEntryRefusesToBeLiftedBeforeItsEnd) {
 }
 
 TEST_F(Schedule, ALockedCustomNetworkCannotBeRemovedOrChanged) {
-    auto model = std::make_unique<NetworkModel>();
-    model->InitCatalogue();
-    store.LoadSettings(*model);
-    ASSERT_EQ(CustomNetworkChange(store, *model).Add("Forum", "forum.example").result, CustomNetworkResult::Done);
+    const std::unique_ptr<NetworkModel> model = WithCustom("Forum", "forum.example");
     clock.Set(Berlin(14, 10, 0));
     ScheduleEntry timed;
     timed.networks = {"forum"};
@@ -245,8 +251,41 @@ TEST_F(Schedule, ALockedCustomNetworkCannotBeRemovedOrChanged) {
     EXPECT_EQ(custom.Update("Forum", "Forum", "other.example").result, CustomNetworkResult::Locked);
     EXPECT_EQ(Query(paths.settingsFile, "SELECT Name, Status, SiteList FROM CustomSites"),
               (Rows{{"Forum", "1", "forum.example"}}));
+    EXPECT_EQ(custom.Update("Forum", "Board", "forum.example").result, CustomNetworkResult::Locked);
+    EXPECT_EQ(Stored().at(0).networks, std::vector<std::string>{"Forum"}) << "a refusal leaves the timetable too";
     clock.Set(Berlin(14, 12, 0));
     EXPECT_EQ(custom.Update("Forum", "Forum", "other.example").result, CustomNetworkResult::Done);
+}
+
+// A custom network renamed after its entries were made keeps their promises under its new
+// name: the timed block still ends and the weekly block still comes and goes.
+TEST_F(Schedule, ARenamedNetworksBlocksStillComeAndEnd) {
+    const std::unique_ptr<NetworkModel> model = WithCustom("Games", "games.example");
+    clock.Set(Berlin(14, 8, 0));
+    ASSERT_EQ(change.Add(Entry({"games", "Facebook"}, kWeekdays, 540, 1020)).result, Result::Done);
+    ScheduleEntry timed;
+    timed.networks = {"Games"};
+    timed.until = Berlin(14, 8, 30);
+    ASSERT_EQ(change.BlockUntil(timed).result, Result::Done);
+    ASSERT_EQ(One(paths.settingsFile, "SELECT Status FROM CustomSites"), "1");
+
+    CustomNetworkChange custom(store, *model);
+    custom.SetLocks(&locks);
+    ASSERT_EQ(custom.Update("Games", "Gaming", "games.example").result, CustomNetworkResult::Done);
+    EXPECT_EQ(Query(paths.settingsFile, "SELECT Id, Networks FROM Schedule ORDER BY Id"),
+              (Rows{{"1", "Gaming\nFacebook"}, {"2", "Gaming"}}));
+
+    EXPECT_EQ(RunAt(Berlin(14, 8, 30)).unblocked, std::vector<std::string>{"Gaming"});
+    EXPECT_EQ(One(paths.settingsFile, "SELECT Status FROM CustomSites"), "0");
+    EXPECT_EQ(RunAt(Berlin(14, 9, 0)).blocked, (std::vector<std::string>{"Facebook", "Gaming"}));
+    EXPECT_TRUE(InHosts("games.example"));
+    EXPECT_EQ(RunAt(Berlin(14, 17, 0)).unblocked, (std::vector<std::string>{"Facebook", "Gaming"}));
+    EXPECT_FALSE(InHosts("games.example"));
+
+    // A removal takes it out of the entry; the entry goes on for the others.
+    ASSERT_EQ(custom.Remove("gaming").result, CustomNetworkResult::Done);
+    EXPECT_EQ(Query(paths.settingsFile, "SELECT Id, Networks FROM Schedule"), (Rows{{"1", "Facebook"}}));
+    EXPECT_EQ(RunAt(Berlin(15, 9, 0)).blocked, std::vector<std::string>{"Facebook"});
 }
 
 TEST_F(Schedule, ATimedBlockEndsByItselfAndGoesWithTheTimer) {

@@ -119,7 +119,7 @@ protected:
         const auto before = std::make_unique<NetworkModel>(*model);
         EXPECT_EQ(store.InsertCustomNetwork(*model, "New", "new.com"), expected);
         EXPECT_EQ(store.UpdateCustomNetwork(*model, "Renamed", "renamed.com", existing), expected);
-        EXPECT_EQ(store.DeleteCustomNetwork(existing), expected);
+        EXPECT_EQ(store.DeleteCustomNetwork(*model, existing), expected);
         EXPECT_EQ(store.SaveLoginPassword(*model, "new password"), expected);
         model->builtinStatus[0] = 1;
         EXPECT_FALSE(store.SaveNetworkStatuses(*model));
@@ -454,7 +454,7 @@ TEST_F(StoreSettings, CustomNamesAreStoredUnalteredAndMatchedExactly) {
         EXPECT_EQ(CustomRows(), expected);
         EXPECT_EQ(CustomEntries(*model), expected);
 
-        ASSERT_EQ(store.DeleteCustomNetwork(name), StoreOutcome::Saved);
+        ASSERT_EQ(store.DeleteCustomNetwork(*model, name), StoreOutcome::Saved);
         expected.pop_back();
         EXPECT_EQ(CustomRows(), expected);
         // The caller takes the network out of the model.

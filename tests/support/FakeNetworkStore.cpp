@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/NetworkModel.h"
+#include "engine/ScheduleNameChange.h"
 #include "engine/TextUtil.h"
 
 namespace hushline::test {
@@ -42,12 +43,21 @@ StoreOutcome FakeNetworkStore::InsertCustomNetwork(NetworkModel& model, const st
 StoreOutcome FakeNetworkStore::UpdateCustomNetwork(NetworkModel& model, const std::string& newName,
                                                    const std::string& newSiteList, const std::string& oldName) {
     ++changes;
-    if (changeOutcome == StoreOutcome::Saved) model.RenameCustom(newName.c_str(), newSiteList.c_str(), oldName.c_str());
+    if (changeOutcome != StoreOutcome::Saved) return changeOutcome;
+    // The timetable follows as settings.db's does, in the same change.
+    if (newName != oldName && model.FindCustom(oldName.c_str()) >= 0)
+        ScheduleNameChange::ForRename(schedule.entries, oldName, newName,
+                                      ScheduleNameChange::OtherNetworks(model, oldName))
+            .ApplyTo(schedule.entries);
+    model.RenameCustom(newName.c_str(), newSiteList.c_str(), oldName.c_str());
     return changeOutcome;
 }
 
-StoreOutcome FakeNetworkStore::DeleteCustomNetwork(const std::string&) {
+StoreOutcome FakeNetworkStore::DeleteCustomNetwork(const NetworkModel& model, const std::string& name) {
     ++changes;
+    if (changeOutcome == StoreOutcome::Saved)
+        ScheduleNameChange::ForRemoval(schedule.entries, name, ScheduleNameChange::OtherNetworks(model, name))
+            .ApplyTo(schedule.entries);
     return changeOutcome;
 }
 

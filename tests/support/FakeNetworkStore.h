@@ -26,9 +26,10 @@ public:
     bool SaveNetworkStatuses(const NetworkModel& model) override;
     StoreOutcome InsertCustomNetwork(NetworkModel& model, const std::string& name,
                                      const std::string& siteList) override;
+    // On success the timetable in memory follows the rename or the removal, as settings.db's does.
     StoreOutcome UpdateCustomNetwork(NetworkModel& model, const std::string& newName, const std::string& newSiteList,
                                      const std::string& oldName) override;
-    StoreOutcome DeleteCustomNetwork(const std::string& name) override;
+    StoreOutcome DeleteCustomNetwork(const NetworkModel& model, const std::string& name) override;
     StoreOutcome SaveLoginPassword(NetworkModel& model, const std::string& newPassword) override;
     ScheduleStore& Schedule() override { return schedule; }
 

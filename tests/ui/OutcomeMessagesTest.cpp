@@ -70,8 +70,9 @@ std::vector<Walked> EveryOutcome() {
             all.push_back({"saved report " + std::to_string(format) + "/" + std::to_string(static_cast<int>(o)),
                            OutcomeMessages::ForReport(o, format)});
     }
-    for (HostsSectionRemoval::Outcome o : AllUpTo(HostsSectionRemoval::Outcome::Busy))
-        all.push_back({"remove-section " + std::to_string(static_cast<int>(o)), OutcomeMessages::ForRemoveSection(o)});
+    for (HostsSectionRemoval::Result r : AllUpTo(HostsSectionRemoval::Result::Locked))
+        all.push_back({"remove-section " + std::to_string(static_cast<int>(r)),
+                       OutcomeMessages::ForRemoveSection({r, std::nullopt})});
     for (BlockCheck::Outcome o : AllUpTo(BlockCheck::Outcome::HostsUnreadable))
         all.push_back({"check " + std::to_string(static_cast<int>(o)), OutcomeMessages::ForCheck(o, "/etc/hosts")});
     for (ScheduleOutcome::Result r : AllUpTo(ScheduleOutcome::Result::Busy)) {
@@ -187,6 +188,10 @@ TEST(OutcomeMessages, TheRulesOfTheTable) {
         {"an unblock a lock refuses names the network and its end, to both front ends",
          OutcomeMessages::ForBlockChange(RewriteOutcome::Locked, BlockLocks::Lock{"Facebook", 0, "Tue 2026-12-15 17:30"}),
          {{BlockLockedMessage("Facebook", "Tue 2026-12-15 17:30"), Severity::Warning}}},
+        {"a removal of the section a lock refuses says it as an unblock does",
+         OutcomeMessages::ForRemoveSection({HostsSectionRemoval::Result::Locked,
+                                            BlockLocks::Lock{"Twitter", 0, "Tue 2026-12-15 19:30"}}),
+         {{BlockLockedMessage("Twitter", "Tue 2026-12-15 19:30"), Severity::Warning}}},
     };
     for (const auto& c : cases) EXPECT_EQ(c.messages, c.expected) << c.rule;
 }

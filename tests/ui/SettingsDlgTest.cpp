@@ -453,6 +453,34 @@ TEST_F(SettingsDialog, UpdateStoresTheChangeAndTellsWhetherTheHostsFileMustFollo
     }
 }
 
+// The timetable's entries follow what the window does to a network they name.
+TEST_F(SettingsDialog, UpdateAndRemoveCarryTheTimetableAlong) {
+    Open(kThree);
+    for (const std::vector<std::string>& names :
+         {std::vector<std::string>{"Beta", "Twitter"}, std::vector<std::string>{"beta"}}) {
+        ScheduleEntry entry;
+        entry.networks = names;
+        entry.days = ScheduleEntry::kEveryDay;
+        entry.startMinute = 540;
+        entry.endMinute = 1020;
+        ASSERT_EQ(store->Schedule().AddScheduleEntry(entry), StoreOutcome::Saved);
+    }
+    const std::string networks = "SELECT Id, Networks FROM Schedule ORDER BY Id";
+    Select("Beta");
+    Command(res::kMenuEdit);
+    Fill("Bravo", "beta.org");
+    Click(res::kIdAddUpdate);
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_EQ(Query(dir->Paths().settingsFile, networks),
+              (hushline::test::Rows{{"1", "Bravo\nTwitter"}, {"2", "Bravo"}}));
+
+    messages.answers = {MessageAnswer::Yes};
+    Select("Bravo");
+    Command(res::kMenuRemove);
+    EXPECT_EQ(Texts(), std::vector<std::string>{kMessageRemoveConfirm});
+    EXPECT_EQ(Query(dir->Paths().settingsFile, networks), (hushline::test::Rows{{"1", "Twitter"}}));
+}
+
 TEST_F(SettingsDialog, UpdateWithNothingChangedStoresNothing) {
     Open(kThree);
     Select("Gamma");

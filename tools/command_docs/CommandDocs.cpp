@@ -64,22 +64,23 @@ std::vector<std::string> NetworkNames() {
 // --- The manual page ---------------------------------------------------------------------
 
 // Text as roff shows it: backslashes kept, a leading dot or quote not taken for a request,
-// and the dashes of an option written as the minus sign that can be copied into a shell.
+// and every dash of an option written as the minus sign that can be copied into a shell
+// (and that a line is never broken at, as it may be at a hyphen: --even-if-locked).
 std::string Roff(std::string_view text) {
     std::string out;
     bool wordStart = true;
-    bool inDashes = false;
+    bool inOption = false;
     for (const char c : text) {
         if (c == '\\') {
             out += "\\e";
-        } else if (c == '-' && (wordStart || inDashes)) {
+        } else if (c == '-' && (wordStart || inOption)) {
             out += "\\-";
-            inDashes = true;
+            inOption = true;
         } else {
             out += c;
-            inDashes = false;
         }
         wordStart = c == ' ' || c == '(' || c == '[';
+        if (wordStart) inOption = false;
     }
     if (!out.empty() && (out[0] == '.' || out[0] == '\'')) out.insert(0, "\\&");
     return out;
