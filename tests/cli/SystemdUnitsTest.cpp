@@ -204,14 +204,14 @@ TEST_F(SystemdUnits, TheSandboxLeavesWhatTheServicesDo) {
             EXPECT_NE(said.find("\n- " + std::string(check.check) + " "), std::string::npos) << check.why << "\n"
                                                                                              << said;
         const std::vector<std::string> writable = InstalledValues(unit, "ReadWritePaths");
-        for (const std::string& path : {std::string("-/etc/hosts"), "-" + InstalledSettingsFolder()})
+        for (const std::string& path : {std::string("/etc"), "-" + InstalledSettingsFolder()})
             EXPECT_NE(std::find(writable.begin(), writable.end(), path), writable.end()) << path;
     }
 }
 
 // The sandbox of the services, as far as it can be made without systemd: the capabilities
-// the guard's unit keeps and nothing else, no new privileges, its umask, and /etc
-// read-only but the hosts file. Runs `arguments` so on the system's hosts file (a copy in
+// the guard's unit keeps and nothing else, no new privileges, its umask, and the system's
+// programs read-only. Runs `arguments` so on the system's hosts file (a copy in
 // a private network) and the test's settings.db: its exit status, then what it printed.
 std::string InServicesSandbox(const TempDir& dir, const std::string& arguments) {
     std::string keep = "-all";
@@ -236,8 +236,7 @@ std::string Fate(const Connection& connection) {
     return StillConnected(connection) ? "open" : "closed";
 }
 
-// In its sandbox the guard's run still puts the section back (in place, as nothing else of
-// /etc may be written), closes the connections to the sites it blocks anew and fences them
+// In its sandbox the guard's run still puts the section back, closes the connections to the sites it blocks anew and fences them
 // off; the timer's run then ends the timed block and lifts the fence.
 TEST(ServicesSandbox, TheGuardAndTheTimerStillRewriteCloseAndFence) {
     const std::optional<std::string> seen = InPrivateNetwork([] {
@@ -253,10 +252,10 @@ TEST(ServicesSandbox, TheGuardAndTheTimerStillRewriteCloseAndFence) {
         const std::string block = std::string(HUSHLINE_CLI_EXECUTABLE) + " --settings " + dir.File("settings.db") +
                                   " --hosts " + own + " block facebook --for 1h >/dev/null 2>&1 </dev/null";
         if (std::system(block.c_str()) != 0) return std::string("the block failed");
-        // /etc read-only, the copies over its files as they are.
-        if (::mount("/etc", "/etc", nullptr, MS_BIND | MS_REC, nullptr) != 0 ||
-            ::mount(nullptr, "/etc", nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
-            return std::string("no read-only /etc");
+        // The system's programs read-only, as ProtectSystem makes them.
+        if (::mount("/usr", "/usr", nullptr, MS_BIND | MS_REC, nullptr) != 0 ||
+            ::mount(nullptr, "/usr", nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            return std::string("no read-only /usr");
         const Connection site = Connect(kSiteV4, 8080);
 
         std::string result = InServicesSandbox(dir, "guard run").substr(0, 8) + "\n";
