@@ -97,8 +97,8 @@ private:
         const SystemdBus::Functions* bus = SystemdBus::Get();
         SystemdBus::Bus* connection = nullptr;
         if (bus == nullptr || bus->openSystem(&connection) < 0) return;
-        SystemdBus::Slot* slot = nullptr;
-        if (bus->addFilter(connection, &slot, &OnMessage, this) >= 0 &&
+        // A floating filter: it goes with the connection, which a slot of its own would keep.
+        if (bus->addFilter(connection, nullptr, &OnMessage, this) >= 0 &&
             bus->requestName(connection, "org.freedesktop.resolve1", 0) >= 0) {
             m_ready = true;
             while (!m_stop) {
