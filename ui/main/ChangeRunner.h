@@ -54,7 +54,8 @@ private:
         std::shared_ptr<Job> job;
     };
 
-    // The worker's wake-up: the finished results are handed back.
+    // The worker's wake-up (the only event of its own the runner gets): the finished
+    // results are handed back.
     void customEvent(QEvent* event) override;
     // Runs `finished` for every worker that is done.
     void HandBackFinished();
