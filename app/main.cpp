@@ -9,6 +9,7 @@
 #include "platform/SystemPaths.h"
 #include "ui/main/CRavelinDlg.h"
 #include "ui/main/MainWindowSeams.h"
+#include "ui/main/ToolkitStart.h"
 #ifdef _WIN32
 #include "platform/CommonControls.h"
 #else
@@ -42,13 +43,18 @@ public:
 
 }  // namespace
 
-int main(int argc, char* argv[]) {
+// The program takes no arguments: whatever it is given is neither read nor handed on, since
+// the toolkit would take some of it as options that load code (the elevated copy runs as
+// root, and on Windows an elevated start is the same door).
+int main(int, char*[]) {
 #ifndef _WIN32
+    hushline::ui::ToolkitStart::ForgetCallersChoices();
     // Administrator rights before anything else: without them the program starts itself
     // again through pkexec, and this copy shows no window.
-    if (const std::optional<int> status = hushline::ui::ElevateBeforeStart(argc, argv)) return *status;
+    if (const std::optional<int> status = hushline::ui::ElevateBeforeStart()) return *status;
 #endif
-    QApplication application(argc, argv);
+    hushline::ui::ToolkitStart toolkit;
+    QApplication application(toolkit.ArgumentCount(), toolkit.Arguments());
     // Ties the window to its desktop entry (its icon and name in the desktop's task list).
     QGuiApplication::setDesktopFileName(QStringLiteral(HUSHLINE_APP_ID));
     CRavelinApp theApp;

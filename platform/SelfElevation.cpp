@@ -42,7 +42,6 @@ SelfElevation::Plan SelfElevation::PlanFor(const Inputs& inputs, FileSystem& fil
 
     plan.step = Step::Elevate;
     plan.pkexec.arguments = {pkexec, inputs.executablePath};
-    plan.pkexec.arguments.insert(plan.pkexec.arguments.end(), inputs.arguments.begin(), inputs.arguments.end());
     plan.pkexec.environment = environment;
     // pkexec hands DISPLAY and XAUTHORITY to the copy (the action allows a window); where
     // the session relies on the default cookie file, root must be told where it is.
@@ -61,11 +60,10 @@ SelfElevation::Plan SelfElevation::PlanFor(const Inputs& inputs, FileSystem& fil
     return plan;
 }
 
-SelfElevation::Inputs SelfElevation::ThisProcess(int argc, char** argv) {
+SelfElevation::Inputs SelfElevation::ThisProcess() {
     Inputs inputs;
     inputs.effectiveUid = static_cast<unsigned>(::geteuid());
     inputs.executablePath = SystemPaths::ExecutablePath();
-    for (int i = 1; i < argc; ++i) inputs.arguments.emplace_back(argv[i]);
     inputs.environment = CurrentEnvironment();
     return inputs;
 }

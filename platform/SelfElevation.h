@@ -28,13 +28,12 @@ public:
         unsigned effectiveUid = 0;
         std::string executablePath;            // this program, as the system runs it
         std::string installedExecutable;       // the path the polkit action names
-        std::vector<std::string> arguments;    // after the program's name
         std::vector<std::string> environment;  // "NAME=value"
     };
 
     struct Plan {
         Step step = Step::RunHere;
-        ProcessRequest pkexec;                 // pkexec, the program, its arguments
+        ProcessRequest pkexec;                 // pkexec and the program, with no argument
         std::optional<ProcessRequest> grant;   // lets root reach the X display (Wayland only)
         std::optional<ProcessRequest> revoke;  // takes that back afterwards
     };
@@ -45,8 +44,9 @@ public:
     // What to do. pkexec and xhost are looked up on the environment's PATH; `files` tells
     // whether the user's ~/.Xauthority exists.
     static Plan PlanFor(const Inputs& inputs, FileSystem& files);
-    // The inputs of the running process.
-    static Inputs ThisProcess(int argc, char** argv);
+    // The inputs of the running process. Its arguments are none of them: the elevated copy
+    // runs as root, and the toolkit would read some of them as options that load code.
+    static Inputs ThisProcess();
     // Carries out an Elevate plan: grant, pkexec (waited for), revoke, each through
     // `runner`. The status this process ends with: the elevated copy's, 0 when the password
     // prompt was cancelled, 1 when pkexec could not be started.

@@ -38,7 +38,6 @@ protected:
         inputs.effectiveUid = 1000;
         inputs.executablePath = kInstalled;
         inputs.installedExecutable = kInstalled;
-        inputs.arguments = {"-platform", "xcb"};
         environment.push_back("PATH=/nonexistent:" + dir.File("bin"));
         environment.push_back("HOME=" + dir.File("home"));
         inputs.environment = std::move(environment);
@@ -54,7 +53,7 @@ protected:
 TEST_F(Elevation, X11StartsTheInstalledProgramThroughPkexecWithTheDisplay) {
     const SelfElevation::Plan plan = PlanFor(Inputs({"DISPLAY=:0", "XAUTHORITY=/run/user/1000/gdm/Xauthority"}));
     ASSERT_EQ(plan.step, SelfElevation::Step::Elevate);
-    EXPECT_EQ(plan.pkexec.arguments, (std::vector<std::string>{Bin("pkexec"), kInstalled, "-platform", "xcb"}));
+    EXPECT_EQ(plan.pkexec.arguments, (std::vector<std::string>{Bin("pkexec"), kInstalled}));
     EXPECT_FALSE(plan.pkexec.user) << "pkexec itself runs as the caller";
     EXPECT_EQ(EnvironmentValue(plan.pkexec.environment, "DISPLAY"), ":0");
     EXPECT_EQ(EnvironmentValue(plan.pkexec.environment, "XAUTHORITY"), "/run/user/1000/gdm/Xauthority");
@@ -73,7 +72,7 @@ TEST_F(Elevation, X11WithoutXauthorityHandsOnTheUsersCookieFileWhenThereIsOne) {
 TEST_F(Elevation, WaylandGoesThroughXWaylandWithRootsAccessGrantedAndTakenBack) {
     const SelfElevation::Plan plan = PlanFor(Inputs({"WAYLAND_DISPLAY=wayland-0", "DISPLAY=:1"}));
     ASSERT_EQ(plan.step, SelfElevation::Step::Elevate);
-    EXPECT_EQ(plan.pkexec.arguments, (std::vector<std::string>{Bin("pkexec"), kInstalled, "-platform", "xcb"}));
+    EXPECT_EQ(plan.pkexec.arguments, (std::vector<std::string>{Bin("pkexec"), kInstalled}));
     EXPECT_EQ(EnvironmentValue(plan.pkexec.environment, "DISPLAY"), ":1");
     ASSERT_TRUE(plan.grant);
     ASSERT_TRUE(plan.revoke);

@@ -17,6 +17,7 @@
 #include "platform/SelfElevation.h"
 #include "ui/main/CallingUserLauncher.h"
 #include "ui/main/MainWindowSeams.h"
+#include "ui/main/ToolkitStart.h"
 #include "ui/main/WindowTexts.h"
 
 namespace hushline::ui {
@@ -24,9 +25,10 @@ namespace hushline::ui {
 namespace {
 
 // On standard error for a terminal, in a box for the desktop's menu.
-int Refuse(int& argc, char** argv, const char* text) {
+int Refuse(const char* text) {
     std::fprintf(stderr, "hushline: %s\n", text);
-    QApplication application(argc, argv);
+    ToolkitStart toolkit;
+    QApplication application(toolkit.ArgumentCount(), toolkit.Arguments());
     QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kMessageCaption), QString::fromUtf8(text), QMessageBox::Ok);
     box.exec();
     return 1;
@@ -51,8 +53,8 @@ private:
 
 }  // namespace
 
-std::optional<int> ElevateBeforeStart(int& argc, char** argv) {
-    SelfElevation::Inputs inputs = SelfElevation::ThisProcess(argc, argv);
+std::optional<int> ElevateBeforeStart() {
+    SelfElevation::Inputs inputs = SelfElevation::ThisProcess();
     inputs.installedExecutable = HUSHLINE_INSTALLED_EXECUTABLE;
     const SelfElevation::Plan plan = SelfElevation::PlanFor(inputs, FileSystem::Default());
     switch (plan.step) {
@@ -61,8 +63,8 @@ std::optional<int> ElevateBeforeStart(int& argc, char** argv) {
             PosixProcessRunner runner;
             return SelfElevation::Relaunch(plan, runner);
         }
-        case SelfElevation::Step::PkexecMissing: return Refuse(argc, argv, kMessagePkexecMissing);
-        case SelfElevation::Step::NoXWayland: return Refuse(argc, argv, kMessageNoXWayland);
+        case SelfElevation::Step::PkexecMissing: return Refuse(kMessagePkexecMissing);
+        case SelfElevation::Step::NoXWayland: return Refuse(kMessageNoXWayland);
     }
     return std::nullopt;
 }

@@ -16,7 +16,8 @@ struct MainWindowSeams;
 // starts itself again through pkexec and ends with that copy's status. The status to end
 // with when this process is done (the elevated copy ran, the prompt was cancelled, or the
 // rights cannot be had and the message was shown); empty when the window starts here.
-std::optional<int> ElevateBeforeStart(int& argc, char** argv);
+// The copy is given no arguments.
+std::optional<int> ElevateBeforeStart();
 
 // What the window needs while it runs with administrator rights for someone: the
 // launcher and the report files of that person. Holds them for the window's lifetime.
