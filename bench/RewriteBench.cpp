@@ -54,6 +54,7 @@ public:
 class NoStore final : public NetworkStore {
 public:
     std::unique_ptr<FileLock> LockChanges() override { return std::make_unique<FileLock>(); }
+    std::string OpenToOthers() override { return {}; }
     LoadOutcome LoadSettings(NetworkModel&) override { return LoadOutcome::Loaded; }
     bool ReloadNetworks(NetworkModel&) override { return true; }
     std::vector<std::string> UnloadedCustomNames() override { return {}; }

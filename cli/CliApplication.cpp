@@ -76,6 +76,10 @@ ScheduleCommands& CliApplication::Schedule(const CommandLine& line) {
 }
 
 int CliApplication::Run(const CommandLine& line) {
+    // Run as root, no command reads or writes a settings.db that others could change, nor
+    // makes the lock beside it: the stored statuses would become the hosts file.
+    if (const std::string open = m_actions.SettingsOpenToOthers(); !open.empty())
+        return Say(OutcomeMessages::ForLoad(LoadOutcome::FolderOpenToOthers, open));
     // Only a change of the system's own hosts file reaches the rest of the system: its
     // connections, its firewall and its name caches.
     if (!line.HostsFile()) m_actions.SetSystemNetwork(SystemNetwork::Default());

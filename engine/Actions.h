@@ -68,6 +68,10 @@ public:
 
     // Start-up: the catalogue, then what settings.db holds (created on the first run).
     LoadOutcome Load(NetworkModel& model);
+    // Run as root: where others than root and the calling user could change settings.db
+    // (NetworkStore::OpenToOthers); every action then refuses. Empty otherwise. A front
+    // end asks before its first action and tells the user (OutcomeMessages::ForLoad).
+    std::string SettingsOpenToOthers() { return m_store.OpenToOthers(); }
     // The stored state anew, for a front end that follows changes made elsewhere. False,
     // with the model as it was, when settings.db cannot be read.
     bool Reload(NetworkModel& model);

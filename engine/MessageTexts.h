@@ -82,6 +82,19 @@ inline constexpr const char* kMessageStorePasswordNotFound =
 inline constexpr const char* kMessageStorePasswordOpen =
     "Unable to open Settings.db file for saving new changes. Please make sure the file is not used by another "
     "application\n\nIf nothing works, please delete the Settings.db file and relaunch this application.";
+// Run as root, a settings.db that others could change is not used: where they could (a
+// folder on the way to it, or the file itself); without it, the words in its place.
+inline constexpr const char* kMessageStoreOpenToOthersBefore =
+    "Tessaly Hushline runs with administrator rights and did not read or write Settings.db: ";
+inline constexpr const char* kMessageStoreOpenToOthersSomewhere = "its folder or one above it";
+inline constexpr const char* kMessageStoreOpenToOthersAfter =
+    " can be changed by users other than you and the administrator.\n\nPlease make it belong to you or the "
+    "administrator and writable by nobody else (for example with chmod go-w), or keep this application and its "
+    "Settings.db in a folder that is.";
+inline std::string StoreOpenToOthersText(const std::string& place) {
+    return kMessageStoreOpenToOthersBefore + (place.empty() ? std::string(kMessageStoreOpenToOthersSomewhere) : place) +
+           kMessageStoreOpenToOthersAfter;
+}
 
 // Reports.
 inline constexpr const char* kMessageHtmlReportFailed =

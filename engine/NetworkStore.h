@@ -26,6 +26,12 @@ public:
     // never overlap. Waits a few seconds at most; null when another change keeps it longer
     // (FileSystem::LockFile: a lock that holds nothing where none can be made).
     virtual std::unique_ptr<FileLock> LockChanges() = 0;
+    // Run as root: the place (a folder on the way to settings.db, or the file itself)
+    // through which someone other than root and the calling user could change what the
+    // store reads (TrustedPath). While there is one, nothing is read or written, not even
+    // the lock: a load answers FolderOpenToOthers, a change NotOpened or false, the lock
+    // null. Empty when there is none, and for a process that does not run as root.
+    virtual std::string OpenToOthers() = 0;
     // Reads the stored statuses, custom networks and password into a model that holds the
     // catalogue, creating settings.db on the first run. After a failure the model keeps
     // what was read and its defaults for the rest.

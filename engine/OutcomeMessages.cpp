@@ -73,12 +73,13 @@ Messages CustomRefusal(const CustomNetworkOutcome& outcome, const std::string& n
 
 }  // namespace
 
-Messages OutcomeMessages::ForLoad(LoadOutcome outcome) {
+Messages OutcomeMessages::ForLoad(LoadOutcome outcome, const std::string& openToOthers) {
     switch (outcome) {
         case LoadOutcome::Loaded:
         case LoadOutcome::Created: return {};
         case LoadOutcome::CreateFailed: return {{kMessageStoreCreateFailed, Severity::Warning}};
         case LoadOutcome::OpenFailed: return {{kMessageStoreOpenAtStart, Severity::Warning}};
+        case LoadOutcome::FolderOpenToOthers: return {{StoreOpenToOthersText(openToOthers), Severity::Error}};
     }
     return {};
 }

@@ -42,8 +42,9 @@ public:
     };
     using Messages = std::vector<Message>;
 
-    // Reading settings.db at start-up.
-    static Messages ForLoad(LoadOutcome outcome);
+    // Reading settings.db at start-up; `openToOthers` is where others could change it
+    // (NetworkStore::OpenToOthers), named when the outcome is FolderOpenToOthers.
+    static Messages ForLoad(LoadOutcome outcome, const std::string& openToOthers = std::string());
     // The login gate's answer to an entry.
     static Messages ForLogin(bool accepted);
     // A block or unblock change: its failure, or the confirmation that it is written. A

@@ -10,6 +10,9 @@ enum class LoadOutcome {
     Created,       // there was no file; a new one holds the defaults
     CreateFailed,  // there was no file, and none could be made
     OpenFailed,    // the file is there but could not be opened
+    // Run as root: others than root and the calling user could change the file or its
+    // folder, so it was neither read nor made (NetworkStore::OpenToOthers says where).
+    FolderOpenToOthers,
 };
 
 // What a change to settings.db came to.

@@ -23,6 +23,7 @@ public:
     ~UnsavedStatusesStore() override;
 
     std::unique_ptr<FileLock> LockChanges() override;
+    std::string OpenToOthers() override { return m_store.OpenToOthers(); }
     LoadOutcome LoadSettings(NetworkModel& model) override;
     bool ReloadNetworks(NetworkModel& model) override;
     std::vector<std::string> UnloadedCustomNames() override;

@@ -42,6 +42,7 @@ public:
     std::unique_ptr<FileLock> LockFile(const std::string& path, std::chrono::milliseconds wait) override {
         return m_inner.LockFile(path, wait);
     }
+    bool RestrictToOwner(const std::string& path) override { return m_inner.RestrictToOwner(path); }
     bool OverwriteInPlace(const std::string& path, std::string_view content) override {
         return m_inner.OverwriteInPlace(path, content);
     }

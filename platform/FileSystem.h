@@ -129,12 +129,20 @@ public:
     virtual bool Rename(const std::string& from, const std::string& to, RenamedLook look) = 0;
     // Puts the directory's entries (a rename in it) on the disk. False when it cannot.
     virtual bool SyncDirectory(const std::string& directory) = 0;
-    // Takes the exclusive advisory lock of the file at `path` (created when it is missing;
-    // never through a link), waiting at most `wait` while another holder, in this process
-    // or another, keeps it. Null when another holder kept it that long. Where the file
-    // cannot be opened at all (a folder the caller may not write), a FileLock that holds
-    // nothing: whoever may not make the lock file may not change what it guards either.
+    // Takes the exclusive advisory lock of the file at `path` (created when it is missing,
+    // readable and writable by its owner only, so that nobody else can open it and hold the
+    // lock; one that others may open is made so when the caller may change it; never
+    // through a link), waiting at most `wait` while another holder, in this process or
+    // another, keeps it. Null when another holder kept it that long. Where the file cannot
+    // be opened at all (a folder the caller may not write, a lock file of another user), a
+    // FileLock that holds nothing: whoever may not make the lock file may not change what
+    // it guards either.
     virtual std::unique_ptr<FileLock> LockFile(const std::string& path, std::chrono::milliseconds wait) = 0;
+    // Takes every permission that the group and everyone else have from the plain file at
+    // `path` (never through a link): for a file that holds a secret. True when none is
+    // left; false when no plain file is there or the caller may not change it. On Windows,
+    // where a file's access is its folder's, nothing is changed and the answer is true.
+    virtual bool RestrictToOwner(const std::string& path) = 0;
     // Writes `content` over the file's own bytes and cuts it to that length, keeping the
     // file itself (its owner, mode, attributes, and the mount it may be). Room is taken
     // before any old byte is overwritten; on failure the old bytes are put back as far

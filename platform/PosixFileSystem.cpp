@@ -343,10 +343,19 @@ bool PosixFileSystem::OverwriteInPlace(const std::string& path, std::string_view
 }
 
 std::unique_ptr<FileLock> PosixFileSystem::LockFile(const std::string& path, std::chrono::milliseconds wait) {
-    // Readable by all, so that another user can open it read-only (enough for flock) and
-    // wait for the lock instead of passing it by.
-    Fd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644));
-    if (!fd.Valid()) fd.Reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    // Its owner's alone: flock needs no more than a descriptor open for reading, so a lock
+    // file that others may read is one that anybody can hold for ever, refusing every
+    // change. Another user, who may not change what it guards, passes by a lock that
+    // holds nothing.
+    Fd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (fd.Valid()) {
+        // One left readable by older versions is closed too, by whoever may.
+        struct stat st {};
+        if (::fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0)
+            ::fchmod(fd.Get(), st.st_mode & 07700);
+    } else {
+        fd.Reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    }
     if (!fd.Valid()) return std::make_unique<FileLock>();
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
@@ -355,6 +364,16 @@ std::unique_ptr<FileLock> PosixFileSystem::LockFile(const std::string& path, std
         if (std::chrono::steady_clock::now() >= deadline) return nullptr;
         std::this_thread::sleep_for(kLockPoll);
     }
+}
+
+bool PosixFileSystem::RestrictToOwner(const std::string& path) {
+    // Through a descriptor, so that the file looked at is the one changed (fchmod takes no
+    // O_PATH descriptor: a file that its owner may not read is left as it is).
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+    struct stat st {};
+    if (!fd.Valid() || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if ((st.st_mode & 077) == 0) return true;
+    return ::fchmod(fd.Get(), st.st_mode & 07700) == 0;
 }
 
 }  // namespace hushline

@@ -24,6 +24,7 @@ public:
     bool SyncDirectory(const std::string& directory) override;
     bool OverwriteInPlace(const std::string& path, std::string_view content) override;
     std::unique_ptr<FileLock> LockFile(const std::string& path, std::chrono::milliseconds wait) override;
+    bool RestrictToOwner(const std::string& path) override;
 };
 
 }  // namespace hushline

@@ -22,6 +22,7 @@ OptionTable::OptionTable(std::string path, FileSystem& files, std::chrono::milli
     : m_path(std::move(path)), m_files(files), m_busyWait(busyWait) {}
 
 bool OptionTable::LoadOption(Option option, bool& on) {
+    if (m_refused) return false;
     // No settings.db yet: nothing was ever switched.
     if (!m_files.Attributes(m_path).valid) {
         on = DefaultOf(option);
@@ -54,6 +55,7 @@ bool OptionTable::LoadOption(Option option, bool& on) {
 }
 
 StoreOutcome OptionTable::SaveOption(Option option, bool on) {
+    if (m_refused) return StoreOutcome::NotOpened;
     SqlConnection db(m_path, SQLITE_OPEN_READWRITE, m_busyWait);
     if (!db.Opened()) {
         db.Close();

@@ -21,6 +21,10 @@ public:
     OptionTable(std::string path, FileSystem& files,
                 std::chrono::milliseconds busyWait = std::chrono::milliseconds(5000));
 
+    // From now on every operation fails without reaching the file: a load is false, a
+    // save NotOpened. For a store that may not use its file (NetworkStore::OpenToOthers).
+    void Refuse() { m_refused = true; }
+
     bool LoadOption(Option option, bool& on) override;
     StoreOutcome SaveOption(Option option, bool on) override;
 
@@ -28,6 +32,7 @@ private:
     std::string m_path;
     FileSystem& m_files;
     std::chrono::milliseconds m_busyWait;
+    bool m_refused = false;
 };
 
 }  // namespace hushline

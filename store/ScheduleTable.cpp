@@ -89,6 +89,7 @@ std::vector<std::string> ScheduleTable::SplitNames(const std::string& text) {
 
 bool ScheduleTable::LoadSchedule(std::vector<ScheduleEntry>& entries) {
     entries.clear();
+    if (m_refused) return false;
     // No settings.db yet: nothing was ever scheduled. It is not made here.
     if (!m_files.Attributes(m_path).valid) return true;
     SqlConnection db(m_path, SQLITE_OPEN_READWRITE, m_busyWait);
@@ -136,6 +137,7 @@ bool ScheduleTable::WriteNameChange(SqlConnection& db, const ScheduleNameChange&
 }
 
 StoreOutcome ScheduleTable::AddScheduleEntry(ScheduleEntry& entry) {
+    if (m_refused) return StoreOutcome::NotOpened;
     SqlConnection db(m_path, SQLITE_OPEN_READWRITE, m_busyWait);
     if (!db.Opened()) {
         db.Close();
@@ -161,6 +163,7 @@ StoreOutcome ScheduleTable::AddScheduleEntry(ScheduleEntry& entry) {
 }
 
 StoreOutcome ScheduleTable::RemoveScheduleEntries(const std::vector<int>& ids) {
+    if (m_refused) return StoreOutcome::NotOpened;
     if (ids.empty()) return StoreOutcome::Saved;
     return InOneTransaction([&ids](SqlConnection& db) { return DeleteEntries(db, ids); });
 }
@@ -174,6 +177,7 @@ StoreOutcome ScheduleTable::MarkScheduleChecked(std::int64_t instant, const std:
 }
 
 StoreOutcome ScheduleTable::InOneTransaction(const std::function<bool(SqlConnection&)>& statements) {
+    if (m_refused) return StoreOutcome::NotOpened;
     SqlConnection db(m_path, SQLITE_OPEN_READWRITE, m_busyWait);
     if (!db.Opened()) {
         db.Close();

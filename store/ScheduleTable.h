@@ -26,6 +26,10 @@ public:
     ScheduleTable(std::string path, FileSystem& files,
                   std::chrono::milliseconds busyWait = std::chrono::milliseconds(5000));
 
+    // From now on every operation fails without reaching the file: a load is false, a
+    // change NotOpened. For a store that may not use its file (NetworkStore::OpenToOthers).
+    void Refuse() { m_refused = true; }
+
     bool LoadSchedule(std::vector<ScheduleEntry>& entries) override;
     StoreOutcome AddScheduleEntry(ScheduleEntry& entry) override;
     StoreOutcome RemoveScheduleEntries(const std::vector<int>& ids) override;
@@ -53,6 +57,7 @@ private:
     std::string m_path;
     FileSystem& m_files;
     std::chrono::milliseconds m_busyWait;
+    bool m_refused = false;
 };
 
 }  // namespace hushline

@@ -19,6 +19,9 @@
 #include "store/PasswordCipher.h"
 #include "store/SqlConnection.h"
 #include "store/SqlStatement.h"
+#ifndef _WIN32
+#include "platform/TrustedPath.h"
+#endif
 
 namespace hushline {
 
@@ -144,8 +147,21 @@ bool FileMoved(SqlConnection& db) {
 }  // namespace
 
 SettingsStore::SettingsStore(std::string path, FileSystem& files, StoreWaits waits)
-    : m_path(std::move(path)), m_files(files), m_waits(waits), m_schedule(m_path, files, waits.busy),
-      m_options(m_path, files, waits.busy) {}
+    : m_path(std::move(path)),
+      m_files(files),
+      m_waits(waits),
+      m_schedule(m_path, files, waits.busy),
+      m_options(m_path, files, waits.busy) {
+#ifndef _WIN32
+    // Root reads what is there and rewrites the hosts file from it: what others could
+    // have put there (another file, a hot journal, a lock they hold) must not reach it.
+    m_openToOthers = TrustedPath::OpenToOthersOfRoot(m_path);
+#endif
+    if (Refused()) {
+        m_schedule.Refuse();
+        m_options.Refuse();
+    }
+}
 
 // The statuses, names and password a load gives a model, without its empty slots.
 struct SettingsStore::Content {
@@ -204,9 +220,13 @@ StoreOutcome SettingsStore::OpenFailure() const {
     return m_files.Attributes(m_path).valid ? StoreOutcome::NotOpened : StoreOutcome::NotFound;
 }
 
-std::unique_ptr<FileLock> SettingsStore::LockChanges() { return m_files.LockFile(LockFilePath(), m_waits.lock); }
+std::unique_ptr<FileLock> SettingsStore::LockChanges() {
+    if (Refused()) return nullptr;
+    return m_files.LockFile(LockFilePath(), m_waits.lock);
+}
 
 bool SettingsStore::ReloadNetworks(NetworkModel& model) {
+    if (Refused()) return false;
     // Only reads: a missing file is not made here, a change then meets it missing.
     if (!m_files.Attributes(m_path).valid) return false;
     // Nothing written since the last load, by this store or any other connection, and the
@@ -228,7 +248,7 @@ bool SettingsStore::ReloadNetworks(NetworkModel& model) {
 
 std::vector<std::string> SettingsStore::UnloadedCustomNames() {
     std::vector<std::string> names;
-    if (!m_files.Attributes(m_path).valid) return names;
+    if (Refused() || !m_files.Attributes(m_path).valid) return names;
     std::unique_ptr<SqlConnection> own;
     SqlConnection& db = Connect(own);
     if (!db.Opened()) return names;
@@ -247,12 +267,20 @@ std::vector<std::string> SettingsStore::UnloadedCustomNames() {
 
 LoadOutcome SettingsStore::LoadSettings(NetworkModel& model) {
     bool complete = false;
-    return Load(model, complete);
+    const LoadOutcome outcome = Load(model, complete);
+    if (outcome == LoadOutcome::Loaded) {
+        // Older versions left it readable by all (less the umask): it becomes its owner's
+        // alone. Where this process may not change it, it stays as it is.
+        m_files.RestrictToOwner(m_path);
+        if (m_files.Attributes(m_path + "-journal").valid) m_files.RestrictToOwner(m_path + "-journal");
+    }
+    return outcome;
 }
 
 LoadOutcome SettingsStore::Load(NetworkModel& model, bool& complete) {
     complete = false;
     m_lastRead.reset();
+    if (Refused()) return LoadOutcome::FolderOpenToOthers;
     std::unique_ptr<SqlConnection> own;
     SqlConnection& db = Connect(own);
     if (!db.Opened()) {
@@ -302,13 +330,17 @@ LoadOutcome SettingsStore::Load(NetworkModel& model, bool& complete) {
 }
 
 bool SettingsStore::CreateSettingsFile(const std::string& path, const NetworkModel& model) {
+    if (Refused()) return false;
+    // Made here, readable and writable by its owner alone, for SQLite to fill: SQLite
+    // would make it readable by all (less the umask), and gives its journals the file's
+    // own mode. What is at the path already, a link included, is never opened.
+    if (!m_files.CreateExclusive(path)) return false;
     bool created = false;
     {
-        SqlConnection db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, m_waits.busy);
-        if (!db.Opened()) return false;
+        SqlConnection db(path, SQLITE_OPEN_READWRITE, m_waits.busy);
         // One transaction: the new file is written and put on the disk once, not once per
         // statement. A statement that fails leaves it unfinished; the file goes below.
-        created = db.Exec("BEGIN") && db.Exec(kCreateSettings) && InsertBuiltinRows(db, model) &&
+        created = db.Opened() && db.Exec("BEGIN") && db.Exec(kCreateSettings) && InsertBuiltinRows(db, model) &&
                   db.Exec("INSERT INTO Settings(Name, ValueType) VALUES (" + Literal(kProtectionName) + ", " +
                           std::to_string(kValueTypeBinary) + ");") &&
                   db.Exec(kCreateCustomSites) && db.Exec("COMMIT");
@@ -319,6 +351,7 @@ bool SettingsStore::CreateSettingsFile(const std::string& path, const NetworkMod
 }
 
 bool SettingsStore::SaveNetworkStatuses(const NetworkModel& model) {
+    if (Refused()) return false;
     std::unique_ptr<SqlConnection> own;
     SqlConnection& db = ConnectToWrite(own);
     if (!db.Opened()) return false;
@@ -337,6 +370,7 @@ bool SettingsStore::SaveNetworkStatuses(const NetworkModel& model) {
 StoreOutcome SettingsStore::InsertCustomNetwork(NetworkModel& model, const std::string& name,
                                                 const std::string& siteList) {
     if (model.customCount >= static_cast<std::uint32_t>(NetworkModel::kMaxCustom)) return StoreOutcome::Full;
+    if (Refused()) return StoreOutcome::NotOpened;
     std::unique_ptr<SqlConnection> own;
     SqlConnection& db = ConnectToWrite(own);
     if (!db.Opened()) {
@@ -356,6 +390,7 @@ StoreOutcome SettingsStore::InsertCustomNetwork(NetworkModel& model, const std::
 
 StoreOutcome SettingsStore::UpdateCustomNetwork(NetworkModel& model, const std::string& newName,
                                                 const std::string& newSiteList, const std::string& oldName) {
+    if (Refused()) return StoreOutcome::NotOpened;
     std::unique_ptr<SqlConnection> own;
     SqlConnection& db = ConnectToWrite(own);
     if (!db.Opened()) {
@@ -384,6 +419,7 @@ StoreOutcome SettingsStore::UpdateCustomNetwork(NetworkModel& model, const std::
 }
 
 StoreOutcome SettingsStore::DeleteCustomNetwork(const NetworkModel& model, const std::string& name) {
+    if (Refused()) return StoreOutcome::NotOpened;
     std::unique_ptr<SqlConnection> own;
     SqlConnection& db = ConnectToWrite(own);
     if (!db.Opened()) {
@@ -407,6 +443,7 @@ StoreOutcome SettingsStore::DeleteCustomNetwork(const NetworkModel& model, const
 }
 
 StoreOutcome SettingsStore::SaveLoginPassword(NetworkModel& model, const std::string& newPassword) {
+    if (Refused()) return StoreOutcome::NotOpened;
     std::unique_ptr<SqlConnection> own;
     SqlConnection& db = ConnectToWrite(own);
     if (!db.Opened()) {

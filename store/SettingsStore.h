@@ -25,9 +25,11 @@ struct StoreWaits {
 
 // settings.db: the statuses, the custom networks and the encrypted login password. Every
 // operation opens its own connection and closes it before it returns, unless the store was
-// asked to keep one (KeepConnection); the file is only ever changed through SQLite.
-// Nothing here shows anything: each operation says what happened, and the caller tells
-// the user.
+// asked to keep one (KeepConnection); the file is only ever changed through SQLite. The
+// file and its journal are readable and writable by their owner alone, since the file
+// holds the password; a process that runs as root uses none that others could change
+// (OpenToOthers, looked at when the store is made). Nothing here shows anything: each
+// operation says what happened, and the caller tells the user.
 class SettingsStore final : public NetworkStore {
 public:
     SettingsStore(std::string path, FileSystem& files, StoreWaits waits = {});
@@ -43,10 +45,14 @@ public:
     // The lock file beside settings.db.
     std::string LockFilePath() const { return m_path + ".lock"; }
 
+    // Besides reading, takes from an existing file (and a journal beside it) whatever
+    // access older versions left to others, as far as this process may.
     LoadOutcome LoadSettings(NetworkModel& model) override;
-    // A new file with every built-in network not blocked; a half-made file is removed.
+    // A new file with every built-in network not blocked, its owner's alone; false when
+    // anything is at the path already (it is left as it is). A half-made file is removed.
     bool CreateSettingsFile(const std::string& path, const NetworkModel& model);
     std::unique_ptr<FileLock> LockChanges() override;
+    std::string OpenToOthers() override { return m_openToOthers; }
     // Reloads into a fresh catalogue: what the model held besides is replaced. A missing
     // settings.db is not created.
     bool ReloadNetworks(NetworkModel& model) override;
@@ -76,9 +82,13 @@ private:
     // the file (this store's own writes do not change the data version).
     SqlConnection& ConnectToWrite(std::unique_ptr<SqlConnection>& own);
 
+    // Whether the store may not use its file (OpenToOthers is not empty).
+    bool Refused() const { return !m_openToOthers.empty(); }
+
     std::string m_path;
     FileSystem& m_files;
     StoreWaits m_waits;
+    std::string m_openToOthers;
     ScheduleTable m_schedule;
     OptionTable m_options;
     bool m_keepConnection = false;

@@ -54,6 +54,7 @@ public:
     std::unique_ptr<FileLock> LockFile(const std::string& path, std::chrono::milliseconds wait) override {
         return Real().LockFile(path, wait);
     }
+    bool RestrictToOwner(const std::string& path) override { return Real().RestrictToOwner(path); }
     bool OverwriteInPlace(const std::string& path, std::string_view content) override {
         return Real().OverwriteInPlace(path, content);
     }

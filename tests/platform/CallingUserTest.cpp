@@ -77,6 +77,7 @@ public:
     std::unique_ptr<FileLock> LockFile(const std::string&, std::chrono::milliseconds) override {
         return std::make_unique<FileLock>();
     }
+    bool RestrictToOwner(const std::string&) override { return false; }
 
 private:
     std::string m_runtime;

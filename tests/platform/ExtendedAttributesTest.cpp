@@ -15,40 +15,20 @@
 
 #include "platform/FileSystem.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/PosixAcl.h"
 #include "tests/support/TempDir.h"
 
 namespace hushline {
 namespace {
 
 namespace fs = std::filesystem;
+using test::PosixAcl;
 using test::ReadBytes;
 using test::TempDir;
 using test::WriteBytes;
 
 constexpr const char* kAcl = "system.posix_acl_access";
 constexpr const char* kDefaultAcl = "system.posix_acl_default";
-
-// A POSIX ACL as the kernel keeps it in its extended attribute: version 2, then entries
-// of tag, permissions and id, little-endian.
-std::string Acl(std::uint32_t namedUser) {
-    std::string bytes;
-    const auto put = [&](std::uint32_t value, int size) {
-        for (int i = 0; i < size; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
-    };
-    const auto entry = [&](std::uint16_t tag, std::uint16_t permissions, std::uint32_t id) {
-        put(tag, 2);
-        put(permissions, 2);
-        put(id, 4);
-    };
-    constexpr std::uint32_t kNoId = 0xFFFFFFFF;
-    put(2, 4);
-    entry(0x01, 6, kNoId);      // owner rw-
-    entry(0x02, 4, namedUser);  // one more user r--
-    entry(0x04, 4, kNoId);      // group r--
-    entry(0x10, 4, kNoId);      // mask r--
-    entry(0x20, 4, kNoId);      // others r--
-    return bytes;
-}
 
 bool Set(const std::string& path, const char* name, const std::string& value) {
     return ::setxattr(path.c_str(), name, value.data(), value.size(), 0) == 0;
@@ -115,6 +95,7 @@ public:
     std::unique_ptr<FileLock> LockFile(const std::string& path, std::chrono::milliseconds wait) override {
         return Real().LockFile(path, wait);
     }
+    bool RestrictToOwner(const std::string& path) override { return Real().RestrictToOwner(path); }
     bool OverwriteInPlace(const std::string& path, std::string_view content) override {
         ++writesInPlace;
         return Real().OverwriteInPlace(path, content);
@@ -139,7 +120,7 @@ Labels Label(const std::string& path) {
     Labels labels;
     static constexpr char kValue[] = "kept\0byte for byte\xff";
     labels.user = Set(path, "user.hushline.test", std::string(kValue, sizeof kValue - 1));
-    labels.acl = Set(path, kAcl, Acl(4242));
+    labels.acl = Set(path, kAcl, PosixAcl(4242));
     return labels;
 }
 
@@ -164,7 +145,7 @@ TEST(ExtendedAttributes, SurviveTheRenameByteForByte) {
         EXPECT_EQ(before.count("user.hushline.test"), 1u);
     }
     if (labels.acl) {
-        EXPECT_EQ(before.at(kAcl), Acl(4242));
+        EXPECT_EQ(before.at(kAcl), PosixAcl(4242));
     }
 }
 
@@ -177,7 +158,7 @@ TEST(ExtendedAttributes, WhatTheOriginalLacksIsNotAdded) {
     const std::string hosts = etc + "/hosts";
     WriteBytes(hosts, "127.0.0.1 localhost\n");
     ::chmod(hosts.c_str(), 0644);
-    if (!Set(etc, kDefaultAcl, Acl(4242))) GTEST_SKIP() << "this file system keeps no ACLs";
+    if (!Set(etc, kDefaultAcl, PosixAcl(4242))) GTEST_SKIP() << "this file system keeps no ACLs";
     WriteBytes(dir.File("new"), "new content\n");
 
     ASSERT_TRUE(FileSystem::Default().ReplaceContent(dir.File("new"), hosts));

@@ -9,17 +9,22 @@
 #else
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/Catalogue.h"
 #include "engine/NetworkModel.h"
+#include "engine/ScheduleEntry.h"
 #include "engine/TextUtil.h"
 #include "platform/FileSystem.h"
 #include "store/PasswordCipher.h"
@@ -116,13 +121,16 @@ protected:
     // Every writing operation fails the same way and leaves the model as it was. The
     // update and delete address the custom network `existing`.
     void ExpectEveryWriteFails(StoreOutcome expected, const std::string& existing = "Site") {
+        ExpectEveryWriteFails(store, expected, existing);
+    }
+    void ExpectEveryWriteFails(SettingsStore& of, StoreOutcome expected, const std::string& existing = "Site") {
         const auto before = std::make_unique<NetworkModel>(*model);
-        EXPECT_EQ(store.InsertCustomNetwork(*model, "New", "new.com"), expected);
-        EXPECT_EQ(store.UpdateCustomNetwork(*model, "Renamed", "renamed.com", existing), expected);
-        EXPECT_EQ(store.DeleteCustomNetwork(*model, existing), expected);
-        EXPECT_EQ(store.SaveLoginPassword(*model, "new password"), expected);
+        EXPECT_EQ(of.InsertCustomNetwork(*model, "New", "new.com"), expected);
+        EXPECT_EQ(of.UpdateCustomNetwork(*model, "Renamed", "renamed.com", existing), expected);
+        EXPECT_EQ(of.DeleteCustomNetwork(*model, existing), expected);
+        EXPECT_EQ(of.SaveLoginPassword(*model, "new password"), expected);
         model->builtinStatus[0] = 1;
-        EXPECT_FALSE(store.SaveNetworkStatuses(*model));
+        EXPECT_FALSE(of.SaveNetworkStatuses(*model));
         model->builtinStatus[0] = before->builtinStatus[0];
 
         ExpectSameModel(*model, *before);
@@ -738,6 +746,179 @@ TEST_F(StoreSettings, AKeptConnectionFollowsTheFileToWhateverTakesItsPlace) {
 
 namespace hushline {
 namespace {
+
+#ifndef _WIN32
+// ---------------------------------------------------------------------------------------
+// Who may read and change the file
+
+mode_t ModeOf(const std::string& file) {
+    struct stat st {};
+    return ::lstat(file.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// The umask of a usual login, which leaves new files readable by all, for one test.
+class UsualUmask {
+public:
+    UsualUmask() : m_before(::umask(022)) {}
+    ~UsualUmask() { ::umask(m_before); }
+    UsualUmask(const UsualUmask&) = delete;
+    UsualUmask& operator=(const UsualUmask&) = delete;
+
+private:
+    mode_t m_before;
+};
+
+// The file holds the password blob, which every copy of the build can decrypt: nobody but
+// its owner reads it or its journal, and nobody else can open the lock to hold it.
+TEST_F(StoreSettings, TheFileItsJournalAndTheLockAreTheOwnersAlone) {
+    const UsualUmask usual;
+    Start();
+    EXPECT_EQ(ModeOf(path), 0600u);
+    {
+        const std::unique_ptr<FileLock> lock = store.LockChanges();
+        ASSERT_TRUE(lock && lock->Held());
+        EXPECT_EQ(ModeOf(store.LockFilePath()), 0600u);
+    }
+    // A change in the middle of being written: its journal is there.
+    ::sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "BEGIN; UPDATE Settings SET ValueInt = 1", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(ModeOf(path + "-journal"), 0600u);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+// What older versions made readable by others becomes its owner's alone at the next
+// start; what the owner had stays theirs.
+TEST_F(StoreSettings, AFileAndLockThatOthersMayReadBecomeTheOwnersAtTheNextStart) {
+    Start();
+    store.LockChanges();
+    const struct {
+        mode_t before;
+        mode_t after;
+    } cases[] = {{0644, 0600}, {0664, 0600}, {0640, 0600}, {0604, 0600}, {0444, 0400}, {0600, 0600}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.before));
+        for (const std::string& file : {path, store.LockFilePath()}) ASSERT_EQ(::chmod(file.c_str(), c.before), 0);
+        SettingsStore next(path, FileSystem::Default());
+        auto loaded = FreshModel();
+        ASSERT_EQ(next.LoadSettings(*loaded), Load::Loaded);
+        EXPECT_EQ(ModeOf(path), c.after);
+        next.LockChanges();
+        EXPECT_EQ(ModeOf(store.LockFilePath()), c.after);
+    }
+}
+
+// An environment variable set for one test, and put back as it was.
+class EnvironmentValue {
+public:
+    EnvironmentValue(const char* name, const char* value) : m_name(name) {
+        if (const char* before = std::getenv(name)) m_before = before;
+        if (value != nullptr)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~EnvironmentValue() {
+        if (m_before)
+            ::setenv(m_name, m_before->c_str(), 1);
+        else
+            ::unsetenv(m_name);
+    }
+    EnvironmentValue(const EnvironmentValue&) = delete;
+    EnvironmentValue& operator=(const EnvironmentValue&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_before;
+};
+
+std::vector<std::string> NamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Run as root, a settings.db that others could change or replace is neither read nor
+// written, nor is the lock made beside it: what root reads becomes the hosts file.
+TEST_F(StoreSettings, RunAsRootASettingsFolderOthersMayWriteIsNeitherReadNorWritten) {
+    if (::geteuid() != 0) GTEST_SKIP() << "the store only looks when it runs as root; run the tests as root to try it";
+    const std::string shared = std::filesystem::canonical(dir.Path()).string() + "/shared";
+    ASSERT_EQ(::mkdir(shared.c_str(), 0755), 0);
+    const std::string file = shared + "/settings.db";
+    {
+        // A file that is there already, with a custom network and a blocked one.
+        SettingsStore before(file, FileSystem::Default());
+        auto stored = FreshModel();
+        ASSERT_EQ(before.LoadSettings(*stored), Load::Created);
+        ASSERT_EQ(before.InsertCustomNetwork(*stored, "Site", "site.com"), StoreOutcome::Saved);
+        stored->builtinStatus[0] = 1;
+        ASSERT_TRUE(before.SaveNetworkStatuses(*stored));
+    }
+    const struct {
+        const char* label;
+        bool withFile;
+    } cases[] = {{"a file there", true}, {"no file yet", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (!c.withFile) std::filesystem::remove(file);
+        ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+        const std::vector<std::string> names = NamesIn(shared);
+        const std::string bytes = c.withFile ? test::ReadBytes(file) : std::string();
+
+        SettingsStore refused(file, FileSystem::Default());
+        EXPECT_EQ(refused.OpenToOthers(), shared);
+        auto loaded = FreshModel();
+        EXPECT_EQ(refused.LoadSettings(*loaded), Load::FolderOpenToOthers);
+        ExpectDefaults(*loaded);
+        EXPECT_FALSE(refused.ReloadNetworks(*loaded));
+        EXPECT_TRUE(refused.UnloadedCustomNames().empty());
+        EXPECT_EQ(refused.LockChanges(), nullptr);
+        EXPECT_FALSE(refused.CreateSettingsFile(shared + "/other.db", *loaded));
+        model->AddCustom("Site", "site.com", 0);
+        ExpectEveryWriteFails(refused, StoreOutcome::NotOpened);
+        model->RemoveCustom("Site");
+        std::vector<ScheduleEntry> entries;
+        EXPECT_FALSE(refused.Schedule().LoadSchedule(entries));
+        ScheduleEntry entry;
+        entry.networks = {"Facebook"};
+        EXPECT_EQ(refused.Schedule().AddScheduleEntry(entry), StoreOutcome::NotOpened);
+        EXPECT_EQ(refused.Schedule().RemoveScheduleEntries({1}), StoreOutcome::NotOpened);
+        EXPECT_EQ(refused.Schedule().MarkScheduleChecked(0, {}), StoreOutcome::NotOpened);
+
+        EXPECT_EQ(NamesIn(shared), names) << "nothing made there";
+        if (c.withFile) {
+            EXPECT_EQ(test::ReadBytes(file), bytes);
+        }
+        ASSERT_EQ(::chmod(shared.c_str(), 0755), 0);
+    }
+}
+
+// A folder of the calling user's own (a build folder run with sudo) is theirs to keep: run
+// as root for them it is used, run as root for nobody else it is not.
+TEST_F(StoreSettings, RunAsRootTheCallingUsersOwnFolderIsUsed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "the store only looks when it runs as root; run the tests as root to try it";
+    const std::string folder = std::filesystem::canonical(dir.Path()).string() + "/nobodys";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+    const std::string file = folder + "/settings.db";
+    const EnvironmentValue noPkexec("PKEXEC_UID", nullptr);
+    {
+        const EnvironmentValue rootAlone("SUDO_UID", nullptr);
+        SettingsStore refused(file, FileSystem::Default());
+        EXPECT_EQ(refused.OpenToOthers(), folder);
+        auto loaded = FreshModel();
+        EXPECT_EQ(refused.LoadSettings(*loaded), Load::FolderOpenToOthers);
+    }
+    const EnvironmentValue forNobody("SUDO_UID", "65534");
+    SettingsStore used(file, FileSystem::Default());
+    EXPECT_EQ(used.OpenToOthers(), "");
+    auto loaded = FreshModel();
+    EXPECT_EQ(used.LoadSettings(*loaded), Load::Created);
+    EXPECT_EQ(ModeOf(file), 0600u);
+}
+#endif
 
 // The password is kept only as its blob: its text is nowhere in the file (the old page
 // content included), whatever was saved before it.

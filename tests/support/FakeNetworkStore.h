@@ -17,6 +17,8 @@ class FakeNetworkStore final : public NetworkStore {
 public:
     // A lock of no file; null (another change keeps it) when `locked` is set.
     std::unique_ptr<FileLock> LockChanges() override;
+    // Gives `openToOthers`.
+    std::string OpenToOthers() override { return openToOthers; }
     // Gives `stored` when one is set, else keeps the model; answers `loadOutcome`.
     LoadOutcome LoadSettings(NetworkModel& model) override;
     // Gives `stored` when one is set, else keeps the model.
@@ -56,6 +58,7 @@ public:
     MemoryOptions options;
 
     bool locked = false;
+    std::string openToOthers;
     LoadOutcome loadOutcome = LoadOutcome::Loaded;
     const NetworkModel* stored = nullptr;
     std::vector<std::string> unloaded;

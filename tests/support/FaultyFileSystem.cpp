@@ -103,4 +103,6 @@ std::unique_ptr<FileLock> FaultyFileSystem::LockFile(const std::string& path, st
     return m_target.LockFile(path, wait);
 }
 
+bool FaultyFileSystem::RestrictToOwner(const std::string& path) { return m_target.RestrictToOwner(path); }
+
 }  // namespace hushline::test

@@ -65,6 +65,7 @@ public:
     bool SyncDirectory(const std::string& directory) override;
     bool OverwriteInPlace(const std::string& path, std::string_view content) override;
     std::unique_ptr<FileLock> LockFile(const std::string& path, std::chrono::milliseconds wait) override;
+    bool RestrictToOwner(const std::string& path) override;
 
     // Counts a write; false when this one is to fail.
     bool NextWriteSucceeds() { return ++m_nWrites != m_nFailWrite; }

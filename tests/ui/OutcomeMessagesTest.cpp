@@ -38,8 +38,8 @@ struct Walked {
 
 std::vector<Walked> EveryOutcome() {
     std::vector<Walked> all;
-    for (LoadOutcome o : AllUpTo(LoadOutcome::OpenFailed))
-        all.push_back({"load " + std::to_string(static_cast<int>(o)), OutcomeMessages::ForLoad(o)});
+    for (LoadOutcome o : AllUpTo(LoadOutcome::FolderOpenToOthers))
+        all.push_back({"load " + std::to_string(static_cast<int>(o)), OutcomeMessages::ForLoad(o, "/srv/shared")});
     for (bool accepted : {true, false})
         all.push_back({std::string("login ") + (accepted ? "accepted" : "refused"), OutcomeMessages::ForLogin(accepted)});
     for (RewriteOutcome o : AllUpTo(RewriteOutcome::Locked)) {

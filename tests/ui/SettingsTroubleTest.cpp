@@ -9,6 +9,11 @@
 #include <QTest>
 #include <QTimer>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -188,6 +193,35 @@ TEST_F(SettingsTrouble, TheWindowsOwnThreadDoesNotWaitLong) {
         EXPECT_LT(waited, std::chrono::milliseconds(3000)) << "one short wait, not five seconds or ten";
     }
 }
+
+#ifndef _WIN32
+// Run as root, a settings.db in a folder that others may write is not used: the window
+// says where, ends before it is shown, and has made nothing there, not even the lock.
+TEST(SettingsOpenToOthers, TheWindowRunAsRootSaysWhereAndEndsBeforeItShows) {
+    if (::geteuid() != 0) GTEST_SKIP() << "the folder is only looked at when the program runs as root";
+    TempDir dir;
+    SystemPaths paths = dir.Paths();
+    const std::string folder = std::filesystem::canonical(dir.Path()).string() + "/settings";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    paths.settingsFile = folder + "/settings.db";
+    WriteBytes(paths.hostsFile, kUserHosts);
+
+    RecordingMessageOwner messages;
+    RecordingLauncher launcher;
+    std::vector<int> exitCodes;
+    CRavelinDlg dialog(paths, MainWindowSeams{&messages, &launcher, nullptr, {},
+                                              [&exitCodes](int code) { exitCodes.push_back(code); }});
+    EXPECT_EQ(dialog.DoModal(), CRavelinDlg::kEndProcess);
+    EXPECT_EQ(exitCodes, std::vector<int>{1});
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, StoreOpenToOthersText(folder));
+    EXPECT_EQ(messages.messages[0].icon, MessageIcon::Error);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    EXPECT_EQ(ReadBytes(paths.hostsFile), kUserHosts);
+}
+#endif
 
 }  // namespace
 }  // namespace hushline::ui

@@ -67,6 +67,8 @@ constexpr int kNetworkHeaderHeight = 30;
 constexpr int kNetworkIconSize = 24;
 // The exit code of a run that the login gate ends.
 constexpr int kLoginRefusedExitCode = 0;
+// The exit code of a run as root that may not use its settings.db.
+constexpr int kSettingsRefusedExitCode = 1;
 
 constexpr const char* kHelpTip = "Get more Help on using Hushline";
 
@@ -257,7 +259,13 @@ bool CRavelinDlg::OnInitDialog() {
         const WaitCursor waiting;
         loaded = m_actions.Load(m_model);
     }
-    WindowMessages::Show(m_messages, OutcomeMessages::ForLoad(loaded));
+    WindowMessages::Show(m_messages, OutcomeMessages::ForLoad(loaded, m_actions.SettingsOpenToOthers()));
+    if (loaded == LoadOutcome::FolderOpenToOthers) {
+        // Every change would be refused, and the window could only show defaults that
+        // are not what is stored: it ends once the message is read.
+        m_endProcess(kSettingsRefusedExitCode);
+        return false;
+    }
     if (m_model.loginPassword[0] != '\0' && RunLoginGate() != CLoginDlg::kIdOk) {
         // Anything but the right password ends the run before the window shows.
         m_endProcess(kLoginRefusedExitCode);

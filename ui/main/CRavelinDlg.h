@@ -75,7 +75,8 @@ public:
     ~CRavelinDlg() override;
 
     // Initialises the dialog and runs it modally. kEndProcess when the login gate ended
-    // the run: the window has not been shown.
+    // the run, or settings.db may not be used (run as root where others could change it):
+    // the window has not been shown.
     int DoModal();
     // The start-up of the window; false when the run is to end at once.
     bool OnInitDialog();
