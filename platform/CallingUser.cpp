@@ -3,8 +3,10 @@
 
 #include <grp.h>
 #include <pwd.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 
 #include "platform/FileSystem.h"
@@ -63,6 +65,29 @@ std::optional<UserIdentity> CallingUser::Lookup(unsigned uid) {
     for (int i = 0; i < count; ++i) user.groups.push_back(static_cast<unsigned>(groups[static_cast<std::size_t>(i)]));
     if (user.groups.empty()) user.groups.push_back(user.gid);
     return user;
+}
+
+bool CallingUser::MayList(const UserIdentity& user, const std::string& folder) {
+    std::vector<gid_t> groups;
+    for (const unsigned group : user.groups) groups.push_back(static_cast<gid_t>(group));
+    if (groups.empty()) groups.push_back(static_cast<gid_t>(user.gid));
+    const auto uid = static_cast<uid_t>(user.uid);
+    const auto gid = static_cast<gid_t>(user.gid);
+    const char* path = folder.c_str();
+    const pid_t child = ::fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        // Only async-signal-safe calls, since the program has other threads.
+        if (::setgroups(groups.size(), groups.data()) != 0 || ::setresgid(gid, gid, gid) != 0 ||
+            ::setresuid(uid, uid, uid) != 0)
+            ::_exit(2);
+        ::_exit(::access(path, R_OK | X_OK) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 std::vector<std::string> CallingUser::EnvironmentFor(const UserIdentity& user, const std::vector<std::string>& current,

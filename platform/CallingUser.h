@@ -21,6 +21,11 @@ public:
     static std::optional<UserIdentity> Find(unsigned effectiveUid, const std::vector<std::string>& environment);
     // The account of `uid` from the user database, with its groups; empty when unknown.
     static std::optional<UserIdentity> Lookup(unsigned uid);
+    // Whether `user` could list the folder themselves: reach it, read it and enter it.
+    // Asked of the system by a short-lived child process that has become the user, so that
+    // every rule counts (modes, access lists, the folders on the way). False when it
+    // cannot be asked. Safe to call from any thread.
+    static bool MayList(const UserIdentity& user, const std::string& folder);
 
     // The environment of a program started as `user` on their desktop, from the elevated
     // program's: the user's HOME, USER, LOGNAME, SHELL and a plain PATH; the display and

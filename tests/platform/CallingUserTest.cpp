@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include "platform/FileSystem.h"
 #include "platform/PosixProcessRunner.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/PosixAcl.h"
 #include "tests/support/TempDir.h"
 
 namespace hushline {
@@ -139,6 +141,44 @@ TEST(PosixProcessRunner, GivesTheProgramExactlyItsArgumentsEnvironmentAndFolder)
                               dir.Path()}));
     ASSERT_TRUE(hushline::test::WaitForFile(out));
     EXPECT_EQ(test::ReadBytes(out), "two words; $(no shell)|this||" + dir.Path());
+}
+
+// What the person could list themselves, asked as them: the modes and access list of the
+// folder and of the folders on the way to it.
+TEST(CallingUser, MayListWhatThePersonCouldListThemselves) {
+    if (::geteuid() != 0) GTEST_SKIP() << "switching to another user needs root; run the tests as root to try it";
+    const std::optional<UserIdentity> nobody = CallingUser::Lookup(kNobody);
+    ASSERT_TRUE(nobody);
+    test::TempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    const struct {
+        const char* label;
+        std::string folder;
+        mode_t mode;
+        unsigned owner;
+        bool withAccessList;  // root's folder, nobody may read and enter it
+        bool mayList;
+    } cases[] = {
+        {"root's, readable by all", "open", 0755, 0, false, true},
+        {"root's alone", "closed", 0700, 0, false, false},
+        {"root's, only to pass through", "passage", 0711, 0, false, false},
+        {"the person's own", "own", 0700, kNobody, false, true},
+        {"root's, with an access list for the person", "listed", 0700, 0, true, true},
+        {"readable by all, inside root's alone", "closed/inner", 0755, 0, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string folder = dir.File(c.folder);
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+        ASSERT_EQ(::chown(folder.c_str(), c.owner, c.owner), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), c.mode), 0);
+        if (c.withAccessList) {
+            const std::string acl = test::PosixAcl(kNobody, 5);
+            if (::setxattr(folder.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0) continue;
+        }
+        EXPECT_EQ(CallingUser::MayList(*nobody, folder), c.mayList);
+    }
+    EXPECT_FALSE(CallingUser::MayList(*nobody, dir.File("missing")));
 }
 
 // The browser and viewer run as the person at the screen: a real switch of user.

@@ -30,6 +30,9 @@
 #include "store/PasswordCipher.h"
 #include "store/SettingsStore.h"
 #include "tests/support/FileBytes.h"
+#ifndef _WIN32
+#include "tests/support/ScopedEnvironment.h"
+#endif
 #include "tests/support/SqlQuery.h"
 #include "tests/support/TempDir.h"
 
@@ -809,30 +812,6 @@ TEST_F(StoreSettings, AFileAndLockThatOthersMayReadBecomeTheOwnersAtTheNextStart
     }
 }
 
-// An environment variable set for one test, and put back as it was.
-class EnvironmentValue {
-public:
-    EnvironmentValue(const char* name, const char* value) : m_name(name) {
-        if (const char* before = std::getenv(name)) m_before = before;
-        if (value != nullptr)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~EnvironmentValue() {
-        if (m_before)
-            ::setenv(m_name, m_before->c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-    EnvironmentValue(const EnvironmentValue&) = delete;
-    EnvironmentValue& operator=(const EnvironmentValue&) = delete;
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_before;
-};
-
 std::vector<std::string> NamesIn(const std::string& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
@@ -903,15 +882,15 @@ TEST_F(StoreSettings, RunAsRootTheCallingUsersOwnFolderIsUsed) {
     ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
     ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
     const std::string file = folder + "/settings.db";
-    const EnvironmentValue noPkexec("PKEXEC_UID", nullptr);
+    const test::ScopedEnvironment noPkexec("PKEXEC_UID", nullptr);
     {
-        const EnvironmentValue rootAlone("SUDO_UID", nullptr);
+        const test::ScopedEnvironment rootAlone("SUDO_UID", nullptr);
         SettingsStore refused(file, FileSystem::Default());
         EXPECT_EQ(refused.OpenToOthers(), folder);
         auto loaded = FreshModel();
         EXPECT_EQ(refused.LoadSettings(*loaded), Load::FolderOpenToOthers);
     }
-    const EnvironmentValue forNobody("SUDO_UID", "65534");
+    const test::ScopedEnvironment forNobody("SUDO_UID", "65534");
     SettingsStore used(file, FileSystem::Default());
     EXPECT_EQ(used.OpenToOthers(), "");
     auto loaded = FreshModel();

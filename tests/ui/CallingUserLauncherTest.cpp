@@ -4,7 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QTest>
+#include <QTimer>
+
 #include <chrono>
+#include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,9 +24,11 @@
 #include "platform/PosixProcessRunner.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/RecordingProcessRunner.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/controls/CEnhancedListCtrl.h"
 #include "ui/main/CallingUserLauncher.h"
+#include "ui/main/ElevatedStart.h"
 #include "ui/main/FileChooser.h"
 #include "ui/main/ReportViewer.h"
 
@@ -169,6 +180,68 @@ TEST(CallingUserLauncher, AReportFromTheElevatedWindowIsThePersonsAndOpensAsThem
     ASSERT_TRUE(hushline::test::WaitForFile(home + "/opened"));
     EXPECT_EQ(hushline::test::ReadBytes(home + "/opened"),
               std::to_string(kNobody) + " file://" + home + "/status.html\n");
+}
+
+// The window composed as the program does it when it runs as root for someone: its Save
+// dialog is the toolkit's own, read-only, and shows what the person could list
+// themselves, asked as them.
+TEST(CallingUserLauncher, TheElevatedWindowsSaveDialogChangesNothingAndListsOnlyWhatThePersonMay) {
+    if (::geteuid() != 0) GTEST_SKIP() << "switching to another user needs root; run the tests as root to try it";
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    PrepareSettings(dir.Paths(), {});
+    hushline::test::WriteBytes(dir.Paths().hostsFile, "127.0.0.1 localhost\n");
+    const std::string open = dir.File("open");
+    const std::string closed = dir.File("closed");
+    for (const std::string& folder : {open, closed}) {
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+        hushline::test::WriteBytes(folder + "/report.html", "old");
+    }
+    ASSERT_EQ(::chmod(open.c_str(), 0755), 0);
+
+    const hushline::test::ScopedEnvironment noPkexec("PKEXEC_UID", nullptr);
+    const hushline::test::ScopedEnvironment forNobody("SUDO_UID", "65534");
+    const std::string before = std::filesystem::current_path().string();
+    const std::unique_ptr<CallingUserSeams> person = CallingUserSeams::ForThisProcess();
+    std::filesystem::current_path(before);
+    ASSERT_NE(person, nullptr);
+    RecordingMessageOwner messages;
+    MainWindowSeams seams;
+    seams.messages = &messages;
+    person->Apply(seams);
+    ASSERT_NE(seams.fileChooser, nullptr);
+    std::unique_ptr<CRavelinDlg> dialog = StartMainWindow(dir.Paths(), seams);
+    ASSERT_NE(dialog, nullptr);
+
+    bool seen = false;
+    bool readOnly = false;
+    bool ownDialog = false;
+    std::map<std::string, int> rows;
+    QTimer::singleShot(0, [&] {
+        auto* shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (shown == nullptr) return;
+        seen = true;
+        readOnly = shown->testOption(QFileDialog::ReadOnly);
+        ownDialog = shown->testOption(QFileDialog::DontUseNativeDialog);
+        auto* files = shown->findChild<QFileSystemModel*>();
+        auto* list = shown->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+        if (files != nullptr && list != nullptr) {
+            for (const std::string& folder : {open, closed}) {
+                shown->setDirectory(QString::fromStdString(folder));
+                (void)QTest::qWaitFor(
+                    [&] { return files->rowCount(files->index(QString::fromStdString(folder))) == 1; });
+                rows[folder] = list->model()->rowCount(list->rootIndex());
+            }
+        }
+        shown->reject();
+    });
+    dialog->OnReport();
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(readOnly);
+    EXPECT_TRUE(ownDialog);
+    EXPECT_EQ(rows[open], 1);
+    EXPECT_EQ(rows[closed], 0) << "root's folder shows nothing of what it holds";
+    EXPECT_TRUE(messages.messages.empty());
 }
 
 }  // namespace

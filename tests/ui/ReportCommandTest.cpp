@@ -4,12 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractProxyModel>
 #include <QApplication>
+#include <QCompleter>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -359,7 +368,8 @@ class QtSaveDialog : public ::testing::Test {
 protected:
     // Runs the chooser; `answer` acts on the dialog while it is shown. Any message box the
     // dialog raises (an overwrite question, say) is recorded and closed.
-    std::optional<FileChooser::Choice> Choose(const std::function<void(QFileDialog&)>& answer) {
+    std::optional<FileChooser::Choice> Choose(const std::function<void(QFileDialog&)>& answer,
+                                              std::optional<QtFileChooser::Person> person = std::nullopt) {
         QTimer::singleShot(0, qApp, [&] {
             auto* shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (shown == nullptr) return;
@@ -384,7 +394,7 @@ protected:
             }
         });
         QWidget owner;
-        QtFileChooser chooser;
+        QtFileChooser chooser = person ? QtFileChooser(*person) : QtFileChooser();
         return chooser.ChooseSavePath(&owner, "SocialNetworkReport", kQtFilters, 1);
     }
 
@@ -421,6 +431,128 @@ TEST_F(QtSaveDialog, IsASaveDialogWithTheFourFiltersTheFirstChosenAndNoOverwrite
     EXPECT_EQ(std::filesystem::path(choice->path), std::filesystem::path(existing)) << choice->path;
     EXPECT_EQ(choice->filterIndex, 3);
     EXPECT_EQ(ReadBytes(existing), "old") << "choosing writes nothing";
+}
+
+// The actions that can be chosen in the context menu of the dialog's file list on the
+// entry `name`, by their object names, as they are when the menu shows.
+std::vector<std::string> ChoosableInMenuOn(QFileDialog& shown, const QString& name) {
+    std::vector<std::string> choosable;
+    auto* list = shown.findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    if (list == nullptr) return {"no list"};
+    QModelIndex at;
+    for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
+        const QModelIndex index = list->model()->index(row, 0, list->rootIndex());
+        if (index.data().toString() == name) at = index;
+    }
+    if (!at.isValid()) return {"no entry " + name.toStdString()};
+    list->setCurrentIndex(at);
+    // The menu is for the entry under the pointer, once the view has laid its entries out.
+    if (!QTest::qWaitFor([&] { return list->indexAt(list->visualRect(at).center()) == at; })) return {"no layout"};
+    bool shownMenu = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) return;
+        shownMenu = true;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator() && action->isVisible() && action->isEnabled())
+                choosable.push_back(action->objectName().toStdString());
+        menu->close();
+    });
+    // The dialog runs the menu to its end (QMenu::exec), which the timer brings.
+    emit list->customContextMenuRequested(list->visualRect(at).center());
+    if (!shownMenu) return {"no menu"};
+    return choosable;
+}
+
+std::vector<std::string> NamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Shown by the program run as root for someone, the dialog is the toolkit's own and uses
+// none of root's power: nothing in it changes a file (its menus offer only to show hidden
+// files, there is no New Folder, the keys that delete and rename do nothing), it starts in
+// the person's home and offers it among its places, and of a folder the person may not
+// list it shows nothing, neither in its list nor in the name's completion.
+TEST_F(QtSaveDialog, ForSomeoneElseItChangesNoFileStartsInTheirHomeAndShowsOnlyWhatTheyMayList) {
+    const std::string home = dir.File("home");
+    const std::string closed = dir.File("closed");
+    fs::create_directories(home + "/folder");
+    fs::create_directories(closed);
+    WriteBytes(home + "/kept.html", "kept");
+    WriteBytes(closed + "/secret.html", "secret");
+    const QtFileChooser::Person person{
+        home, [closed](const std::string& folder) { return fs::path(folder) != fs::path(closed); }};
+
+    bool nativeDialog = true;
+    QString started;
+    QList<QUrl> places;
+    int homeRows = -1;
+    int closedRows = -1;
+    std::vector<std::string> onFile;
+    std::vector<std::string> onFolder;
+    bool newFolderOffered = true;
+    QStringList completions;
+    const auto choice = Choose(
+        [&](QFileDialog& shown) {
+            nativeDialog = !shown.testOption(QFileDialog::DontUseNativeDialog);
+            started = shown.directory().absolutePath();
+            places = shown.sidebarUrls();
+            auto* files = shown.findChild<QFileSystemModel*>();
+            auto* list = shown.findChild<QAbstractItemView*>(QStringLiteral("listView"));
+            auto* name = shown.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_TRUE(files != nullptr && list != nullptr && name != nullptr && name->completer() != nullptr);
+            const auto loaded = [&](const std::string& folder, int entries) {
+                return QTest::qWaitFor(
+                    [&] { return files->rowCount(files->index(QString::fromStdString(folder))) == entries; });
+            };
+
+            ASSERT_TRUE(loaded(home, 2));
+            homeRows = list->model()->rowCount(list->rootIndex());
+            onFile = ChoosableInMenuOn(shown, "kept.html");
+            onFolder = ChoosableInMenuOn(shown, "folder");
+            for (auto* button : shown.findChildren<QAbstractButton*>(QStringLiteral("newFolderButton")))
+                newFolderOffered = button->isVisible() && button->isEnabled();
+            list->setFocus();
+            for (const Qt::Key key : {Qt::Key_Delete, Qt::Key_F2}) {
+                ChoosableInMenuOn(shown, "kept.html");
+                QTest::keyClick(list, key);
+                // A name editor, had one opened, takes a new name.
+                if (auto* editor = list->viewport()->findChild<QLineEdit*>()) {
+                    QTest::keyClicks(editor, "renamed.html");
+                    QTest::keyClick(editor, Qt::Key_Return);
+                }
+            }
+
+            shown.setDirectory(QString::fromStdString(closed));
+            ASSERT_TRUE(loaded(closed, 1));
+            closedRows = list->model()->rowCount(list->rootIndex());
+            QCompleter* completer = name->completer();
+            for (const std::string& typed : {home + "/k", closed + "/s"}) {
+                name->clear();
+                QTest::keyClicks(name, QString::fromStdString(typed));
+                (void)QTest::qWaitFor([&] { return completer->completionCount() > 0; }, 500);
+                for (int row = 0; completer->setCurrentRow(row); ++row) completions << completer->currentCompletion();
+            }
+            shown.reject();
+        },
+        person);
+    EXPECT_FALSE(choice.has_value());
+    EXPECT_FALSE(nativeDialog);
+    EXPECT_EQ(fs::path(started.toStdString()), fs::path(home));
+    EXPECT_EQ(places, (QList<QUrl>{QUrl("file:"), QUrl::fromLocalFile(QString::fromStdString(home))}))
+        << "the person's home among the places, not root's";
+    EXPECT_EQ(homeRows, 2);
+    EXPECT_EQ(onFile, std::vector<std::string>{"qt_show_hidden_action"});
+    EXPECT_EQ(onFolder, std::vector<std::string>{"qt_show_hidden_action"});
+    EXPECT_FALSE(newFolderOffered);
+    EXPECT_EQ(questions, std::vector<std::string>{}) << "no deletion was asked about";
+    EXPECT_EQ(NamesIn(home), (std::vector<std::string>{"folder", "kept.html"}));
+    EXPECT_EQ(ReadBytes(home + "/kept.html"), "kept");
+    EXPECT_EQ(closedRows, 0);
+    EXPECT_EQ(completions, QStringList{QString::fromStdString(home + "/kept.html")});
 }
 
 TEST_F(QtSaveDialog, CancelGivesNoChoice) {

@@ -17,6 +17,7 @@
 #include "platform/SelfElevation.h"
 #include "ui/main/CallingUserLauncher.h"
 #include "ui/main/MainWindowSeams.h"
+#include "ui/main/QtFileChooser.h"
 #include "ui/main/ToolkitStart.h"
 #include "ui/main/WindowTexts.h"
 
@@ -38,17 +39,21 @@ class Seams final : public CallingUserSeams {
 public:
     explicit Seams(const UserIdentity& user)
         : m_launcher(user, CallingUser::EnvironmentFor(user, CurrentEnvironment(), FileSystem::Default()), m_runner),
-          m_reportFiles(FileSystem::Default(), user) {}
+          m_reportFiles(FileSystem::Default(), user),
+          m_fileChooser(QtFileChooser::Person{
+              user.home, [user](const std::string& folder) { return CallingUser::MayList(user, folder); }}) {}
 
     void Apply(MainWindowSeams& seams) override {
         seams.launcher = &m_launcher;
         seams.reportFiles = &m_reportFiles;
+        seams.fileChooser = &m_fileChooser;
     }
 
 private:
     PosixProcessRunner m_runner;
     CallingUserLauncher m_launcher;
     CallingUserFileSystem m_reportFiles;
+    QtFileChooser m_fileChooser;
 };
 
 }  // namespace
@@ -73,8 +78,8 @@ std::unique_ptr<CallingUserSeams> CallingUserSeams::ForThisProcess() {
     const std::optional<UserIdentity> user =
         CallingUser::Find(static_cast<unsigned>(::geteuid()), CurrentEnvironment());
     if (!user) return nullptr;
-    // pkexec starts in root's home; the Save dialog of the report starts where the person
-    // is. Where that fails it starts in root's home, which the person cannot write.
+    // pkexec starts in root's home; the program works where the person is (the Save
+    // dialog of the report starts in their home itself).
     if (!user->home.empty()) {
         [[maybe_unused]] const int moved = ::chdir(user->home.c_str());
     }

@@ -20,13 +20,14 @@ struct MainWindowSeams;
 std::optional<int> ElevateBeforeStart();
 
 // What the window needs while it runs with administrator rights for someone: the
-// launcher and the report files of that person. Holds them for the window's lifetime.
+// launcher, the report files and the Save dialog of that person. Holds them for the
+// window's lifetime.
 class CallingUserSeams {
 public:
     // Empty when this process does not run as root for another user.
     static std::unique_ptr<CallingUserSeams> ForThisProcess();
     virtual ~CallingUserSeams() = default;
-    // Points the seams' launcher and report files at this person's.
+    // Points the seams' launcher, report files and Save dialog at this person's.
     virtual void Apply(MainWindowSeams& seams) = 0;
 };
 

@@ -4,9 +4,42 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHash>
+#include <QSortFilterProxyModel>
 #include <QStringList>
+#include <QUrl>
 
 namespace hushline::ui {
+
+namespace {
+
+// Shows the entries of a folder only where the person could list it themselves: the
+// dialog's model reads every folder with root's rights.
+class ListableFolders final : public QSortFilterProxyModel {
+public:
+    ListableFolders(std::function<bool(const std::string&)> mayList, QObject* parent)
+        : QSortFilterProxyModel(parent), m_mayList(std::move(mayList)) {}
+
+protected:
+    bool filterAcceptsRow(int, const QModelIndex& sourceParent) const override {
+        // The top of the file system (the drives, or "/") is the person's to see.
+        if (!sourceParent.isValid()) return true;
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (files == nullptr) return false;
+        const QString folder = files->filePath(sourceParent);
+        auto known = m_listable.constFind(folder);
+        if (known == m_listable.constEnd())
+            known = m_listable.insert(folder, m_mayList(QFile::encodeName(folder).toStdString()));
+        return *known;
+    }
+
+private:
+    std::function<bool(const std::string&)> m_mayList;
+    mutable QHash<QString, bool> m_listable;
+};
+
+}  // namespace
 
 std::optional<FileChooser::Choice> QtFileChooser::ChooseSavePath(QWidget* owner, const std::string& fileName,
                                                                   const std::vector<std::string>& nameFilters,
@@ -15,6 +48,19 @@ std::optional<FileChooser::Choice> QtFileChooser::ChooseSavePath(QWidget* owner,
     for (const std::string& filter : nameFilters) filters << QString::fromStdString(filter);
 
     QFileDialog dialog(owner);
+    if (m_person) {
+        // The toolkit's own dialog, where the options below hold: a native one is the
+        // desktop's, made in this process with root's rights, and offers what it likes.
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        dialog.setOption(QFileDialog::ReadOnly, true);
+        dialog.setProxyModel(new ListableFolders(m_person->mayList, &dialog));
+        const QString home = QFile::decodeName(QByteArray::fromStdString(m_person->home));
+        if (!home.isEmpty() && QDir(home).exists()) {
+            dialog.setDirectory(home);
+            // The places beside the list: the computer and the person's home, not root's.
+            dialog.setSidebarUrls({QUrl(QStringLiteral("file:")), QUrl::fromLocalFile(home)});
+        }
+    }
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // The caller replaces any extension with the chosen filter's and overwrites what is
