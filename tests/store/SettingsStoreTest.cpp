@@ -24,6 +24,7 @@
 
 #include "engine/Catalogue.h"
 #include "engine/NetworkModel.h"
+#include "engine/OptionStore.h"
 #include "engine/ScheduleEntry.h"
 #include "engine/TextUtil.h"
 #include "platform/FileSystem.h"
@@ -865,6 +866,9 @@ TEST_F(StoreSettings, RunAsRootASettingsFolderOthersMayWriteIsNeitherReadNorWrit
         EXPECT_EQ(refused.Schedule().AddScheduleEntry(entry), StoreOutcome::NotOpened);
         EXPECT_EQ(refused.Schedule().RemoveScheduleEntries({1}), StoreOutcome::NotOpened);
         EXPECT_EQ(refused.Schedule().MarkScheduleChecked(0, {}), StoreOutcome::NotOpened);
+        bool on = false;
+        EXPECT_FALSE(refused.Options().LoadOption(Option::CloseConnections, on));
+        EXPECT_EQ(refused.Options().SaveOption(Option::CloseConnections, true), StoreOutcome::NotOpened);
 
         EXPECT_EQ(NamesIn(shared), names) << "nothing made there";
         if (c.withFile) {
