@@ -552,7 +552,10 @@ TEST_F(QtSaveDialog, ForSomeoneElseItChangesNoFileStartsInTheirHomeAndShowsOnlyW
     EXPECT_EQ(NamesIn(home), (std::vector<std::string>{"folder", "kept.html"}));
     EXPECT_EQ(ReadBytes(home + "/kept.html"), "kept");
     EXPECT_EQ(closedRows, 0);
-    EXPECT_EQ(completions, QStringList{QString::fromStdString(home + "/kept.html")});
+    // The same file, whichever separators the system writes.
+    std::vector<fs::path> completed;
+    for (const QString& completion : completions) completed.emplace_back(completion.toStdString());
+    EXPECT_EQ(completed, std::vector<fs::path>{fs::path(home + "/kept.html")});
 }
 
 TEST_F(QtSaveDialog, CancelGivesNoChoice) {
