@@ -2,6 +2,7 @@
 #include "engine/Catalogue.h"
 
 #include <cstddef>
+#include <span>
 
 #include "engine/TextUtil.h"
 
@@ -500,9 +501,54 @@ const char kSinaWeiboHosts[][Catalogue::kEntrySize] = {
     "wx1.sinaimg.cn",
 };
 
+// The domains a browser's block list covers with all their sub-domains: registrable domains
+// that belong to the network alone. A host of the table under a domain that others share
+// (a cloud's, a CDN's, a company portal's) is listed among the exact hosts instead, so that
+// the block list takes that one host and nothing else of its domain.
+
+const char* const kFacebookDomains[] = {"facebook.com", "facebook.net", "fbcdn.net", "fbcdn.com", "fbsbx.com", "fb.com", "fb.me", "fb.gg", "fb.watch", "thefacebook.com", "messenger.com", "m.me"};
+const char* const kFacebookExact[] = {"fbcdn-profile-a.akamaihd.net", "fbcdn-sphotos-a-a.akamaihd.net", "fbstatic-a.akamaihd.net", "fbexternal-a.akamaihd.net"};
+const char* const kTwitterDomains[] = {"twitter.com", "twimg.com", "t.co", "x.com"};
+const char* const kYouTubeDomains[] = {"youtube.com", "youtu.be", "youtube-nocookie.com", "ytimg.com"};
+const char* const kYouTubeExact[] = {"youtubei.googleapis.com", "yt3.ggpht.com"};
+const char* const kLinkedinDomains[] = {"linkedin.com", "lnkd.in", "licdn.com"};
+const char* const kPinterestDomains[] = {"pinterest.com", "pin.it", "pinimg.com", "pinterest.co.uk", "pinterest.de", "pinterest.fr", "pinterest.es", "pinterest.it", "pinterest.ca", "pinterest.com.au", "pinterest.com.mx", "pinterest.jp", "pinterest.ch", "pinterest.nz"};
+const char* const kInstagramDomains[] = {"instagram.com", "cdninstagram.com"};
+const char* const kWhatsAppDomains[] = {"whatsapp.com", "whatsapp.net", "wa.me"};
+const char* const kRedditDomains[] = {"reddit.com", "redd.it"};
+const char* const kTikTokDomains[] = {"tiktok.com", "tiktokcdn.com", "musical.ly"};
+const char* const kLineDomains[] = {"line.me", "line-apps.com", "line-scdn.net", "lin.ee"};
+const char* const kLineExact[] = {"line.naver.jp", "gd2.line.naver.jp"};
+const char* const kMyspaceDomains[] = {"myspace.com", "myspacecdn.com"};
+const char* const kBadooDomains[] = {"badoo.com", "badoocdn.com"};
+const char* const kTumblrDomains[] = {"tumblr.com", "tmblr.co"};
+const char* const kVkDomains[] = {"vk.com", "vkontakte.ru"};
+const char* const kFlickrDomains[] = {"flickr.com", "staticflickr.com", "flic.kr"};
+const char* const kMeetupDomains[] = {"meetup.com", "meetupstatic.com", "meetu.ps"};
+const char* const kQqDomains[] = {"qq.com"};
+const char* const kQqExact[] = {"qzonestyle.gtimg.cn", "q1.qlogo.cn"};
+const char* const kTinderDomains[] = {"tinder.com", "gotinder.com"};
+const char* const kSnapchatDomains[] = {"snapchat.com", "sc-cdn.net"};
+const char* const kSnapchatExact[] = {"feelinsonice-hrd.appspot.com"};
+const char* const kYyDomains[] = {"yy.com", "duowan.com"};
+const char* const kMixDomains[] = {"mix.com", "stumbleupon.com"};
+const char* const kTaggedDomains[] = {"tagged.com", "tagstat.com"};
+const char* const kTwitchDomains[] = {"twitch.tv", "ttvnw.net", "twitchcdn.net", "jtvnw.net"};
+const char* const kMediumDomains[] = {"medium.com"};
+const char* const kXingDomains[] = {"xing.com"};
+const char* const kNextdoorDomains[] = {"nextdoor.com", "nextdoor.co.uk", "nextdoor.nl", "nextdoor.de", "nextdoor.fr"};
+const char* const kFoursquareDomains[] = {"foursquare.com", "4sq.com", "4sqi.net", "swarmapp.com"};
+const char* const kFoursquareExact[] = {"playfoursquare.s3.amazonaws.com"};
+const char* const kCrunchyrollDomains[] = {"crunchyroll.com"};
+const char* const kWattpadDomains[] = {"wattpad.com", "w.tt"};
+const char* const kSinaWeiboDomains[] = {"weibo.com", "weibo.cn", "t.cn"};
+const char* const kSinaWeiboExact[] = {"login.sina.com.cn", "ww1.sinaimg.cn", "wx1.sinaimg.cn"};
+
 struct Network {
     const char* name;
     HostTable table;
+    std::span<const char* const> ownDomains;
+    std::span<const char* const> exactHosts;
 };
 
 template <std::size_t N>
@@ -512,36 +558,36 @@ constexpr HostTable Table(const char (&entries)[N][Catalogue::kEntrySize]) {
 
 // Catalogue order: the index of a network is its slot in the model and in the list rows.
 const Network kNetworks[Catalogue::kCount] = {
-    {"Facebook", Table(kFacebookHosts)},
-    {"Twitter", Table(kTwitterHosts)},
-    {"YouTube", Table(kYouTubeHosts)},
-    {"Linkedin", Table(kLinkedinHosts)},
-    {"Pinterest", Table(kPinterestHosts)},
-    {"Instagram", Table(kInstagramHosts)},
-    {"WhatsApp", Table(kWhatsAppHosts)},
-    {"Reddit", Table(kRedditHosts)},
-    {"TikTok", Table(kTikTokHosts)},
-    {"LINE", Table(kLineHosts)},
-    {"Myspace", Table(kMyspaceHosts)},
-    {"Badoo", Table(kBadooHosts)},
-    {"Tumblr", Table(kTumblrHosts)},
-    {"VK", Table(kVkHosts)},
-    {"Flickr", Table(kFlickrHosts)},
-    {"Meetup", Table(kMeetupHosts)},
-    {"QQ & QZone", Table(kQqHosts)},
-    {"Tinder", Table(kTinderHosts)},
-    {"Snapchat", Table(kSnapchatHosts)},
-    {"YY", Table(kYyHosts)},
-    {"Mix", Table(kMixHosts)},
-    {"Tagged", Table(kTaggedHosts)},
-    {"Twitch", Table(kTwitchHosts)},
-    {"Medium", Table(kMediumHosts)},
-    {"XING", Table(kXingHosts)},
-    {"Nextdoor", Table(kNextdoorHosts)},
-    {"Foursquare", Table(kFoursquareHosts)},
-    {"Crunchyroll", Table(kCrunchyrollHosts)},
-    {"Wattpad", Table(kWattpadHosts)},
-    {"Sina Weibo", Table(kSinaWeiboHosts)},
+    {"Facebook", Table(kFacebookHosts), kFacebookDomains, kFacebookExact},
+    {"Twitter", Table(kTwitterHosts), kTwitterDomains, {}},
+    {"YouTube", Table(kYouTubeHosts), kYouTubeDomains, kYouTubeExact},
+    {"Linkedin", Table(kLinkedinHosts), kLinkedinDomains, {}},
+    {"Pinterest", Table(kPinterestHosts), kPinterestDomains, {}},
+    {"Instagram", Table(kInstagramHosts), kInstagramDomains, {}},
+    {"WhatsApp", Table(kWhatsAppHosts), kWhatsAppDomains, {}},
+    {"Reddit", Table(kRedditHosts), kRedditDomains, {}},
+    {"TikTok", Table(kTikTokHosts), kTikTokDomains, {}},
+    {"LINE", Table(kLineHosts), kLineDomains, kLineExact},
+    {"Myspace", Table(kMyspaceHosts), kMyspaceDomains, {}},
+    {"Badoo", Table(kBadooHosts), kBadooDomains, {}},
+    {"Tumblr", Table(kTumblrHosts), kTumblrDomains, {}},
+    {"VK", Table(kVkHosts), kVkDomains, {}},
+    {"Flickr", Table(kFlickrHosts), kFlickrDomains, {}},
+    {"Meetup", Table(kMeetupHosts), kMeetupDomains, {}},
+    {"QQ & QZone", Table(kQqHosts), kQqDomains, kQqExact},
+    {"Tinder", Table(kTinderHosts), kTinderDomains, {}},
+    {"Snapchat", Table(kSnapchatHosts), kSnapchatDomains, kSnapchatExact},
+    {"YY", Table(kYyHosts), kYyDomains, {}},
+    {"Mix", Table(kMixHosts), kMixDomains, {}},
+    {"Tagged", Table(kTaggedHosts), kTaggedDomains, {}},
+    {"Twitch", Table(kTwitchHosts), kTwitchDomains, {}},
+    {"Medium", Table(kMediumHosts), kMediumDomains, {}},
+    {"XING", Table(kXingHosts), kXingDomains, {}},
+    {"Nextdoor", Table(kNextdoorHosts), kNextdoorDomains, {}},
+    {"Foursquare", Table(kFoursquareHosts), kFoursquareDomains, kFoursquareExact},
+    {"Crunchyroll", Table(kCrunchyrollHosts), kCrunchyrollDomains, {}},
+    {"Wattpad", Table(kWattpadHosts), kWattpadDomains, {}},
+    {"Sina Weibo", Table(kSinaWeiboHosts), kSinaWeiboDomains, kSinaWeiboExact},
 };
 
 }  // namespace
@@ -554,6 +600,14 @@ HostTable Catalogue::TableFor(const char* name) {
         if (EqualsNoCase(name, network.name)) return network.table;
     }
     return {nullptr, 0};
+}
+
+Catalogue::BlockedNames Catalogue::BlockedNamesFor(const char* name) {
+    if (name == nullptr) return {};
+    for (const Network& network : kNetworks) {
+        if (EqualsNoCase(name, network.name)) return {network.ownDomains, network.exactHosts};
+    }
+    return {};
 }
 
 }  // namespace hushline

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <span>
+
 namespace hushline {
 
 // The fixed catalogue of built-in networks and their host tables. Every entry is a host
@@ -21,6 +23,19 @@ public:
     // The host table of the catalogue network whose name equals name ignoring case; an
     // empty table (count 0) when there is none.
     static HostTable TableFor(const char* name);
+
+    // What of a network a browser's block list covers, for the catalogue network whose name
+    // equals `name` ignoring case (both empty when there is none). Every host of its table
+    // lies under one of its own domains or is one of its exact hosts.
+    struct BlockedNames {
+        // Registrable domains that are the network's alone: each is covered with every
+        // sub-domain, also those the table does not list.
+        std::span<const char* const> ownDomains;
+        // Hosts under a domain others share (a cloud's, a CDN's, a portal's): each is
+        // covered as that host only.
+        std::span<const char* const> exactHosts;
+    };
+    static BlockedNames BlockedNamesFor(const char* name);
 };
 
 }  // namespace hushline

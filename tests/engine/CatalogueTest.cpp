@@ -126,6 +126,77 @@ TEST(Catalogue, UnknownNamesHaveAnEmptyTable) {
     EXPECT_EQ(Catalogue::TableFor(nullptr).count, 0);
 }
 
+bool IsUnder(std::string_view host, std::string_view domain) {
+    return host == domain ||
+           (host.size() > domain.size() && host.ends_with(domain) && host[host.size() - domain.size() - 1] == '.');
+}
+
+// Suffixes under which anyone registers a name, and domains whose hosts belong to many
+// parties: none of them may be covered with its sub-domains, or the browsers would refuse
+// half the web for one network.
+constexpr std::string_view kSharedDomains[] = {
+    "com", "net", "org", "io", "co", "me", "tv", "cn", "jp", "ru", "de", "fr", "es", "it", "ca", "ch", "nl", "nz",
+    "in", "ly", "ps", "tt", "gg", "be", "ee", "kr", "co.uk", "com.au", "com.mx", "com.cn", "co.jp",
+    // Clouds, CDNs and portals that carry other sites too.
+    "googleapis.com", "google.com", "ggpht.com", "googleusercontent.com", "gstatic.com", "appspot.com",
+    "akamaihd.net", "akamaized.net", "akamai.net", "cloudfront.net", "amazonaws.com", "s3.amazonaws.com",
+    "fastly.net", "azureedge.net", "cloudflare.com", "gtimg.cn", "qlogo.cn", "naver.jp", "sina.com.cn",
+    "sinaimg.cn", "edgekey.net", "edgesuite.net",
+};
+
+TEST(Catalogue, EveryTableHostIsCoveredByItsOwnDomainsOrListedExactly) {
+    for (int i = 0; i < Catalogue::kCount; ++i) {
+        const char* name = Catalogue::Name(i);
+        SCOPED_TRACE(name);
+        const HostTable table = Catalogue::TableFor(name);
+        const Catalogue::BlockedNames names = Catalogue::BlockedNamesFor(name);
+        EXPECT_FALSE(names.ownDomains.empty());
+        for (int e = 0; e < table.count; ++e) {
+            const std::string_view host = table.entries[e];
+            bool covered = false;
+            for (const char* domain : names.ownDomains) covered = covered || IsUnder(host, domain);
+            bool exact = false;
+            for (const char* listed : names.exactHosts) exact = exact || host == listed;
+            EXPECT_TRUE(covered != exact) << host << (covered ? " is listed exactly under an own domain" : " is not covered");
+        }
+        // Nothing is covered that the table does not name or lead to.
+        for (const char* listed : names.exactHosts) {
+            bool inTable = false;
+            for (int e = 0; e < table.count; ++e) inTable = inTable || std::string_view(table.entries[e]) == listed;
+            EXPECT_TRUE(inTable) << listed;
+        }
+        for (const char* domain : names.ownDomains) {
+            SCOPED_TRACE(domain);
+            EXPECT_TRUE(IsPlainHost(domain));
+            bool leads = false;
+            for (int e = 0; e < table.count; ++e) leads = leads || IsUnder(table.entries[e], domain);
+            EXPECT_TRUE(leads) << "no host of the table lies under it";
+            for (std::string_view shared : kSharedDomains) {
+                EXPECT_FALSE(IsUnder(shared, domain)) << "covers the shared " << shared;
+            }
+            // An own domain under a shared platform's domain is a host of that platform.
+            for (std::string_view platform : {"googleapis.com", "akamaihd.net", "cloudfront.net", "amazonaws.com",
+                                              "appspot.com", "ggpht.com", "gtimg.cn", "sinaimg.cn", "naver.jp"})
+                EXPECT_FALSE(IsUnder(domain, platform)) << "under " << platform;
+        }
+    }
+}
+
+TEST(Catalogue, NoOwnDomainBelongsToTwoNetworks) {
+    std::map<std::string, std::string> owner;
+    for (int i = 0; i < Catalogue::kCount; ++i) {
+        for (const char* domain : Catalogue::BlockedNamesFor(Catalogue::Name(i)).ownDomains) {
+            for (const auto& [other, network] : owner)
+                EXPECT_FALSE(IsUnder(domain, other) || IsUnder(other, domain))
+                    << domain << " of " << Catalogue::Name(i) << " meets " << other << " of " << network;
+            owner[domain] = Catalogue::Name(i);
+        }
+    }
+    EXPECT_TRUE(Catalogue::BlockedNamesFor("no such network").ownDomains.empty());
+    EXPECT_EQ(Catalogue::BlockedNamesFor("sina weibo").ownDomains.data(),
+              Catalogue::BlockedNamesFor("Sina Weibo").ownDomains.data());
+}
+
 TEST(Catalogue, NameOutsideTheCatalogueIsEmpty) {
     EXPECT_STREQ(Catalogue::Name(-1), "");
     EXPECT_STREQ(Catalogue::Name(Catalogue::kCount), "");
