@@ -36,6 +36,8 @@ public:
     }
     bool SyncDirectory(const std::string& directory) override { return m_inner.SyncDirectory(directory); }
     bool RemovePlainFile(const std::string& path) override { return m_inner.RemovePlainFile(path); }
+    bool MakeDirectory(const std::string& path) override { return m_inner.MakeDirectory(path); }
+    bool RemoveEmptyDirectory(const std::string& path) override { return m_inner.RemoveEmptyDirectory(path); }
     bool ListDirectory(const std::string& directory, std::vector<std::string>& names) override {
         return m_inner.ListDirectory(directory, names);
     }

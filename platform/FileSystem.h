@@ -97,6 +97,12 @@ public:
     // The names of a directory's entries, "." and ".." left out, in no particular order.
     // False, with `names` empty, when the directory cannot be read.
     virtual bool ListDirectory(const std::string& directory, std::vector<std::string>& names) = 0;
+    // Makes one new directory (its parent must exist): readable by all, writable by its
+    // owner. False when it cannot be made or something is at the path already.
+    virtual bool MakeDirectory(const std::string& path) = 0;
+    // Deletes a directory that holds nothing; a link, a file or a directory with entries is
+    // left alone. False when nothing was deleted.
+    virtual bool RemoveEmptyDirectory(const std::string& path) = 0;
     // Null when the path cannot be opened or names a directory. The open itself never
     // waits: a named pipe without a writer reads as an empty file.
     virtual std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) = 0;

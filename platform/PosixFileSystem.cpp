@@ -263,6 +263,20 @@ bool PosixFileSystem::ListDirectory(const std::string& directory, std::vector<st
     return complete;
 }
 
+bool PosixFileSystem::MakeDirectory(const std::string& path) {
+    // The mode is set again after the umask took its share (the services run with 0077):
+    // the browsers read these folders as whoever runs them.
+    return ::mkdir(path.c_str(), 0755) == 0 && ::chmod(path.c_str(), 0755) == 0;
+}
+
+bool PosixFileSystem::RemoveEmptyDirectory(const std::string& path) {
+    struct stat st {};
+    // rmdir() refuses a link and a directory with entries by itself; the check keeps a
+    // link to a directory from being taken for one.
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    return ::rmdir(path.c_str()) == 0;
+}
+
 std::unique_ptr<ReadableFile> PosixFileSystem::OpenForReading(const std::string& path) {
     // Without O_NONBLOCK the open of a named pipe waits for a writer, for ever if none
     // comes; reads are blocking again once it is open.

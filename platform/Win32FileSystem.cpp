@@ -178,6 +178,17 @@ bool Win32FileSystem::ListDirectory(const std::string& directory, std::vector<st
     return complete;
 }
 
+bool Win32FileSystem::MakeDirectory(const std::string& path) { return CreateDirectoryA(path.c_str(), nullptr) != 0; }
+
+bool Win32FileSystem::RemoveEmptyDirectory(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
+        (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        return false;
+    }
+    return RemoveDirectoryA(path.c_str()) != 0;
+}
+
 std::unique_ptr<ReadableFile> Win32FileSystem::OpenForReading(const std::string& path) {
     // A directory cannot be opened without FILE_FLAG_BACKUP_SEMANTICS, so it fails here.
     HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

@@ -18,6 +18,8 @@ public:
     bool Remove(const std::string& path) override;
     bool RemovePlainFile(const std::string& path) override;
     bool ListDirectory(const std::string& directory, std::vector<std::string>& names) override;
+    bool MakeDirectory(const std::string& path) override;
+    bool RemoveEmptyDirectory(const std::string& path) override;
     std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) override;
     std::unique_ptr<WritableFile> OpenForWriting(const std::string& path, WriteMode mode) override;
     std::string ResolveLinks(const std::string& path) override;
