@@ -72,9 +72,9 @@ std::vector<std::string> PolicyFiles::MissingFolders(const std::string& path) {
 PolicyFiles::FirefoxPlan PolicyFiles::PlanFirefox(const JsonValue& state, const BrowserBlockList& list) {
     FirefoxPlan plan;
     const std::string& path = m_locations.firefoxFile;
-    plan.existed = m_files.Attributes(path).valid;
+    plan.present = m_files.Attributes(path).valid;
     std::optional<JsonValue> root;
-    if (plan.existed) {
+    if (plan.present) {
         if (!m_files.ReadAll(path, plan.current)) return plan;
         root = JsonValue::Parse(plan.current);
     } else {
@@ -90,13 +90,23 @@ PolicyFiles::FirefoxPlan PolicyFiles::PlanFirefox(const JsonValue& state, const 
     }
     JsonValue* policies = root ? PoliciesOf(*root) : nullptr;
     if (policies == nullptr) return plan;
-    plan.original = plan.current;
-    const JsonValue* remembered = state.Find("firefox");
-    if (plan.existed && remembered != nullptr) {
+    plan.existed = plan.present;
+    if (plan.present) plan.original = plan.current;
+    const JsonValue* remembered = plan.present ? state.Find("firefox") : nullptr;
+    if (remembered != nullptr) {
         // Our share of the last change comes out first; what it replaced stays remembered.
         if (const JsonValue* share = remembered->Find("share")) FirefoxPolicyMerge::Unmerge(*policies, *share);
-        if (const JsonValue* existed = remembered->Find("existed")) plan.existed = existed->BooleanValue();
-        if (const JsonValue* original = remembered->Find("original")) plan.original = original->Text();
+        const JsonValue* written = remembered->Find("written");
+        const JsonValue* original = remembered->Find("original");
+        const JsonValue* existed = remembered->Find("existed");
+        if (written != nullptr && written->Text() == plan.current) {
+            plan.existed = existed != nullptr && existed->BooleanValue();
+            plan.original = original != nullptr ? std::optional<std::string>(original->Text()) : std::nullopt;
+        } else {
+            // Someone changed the file after us: what they wrote is to stay.
+            plan.existed = true;
+            plan.original.reset();
+        }
     }
     if (!FirefoxPolicyMerge::CanMerge(*policies)) return plan;
     plan.share = FirefoxPolicyMerge::Merge(*policies, list.FirefoxPatterns());
@@ -123,7 +133,7 @@ BrowserPolicies::Outcome PolicyFiles::Write(const BrowserBlockList& list) {
     FirefoxPlan firefox = PlanFirefox(state, list);
     if (firefox.readable) {
         JsonValue remembered = JsonValue::Object({{"existed", JsonValue::Boolean(firefox.existed)}});
-        if (firefox.existed) remembered.Set("original", JsonValue::String(firefox.original));
+        if (firefox.original) remembered.Set("original", JsonValue::String(*firefox.original));
         remembered.Set("written", JsonValue::String(firefox.bytes));
         remembered.Set("share", firefox.share);
         state.Set("firefox", std::move(remembered));
@@ -143,7 +153,7 @@ BrowserPolicies::Outcome PolicyFiles::Write(const BrowserBlockList& list) {
         if (m_files.ReadAll(targets[i], now) && now == chromium) continue;
         if (!AtomicFileWriter::Write(m_files, targets[i], chromium)) outcome.failed.push_back(targets[i]);
     }
-    if (firefox.readable && !(firefox.existed && firefox.current == firefox.bytes) &&
+    if (firefox.readable && !(firefox.present && firefox.current == firefox.bytes) &&
         !AtomicFileWriter::Write(m_files, m_locations.firefoxFile, firefox.bytes)) {
         outcome.failed.push_back(m_locations.firefoxFile);
     }
@@ -165,9 +175,9 @@ BrowserPolicies::Outcome PolicyFiles::Remove() {
             const JsonValue* written = remembered->Find("written");
             const JsonValue* original = remembered->Find("original");
             const bool existed = remembered->Find("existed") != nullptr && remembered->Find("existed")->BooleanValue();
-            if (written != nullptr && now == written->Text()) {
+            if (written != nullptr && now == written->Text() && (!existed || original != nullptr)) {
                 // Nobody changed it since: it gets back exactly what it held, or goes.
-                done = existed ? AtomicFileWriter::Write(m_files, path, original != nullptr ? original->Text() : "")
+                done = existed ? AtomicFileWriter::Write(m_files, path, original->Text())
                                : m_files.RemovePlainFile(path);
                 if (!done) outcome.failed.push_back(path);
             } else {
@@ -177,9 +187,10 @@ BrowserPolicies::Outcome PolicyFiles::Remove() {
                     outcome.unreadable.push_back(path);
                     done = false;
                 } else {
+                    const JsonValue before = *root;
                     if (const JsonValue* share = remembered->Find("share")) FirefoxPolicyMerge::Unmerge(*policies, *share);
-                    const std::string bytes = root->Dump();
-                    done = bytes == now || AtomicFileWriter::Write(m_files, path, bytes);
+                    // A file that holds nothing of ours keeps its bytes as they are.
+                    done = *root == before || AtomicFileWriter::Write(m_files, path, root->Dump());
                     if (!done) outcome.failed.push_back(path);
                 }
             }

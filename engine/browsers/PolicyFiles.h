@@ -51,9 +51,13 @@ public:
 private:
     struct FirefoxPlan {
         bool readable = false;
+        bool present = false;  // the file is there now
+        // Whether the file was there before our first write, and its bytes then: while
+        // nobody else changed it since, taking our share out gives back exactly those
+        // bytes (or no file). Once someone did, our share is taken out of what is there.
         bool existed = false;
+        std::optional<std::string> original;
         std::string current;  // the file's bytes now (empty when there is none)
-        std::string original;
         std::string bytes;    // what the file is to hold
         JsonValue share;
     };
