@@ -17,6 +17,7 @@
 #include "engine/StatusRefresh.h"
 #include "engine/TextUtil.h"
 #include "platform/SystemNetwork.h"
+#include "engine/browsers/SystemBrowserPolicies.h"
 
 namespace hushline {
 
@@ -50,8 +51,10 @@ CliApplication::CliApplication(SystemPaths paths, FileSystem& files, FileSystem&
       m_out(out),
       m_err(err),
       m_model(std::make_unique<NetworkModel>()),
+      m_policies(SystemBrowserPolicies::For(files, paths)),
       m_store(paths.settingsFile, files),
       m_actions(files, m_store, std::move(paths)) {
+    if (m_policies != nullptr) m_actions.SetBrowserPolicies(*m_policies);
     // One command a process: settings.db is opened once for all of its reads and writes.
     m_store.KeepConnection();
 }
@@ -85,11 +88,17 @@ int CliApplication::Run(const CommandLine& line) {
     if (!line.HostsFile()) m_actions.SetSystemNetwork(SystemNetwork::Default());
     // Runs for the package's purge, which has no password to give: whoever may run it can
     // edit the hosts file by hand anyway, and it does not change settings.db (it takes the
-    // change lock beside it and reads the locks).
+    // change lock beside it and reads the locks). The browsers' policies go with the section,
+    // so that the purge leaves no trace of either; a removal that was refused keeps both.
     if (line.GetCommand() == CommandLine::Command::RemoveSection) {
         const HostsSectionRemoval::Locks locks =
             line.EvenIfLocked() ? HostsSectionRemoval::Locks::Overridden : HostsSectionRemoval::Locks::Heeded;
-        return Say(OutcomeMessages::ForRemoveSection(m_actions.RemoveSection(locks)));
+        const HostsSectionRemoval::Outcome removal = m_actions.RemoveSection(locks);
+        const int section = Say(OutcomeMessages::ForRemoveSection(removal));
+        if (removal.result == HostsSectionRemoval::Result::Busy || removal.result == HostsSectionRemoval::Result::Locked)
+            return section;
+        const int policies = Say(OutcomeMessages::ForBrowsersRemoved(m_actions.RemoveBrowserPolicies()));
+        return section != kExitSuccess ? section : policies;
     }
     // The system's timer and the guard's units run these with no one to give a password.
     // They only carry out what settings.db holds, which commands that asked for it stored.
@@ -135,6 +144,10 @@ int CliApplication::Run(const CommandLine& line) {
         case CommandLine::Command::ConnectionsOn: return Connections(true);
         case CommandLine::Command::ConnectionsOff: return Connections(false);
         case CommandLine::Command::ConnectionsStatus: return ConnectionsStatus();
+        case CommandLine::Command::BrowsersOn:
+        case CommandLine::Command::BrowsersOff:
+        case CommandLine::Command::BrowsersStatus: return Browsers(line.GetCommand());
+        case CommandLine::Command::Browsers:
         case CommandLine::Command::ScheduleRun:
         case CommandLine::Command::GuardRun:
         case CommandLine::Command::Schedule:
@@ -255,6 +268,27 @@ int CliApplication::Print(const std::string& line) {
 int CliApplication::Apply() {
     std::vector<NetworkRow> rows = Rows();
     return Say(OutcomeMessages::ForBlockChange(m_actions.Apply(rows, *m_model)));
+}
+
+int CliApplication::Browsers(CommandLine::Command command) {
+    if (command == CommandLine::Command::BrowsersStatus) {
+        const BrowserPolicyChange::State state = m_actions.BrowsersStatus();
+        if (!state.managed) return Say(OutcomeMessages::ForBrowsers({BrowserPolicyChange::Outcome::Result::Unmanaged, {}}, false));
+        if (!state.readable) return Fail(kMessageStoreOpenAtStart);
+        m_out << (state.on ? CliTexts::kBrowsersOn : CliTexts::kBrowsersOff) << '\n' << std::flush;
+        for (const std::string& place : state.disagreeing)
+            m_err << (state.on ? CliTexts::PolicyMissing(place) : CliTexts::PolicyLeft(place)) << '\n';
+        m_err << std::flush;
+        return state.disagreeing.empty() ? kExitSuccess : kExitFailure;
+    }
+    const bool on = command == CommandLine::Command::BrowsersOn;
+    const OutcomeMessages::Messages messages =
+        OutcomeMessages::ForBrowsers(on ? m_actions.BrowsersOn() : m_actions.BrowsersOff(), on);
+    const int status = Say(messages);
+    // The confirmation is the window's message box and the command line's answer.
+    for (const OutcomeMessages::Message& message : messages)
+        if (message.severity == OutcomeMessages::Severity::Information) m_out << message.text << '\n' << std::flush;
+    return status;
 }
 
 }  // namespace hushline

@@ -9,6 +9,8 @@
 #include "engine/Actions.h"
 #include "engine/MemoryNetworkRows.h"
 #include "engine/OutcomeMessages.h"
+#include "engine/browsers/BrowserPolicies.h"
+#include "cli/CommandLine.h"
 #include "platform/SystemPaths.h"
 #include "store/SettingsStore.h"
 
@@ -57,6 +59,8 @@ private:
     int ConnectionsStatus();
     // A line of the command's own on standard output.
     int Print(const std::string& line);
+    // browsers on, off and status.
+    int Browsers(CommandLine::Command command);
     // The network list as the window would show it now.
     std::vector<NetworkRow> Rows();
     // The timetable's, timed blocks' and guard's commands, for this command line's files.
@@ -74,6 +78,8 @@ private:
     std::ostream& m_out;
     std::ostream& m_err;
     std::unique_ptr<NetworkModel> m_model;
+    // The system's browser policies, when the hosts file is the system's; they outlive m_actions.
+    std::unique_ptr<BrowserPolicies> m_policies;
     SettingsStore m_store;
     Actions m_actions;
     MemoryNetworkRows m_rows;

@@ -70,6 +70,15 @@ struct CliTexts {
         "Closing connections is off: a block only rewrites the hosts file, and open connections stay until the "
         "programs close them.";
 
+    // The browsers option.
+    static constexpr const char* kBrowsersOn = "The browsers option is on.";
+    static constexpr const char* kBrowsersOff = "The browsers option is off.";
+    static std::string PolicyMissing(const std::string& place) {
+        return place + " does not hold Hushline's browser policies for what is blocked now.";
+    }
+    static std::string PolicyLeft(const std::string& place) {
+        return place + " still holds Hushline's browser policies.";
+    }
     static std::string Rewritten(const std::string& hostsPath) {
         return "The hosts file " + hostsPath + " was rewritten from settings.db.";
     }

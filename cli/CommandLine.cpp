@@ -100,6 +100,13 @@ constexpr CommandLine::CommandEntry kCommands[] = {
      "delivery network) lose their connections too and cannot be reached there for that time. off leaves open "
      "connections as they are and lets every refused address through again at once; status tells which. Only "
      "a change of the system's own hosts file (no --hosts) closes anything."},
+    {"browsers", CommandLine::Command::Browsers, "on | off | status", "keep the browsers' own policies in step",
+     "on writes the browsers' managed policies and keeps them in step with every change: DNS over HTTPS off and "
+     "locked in Chromium, Chrome, Edge and Firefox, and the blocked networks with their sub-domains in their block "
+     "lists, which show the browser's own blocked page (Firefox reads them when it starts, and its DNS cache is "
+     "kept to a second so that an open Firefox follows the hosts file). off takes them out and gives back what "
+     "was there before; status tells whether it is on and whether every policy file holds what it should. It "
+     "follows the system's own hosts file only, so it takes no --hosts."},
 };
 
 constexpr CommandLine::Placeholder kPlaceholders[] = {
@@ -140,6 +147,10 @@ constexpr SubcommandName kConnectionsCommands[] = {
     {"on", CommandLine::Command::ConnectionsOn},
     {"off", CommandLine::Command::ConnectionsOff},
     {"status", CommandLine::Command::ConnectionsStatus},
+constexpr SubcommandName kBrowsersCommands[] = {
+    {"on", CommandLine::Command::BrowsersOn},
+    {"off", CommandLine::Command::BrowsersOff},
+    {"status", CommandLine::Command::BrowsersStatus},
 };
 
 constexpr const char* kDurationForm = "--for needs a duration such as 2h, 90m or 1h30m, of at most 366 days";
@@ -213,6 +224,9 @@ CommandLine::Command CommandLine::Family(Command command) {
         case Command::ConnectionsOn:
         case Command::ConnectionsOff:
         case Command::ConnectionsStatus: return Command::Connections;
+        case Command::BrowsersOn:
+        case Command::BrowsersOff:
+        case Command::BrowsersStatus: return Command::Browsers;
         default: return command;
     }
 }
@@ -339,6 +353,7 @@ bool CommandLine::CheckArguments() {
         case Command::Schedule: return CheckScheduleArguments();
         case Command::Guard: return CheckGuardArguments();
         case Command::Connections: return CheckConnectionsArguments();
+        case Command::Browsers: return CheckBrowsersArguments();
         case Command::ScheduleAdd:
         case Command::ScheduleList:
         case Command::ScheduleRemove:
@@ -350,6 +365,9 @@ bool CommandLine::CheckArguments() {
         case Command::ConnectionsOn:
         case Command::ConnectionsOff:
         case Command::ConnectionsStatus:
+        case Command::BrowsersOn:
+        case Command::BrowsersOff:
+        case Command::BrowsersStatus:
         case Command::None:
             break;
     }
@@ -546,6 +564,28 @@ bool CommandLine::CheckConnectionsArguments() {
         return false;
     }
     m_arguments.clear();
+    return true;
+}
+
+bool CommandLine::CheckBrowsersArguments() {
+    const std::string word = m_arguments.empty() ? std::string() : m_arguments.front();
+    for (const SubcommandName& name : kBrowsersCommands)
+        if (word == name.word) m_command = name.command;
+    if (m_command == Command::Browsers) {
+        m_error = "browsers needs on, off or status";
+        return false;
+    }
+    if (m_arguments.size() != 1) {
+        m_error = "browsers " + word + " takes no argument";
+        return false;
+    }
+    m_arguments.clear();
+    // The browsers' lookups read the system's hosts file, and no other.
+    if (m_hostsFile) {
+        m_error = "browsers " + word + " keeps the browsers in step with the system's own hosts file, " +
+                  SystemPaths::HostsFilePath() + ": it takes no --hosts";
+        return false;
+    }
     return true;
 }
 

@@ -27,7 +27,8 @@ public:
         // "schedule" and "guard" with their own command word after them.
         Schedule, ScheduleAdd, ScheduleList, ScheduleRemove, ScheduleRun,
         Guard, GuardOn, GuardOff, GuardStatus, GuardRun,
-        Connections, ConnectionsOn, ConnectionsOff, ConnectionsStatus
+        Connections, ConnectionsOn, ConnectionsOff, ConnectionsStatus,
+        Browsers, BrowsersOn, BrowsersOff, BrowsersStatus
     };
     // The command of the table a parsed command belongs to: Schedule for "schedule add",
     // the command itself for one without words of its own.
@@ -123,6 +124,7 @@ private:
     bool CheckScheduleAdd();
     bool CheckGuardArguments();
     bool CheckConnectionsArguments();
+    bool CheckBrowsersArguments();
     // Sorts the arguments into names (left in m_arguments) and options: "--" ends the
     // options, "--all" and "--locked" are flags, each of `valued` takes a value ("--for 2h"
     // or "--for=2h") that `take` checks and keeps. Names and --all exclude each other, and

@@ -15,6 +15,7 @@
 #include "engine/TextLimits.h"
 #include "engine/TextUtil.h"
 #include "platform/SystemNetwork.h"
+#include "engine/browsers/PolicyFollower.h"
 
 namespace hushline {
 
@@ -43,6 +44,14 @@ Actions::Actions(FileSystem& files, NetworkStore& store, SystemPaths paths, cons
 void Actions::SetSystemNetwork(SystemNetwork* network) {
     m_network = network;
     m_connections.SetNetwork(network);
+}
+
+Actions::~Actions() = default;
+
+void Actions::SetBrowserPolicies(BrowserPolicies& policies) {
+    m_policies = &policies;
+    m_policyFollower = std::make_unique<PolicyFollower>(m_store.Options(), policies);
+    m_rewrite.AddFollower(*m_policyFollower);
 }
 
 LoadOutcome Actions::Load(NetworkModel& model) {
@@ -194,6 +203,16 @@ HostsGuard::Switch Actions::GuardCanSwitch() {
 bool Actions::GuardIsOn() { return m_units != nullptr && HostsGuard(*m_units).IsOn(); }
 
 HostsGuard::RunOutcome Actions::RunGuard() { return HostsGuard::Run(m_files, m_store, m_rewrite, m_paths.hostsFile); }
+
+BrowserPolicyChange::Outcome Actions::BrowsersOn() { return BrowserPolicyChange(m_store, m_policies).On(); }
+
+BrowserPolicyChange::Outcome Actions::BrowsersOff() { return BrowserPolicyChange(m_store, m_policies).Off(); }
+
+BrowserPolicyChange::State Actions::BrowsersStatus() { return BrowserPolicyChange(m_store, m_policies).Status(); }
+
+BrowserPolicyChange::Outcome Actions::RemoveBrowserPolicies() {
+    return BrowserPolicyChange(m_store, m_policies).RemoveAll();
+}
 
 std::string Actions::WebsiteToVisit(const NetworkRow& row) {
     // A built-in network's name wins, even for a custom row of the same name.

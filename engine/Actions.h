@@ -22,6 +22,7 @@
 #include "engine/UnsavedStatusesStore.h"
 #include "engine/connections/ConnectionCloser.h"
 #include "engine/connections/ResolverCheck.h"
+#include "engine/browsers/BrowserPolicyChange.h"
 #include "platform/SystemClock.h"
 #include "platform/SystemPaths.h"
 
@@ -30,7 +31,9 @@ namespace hushline {
 class Clock;
 class FileSystem;
 class NetworkRows;
+class BrowserPolicies;
 class NetworkStore;
+class PolicyFollower;
 class ServiceUnits;
 class SystemNetwork;
 struct NetworkModel;
@@ -52,6 +55,7 @@ public:
     // The same on another clock than the machine's, for tests.
     Actions(FileSystem& files, NetworkStore& store, SystemPaths paths, const Clock& clock,
             UnsavedStatuses* unsaved = nullptr);
+    ~Actions();
     Actions(const Actions&) = delete;
     Actions& operator=(const Actions&) = delete;
 
@@ -65,6 +69,10 @@ public:
     // empties the system's name caches, and CheckResolver asks the system's resolver.
     // None (the default) elsewhere: a hosts file of one's own changes nothing else.
     void SetSystemNetwork(SystemNetwork* network);
+    // The browsers' policies every written hosts file is followed by while the browsers
+    // option is on (SystemBrowserPolicies::For). Given once, before the first change; none
+    // (the default) where the hosts file is not the system's. They must outlive this.
+    void SetBrowserPolicies(BrowserPolicies& policies);
 
     // Start-up: the catalogue, then what settings.db holds (created on the first run).
     LoadOutcome Load(NetworkModel& model);
@@ -155,6 +163,14 @@ public:
     HostsGuard::Switch GuardCanSwitch();
     HostsGuard::RunOutcome RunGuard();
 
+    // The browsers option (BrowserPolicyChange): switched under the change lock, with the
+    // policies written for what is blocked now or taken out; and whether the places agree.
+    BrowserPolicyChange::Outcome BrowsersOn();
+    BrowserPolicyChange::Outcome BrowsersOff();
+    BrowserPolicyChange::State BrowsersStatus();
+    // Every trace of the policies out, the option left as it is (remove-section).
+    BrowserPolicyChange::Outcome RemoveBrowserPolicies();
+
     // What Visit Website opens for a row: a built-in network's main site as a hosts-file
     // line, a custom network's first site as an address; empty when there is none (a
     // website list of fewer than four bytes).
@@ -180,6 +196,8 @@ private:
     ServiceUnits* m_units = nullptr;
     SystemNetwork* m_network = nullptr;
     ConnectionCloser m_connections;
+    BrowserPolicies* m_policies = nullptr;
+    std::unique_ptr<PolicyFollower> m_policyFollower;
 };
 
 }  // namespace hushline

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -227,6 +228,30 @@ inline constexpr const char* kMessageGuardSwitchFailed =
     "The guard could not be switched: systemctl failed (see its message above).";
 inline constexpr const char* kMessageGuardNoSystemd =
     "systemd does not run this machine, so no unit can watch the hosts file."; 
+// The browsers option.
+inline constexpr const char* kMessageBrowsersOn =
+    "The browsers option is on: Chromium, Chrome, Edge and Firefox keep DNS over HTTPS off and refuse the blocked "
+    "Social Networks with their sub-domains. A Firefox that is open follows it from its next start.";
+inline constexpr const char* kMessageBrowsersOff =
+    "The browsers option is off: the browsers' policies are as they were before Hushline wrote them.";
+inline constexpr const char* kMessageBrowsersUnmanaged =
+    "The browsers follow the system's own hosts file only, and this is another one: nothing was changed.";
+inline constexpr const char* kMessageBrowsersNotStored =
+    "The browsers option could not be saved to Settings file (Settings.db). Nothing was changed.";
+// A policies file that is not JSON, or holds a policy of ours in another form.
+inline std::string BrowserPolicyUnreadableText(const std::string& place) {
+    return place + " holds what Hushline cannot read as browser policies, so it was left as it is, and that browser "
+                   "does not get Hushline's policies.";
+}
+inline std::string BrowserPolicyFailedText(const std::string& place) {
+    return "The browsers' policies in " + place + " could not be changed.";
+}
+// The block lists take a limited number of entries.
+inline std::string BrowserEntriesLeftOutText(std::size_t count) {
+    return "The browsers take 1000 names a block list, so " + std::to_string(count) +
+           " names of the blocked Social Networks are not in theirs (the hosts file blocks them all the same).";
+}
+
 // The check could not read the hosts file.
 inline std::string HostsUnreadableText(const std::string& hostsPath) {
     return "The hosts file " + hostsPath + " could not be read.";

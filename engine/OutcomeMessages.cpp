@@ -240,4 +240,43 @@ Messages OutcomeMessages::ForResolverCheck(const std::vector<ResolverCheck::Stra
     return messages;
 }
 
+namespace {
+
+Messages PlaceFailures(const BrowserPolicies::Outcome& places) {
+    Messages messages;
+    for (const std::string& place : places.unreadable)
+        messages.push_back({BrowserPolicyUnreadableText(place), Severity::Warning});
+    for (const std::string& place : places.failed) messages.push_back({BrowserPolicyFailedText(place), Severity::Error});
+    if (places.leftOut > 0) messages.push_back({BrowserEntriesLeftOutText(places.leftOut), Severity::Warning});
+    return messages;
+}
+
+}  // namespace
+
+Messages OutcomeMessages::ForBrowsers(const BrowserPolicyChange::Outcome& outcome, bool on) {
+    using Result = BrowserPolicyChange::Outcome::Result;
+    switch (outcome.result) {
+        case Result::Done: {
+            Messages messages = {{on ? kMessageBrowsersOn : kMessageBrowsersOff, Severity::Information}};
+            for (Message& message : PlaceFailures(outcome.places)) messages.push_back(std::move(message));
+            return messages;
+        }
+        case Result::Unmanaged: return {{kMessageBrowsersUnmanaged, Severity::Warning}};
+        case Result::Busy: return {{kMessageChangeLocked, Severity::Warning}};
+        case Result::StoreFailed: return {{kMessageBrowsersNotStored, Severity::Error}};
+    }
+    return {};
+}
+
+Messages OutcomeMessages::ForBrowsersRemoved(const BrowserPolicyChange::Outcome& outcome) {
+    using Result = BrowserPolicyChange::Outcome::Result;
+    switch (outcome.result) {
+        case Result::Done: return PlaceFailures(outcome.places);
+        case Result::Unmanaged: return {};
+        case Result::Busy: return {{kMessageChangeLocked, Severity::Warning}};
+        case Result::StoreFailed: return {{kMessageBrowsersNotStored, Severity::Error}};
+    }
+    return {};
+}
+
 }  // namespace hushline

@@ -17,6 +17,7 @@
 #include "engine/ScheduleChange.h"
 #include "engine/StoreOutcome.h"
 #include "engine/connections/ResolverCheck.h"
+#include "engine/browsers/BrowserPolicyChange.h"
 
 namespace hushline {
 
@@ -82,6 +83,11 @@ public:
     static Messages ForOptionRead(bool read);
     // The blocked host names the system's resolver answers otherwise: a warning each.
     static Messages ForResolverCheck(const std::vector<ResolverCheck::Stray>& strays);
+    // Switching the browsers option on or off (`on` says which was asked): the
+    // confirmation, then each place left alone or not written; and the removal of every
+    // trace that remove-section makes (failures only).
+    static Messages ForBrowsers(const BrowserPolicyChange::Outcome& outcome, bool on);
+    static Messages ForBrowsersRemoved(const BrowserPolicyChange::Outcome& outcome);
 };
 
 }  // namespace hushline

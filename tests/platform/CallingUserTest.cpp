@@ -76,6 +76,8 @@ public:
     bool OverwriteInPlace(const std::string&, std::string_view) override { return false; }
     bool RemovePlainFile(const std::string&) override { return false; }
     bool ListDirectory(const std::string&, std::vector<std::string>&) override { return false; }
+    bool MakeDirectory(const std::string&) override { return false; }
+    bool RemoveEmptyDirectory(const std::string&) override { return false; }
     std::unique_ptr<FileLock> LockFile(const std::string&, std::chrono::milliseconds) override {
         return std::make_unique<FileLock>();
     }

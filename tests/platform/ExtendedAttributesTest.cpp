@@ -74,6 +74,8 @@ public:
     bool ListDirectory(const std::string& directory, std::vector<std::string>& names) override {
         return Real().ListDirectory(directory, names);
     }
+    bool MakeDirectory(const std::string& path) override { return Real().MakeDirectory(path); }
+    bool RemoveEmptyDirectory(const std::string& path) override { return Real().RemoveEmptyDirectory(path); }
     std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) override {
         return Real().OpenForReading(path);
     }

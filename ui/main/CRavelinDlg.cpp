@@ -20,6 +20,7 @@
 #include "engine/ServiceHints.h"
 #include "engine/ServiceUnits.h"
 #include "engine/StatusRefresh.h"
+#include "engine/browsers/SystemBrowserPolicies.h"
 #include "platform/FileSystem.h"
 #include "platform/Pause.h"
 #include "platform/ProcessRunner.h"
@@ -145,6 +146,7 @@ CRavelinDlg::CRavelinDlg(SystemPaths paths, MainWindowSeams seams, QWidget* pare
       m_reportFiles(seams.reportFiles == nullptr ? FileSystem::Default() : *seams.reportFiles),
       m_messages(this, seams.messages),
       m_pMessageSeam(seams.messages),
+      m_policies(SystemBrowserPolicies::For(m_files, m_paths)),
       m_store(m_paths.settingsFile, m_files, OwnThreadWaits(seams.storeWaits)),
       m_workerStore(m_paths.settingsFile, m_files, seams.storeWaits),
       m_actions(m_files, m_store, m_paths, seams.clock != nullptr ? *seams.clock : m_systemClock, &m_unsaved),
@@ -159,6 +161,10 @@ CRavelinDlg::CRavelinDlg(SystemPaths paths, MainWindowSeams seams, QWidget* pare
     // follows the same rule.
     m_workerActions.SetSystemNetwork(seams.network);
     m_actions.SetSystemNetwork(seams.network);
+    if (m_policies != nullptr) {
+        m_actions.SetBrowserPolicies(*m_policies);
+        m_workerActions.SetBrowserPolicies(*m_policies);
+    }
     // The window and its controls, as the template describes them.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);

@@ -16,6 +16,7 @@
 #include "engine/NetworkRow.h"
 #include "engine/OutcomeMessages.h"
 #include "platform/SystemClock.h"
+#include "engine/browsers/BrowserPolicies.h"
 #include "platform/SystemPaths.h"
 #include "store/SettingsStore.h"
 #include "ui/controls/ListSortState.h"
@@ -186,6 +187,9 @@ private:
     WindowMessageOwner m_messages;
     // Where the dialogs this window opens send their messages: null for their own boxes.
     MessageOwner* m_pMessageSeam;
+    // The system's browser policies, followed by both Actions while the browsers option is
+    // on; none where the hosts file is not the system's (the tests' own files).
+    std::unique_ptr<BrowserPolicies> m_policies;
     // settings.db as the window's own thread and its worker use it: the same file and the
     // same unsaved statuses, with waits that keep the window answering.
     SystemClock m_systemClock;

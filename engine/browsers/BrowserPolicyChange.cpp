@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/browsers/BrowserPolicyChange.h"
+
+#include <memory>
+
+#include "engine/MemoryNetworkRows.h"
+#include "engine/NetworkModel.h"
+#include "engine/NetworkStore.h"
+#include "engine/OptionStore.h"
+#include "engine/StatusRefresh.h"
+
+namespace hushline {
+
+namespace {
+
+// The rows of what settings.db holds now; false when it cannot be read.
+bool StoredRows(NetworkStore& store, std::vector<NetworkRow>& rows) {
+    // The model is a large fixed record: it lives on the heap, not on a worker's stack.
+    const auto model = std::make_unique<NetworkModel>();
+    model->InitCatalogue();
+    if (!store.ReloadNetworks(*model)) return false;
+    MemoryNetworkRows list;
+    RefreshStatusList(list, *model);
+    rows = NetworkRow::TakeAll(list);
+    return true;
+}
+
+}  // namespace
+
+BrowserPolicyChange::BrowserPolicyChange(NetworkStore& store, BrowserPolicies* policies)
+    : m_store(store), m_policies(policies) {}
+
+BrowserPolicyChange::Outcome BrowserPolicyChange::On() { return Switch(true); }
+
+BrowserPolicyChange::Outcome BrowserPolicyChange::Off() { return Switch(false); }
+
+BrowserPolicyChange::Outcome BrowserPolicyChange::Switch(bool on) {
+    Outcome outcome;
+    if (m_policies == nullptr) {
+        outcome.result = Outcome::Result::Unmanaged;
+        return outcome;
+    }
+    const std::unique_ptr<FileLock> lock = m_store.LockChanges();
+    if (lock == nullptr) {
+        outcome.result = Outcome::Result::Busy;
+        return outcome;
+    }
+    std::vector<NetworkRow> rows;
+    // The option is stored first: a change that comes after this one follows it.
+    if ((on && !StoredRows(m_store, rows)) || m_store.Options().SaveOption(Option::BrowserPolicies, on) !=
+                                                  StoreOutcome::Saved) {
+        outcome.result = Outcome::Result::StoreFailed;
+        return outcome;
+    }
+    outcome.places = on ? m_policies->Write(BrowserBlockList::ForRows(rows)) : m_policies->Remove();
+    return outcome;
+}
+
+BrowserPolicyChange::Outcome BrowserPolicyChange::RemoveAll() {
+    Outcome outcome;
+    if (m_policies == nullptr) {
+        outcome.result = Outcome::Result::Unmanaged;
+        return outcome;
+    }
+    const std::unique_ptr<FileLock> lock = m_store.LockChanges();
+    if (lock == nullptr) {
+        outcome.result = Outcome::Result::Busy;
+        return outcome;
+    }
+    outcome.places = m_policies->Remove();
+    return outcome;
+}
+
+BrowserPolicyChange::State BrowserPolicyChange::Status() {
+    State state;
+    if (m_policies == nullptr) return state;
+    state.managed = true;
+    std::vector<NetworkRow> rows;
+    state.readable = m_store.Options().LoadOption(Option::BrowserPolicies, state.on) && StoredRows(m_store, rows);
+    if (!state.readable) return state;
+    state.disagreeing = m_policies->Disagreeing(state.on ? std::optional<BrowserBlockList>(BrowserBlockList::ForRows(rows))
+                                                         : std::nullopt);
+    return state;
+}
+
+}  // namespace hushline

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/browsers/BrowserPolicies.h"
+
+namespace hushline {
+
+class NetworkStore;
+class OptionStore;
+
+// The browsers option: while it is on, the browsers' own managed policies keep DNS over
+// HTTPS off and refuse the blocked networks' names and their sub-domains, in step with
+// every change of the hosts file. Only the system's own hosts file has browsers that
+// follow it, so the policies are given only where the files are the system's.
+class BrowserPolicyChange {
+public:
+    struct Outcome {
+        enum class Result {
+            Done,         // switched; `places` tells what could not be written or taken out
+            Unmanaged,    // the hosts file is not the system's: no browser follows it, nothing was done
+            Busy,         // another change kept the change lock: nothing was done
+            StoreFailed,  // settings.db could not be read or did not take the switch: nothing was changed
+        };
+        Result result = Result::Done;
+        BrowserPolicies::Outcome places;
+    };
+    struct State {
+        bool managed = false;  // the policies are the system's (else nothing below is known)
+        bool readable = true;  // settings.db could be read
+        bool on = false;
+        // The places that do not hold what they should now: for an option that is on, our
+        // share for what is blocked; for one that is off, nothing of ours.
+        std::vector<std::string> disagreeing;
+    };
+
+    // `policies` null: the files in use are not the system's.
+    BrowserPolicyChange(NetworkStore& store, BrowserPolicies* policies);
+
+    // Stores the option, then writes the policies for what settings.db holds as blocked,
+    // under the change lock.
+    Outcome On();
+    // Stores the option as off, then takes every trace of ours out, under the change lock.
+    Outcome Off();
+    // Takes every trace out and leaves the option as it is: the package's purge and the
+    // installer's removal, through remove-section.
+    Outcome RemoveAll();
+    State Status();
+
+private:
+    Outcome Switch(bool on);
+
+    NetworkStore& m_store;
+    BrowserPolicies* m_policies;
+};
+
+}  // namespace hushline
