@@ -150,6 +150,12 @@ INSTANTIATE_TEST_SUITE_P(
         {"ConnectionsAlone", {"--hosts", "HOSTS", "--settings", "SETTINGS", "connections"}},
         {"ConnectionsUnknownCommand", {"--hosts", "HOSTS", "--settings", "SETTINGS", "connections", "maybe"}},
         {"ConnectionsOnWithArgument", {"--hosts", "HOSTS", "--settings", "SETTINGS", "connections", "on", "now"}},
+        {"BrowsersAlone", {"--settings", "SETTINGS", "browsers"}},
+        {"BrowsersUnknownCommand", {"--settings", "SETTINGS", "browsers", "run"}},
+        {"BrowsersOnWithArgument", {"--settings", "SETTINGS", "browsers", "on", "firefox"}},
+        // The browsers read the system's hosts file, never another one.
+        {"BrowsersOnForOtherHosts", {"--hosts", "HOSTS", "--settings", "SETTINGS", "browsers", "on"}},
+        {"BrowsersStatusForOtherHosts", {"--hosts", "HOSTS", "browsers", "status"}},
     }),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.label); });
 
@@ -176,7 +182,7 @@ TEST_F(CliUsage, HelpPrintsTheUsageOnStandardOutput) {
         for (const char* part :
              {"--for DURATION", "--until TIME", "--locked", "schedule add --days DAYS --from START --to END NAME...",
               "schedule list", "schedule remove ID", "schedule run", "guard on", "guard off", "guard status",
-              "guard run"})
+              "guard run", "browsers on", "browsers off", "browsers status"})
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
         // Which settings.db it uses: the build's folder, or beside the program.
 #ifdef _WIN32
