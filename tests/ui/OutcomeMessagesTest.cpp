@@ -105,6 +105,19 @@ std::vector<Walked> EveryOutcome() {
     ResolverCheck::Stray noAddress{"facebook.com", {}, true};
     all.push_back({"resolver agrees", OutcomeMessages::ForResolverCheck({})});
     all.push_back({"resolver strays", OutcomeMessages::ForResolverCheck({answered, unanswered, noAddress})});
+    for (BrowserPolicyChange::Outcome::Result r : AllUpTo(BrowserPolicyChange::Outcome::Result::StoreFailed)) {
+        BrowserPolicyChange::Outcome o;
+        o.result = r;
+        o.places.unreadable = {"/etc/firefox/policies/policies.json"};
+        o.places.failed = {"/etc/opt/edge/policies/managed/hushline.json"};
+        o.places.leftOut = 3;
+        for (bool on : {true, false})
+            all.push_back({"browsers " + std::to_string(static_cast<int>(r)) + (on ? " on" : " off"),
+                           OutcomeMessages::ForBrowsers(o, on)});
+        all.push_back({"browsers removed " + std::to_string(static_cast<int>(r)), OutcomeMessages::ForBrowsersRemoved(o)});
+        all.push_back({"browsers done " + std::to_string(static_cast<int>(r)),
+                       OutcomeMessages::ForBrowsers({r, {}}, true)});
+    }
     return all;
 }
 

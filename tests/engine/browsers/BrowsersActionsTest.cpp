@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The browsers option through the front door on a real settings.db, with the policy
+// folders under the test's own folder: every kind of change that writes the hosts file
+// carries the policies along while the option is on, and none while it is off.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Actions.h"
+#include "engine/HostsSection.h"
+#include "engine/MemoryNetworkRows.h"
+#include "engine/NetworkModel.h"
+#include "engine/NetworkRows.h"
+#include "engine/StatusRefresh.h"
+#include "engine/browsers/PolicyFiles.h"
+#include "engine/browsers/SystemBrowserPolicies.h"
+#include "platform/FileSystem.h"
+#include "store/SettingsStore.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempDir.h"
+
+namespace hushline {
+namespace {
+
+using Result = BrowserPolicyChange::Outcome::Result;
+
+class BrowsersActions : public ::testing::Test {
+protected:
+    BrowsersActions() {
+        test::WriteBytes(paths.hostsFile, "127.0.0.1 localhost\n");
+        actions.SetBrowserPolicies(policies);
+        EXPECT_EQ(actions.Load(*model), LoadOutcome::Created);
+    }
+    RewriteOutcome Mark(const char* name, const char* status) {
+        MemoryNetworkRows list;
+        RefreshStatusList(list, *model);
+        std::vector<NetworkRow> rows = NetworkRow::TakeAll(list);
+        BlockChange::Mark(rows, BlockChange::RowsNamed(rows, name), status);
+        return actions.Apply(rows, *model);
+    }
+    std::string Chromium() const { return test::ReadBytes(locations.chromiumFolders[0] + "/hushline.json"); }
+    std::string Firefox() const { return test::ReadBytes(locations.firefoxFile); }
+
+    test::TempDir dir;
+    SystemPaths paths = dir.Paths();
+    PolicyFiles::Locations locations = PolicyFiles::Locations::Under(dir.File("root"));
+    PolicyFiles policies{FileSystem::Default(), locations, SystemBrowserPolicies::StatePath(paths)};
+    SettingsStore store{paths.settingsFile, FileSystem::Default()};
+    Actions actions{FileSystem::Default(), store, paths};
+    std::unique_ptr<NetworkModel> model = std::make_unique<NetworkModel>();
+};
+
+TEST_F(BrowsersActions, EveryRewriteCarriesThePoliciesWhileTheOptionIsOn) {
+    ASSERT_EQ(Mark("Reddit", kStatusBlocked), RewriteOutcome::Written);
+    EXPECT_FALSE(FileSystem::Default().Attributes(dir.File("root")).valid) << "off: nothing is written";
+
+    // On writes what is blocked now, as stored.
+    const BrowserPolicyChange::Outcome on = actions.BrowsersOn();
+    EXPECT_EQ(on.result, Result::Done);
+    EXPECT_TRUE(on.places.Complete());
+    EXPECT_NE(Chromium().find("\"reddit.com\""), std::string::npos);
+    EXPECT_NE(Firefox().find("\"*://*.reddit.com/*\""), std::string::npos);
+    EXPECT_TRUE(actions.BrowsersStatus().disagreeing.empty());
+
+    // A block, an unblock.
+    ASSERT_EQ(Mark("VK", kStatusBlocked), RewriteOutcome::Written);
+    EXPECT_NE(Chromium().find("\"vk.com\""), std::string::npos);
+    ASSERT_EQ(Mark("Reddit", kStatusNotBlocked), RewriteOutcome::Written);
+    EXPECT_EQ(Chromium().find("reddit"), std::string::npos);
+    EXPECT_EQ(Firefox().find("reddit"), std::string::npos);
+
+    // A custom network's new list, rewritten without storing the statuses.
+    ASSERT_EQ(actions.AddCustom(*model, "Forum", "forum.example").result, CustomNetworkResult::Done);
+    ASSERT_EQ(Mark("Forum", kStatusBlocked), RewriteOutcome::Written);
+    const Actions::CustomChange relisted = actions.UpdateCustomAndApply(*model, "Forum", "Forum", "board.example");
+    ASSERT_EQ(relisted.rewrite, RewriteOutcome::Written);
+    EXPECT_EQ(Chromium().find("forum.example"), std::string::npos);
+    EXPECT_NE(Chromium().find("\"board.example\""), std::string::npos);
+
+    // The guard's repair after another program dropped the section, and a policy file
+    // someone else changed meanwhile.
+    test::WriteBytes(paths.hostsFile, "127.0.0.1 localhost\n");
+    test::WriteBytes(locations.chromiumFolders[2] + "/hushline.json", "{}\n");
+    const std::vector<std::string> disagreeing = actions.BrowsersStatus().disagreeing;
+    EXPECT_EQ(disagreeing, std::vector<std::string>{locations.chromiumFolders[2] + "/hushline.json"});
+    EXPECT_EQ(actions.RunGuard().result, HostsGuard::RunOutcome::Result::Repaired);
+    EXPECT_NE(test::ReadBytes(locations.chromiumFolders[2] + "/hushline.json").find("\"vk.com\""), std::string::npos);
+    EXPECT_TRUE(actions.BrowsersStatus().disagreeing.empty());
+
+    // Off takes it all out and is stored: the next change writes nothing.
+    const BrowserPolicyChange::Outcome off = actions.BrowsersOff();
+    EXPECT_EQ(off.result, Result::Done);
+    EXPECT_FALSE(FileSystem::Default().Attributes(dir.File("root")).valid);
+    ASSERT_EQ(Mark("Reddit", kStatusBlocked), RewriteOutcome::Written);
+    EXPECT_FALSE(FileSystem::Default().Attributes(dir.File("root")).valid);
+    const BrowserPolicyChange::State state = actions.BrowsersStatus();
+    EXPECT_TRUE(state.managed);
+    EXPECT_FALSE(state.on);
+    EXPECT_TRUE(state.disagreeing.empty());
+}
+
+TEST_F(BrowsersActions, ABusyChangeLockSwitchesNothing) {
+    const std::unique_ptr<FileLock> held = store.LockChanges();
+    ASSERT_NE(held, nullptr);
+    SettingsStore other(paths.settingsFile, FileSystem::Default(), StoreWaits{std::chrono::milliseconds(50), std::chrono::milliseconds(50)});
+    Actions elsewhere(FileSystem::Default(), other, paths);
+    elsewhere.SetBrowserPolicies(policies);
+    EXPECT_EQ(elsewhere.BrowsersOn().result, Result::Busy);
+    EXPECT_FALSE(FileSystem::Default().Attributes(dir.File("root")).valid);
+}
+
+TEST(BrowsersActionsElsewhere, AnotherHostsFileHasNoBrowsersToFollowIt) {
+    test::TempDir dir;
+    const SystemPaths paths = dir.Paths();
+    EXPECT_EQ(SystemBrowserPolicies::For(FileSystem::Default(), paths), nullptr);
+    SettingsStore store(paths.settingsFile, FileSystem::Default());
+    Actions actions(FileSystem::Default(), store, paths);
+    EXPECT_EQ(actions.BrowsersOn().result, Result::Unmanaged);
+    EXPECT_FALSE(actions.BrowsersStatus().managed);
+}
+
+}  // namespace
+}  // namespace hushline
