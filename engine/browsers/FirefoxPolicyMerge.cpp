@@ -2,6 +2,7 @@
 #include "engine/browsers/FirefoxPolicyMerge.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 namespace hushline {
@@ -90,6 +91,11 @@ JsonValue FirefoxPolicyMerge::Merge(JsonValue& policies, const std::vector<std::
         }
     }
     return JsonValue::Object({{"values", std::move(values)}, {"blocked", std::move(added)}, {"made", std::move(made)}});
+}
+
+void FirefoxPolicyMerge::SetPreferences(JsonValue& preferences) {
+    for (const OwnValue& own : kOwnValues)
+        if (std::string_view(own.object) == "Preferences") preferences.Set(own.name, OurValue(own));
 }
 
 void FirefoxPolicyMerge::Unmerge(JsonValue& policies, const JsonValue& share) {

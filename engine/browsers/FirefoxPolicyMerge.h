@@ -36,6 +36,9 @@ public:
     // Puts our share into `policies`, which holds no share of ours, and returns what to
     // remember for Unmerge. CanMerge(policies) must hold.
     static JsonValue Merge(JsonValue& policies, const std::vector<std::string>& blockPatterns);
+    // Sets our preferences (the short DNS cache, locked) in a Preferences object, as the
+    // registry carries it on its own.
+    static void SetPreferences(JsonValue& preferences);
 };
 
 }  // namespace hushline

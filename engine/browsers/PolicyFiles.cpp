@@ -37,25 +37,13 @@ PolicyFiles::Locations PolicyFiles::Locations::Under(const std::string& root) {
 }
 
 PolicyFiles::PolicyFiles(FileSystem& files, Locations locations, std::string statePath)
-    : m_files(files), m_locations(std::move(locations)), m_statePath(std::move(statePath)) {}
+    : m_files(files), m_locations(std::move(locations)), m_state(files, std::move(statePath)) {}
 
 std::string PolicyFiles::ChromiumPolicy(const BrowserBlockList& list) {
     JsonValue filters = JsonValue::Array();
     for (std::string& filter : list.ChromiumFilters()) filters.Items().push_back(JsonValue::String(std::move(filter)));
     return JsonValue::Object({{"DnsOverHttpsMode", JsonValue::String("off")}, {"URLBlocklist", std::move(filters)}})
         .Dump();
-}
-
-JsonValue PolicyFiles::LoadState() {
-    std::string text;
-    if (!m_files.ReadAll(m_statePath, text)) return JsonValue::Object();
-    std::optional<JsonValue> state = JsonValue::Parse(text);
-    return state && state->IsObject() ? std::move(*state) : JsonValue::Object();
-}
-
-bool PolicyFiles::SaveState(const JsonValue& state) {
-    if (state.Members().empty()) return !m_files.Attributes(m_statePath).valid || m_files.RemovePlainFile(m_statePath);
-    return AtomicFileWriter::Write(m_files, m_statePath, state.Dump(), AtomicFileWriter::Readers::OwnerOnly);
 }
 
 std::vector<std::string> PolicyFiles::MissingFolders(const std::string& path) {
@@ -118,7 +106,7 @@ PolicyFiles::FirefoxPlan PolicyFiles::PlanFirefox(const JsonValue& state, const 
 BrowserPolicies::Outcome PolicyFiles::Write(const BrowserBlockList& list) {
     Outcome outcome;
     outcome.leftOut = list.LeftOut();
-    JsonValue state = LoadState();
+    JsonValue state = m_state.Load();
     JsonValue made = state.Find("folders") != nullptr ? *state.Find("folders") : JsonValue::Array();
     std::vector<std::string> targets;
     for (const std::string& folder : m_locations.chromiumFolders) targets.push_back(Joined(folder, kOwnFileName));
@@ -141,7 +129,7 @@ BrowserPolicies::Outcome PolicyFiles::Write(const BrowserBlockList& list) {
         outcome.unreadable.push_back(m_locations.firefoxFile);
     }
     // What we are about to make and replace is known before anything changes.
-    if (!SaveState(state)) {
+    if (!m_state.Save(state)) {
         outcome.failed = targets;
         return outcome;
     }
@@ -162,7 +150,7 @@ BrowserPolicies::Outcome PolicyFiles::Write(const BrowserBlockList& list) {
 
 BrowserPolicies::Outcome PolicyFiles::Remove() {
     Outcome outcome;
-    JsonValue state = LoadState();
+    JsonValue state = m_state.Load();
     for (const std::string& folder : m_locations.chromiumFolders) {
         const std::string target = Joined(folder, kOwnFileName);
         if (m_files.Attributes(target).valid && !m_files.RemovePlainFile(target)) outcome.failed.push_back(target);
@@ -203,13 +191,13 @@ BrowserPolicies::Outcome PolicyFiles::Remove() {
         for (auto it = made->Items().rbegin(); it != made->Items().rend(); ++it) m_files.RemoveEmptyDirectory(it->Text());
         state.Erase("folders");
     }
-    if (!SaveState(state)) outcome.failed.push_back(m_statePath);
+    if (!m_state.Save(state)) outcome.failed.push_back(m_state.Path());
     return outcome;
 }
 
 std::vector<std::string> PolicyFiles::Disagreeing(const std::optional<BrowserBlockList>& list) {
     std::vector<std::string> places;
-    const JsonValue state = LoadState();
+    const JsonValue state = m_state.Load();
     const std::string chromium = list ? ChromiumPolicy(*list) : std::string();
     for (const std::string& folder : m_locations.chromiumFolders) {
         const std::string target = Joined(folder, kOwnFileName);

@@ -7,6 +7,7 @@
 
 #include "engine/browsers/BrowserPolicies.h"
 #include "engine/browsers/JsonValue.h"
+#include "engine/browsers/PolicyStateFile.h"
 
 namespace hushline {
 
@@ -63,14 +64,12 @@ private:
     };
     // What the Firefox file is to hold for `list`, from the file now and what we remember.
     FirefoxPlan PlanFirefox(const JsonValue& state, const BrowserBlockList& list);
-    JsonValue LoadState();
-    bool SaveState(const JsonValue& state);
     // The folders of `path` (a file's) that do not exist yet, outermost first.
     std::vector<std::string> MissingFolders(const std::string& path);
 
     FileSystem& m_files;
     Locations m_locations;
-    std::string m_statePath;
+    PolicyStateFile m_state;
 };
 
 }  // namespace hushline
