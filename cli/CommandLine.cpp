@@ -62,7 +62,8 @@ constexpr CommandLine::CommandEntry kCommands[] = {
      "already holds the same export is left as it is."},
     {"remove-section", CommandLine::Command::RemoveSection, "[--even-if-locked]",
      "take Hushline's section out of the hosts file",
-     "Takes Hushline's section out of the hosts file, leaving every other line as it is, and waits, as "
+     "Takes Hushline's section out of the hosts file, leaving every other line as it is, and on the system's "
+     "own hosts file also every trace of the browsers option from the browsers' policies, and waits, as "
      "every change does, while another window or command is changing the networks. settings.db is not "
      "changed and no login password is asked for. While a locked timed block or timetable entry holds a "
      "blocked network, it refuses, as unblock does, and changes nothing. --even-if-locked takes the section "
