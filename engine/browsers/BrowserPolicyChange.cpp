@@ -34,17 +34,20 @@ BrowserPolicyChange::Outcome BrowserPolicyChange::On() { return Switch(true); }
 
 BrowserPolicyChange::Outcome BrowserPolicyChange::Off() { return Switch(false); }
 
-BrowserPolicyChange::Outcome BrowserPolicyChange::Switch(bool on) {
-    Outcome outcome;
+std::unique_ptr<FileLock> BrowserPolicyChange::Begin(Outcome& outcome) {
     if (m_policies == nullptr) {
         outcome.result = Outcome::Result::Unmanaged;
-        return outcome;
+        return nullptr;
     }
-    const std::unique_ptr<FileLock> lock = m_store.LockChanges();
-    if (lock == nullptr) {
-        outcome.result = Outcome::Result::Busy;
-        return outcome;
-    }
+    std::unique_ptr<FileLock> lock = m_store.LockChanges();
+    if (lock == nullptr) outcome.result = Outcome::Result::Busy;
+    return lock;
+}
+
+BrowserPolicyChange::Outcome BrowserPolicyChange::Switch(bool on) {
+    Outcome outcome;
+    const std::unique_ptr<FileLock> lock = Begin(outcome);
+    if (lock == nullptr) return outcome;
     std::vector<NetworkRow> rows;
     // The option is stored first: a change that comes after this one follows it.
     if ((on && !StoredRows(m_store, rows)) || m_store.Options().SaveOption(Option::BrowserPolicies, on) !=
@@ -58,15 +61,8 @@ BrowserPolicyChange::Outcome BrowserPolicyChange::Switch(bool on) {
 
 BrowserPolicyChange::Outcome BrowserPolicyChange::RemoveAll() {
     Outcome outcome;
-    if (m_policies == nullptr) {
-        outcome.result = Outcome::Result::Unmanaged;
-        return outcome;
-    }
-    const std::unique_ptr<FileLock> lock = m_store.LockChanges();
-    if (lock == nullptr) {
-        outcome.result = Outcome::Result::Busy;
-        return outcome;
-    }
+    const std::unique_ptr<FileLock> lock = Begin(outcome);
+    if (lock == nullptr) return outcome;
     outcome.places = m_policies->Remove();
     return outcome;
 }

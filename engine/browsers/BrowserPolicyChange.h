@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 
 namespace hushline {
 
+class FileLock;
 class NetworkStore;
 class OptionStore;
 
@@ -51,6 +53,9 @@ public:
 
 private:
     Outcome Switch(bool on);
+    // The change lock, or null with the outcome's result saying why there is nothing to do
+    // (no policies of the system's, another change keeping the lock).
+    std::unique_ptr<FileLock> Begin(Outcome& outcome);
 
     NetworkStore& m_store;
     BrowserPolicies* m_policies;

@@ -2,7 +2,9 @@
 #include "engine/browsers/JsonValue.h"
 
 #include <cstdint>
-#include <cstdio>
+
+#include "engine/StatusJson.h"
+#include "engine/TextUtil.h"
 
 namespace hushline {
 
@@ -149,28 +151,6 @@ private:
         }
     }
 
-    // One UTF-8 sequence, shortest form, no surrogate, at most U+10FFFF.
-    bool Utf8Sequence(std::string& out) {
-        const auto lead = static_cast<unsigned char>(m_text[m_at]);
-        int extra = 0;
-        std::uint32_t code = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) { extra = 1; code = lead & 0x1F; }
-        else if (lead >= 0xE0 && lead <= 0xEF) { extra = 2; code = lead & 0x0F; }
-        else if (lead >= 0xF0 && lead <= 0xF4) { extra = 3; code = lead & 0x07; }
-        else return false;
-        if (m_text.size() - m_at <= static_cast<std::size_t>(extra)) return false;
-        for (int i = 1; i <= extra; ++i) {
-            const auto next = static_cast<unsigned char>(m_text[m_at + static_cast<std::size_t>(i)]);
-            if ((next & 0xC0) != 0x80) return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        const std::uint32_t smallest[] = {0, 0x80, 0x800, 0x10000};
-        if (code < smallest[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-        out.append(m_text.substr(m_at, static_cast<std::size_t>(extra) + 1));
-        m_at += static_cast<std::size_t>(extra) + 1;
-        return true;
-    }
-
     bool StringText(std::string& out) {
         if (!Take('"')) return false;
         while (m_at < m_text.size()) {
@@ -181,7 +161,10 @@ private:
             }
             if (static_cast<unsigned char>(c) < 0x20) return false;
             if (static_cast<unsigned char>(c) >= 0x80) {
-                if (!Utf8Sequence(out)) return false;
+                const std::size_t length = Utf8SequenceLength(m_text, m_at);
+                if (length == 0) return false;
+                out.append(m_text.substr(m_at, length));
+                m_at += length;
                 continue;
             }
             ++m_at;
@@ -221,30 +204,6 @@ private:
     std::string_view m_text;
     std::size_t m_at = 0;
 };
-
-void DumpString(std::string& out, const std::string& text) {
-    out += '"';
-    for (const char c : text) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-                    out += escaped;
-                } else {
-                    out += c;
-                }
-        }
-    }
-    out += '"';
-}
 
 }  // namespace
 
@@ -344,7 +303,7 @@ void JsonValue::DumpTo(std::string& out, int depth) const {
         case Kind::Null: out += "null"; return;
         case Kind::Boolean: out += m_boolean ? "true" : "false"; return;
         case Kind::Number: out += m_text; return;
-        case Kind::String: DumpString(out, m_text); return;
+        case Kind::String: out += StatusJson::Quote(m_text); return;
         case Kind::Array:
             if (m_items.empty()) {
                 out += "[]";
@@ -366,7 +325,7 @@ void JsonValue::DumpTo(std::string& out, int depth) const {
             out += "{\n";
             for (std::size_t i = 0; i < m_members.size(); ++i) {
                 out += indent;
-                DumpString(out, m_members[i].first);
+                out += StatusJson::Quote(m_members[i].first);
                 out += ": ";
                 m_members[i].second.DumpTo(out, depth + 1);
                 out += i + 1 < m_members.size() ? ",\n" : "\n";

@@ -12,6 +12,7 @@
 #include "platform/FileSystem.h"
 #include "tests/support/FaultyFileSystem.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/BlockedNetworks.h"
 #include "tests/support/TempDir.h"
 
 namespace hushline {
@@ -20,16 +21,6 @@ namespace {
 using test::ReadBytes;
 using test::WriteBytes;
 
-BrowserBlockList Blocking(std::vector<const char*> names) {
-    std::vector<NetworkRow> rows;
-    for (const char* name : names) {
-        NetworkRow row;
-        row.name = name;
-        row.status = kStatusBlocked;
-        rows.push_back(row);
-    }
-    return BrowserBlockList::ForRows(rows);
-}
 
 bool Exists(const std::string& path) { return FileSystem::Default().Attributes(path).valid; }
 
@@ -71,7 +62,7 @@ protected:
 
 TEST_F(PolicyFilesTest, OnWritesEveryBrowserAndOffLeavesNoTrace) {
     PolicyFiles files = Files();
-    const BrowserPolicies::Outcome written = files.Write(Blocking({"Reddit"}));
+    const BrowserPolicies::Outcome written = files.Write(test::BlockedNetworks({"Reddit"}));
     EXPECT_TRUE(written.Complete());
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(Chromium(i));
@@ -93,8 +84,8 @@ TEST_F(PolicyFilesTest, OnWritesEveryBrowserAndOffLeavesNoTrace) {
     EXPECT_EQ(ModeOf(locations.firefoxFile), 0644u);
     // What it replaced may be an administrator's secrets: only its owner reads it.
     EXPECT_EQ(ModeOf(dir.File("settings/browser-policies.json")), 0600u);
-    EXPECT_TRUE(files.Disagreeing(Blocking({"Reddit"})).empty());
-    EXPECT_EQ(files.Disagreeing(Blocking({"Reddit", "VK"})).size(), 4u);
+    EXPECT_TRUE(files.Disagreeing(test::BlockedNetworks({"Reddit"})).empty());
+    EXPECT_EQ(files.Disagreeing(test::BlockedNetworks({"Reddit", "VK"})).size(), 4u);
 
     EXPECT_TRUE(files.Remove().Complete());
     EXPECT_FALSE(Exists(dir.File("etc"))) << "the folders it made go too";
@@ -110,7 +101,7 @@ TEST_F(PolicyFilesTest, AnAdministratorsPoliciesStayAndComeBackByteForByte) {
         " \"Preferences\":{\"network.dnsCacheExpiration\":{\"Value\":600,\"Status\":\"default\"},\"browser.x\":1}}}";
     PlaceFirefoxFile(original);
     PolicyFiles files = Files();
-    ASSERT_TRUE(files.Write(Blocking({"Reddit"})).Complete());
+    ASSERT_TRUE(files.Write(test::BlockedNetworks({"Reddit"})).Complete());
 
     const JsonValue policies = PoliciesIn(locations.firefoxFile);
     EXPECT_TRUE(policies.Find("DisableTelemetry")->BooleanValue());
@@ -126,7 +117,7 @@ TEST_F(PolicyFilesTest, AnAdministratorsPoliciesStayAndComeBackByteForByte) {
     EXPECT_EQ(policies.Find("Preferences")->Find("browser.x")->Text(), "1");
 
     // Another change rewrites our share from what is there and what was there first.
-    ASSERT_TRUE(files.Write(Blocking({"VK"})).Complete());
+    ASSERT_TRUE(files.Write(test::BlockedNetworks({"VK"})).Complete());
     const JsonValue again = PoliciesIn(locations.firefoxFile);
     const std::vector<JsonValue>& blockNow = again.Find("WebsiteFilter")->Find("Block")->Items();
     ASSERT_EQ(blockNow.size(), 4u);
@@ -141,7 +132,7 @@ TEST_F(PolicyFilesTest, AnAdministratorsPoliciesStayAndComeBackByteForByte) {
 TEST_F(PolicyFilesTest, WhatAnAdministratorChangedMeanwhileStaysWhenOursIsTakenOut) {
     PlaceFirefoxFile("{\"policies\": {\"DisableTelemetry\": true}}\n");
     PolicyFiles files = Files();
-    ASSERT_TRUE(files.Write(Blocking({"Reddit"})).Complete());
+    ASSERT_TRUE(files.Write(test::BlockedNetworks({"Reddit"})).Complete());
 
     std::optional<JsonValue> root = JsonValue::Parse(ReadBytes(locations.firefoxFile));
     ASSERT_TRUE(root.has_value());
@@ -153,7 +144,7 @@ TEST_F(PolicyFilesTest, WhatAnAdministratorChangedMeanwhileStaysWhenOursIsTakenO
     policies->Find("WebsiteFilter")->Find("Block")->Items().push_back(JsonValue::String("*://their.example/*"));
     WriteBytes(locations.firefoxFile, root->Dump());
 
-    ASSERT_TRUE(files.Write(Blocking({"Reddit"})).Complete());
+    ASSERT_TRUE(files.Write(test::BlockedNetworks({"Reddit"})).Complete());
     EXPECT_TRUE(PoliciesIn(locations.firefoxFile).Find("DisablePocket")->BooleanValue());
     EXPECT_TRUE(PoliciesIn(locations.firefoxFile).Find("DNSOverHTTPS")->Find("Locked")->BooleanValue());
     ASSERT_TRUE(files.Remove().Complete());
@@ -177,12 +168,12 @@ TEST_F(PolicyFilesTest, AFileThatIsNotJsonIsLeftAloneAndSaidSo) {
         SCOPED_TRACE(bytes);
         PlaceFirefoxFile(bytes);
         PolicyFiles files = Files();
-        const BrowserPolicies::Outcome outcome = files.Write(Blocking({"Reddit"}));
+        const BrowserPolicies::Outcome outcome = files.Write(test::BlockedNetworks({"Reddit"}));
         EXPECT_EQ(outcome.unreadable, std::vector<std::string>{locations.firefoxFile});
         EXPECT_TRUE(outcome.failed.empty());
         EXPECT_EQ(ReadBytes(locations.firefoxFile), bytes);
         EXPECT_TRUE(Exists(Chromium(0))) << "the other browsers get theirs all the same";
-        EXPECT_EQ(files.Disagreeing(Blocking({"Reddit"})), std::vector<std::string>{locations.firefoxFile});
+        EXPECT_EQ(files.Disagreeing(test::BlockedNetworks({"Reddit"})), std::vector<std::string>{locations.firefoxFile});
         EXPECT_TRUE(files.Remove().Complete());
         EXPECT_EQ(ReadBytes(locations.firefoxFile), bytes);
     }
@@ -190,13 +181,13 @@ TEST_F(PolicyFilesTest, AFileThatIsNotJsonIsLeftAloneAndSaidSo) {
 
 TEST_F(PolicyFilesTest, FilesThatHoldTheirPoliciesAlreadyAreNotWrittenAgain) {
     PolicyFiles files = Files();
-    ASSERT_TRUE(files.Write(Blocking({"Reddit"})).Complete());
+    ASSERT_TRUE(files.Write(test::BlockedNetworks({"Reddit"})).Complete());
     const ino_t chromium = InodeOf(Chromium(1));
     const ino_t firefox = InodeOf(locations.firefoxFile);
-    ASSERT_TRUE(files.Write(Blocking({"Reddit"})).Complete());
+    ASSERT_TRUE(files.Write(test::BlockedNetworks({"Reddit"})).Complete());
     EXPECT_EQ(InodeOf(Chromium(1)), chromium);
     EXPECT_EQ(InodeOf(locations.firefoxFile), firefox);
-    ASSERT_TRUE(files.Write(Blocking({"VK"})).Complete());
+    ASSERT_TRUE(files.Write(test::BlockedNetworks({"VK"})).Complete());
     EXPECT_NE(InodeOf(Chromium(1)), chromium) << "a change is a new file put in place in one step";
 }
 
@@ -208,7 +199,7 @@ TEST_F(PolicyFilesTest, ANewFirefoxFileStartsFromTheDistributionsPoliciesItHides
     ::mkdir(dir.File("usr/lib/firefox-esr/distribution").c_str(), 0755);
     WriteBytes(locations.firefoxFallbacks[0], distribution);
     PolicyFiles files = Files();
-    ASSERT_TRUE(files.Write(Blocking({"Reddit"})).Complete());
+    ASSERT_TRUE(files.Write(test::BlockedNetworks({"Reddit"})).Complete());
     EXPECT_TRUE(PoliciesIn(locations.firefoxFile).Find("DisableFirefoxStudies")->BooleanValue());
     ASSERT_TRUE(files.Remove().Complete());
     EXPECT_FALSE(Exists(locations.firefoxFile));
@@ -224,7 +215,7 @@ TEST_F(PolicyFilesTest, APolicyFileThatCouldNotBeReplacedIsStillTakenBackToWhatI
     faulty.OnStep([&](test::FaultyFileSystem::Step step) {
         if (step == test::FaultyFileSystem::Step::Renamed) faulty.FailRename();
     });
-    const BrowserPolicies::Outcome outcome = files.Write(Blocking({"Reddit"}));
+    const BrowserPolicies::Outcome outcome = files.Write(test::BlockedNetworks({"Reddit"}));
     EXPECT_EQ(outcome.failed.size(), 4u);
     EXPECT_EQ(ReadBytes(locations.firefoxFile), original);
     faulty.FailRename(false);

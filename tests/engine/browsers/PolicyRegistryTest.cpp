@@ -13,6 +13,7 @@
 #include "engine/browsers/PolicyRegistry.h"
 #include "platform/FileSystem.h"
 #include "platform/Random.h"
+#include "tests/support/BlockedNetworks.h"
 #include "tests/support/TempDir.h"
 #ifdef _WIN32
 #include "platform/Win32PolicyKeys.h"
@@ -47,16 +48,6 @@ private:
     PolicyKeys& m_keys;
 };
 
-BrowserBlockList Blocking(std::vector<const char*> names) {
-    std::vector<NetworkRow> rows;
-    for (const char* name : names) {
-        NetworkRow row;
-        row.name = name;
-        row.status = kStatusBlocked;
-        rows.push_back(row);
-    }
-    return BrowserBlockList::ForRows(rows);
-}
 
 class PolicyRegistryTest : public ::testing::Test {
 protected:
@@ -106,7 +97,7 @@ protected:
 
 TEST_F(PolicyRegistryTest, OnWritesEveryBrowsersValuesAndOffTakesOutEveryKeyItMade) {
     PolicyRegistry registry = Registry();
-    ASSERT_TRUE(registry.Write(Blocking({"Reddit"})).Complete());
+    ASSERT_TRUE(registry.Write(test::BlockedNetworks({"Reddit"})).Complete());
     for (const char* key : {"Google\\Chrome", "Microsoft\\Edge"}) {
         SCOPED_TRACE(key);
         EXPECT_EQ(Text(key, "DnsOverHttpsMode"), "off");
@@ -119,12 +110,12 @@ TEST_F(PolicyRegistryTest, OnWritesEveryBrowsersValuesAndOffTakesOutEveryKeyItMa
     const std::optional<JsonValue> preferences = JsonValue::Parse(Text("Mozilla\\Firefox", "Preferences").value_or(""));
     ASSERT_TRUE(preferences.has_value());
     EXPECT_EQ(preferences->Find("network.dnsCacheExpiration")->Find("Status")->Text(), "locked");
-    EXPECT_TRUE(registry.Disagreeing(Blocking({"Reddit"})).empty());
-    EXPECT_EQ(registry.Disagreeing(Blocking({"VK"})).size(), 3u);
+    EXPECT_TRUE(registry.Disagreeing(test::BlockedNetworks({"Reddit"})).empty());
+    EXPECT_EQ(registry.Disagreeing(test::BlockedNetworks({"VK"})).size(), 3u);
 
     // The same once more changes nothing.
     const int changes = keys.changes;
-    ASSERT_TRUE(registry.Write(Blocking({"Reddit"})).Complete());
+    ASSERT_TRUE(registry.Write(test::BlockedNetworks({"Reddit"})).Complete());
     EXPECT_EQ(keys.changes, changes);
 
     ASSERT_TRUE(registry.Remove().Complete());
@@ -142,7 +133,7 @@ TEST_F(PolicyRegistryTest, AnAdministratorsValuesKeepTheirNumbersAndComeBack) {
     Plant("Mozilla\\Firefox", "Preferences", Value::Text(theirPreferences));
     PolicyRegistry registry = Registry();
 
-    ASSERT_TRUE(registry.Write(Blocking({"Reddit"})).Complete());
+    ASSERT_TRUE(registry.Write(test::BlockedNetworks({"Reddit"})).Complete());
     EXPECT_EQ(ListAsRead("Google\\Chrome\\URLBlocklist"),
               (std::vector<std::string>{"games.example", "reddit.com", "chat.example", "redd.it"}));
     const std::optional<JsonValue> preferences = JsonValue::Parse(Text("Mozilla\\Firefox", "Preferences").value_or(""));
@@ -151,10 +142,10 @@ TEST_F(PolicyRegistryTest, AnAdministratorsValuesKeepTheirNumbersAndComeBack) {
     EXPECT_NE(preferences->Find("network.dnsCacheExpirationGracePeriod"), nullptr);
 
     // A smaller list leaves no gap and no stale entry.
-    ASSERT_TRUE(registry.Write(Blocking({"VK"})).Complete());
+    ASSERT_TRUE(registry.Write(test::BlockedNetworks({"VK"})).Complete());
     EXPECT_EQ(ListAsRead("Google\\Chrome\\URLBlocklist"),
               (std::vector<std::string>{"games.example", "vk.com", "chat.example", "vkontakte.ru"}));
-    ASSERT_TRUE(registry.Write(Blocking({"Mix"})).Complete());
+    ASSERT_TRUE(registry.Write(test::BlockedNetworks({"Mix"})).Complete());
     EXPECT_EQ(ListAsRead("Google\\Chrome\\URLBlocklist"),
               (std::vector<std::string>{"games.example", "mix.com", "chat.example", "stumbleupon.com"}));
 
@@ -170,7 +161,7 @@ TEST_F(PolicyRegistryTest, AnAdministratorsValuesKeepTheirNumbersAndComeBack) {
 
 TEST_F(PolicyRegistryTest, AValueSomeoneChangedAfterUsIsTheirs) {
     PolicyRegistry registry = Registry();
-    ASSERT_TRUE(registry.Write(Blocking({"Reddit"})).Complete());
+    ASSERT_TRUE(registry.Write(test::BlockedNetworks({"Reddit"})).Complete());
     Plant("Microsoft\\Edge", "DnsOverHttpsMode", Value::Text("secure"));
     Plant("Microsoft\\Edge\\URLBlocklist", "2", Value::Text("their.example"));
     EXPECT_EQ(registry.Disagreeing(std::nullopt).size(), 3u) << "ours is still in Chrome's, Edge's and Firefox's";
@@ -196,10 +187,10 @@ TEST_F(PolicyRegistryTest, PreferencesInAnotherFormAreLeftAloneAndSaidSo) {
         SCOPED_TRACE(c.what);
         c.plant();
         PolicyRegistry registry = Registry();
-        const BrowserPolicies::Outcome outcome = registry.Write(Blocking({"Reddit"}));
+        const BrowserPolicies::Outcome outcome = registry.Write(test::BlockedNetworks({"Reddit"}));
         EXPECT_EQ(outcome.unreadable, std::vector<std::string>{"HKLM\\Mozilla\\Firefox\\Preferences"});
         EXPECT_EQ(real.Read("Mozilla\\Firefox\\DNSOverHTTPS", "Enabled"), Value::Number(0));
-        EXPECT_EQ(registry.Disagreeing(Blocking({"Reddit"})), std::vector<std::string>{"HKLM\\Mozilla\\Firefox"});
+        EXPECT_EQ(registry.Disagreeing(test::BlockedNetworks({"Reddit"})), std::vector<std::string>{"HKLM\\Mozilla\\Firefox"});
         ASSERT_TRUE(registry.Remove().Complete());
         EXPECT_FALSE(real.KeyExists("Google"));
         for (const auto& [key, name] : planted) real.Erase(key, name);
