@@ -148,6 +148,8 @@ constexpr SubcommandName kConnectionsCommands[] = {
     {"on", CommandLine::Command::ConnectionsOn},
     {"off", CommandLine::Command::ConnectionsOff},
     {"status", CommandLine::Command::ConnectionsStatus},
+};
+
 constexpr SubcommandName kBrowsersCommands[] = {
     {"on", CommandLine::Command::BrowsersOn},
     {"off", CommandLine::Command::BrowsersOff},
