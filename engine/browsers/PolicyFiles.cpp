@@ -16,6 +16,13 @@ std::string Joined(const std::string& folder, const std::string& name) {
     return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
+// A text the state file remembers; null when it holds none there (or, edited by hand,
+// something else).
+const JsonValue* RememberedText(const JsonValue& remembered, const char* name) {
+    const JsonValue* text = remembered.Find(name);
+    return text != nullptr && text->IsString() ? text : nullptr;
+}
+
 // The root of a policies file holds "policies"; anything else is no file Firefox reads.
 JsonValue* PoliciesOf(JsonValue& root) {
     if (!root.IsObject()) return nullptr;
@@ -84,8 +91,8 @@ PolicyFiles::FirefoxPlan PolicyFiles::PlanFirefox(const JsonValue& state, const 
     if (remembered != nullptr) {
         // Our share of the last change comes out first; what it replaced stays remembered.
         if (const JsonValue* share = remembered->Find("share")) FirefoxPolicyMerge::Unmerge(*policies, *share);
-        const JsonValue* written = remembered->Find("written");
-        const JsonValue* original = remembered->Find("original");
+        const JsonValue* written = RememberedText(*remembered, "written");
+        const JsonValue* original = RememberedText(*remembered, "original");
         const JsonValue* existed = remembered->Find("existed");
         if (written != nullptr && written->Text() == plan.current) {
             plan.existed = existed != nullptr && existed->BooleanValue();
@@ -160,8 +167,8 @@ BrowserPolicies::Outcome PolicyFiles::Remove() {
         std::string now;
         bool done = true;
         if (m_files.ReadAll(path, now)) {
-            const JsonValue* written = remembered->Find("written");
-            const JsonValue* original = remembered->Find("original");
+            const JsonValue* written = RememberedText(*remembered, "written");
+            const JsonValue* original = RememberedText(*remembered, "original");
             const bool existed = remembered->Find("existed") != nullptr && remembered->Find("existed")->BooleanValue();
             if (written != nullptr && now == written->Text() && (!existed || original != nullptr)) {
                 // Nobody changed it since: it gets back exactly what it held, or goes.

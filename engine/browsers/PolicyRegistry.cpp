@@ -33,9 +33,23 @@ JsonValue ToJson(const Value& value) {
 std::optional<Value> FromJson(const JsonValue* json) {
     if (json == nullptr || !json->IsObject()) return std::nullopt;
     if (const JsonValue* text = json->Find("text")) return Value::Text(text->Text());
-    if (const JsonValue* number = json->Find("number"))
-        return Value::Number(static_cast<std::uint32_t>(std::stoul(number->Text())));
+    if (const JsonValue* number = json->Find("number")) {
+        // A state file edited by hand may hold anything: a number that is no 32-bit one is none of ours.
+        const std::string& digits = number->Text();
+        if (digits.empty() || digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string::npos)
+            return std::nullopt;
+        const unsigned long long value = std::stoull(digits);
+        if (value > 0xFFFFFFFFull) return std::nullopt;
+        return Value::Number(static_cast<std::uint32_t>(value));
+    }
     return std::nullopt;
+}
+
+// Whether `now` is still the value an entry remembers as ours.
+bool StillOurs(const std::optional<Value>& now, const JsonValue* remembered) {
+    if (remembered == nullptr) return false;
+    const std::optional<Value> ours = FromJson(remembered->Find("ours"));
+    return ours && now == ours;
 }
 
 // The remembered entry of `items` (an array of objects) whose "key" and "name" are these.
@@ -93,8 +107,7 @@ PolicyRegistry::Plan PolicyRegistry::PlanFor(const JsonValue& state, const Brows
     const std::optional<Value> preferences = m_keys.Read(kFirefoxKey, kPreferences);
     const JsonValue* rememberedPreferences = RememberedFor(rememberedValues, kFirefoxKey, kPreferences);
     std::optional<Value> preferencesBase = preferences;
-    if (rememberedPreferences != nullptr && preferences == FromJson(rememberedPreferences->Find("ours")))
-        preferencesBase = FromJson(rememberedPreferences->Find("before"));
+    if (StillOurs(preferences, rememberedPreferences)) preferencesBase = FromJson(rememberedPreferences->Find("before"));
     std::optional<JsonValue> merged = JsonValue::Object();
     if (preferencesBase) merged = preferencesBase->kind == Value::Kind::Text ? JsonValue::Parse(preferencesBase->text)
                                                                              : std::nullopt;
@@ -111,7 +124,7 @@ PolicyRegistry::Plan PolicyRegistry::PlanFor(const JsonValue& state, const Brows
         // While the value is still the one we wrote, what it replaced stays remembered;
         // otherwise what is there now is the administrator's.
         std::optional<Value> was = now;
-        if (remembered != nullptr && now == FromJson(remembered->Find("ours"))) was = FromJson(remembered->Find("before"));
+        if (StillOurs(now, remembered)) was = FromJson(remembered->Find("before"));
         JsonValue entry = JsonValue::Object({{"key", JsonValue::String(value.key)},
                                              {"name", JsonValue::String(value.name)},
                                              {"ours", ToJson(value.value)}});
@@ -208,7 +221,7 @@ BrowserPolicies::Outcome PolicyRegistry::Remove() {
             const std::string key = entry.Find("key") != nullptr ? entry.Find("key")->Text() : std::string();
             const std::string name = entry.Find("name") != nullptr ? entry.Find("name")->Text() : std::string();
             // A value someone set after us is theirs now.
-            if (m_keys.Read(key, name) != FromJson(entry.Find("ours"))) continue;
+            if (!StillOurs(m_keys.Read(key, name), &entry)) continue;
             const std::optional<Value> before = FromJson(entry.Find("before"));
             if (!(before ? m_keys.Write(key, name, *before) : m_keys.Erase(key, name))) failed(key);
         }
@@ -249,7 +262,7 @@ std::vector<std::string> PolicyRegistry::Disagreeing(const std::optional<Browser
         for (const JsonValue& entry : values->Items()) {
             const std::string key = entry.Find("key") != nullptr ? entry.Find("key")->Text() : std::string();
             const std::string name = entry.Find("name") != nullptr ? entry.Find("name")->Text() : std::string();
-            if (m_keys.Read(key, name) == FromJson(entry.Find("ours"))) add(PlaceOf(key));
+            if (StillOurs(m_keys.Read(key, name), &entry)) add(PlaceOf(key));
         }
     }
     if (const JsonValue* lists = remembered->Find("lists"); lists != nullptr && lists->IsArray()) {

@@ -14,6 +14,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Random.h"
 #include "tests/support/BlockedNetworks.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"
 #ifdef _WIN32
 #include "platform/Win32PolicyKeys.h"
@@ -170,6 +171,17 @@ TEST_F(PolicyRegistryTest, AValueSomeoneChangedAfterUsIsTheirs) {
     EXPECT_EQ(Text("Microsoft\\Edge\\URLBlocklist", "2"), "their.example");
     EXPECT_FALSE(real.Read("Microsoft\\Edge\\URLBlocklist", "1").has_value());
     EXPECT_FALSE(real.KeyExists("Google"));
+}
+
+TEST_F(PolicyRegistryTest, AStateFileEditedByHandTakesOutNothingItCannotRead) {
+    Plant("Mozilla\\Firefox\\DNSOverHTTPS", "Locked", Value::Number(1));
+    test::WriteBytes(dir.File("browser-policies.json"),
+                     "{\"registry\": {\"values\": [{\"key\": \"Mozilla\\\\Firefox\\\\DNSOverHTTPS\", \"name\": "
+                     "\"Locked\", \"ours\": {\"number\": \"99999999999\"}}, {\"key\": 7}], \"lists\": [1], \"made\": {}}}");
+    PolicyRegistry registry = Registry();
+    EXPECT_TRUE(registry.Disagreeing(std::nullopt).empty());
+    EXPECT_TRUE(registry.Remove().Complete());
+    EXPECT_EQ(real.Read("Mozilla\\Firefox\\DNSOverHTTPS", "Locked"), Value::Number(1));
 }
 
 TEST_F(PolicyRegistryTest, PreferencesInAnotherFormAreLeftAloneAndSaidSo) {
