@@ -12,7 +12,7 @@
 #include "engine/browsers/JsonValue.h"
 #include "engine/browsers/PolicyRegistry.h"
 #include "platform/FileSystem.h"
-#include "platform/Random.h"
+#include "platform/Processes.h"
 #include "tests/support/BlockedNetworks.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"
@@ -54,7 +54,9 @@ class PolicyRegistryTest : public ::testing::Test {
 protected:
     PolicyRegistryTest()
 #ifdef _WIN32
-        : root("SOFTWARE\\HushlineTests\\" + std::to_string(Random::Next())), real(root)
+        // Each test runs in a process of its own, some at the same time: the process id keeps
+        // their keys apart.
+        : root("SOFTWARE\\HushlineTests\\" + std::to_string(Processes::CurrentId())), real(root)
 #endif
     {
     }
