@@ -19,10 +19,6 @@ void CopyToSlot(char* slot, std::size_t slotSize, std::string_view text);
 // The longest prefix of text of at most maxBytes bytes that does not end inside a UTF-8
 // sequence.
 std::string_view CutToBytes(std::string_view text, std::size_t maxBytes);
-// The length of the well-formed UTF-8 sequence that begins at `at` (a byte of 0x80 or
-// more), or 0 when the bytes there are not one (a stray continuation byte, a cut sequence,
-// an overlong form, a surrogate or a value past U+10FFFF).
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t at);
 
 // The length of the well-formed UTF-8 sequence that begins at `at` with a byte of 0x80 or
 // above, or 0 when the bytes there are not one (a stray continuation byte, a cut
