@@ -156,6 +156,29 @@ constexpr SubcommandName kBrowsersCommands[] = {
     {"status", CommandLine::Command::BrowsersStatus},
 };
 
+// The one word after a command that has words of its own ("guard on"): `command` becomes
+// the one `names` gives it. False, with `error` set, for no such word or more words.
+bool TakeOnlySubcommand(std::span<const SubcommandName> names, const std::string& family, const char* choices,
+                        std::vector<std::string>& arguments, CommandLine::Command& command, std::string& error) {
+    const std::string word = arguments.empty() ? std::string() : arguments.front();
+    bool found = false;
+    for (const SubcommandName& name : names) {
+        if (word != name.word) continue;
+        command = name.command;
+        found = true;
+    }
+    if (!found) {
+        error = family + " needs " + choices;
+        return false;
+    }
+    if (arguments.size() != 1) {
+        error = family + " " + word + " takes no argument";
+        return false;
+    }
+    arguments.clear();
+    return true;
+}
+
 constexpr const char* kDurationForm = "--for needs a duration such as 2h, 90m or 1h30m, of at most 366 days";
 constexpr const char* kUntilForm = "--until needs a time such as 17:30, or a date and time such as 2026-12-24 17:30";
 
@@ -534,17 +557,8 @@ bool CommandLine::CheckScheduleAdd() {
 
 bool CommandLine::CheckGuardArguments() {
     const std::string word = m_arguments.empty() ? std::string() : m_arguments.front();
-    for (const SubcommandName& name : kGuardCommands)
-        if (word == name.word) m_command = name.command;
-    if (m_command == Command::Guard) {
-        m_error = "guard needs on, off, status or run";
+    if (!TakeOnlySubcommand(kGuardCommands, "guard", "on, off, status or run", m_arguments, m_command, m_error))
         return false;
-    }
-    if (m_arguments.size() != 1) {
-        m_error = "guard " + word + " takes no argument";
-        return false;
-    }
-    m_arguments.clear();
     // The units watch the system's hosts file with the system's settings file.
     if (m_command != Command::GuardRun && (m_hostsFile || m_settingsFile)) {
         m_error = "guard " + word + " switches the system's own units, which watch " + SystemPaths::HostsFilePath() +
@@ -555,34 +569,14 @@ bool CommandLine::CheckGuardArguments() {
 }
 
 bool CommandLine::CheckConnectionsArguments() {
-    const std::string word = m_arguments.empty() ? std::string() : m_arguments.front();
-    for (const SubcommandName& name : kConnectionsCommands)
-        if (word == name.word) m_command = name.command;
-    if (m_command == Command::Connections) {
-        m_error = "connections needs on, off or status";
-        return false;
-    }
-    if (m_arguments.size() != 1) {
-        m_error = "connections " + word + " takes no argument";
-        return false;
-    }
-    m_arguments.clear();
-    return true;
+    return TakeOnlySubcommand(kConnectionsCommands, "connections", "on, off or status", m_arguments, m_command,
+                              m_error);
 }
 
 bool CommandLine::CheckBrowsersArguments() {
     const std::string word = m_arguments.empty() ? std::string() : m_arguments.front();
-    for (const SubcommandName& name : kBrowsersCommands)
-        if (word == name.word) m_command = name.command;
-    if (m_command == Command::Browsers) {
-        m_error = "browsers needs on, off or status";
+    if (!TakeOnlySubcommand(kBrowsersCommands, "browsers", "on, off or status", m_arguments, m_command, m_error))
         return false;
-    }
-    if (m_arguments.size() != 1) {
-        m_error = "browsers " + word + " takes no argument";
-        return false;
-    }
-    m_arguments.clear();
     // The browsers' lookups read the system's hosts file, and no other.
     if (m_hostsFile) {
         m_error = "browsers " + word + " keeps the browsers in step with the system's own hosts file, " +
