@@ -93,6 +93,20 @@ TEST_F(PolicyFilesTest, OnWritesEveryBrowserAndOffLeavesNoTrace) {
     EXPECT_TRUE(files.Disagreeing(std::nullopt).empty());
 }
 
+// The services that run the timetable and the guard have a umask of 0077; the browsers read
+// the folders and files as whoever runs them.
+TEST_F(PolicyFilesTest, UnderTheServicesUmaskEveryUserCanStillReadThePolicies) {
+    const mode_t before = ::umask(077);
+    const BrowserPolicies::Outcome written = Files().Write(test::BlockedNetworks({"Reddit"}));
+    ::umask(before);
+    ASSERT_TRUE(written.Complete());
+    for (const std::string& path : {dir.File("etc"), dir.File("etc/opt/edge/policies"), locations.chromiumFolders[2],
+                                    dir.File("etc/firefox/policies")})
+        EXPECT_EQ(ModeOf(path), 0755u) << path;
+    EXPECT_EQ(ModeOf(Chromium(2)), 0644u);
+    EXPECT_EQ(ModeOf(locations.firefoxFile), 0644u);
+}
+
 TEST_F(PolicyFilesTest, AnAdministratorsPoliciesStayAndComeBackByteForByte) {
     const std::string original =
         "{\"policies\":{\"DisableTelemetry\":true,\n"
