@@ -37,13 +37,21 @@ Actions::Actions(FileSystem& files, NetworkStore& store, SystemPaths paths, cons
       m_rewrite(files, m_store, m_paths),
       m_blockChange(m_rewrite, m_store),
       m_locks(m_store.Schedule(), m_clock),
-      m_connections(m_store.Options()) {
-    m_rewrite.AddFollower(m_connections);
-}
+      m_connections(m_store.Options()) {}
 
 void Actions::SetSystemNetwork(SystemNetwork* network) {
     m_network = network;
     m_connections.SetNetwork(network);
+    FollowTheSystem();
+}
+
+void Actions::FollowTheSystem() {
+    // The policies first: they are files written at once, while the connections may wait
+    // on the name servers. Nothing follows a hosts file that is not the system's.
+    std::vector<RewriteFollower*> followers;
+    if (m_policyFollower) followers.push_back(m_policyFollower.get());
+    if (m_network != nullptr) followers.push_back(&m_connections);
+    m_rewrite.SetFollowers(std::move(followers));
 }
 
 Actions::~Actions() = default;
@@ -51,7 +59,7 @@ Actions::~Actions() = default;
 void Actions::SetBrowserPolicies(BrowserPolicies& policies) {
     m_policies = &policies;
     m_policyFollower = std::make_unique<PolicyFollower>(m_store.Options(), policies);
-    m_rewrite.AddFollower(*m_policyFollower);
+    FollowTheSystem();
 }
 
 LoadOutcome Actions::Load(NetworkModel& model) {

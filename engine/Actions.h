@@ -177,6 +177,8 @@ public:
     static std::string WebsiteToVisit(const NetworkRow& row);
 
 private:
+    // Gives the rewrite what follows it on the system's files: the policies, the network.
+    void FollowTheSystem();
     // The rows of the model as the list shows them, nothing marked.
     static std::vector<NetworkRow> RowsOf(const NetworkModel& model);
 

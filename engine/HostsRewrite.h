@@ -64,9 +64,9 @@ public:
     // opened, another one is tried. False when none could be made.
     static bool CreateTempFile(FileSystem& files, const std::string& tempDir, std::string& tempPath);
 
-    // Who is told of each written hosts file, in the order added (none by default). The
+    // Who is told of each written hosts file, in this order (none by default). The
     // section's old host names are read before the write only while someone follows.
-    void AddFollower(RewriteFollower& follower) { m_followers.push_back(&follower); }
+    void SetFollowers(std::vector<RewriteFollower*> followers) { m_followers = std::move(followers); }
 
 private:
     bool WriteSection(WritableFile& target, const std::vector<NetworkRow>& rows);

@@ -74,7 +74,7 @@ protected:
                          RewriteFollower* follower = nullptr) {
         std::vector<NetworkRow> values = NetworkRow::TakeAll(rows);
         HostsRewrite rewrite(FileSystem::Default(), store, paths, ending);
-        if (follower != nullptr) rewrite.AddFollower(*follower);
+        if (follower != nullptr) rewrite.SetFollowers({follower});
         const RewriteOutcome outcome = rewrite.ApplyBlocking(values, *model, saving);
         if (outcome == RewriteOutcome::Written || outcome == RewriteOutcome::NotStored)
             NetworkRow::SettleAll(rows, values);
