@@ -273,7 +273,7 @@ int CliApplication::Apply() {
 int CliApplication::Browsers(CommandLine::Command command) {
     if (command == CommandLine::Command::BrowsersStatus) {
         const BrowserPolicyChange::State state = m_actions.BrowsersStatus();
-        if (!state.managed) return Say(OutcomeMessages::ForBrowsers({BrowserPolicyChange::Outcome::Result::Unmanaged, {}}, false));
+        if (!state.managed) return Say(OutcomeMessages::ForBrowsers({BrowserPolicyChange::Outcome::Result::Unmanaged, {}, std::nullopt}, false));
         if (!state.readable) return Fail(kMessageStoreOpenAtStart);
         m_out << (state.on ? CliTexts::kBrowsersOn : CliTexts::kBrowsersOff) << '\n' << std::flush;
         for (const std::string& place : state.disagreeing)

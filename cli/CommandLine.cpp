@@ -106,7 +106,7 @@ constexpr CommandLine::CommandEntry kCommands[] = {
      "locked in Chromium, Chrome, Edge and Firefox, and the blocked networks with their sub-domains in their block "
      "lists, which show the browser's own blocked page (Firefox reads them when it starts, and its DNS cache is "
      "kept to a second so that an open Firefox follows the hosts file). off takes them out and gives back what "
-     "was there before; status tells whether it is on and whether every policy file holds what it should. It "
+     "was there before, and is refused while a locked block holds a blocked network; status tells whether it is on and whether every policy file holds what it should. It "
      "follows the system's own hosts file only, so it takes no --hosts."},
 };
 

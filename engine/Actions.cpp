@@ -214,7 +214,7 @@ HostsGuard::RunOutcome Actions::RunGuard() { return HostsGuard::Run(m_files, m_s
 
 BrowserPolicyChange::Outcome Actions::BrowsersOn() { return BrowserPolicyChange(m_store, m_policies).On(); }
 
-BrowserPolicyChange::Outcome Actions::BrowsersOff() { return BrowserPolicyChange(m_store, m_policies).Off(); }
+BrowserPolicyChange::Outcome Actions::BrowsersOff() { return BrowserPolicyChange(m_store, m_policies, &m_locks).Off(); }
 
 BrowserPolicyChange::State Actions::BrowsersStatus() { return BrowserPolicyChange(m_store, m_policies).Status(); }
 

@@ -264,6 +264,7 @@ Messages OutcomeMessages::ForBrowsers(const BrowserPolicyChange::Outcome& outcom
         case Result::Unmanaged: return {{kMessageBrowsersUnmanaged, Severity::Warning}};
         case Result::Busy: return {{kMessageChangeLocked, Severity::Warning}};
         case Result::StoreFailed: return {{kMessageBrowsersNotStored, Severity::Error}};
+        case Result::Locked: return {Refusal(outcome.lock)};
     }
     return {};
 }
@@ -275,6 +276,7 @@ Messages OutcomeMessages::ForBrowsersRemoved(const BrowserPolicyChange::Outcome&
         case Result::Unmanaged: return {};
         case Result::Busy: return {{kMessageChangeLocked, Severity::Warning}};
         case Result::StoreFailed: return {{kMessageBrowsersNotStored, Severity::Error}};
+        case Result::Locked: return {Refusal(outcome.lock)};
     }
     return {};
 }

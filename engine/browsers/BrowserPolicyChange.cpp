@@ -5,6 +5,7 @@
 
 #include "engine/MemoryNetworkRows.h"
 #include "engine/NetworkModel.h"
+#include "engine/NetworkRows.h"
 #include "engine/NetworkStore.h"
 #include "engine/OptionStore.h"
 #include "engine/StatusRefresh.h"
@@ -27,8 +28,8 @@ bool StoredRows(NetworkStore& store, std::vector<NetworkRow>& rows) {
 
 }  // namespace
 
-BrowserPolicyChange::BrowserPolicyChange(NetworkStore& store, BrowserPolicies* policies)
-    : m_store(store), m_policies(policies) {}
+BrowserPolicyChange::BrowserPolicyChange(NetworkStore& store, BrowserPolicies* policies, BlockLocks* locks)
+    : m_store(store), m_policies(policies), m_locks(locks) {}
 
 BrowserPolicyChange::Outcome BrowserPolicyChange::On() { return Switch(true); }
 
@@ -49,6 +50,20 @@ BrowserPolicyChange::Outcome BrowserPolicyChange::Switch(bool on) {
     const std::unique_ptr<FileLock> lock = Begin(outcome);
     if (lock == nullptr) return outcome;
     std::vector<NetworkRow> rows;
+    if (!on && m_locks != nullptr) {
+        if (!StoredRows(m_store, rows)) {
+            outcome.result = Outcome::Result::StoreFailed;
+            return outcome;
+        }
+        for (const NetworkRow& row : rows) {
+            if (!IsBlockedText(row.status)) continue;
+            outcome.lock = m_locks->LockOf(row.name);
+            if (outcome.lock) {
+                outcome.result = Outcome::Result::Locked;
+                return outcome;
+            }
+        }
+    }
     // The option is stored first: a change that comes after this one follows it.
     if ((on && !StoredRows(m_store, rows)) || m_store.Options().SaveOption(Option::BrowserPolicies, on) !=
                                                   StoreOutcome::Saved) {

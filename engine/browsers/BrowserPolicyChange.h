@@ -2,9 +2,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/BlockLocks.h"
 #include "engine/browsers/BrowserPolicies.h"
 
 namespace hushline {
@@ -25,9 +27,12 @@ public:
             Unmanaged,    // the hosts file is not the system's: no browser follows it, nothing was done
             Busy,         // another change kept the change lock: nothing was done
             StoreFailed,  // settings.db could not be read or did not take the switch: nothing was changed
+            Locked,       // off, while a lock holds a blocked network: nothing was changed
         };
         Result result = Result::Done;
         BrowserPolicies::Outcome places;
+        // Locked: the lock that refused it.
+        std::optional<BlockLocks::Lock> lock;
     };
     struct State {
         bool managed = false;  // the policies are the system's (else nothing below is known)
@@ -38,8 +43,10 @@ public:
         std::vector<std::string> disagreeing;
     };
 
-    // `policies` null: the files in use are not the system's.
-    BrowserPolicyChange(NetworkStore& store, BrowserPolicies* policies);
+    // `policies` null: the files in use are not the system's. With `locks`, Off refuses
+    // while a locked block holds a blocked network, as every other way out of it does: the
+    // block lists are part of that block.
+    BrowserPolicyChange(NetworkStore& store, BrowserPolicies* policies, BlockLocks* locks = nullptr);
 
     // Stores the option, then writes the policies for what settings.db holds as blocked,
     // under the change lock.
@@ -59,6 +66,7 @@ private:
 
     NetworkStore& m_store;
     BrowserPolicies* m_policies;
+    BlockLocks* m_locks;
 };
 
 }  // namespace hushline

@@ -105,7 +105,7 @@ std::vector<Walked> EveryOutcome() {
     ResolverCheck::Stray noAddress{"facebook.com", {}, true};
     all.push_back({"resolver agrees", OutcomeMessages::ForResolverCheck({})});
     all.push_back({"resolver strays", OutcomeMessages::ForResolverCheck({answered, unanswered, noAddress})});
-    for (BrowserPolicyChange::Outcome::Result r : AllUpTo(BrowserPolicyChange::Outcome::Result::StoreFailed)) {
+    for (BrowserPolicyChange::Outcome::Result r : AllUpTo(BrowserPolicyChange::Outcome::Result::Locked)) {
         BrowserPolicyChange::Outcome o;
         o.result = r;
         o.places.unreadable = {"/etc/firefox/policies/policies.json"};
@@ -116,7 +116,7 @@ std::vector<Walked> EveryOutcome() {
                            OutcomeMessages::ForBrowsers(o, on)});
         all.push_back({"browsers removed " + std::to_string(static_cast<int>(r)), OutcomeMessages::ForBrowsersRemoved(o)});
         all.push_back({"browsers done " + std::to_string(static_cast<int>(r)),
-                       OutcomeMessages::ForBrowsers({r, {}}, true)});
+                       OutcomeMessages::ForBrowsers({r, {}, std::nullopt}, true)});
     }
     return all;
 }

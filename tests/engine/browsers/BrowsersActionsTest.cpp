@@ -11,8 +11,11 @@
 #include "engine/Actions.h"
 #include "engine/HostsSection.h"
 #include "engine/MemoryNetworkRows.h"
+#include "engine/MessageTexts.h"
 #include "engine/NetworkModel.h"
 #include "engine/NetworkRows.h"
+#include "engine/OutcomeMessages.h"
+#include "engine/ScheduleEntry.h"
 #include "engine/StatusRefresh.h"
 #include "engine/browsers/PolicyFiles.h"
 #include "engine/browsers/SystemBrowserPolicies.h"
@@ -99,6 +102,30 @@ TEST_F(BrowsersActions, EveryRewriteCarriesThePoliciesWhileTheOptionIsOn) {
     EXPECT_TRUE(state.managed);
     EXPECT_FALSE(state.on);
     EXPECT_TRUE(state.disagreeing.empty());
+}
+
+// The block lists are part of a block: while a lock holds a blocked network, the option
+// stays on, as the block itself does.
+TEST_F(BrowsersActions, OffIsRefusedWhileALockHoldsABlockedNetwork) {
+    ASSERT_EQ(actions.BrowsersOn().result, Result::Done);
+    ScheduleEntry timed;
+    timed.networks = {"reddit"};
+    timed.until = actions.GetClock().Now() + 3600;
+    timed.locked = true;
+    ASSERT_EQ(actions.BlockUntil(timed).result, ScheduleOutcome::Result::Done);
+    const std::string before = Chromium();
+    ASSERT_NE(before.find("\"reddit.com\""), std::string::npos);
+
+    const BrowserPolicyChange::Outcome off = actions.BrowsersOff();
+    EXPECT_EQ(off.result, Result::Locked);
+    ASSERT_TRUE(off.lock.has_value());
+    EXPECT_EQ(off.lock->network, "Reddit");
+    EXPECT_EQ(Chromium(), before);
+    EXPECT_TRUE(actions.BrowsersStatus().on);
+    // Its message is the lock's, as an unblock's would be.
+    const OutcomeMessages::Messages said = OutcomeMessages::ForBrowsers(off, false);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].text, BlockLockedMessage("Reddit", off.lock->untilText));
 }
 
 TEST_F(BrowsersActions, ABusyChangeLockSwitchesNothing) {
