@@ -134,8 +134,14 @@ PasswordChange::Outcome Actions::SavePassword(NetworkModel& model, const std::st
 }
 
 HostsSectionRemoval::Outcome Actions::RemoveSection(HostsSectionRemoval::Locks locks) {
-    return HostsSectionRemoval::Remove(m_paths, m_files, m_store,
-                                       locks == HostsSectionRemoval::Locks::Heeded ? &m_locks : nullptr);
+    const HostsSectionRemoval::Outcome outcome = HostsSectionRemoval::Remove(
+        m_paths, m_files, m_store, locks == HostsSectionRemoval::Locks::Heeded ? &m_locks : nullptr);
+    // The uninstall runs this: firewall rules would outlive the program otherwise. A
+    // removal that was refused keeps the blocks, and so their fence.
+    const bool refused = outcome.result == HostsSectionRemoval::Result::Busy ||
+                         outcome.result == HostsSectionRemoval::Result::Locked;
+    if (m_network != nullptr && !refused) m_network->RemoveFence();
+    return outcome;
 }
 
 BlockCheck::Result Actions::Check(const NetworkModel& model) {
@@ -170,7 +176,12 @@ ScheduleOutcome Actions::BlockUntil(const ScheduleEntry& entry) { return Schedul
 
 ScheduleOutcome Actions::RemoveFromSchedule(int id) { return Schedule().Remove(id); }
 
-ScheduleOutcome Actions::RunSchedule() { return Schedule().Run(); }
+ScheduleOutcome Actions::RunSchedule() {
+    // The run every minute is what ends a fence in time where the system keeps it until
+    // it is taken away.
+    if (m_network != nullptr) m_network->RemoveEndedFence();
+    return Schedule().Run();
+}
 
 bool Actions::ListSchedule(std::vector<ScheduleChange::Listed>& listed) { return Schedule().List(listed); }
 

@@ -121,7 +121,9 @@ public:
     // The login password; an empty one removes it (PasswordChange).
     PasswordChange::Outcome SavePassword(NetworkModel& model, const std::string& password);
     // Takes Hushline's section out of the hosts file (HostsSectionRemoval). With the locks
-    // heeded, a network that a locked block holds refuses it (Locked, and which lock).
+    // heeded, a network that a locked block holds refuses it (Locked, and which lock). With
+    // the system's network, a removal that was not refused lets every fenced address
+    // through again: nothing is left behind.
     HostsSectionRemoval::Outcome RemoveSection(HostsSectionRemoval::Locks locks);
     // Compares the hosts file's section with the model's statuses (BlockCheck).
     BlockCheck::Result Check(const NetworkModel& model);
@@ -142,6 +144,7 @@ public:
 
     // The timetable and the timed blocks (ScheduleChange): entries added and removed, a
     // block that ends by itself, the run of what is due, the list with what comes next.
+    // Every run also takes away what is left of a fence whose time is over.
     ScheduleOutcome AddToSchedule(const ScheduleEntry& entry);
     ScheduleOutcome BlockUntil(const ScheduleEntry& entry);
     ScheduleOutcome RemoveFromSchedule(int id);

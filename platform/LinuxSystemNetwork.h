@@ -21,6 +21,8 @@ public:
     bool Fence(const std::vector<IpAddress>& addresses, std::chrono::seconds duration) override;
     void Lift(const std::vector<IpAddress>& addresses) override;
     bool Fencing() override;
+    // The kernel lets every fenced address go by itself.
+    void RemoveEndedFence() override {}
     void RemoveFence() override;
     void FlushCaches() override;
     std::vector<SystemResolver::Answer> Resolve(const std::vector<std::string>& hosts,

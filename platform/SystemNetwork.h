@@ -17,10 +17,10 @@ namespace hushline {
 // passes the real one only where the hosts file in use is the system's own.
 //
 // Linux: DNS asked directly, the kernel's socket diagnostics, an nftables table of our
-// own, systemd-resolved and nscd (LinuxSystemNetwork). Windows has its counterparts: DNS
-// without the hosts file (DnsQuery with DNS_QUERY_NO_HOSTS_FILE), SetTcpEntry's
-// MIB_TCP_STATE_DELETE_TCB (IPv4 only), firewall rules with an end, and
-// DnsFlushResolverCache. Every call is bounded in time and safe from any thread.
+// own, systemd-resolved and nscd (LinuxSystemNetwork). Windows: its DNS client without the
+// hosts file, SetTcpEntry (IPv4 only), Windows Firewall rules that carry their end, and
+// DnsFlushResolverCache (WindowsSystemNetwork). Every call is bounded in time and safe
+// from any thread.
 class SystemNetwork {
 public:
     virtual ~SystemNetwork() = default;
@@ -43,6 +43,9 @@ public:
     virtual void Lift(const std::vector<IpAddress>& addresses) = 0;
     // Whether any address is refused now.
     virtual bool Fencing() = 0;
+    // Takes away what is left of a fence whose time is over, where the system does not let
+    // it go by itself (Windows Firewall's rules); elsewhere nothing.
+    virtual void RemoveEndedFence() = 0;
     // Lets every address through again and leaves nothing of the fence behind.
     virtual void RemoveFence() = 0;
     // Empties the system's caches of host names, where they run.

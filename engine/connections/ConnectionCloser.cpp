@@ -26,6 +26,7 @@ std::vector<IpAddress> SiteAddresses(const std::vector<IpAddress>& addresses) {
 
 void ConnectionCloser::HostsWritten(const Written& written) {
     if (m_network == nullptr) return;
+    m_network->RemoveEndedFence();
     bool on = OptionStore::DefaultOf(Option::CloseConnections);
     // settings.db that cannot be read keeps the default, as a machine that never set it.
     m_options.LoadOption(Option::CloseConnections, on);

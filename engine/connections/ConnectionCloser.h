@@ -16,7 +16,8 @@ class SystemNetwork;
 // connections and are fenced off for kFenceTime, the time a browser may still use an
 // address it cached; the addresses of host names the change lifted are let through at
 // once; and the system's own name caches are emptied. The closing and the fence follow
-// the user's switch (Option::CloseConnections); the caches are emptied after every change.
+// the user's switch (Option::CloseConnections); the caches are emptied, and what is left
+// of a fence whose time is over is taken away, after every change.
 // Nothing here can fail the change: the hosts file is written before it begins.
 class ConnectionCloser final : public RewriteFollower {
 public:

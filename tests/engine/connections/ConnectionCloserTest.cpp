@@ -11,6 +11,7 @@
 #include "engine/Actions.h"
 #include "engine/BlockChange.h"
 #include "engine/HostsSection.h"
+#include "engine/HostsSectionRemoval.h"
 #include "engine/MemoryNetworkRows.h"
 #include "engine/NetworkModel.h"
 #include "engine/StatusRefresh.h"
@@ -53,6 +54,7 @@ public:
     }
     void Lift(const std::vector<IpAddress>& addresses) override { calls.push_back("lift " + Shown(addresses)); }
     bool Fencing() override { return fencing; }
+    void RemoveEndedFence() override { ++endedFenceRemovals; }
     void RemoveFence() override {
         calls.push_back("remove fence");
         fencing = false;
@@ -84,6 +86,7 @@ public:
     std::vector<std::string> calls;
     std::string hostsWhenAsked;
     bool fencing = false;
+    int endedFenceRemovals = 0;
 
 private:
     std::string m_hostsPath;
@@ -226,6 +229,38 @@ TEST_F(ConnectionCloserTest, TheSwitchIsStoredAndSwitchingOffLetsTheFencedAddres
     store.locked = false;
     store.options.readable = false;
     EXPECT_EQ(actions.ConnectionClosingIsOn(), std::nullopt);
+}
+
+// Where a fence's rules stay until they are taken away (Windows Firewall), what ends them
+// in time is every change, every run of the timetable, and the uninstall's removal of the
+// section, which takes the whole fence away.
+TEST_F(ConnectionCloserTest, ChangesAndTimetableRunsTakeEndedFencesAwayAndTheSectionsRemovalTheWholeFence) {
+    Actions real(FileSystem::Default(), store, paths);
+    real.SetSystemNetwork(&network);
+    store.options.values[Option::CloseConnections] = false;
+    MemoryNetworkRows list;
+    RefreshStatusList(list, *model);
+    std::vector<NetworkRow> rows = NetworkRow::TakeAll(list);
+    BlockChange::Mark(rows, BlockChange::RowsNamed(rows, "Forum"), kStatusBlocked);
+    ASSERT_EQ(real.Apply(rows, *model), RewriteOutcome::Written);
+    // Switched off too: a fence made before may still have rules left to end.
+    EXPECT_EQ(network.endedFenceRemovals, 1);
+
+    real.RunSchedule();
+    EXPECT_EQ(network.endedFenceRemovals, 2);
+
+    network.calls.clear();
+    EXPECT_EQ(real.RemoveSection(), HostsSectionRemoval::Outcome::Removed);
+    EXPECT_EQ(network.calls, std::vector<std::string>{"remove fence"});
+    EXPECT_EQ(real.RemoveSection(), HostsSectionRemoval::Outcome::NothingToRemove);
+    EXPECT_EQ(network.calls, (std::vector<std::string>{"remove fence", "remove fence"}));
+
+    // Without the system's network (a hosts file of the user's own) neither is asked.
+    Actions own(FileSystem::Default(), store, paths);
+    own.RunSchedule();
+    own.RemoveSection();
+    EXPECT_EQ(network.endedFenceRemovals, 2);
+    EXPECT_EQ(network.calls.size(), 2u);
 }
 
 TEST_F(ConnectionCloserTest, TheResolverCheckNamesEveryBlockedHostNotAnsweredWithTheHostsFilesAddresses) {
