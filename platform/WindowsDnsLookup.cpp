@@ -29,8 +29,10 @@ SystemResolver::Answer Ask(const std::wstring& host, WORD type) {
     SystemResolver::Answer answer;
     PDNS_RECORD records = nullptr;
     const DNS_STATUS status = ::DnsQuery_W(host.c_str(), type, kOptions, nullptr, &records, nullptr);
-    // No such name, or a name without records of this type, is an answer too.
-    answer.answered = status == ERROR_SUCCESS || status == DNS_ERROR_RCODE_NAME_ERROR || status == DNS_INFO_NO_RECORDS;
+    // No such name, a name without records of this type, and a name the client will not
+    // ask about are answers too: there is nothing more to wait for.
+    answer.answered = status == ERROR_SUCCESS || status == DNS_ERROR_RCODE_NAME_ERROR ||
+                      status == DNS_INFO_NO_RECORDS || status == ERROR_INVALID_NAME;
     for (const DNS_RECORD* record = records; record != nullptr; record = record->pNext) {
         // Addresses of the name and of the aliases it leads to; not those a server adds
         // for other names.

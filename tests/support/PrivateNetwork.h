@@ -5,20 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/TestAddresses.h"
+
 namespace hushline::test {
 
-// Addresses on the loopback of a private network namespace, from the ranges kept for
-// documentation: nothing sent to them can leave the namespace. A site that gets blocked,
-// another site, and the address the test's own programs connect from.
-inline constexpr const char* kSiteV4 = "192.0.2.10";
-inline constexpr const char* kOtherSiteV4 = "192.0.2.20";
-inline constexpr const char* kClientV4 = "192.0.2.1";
-inline constexpr const char* kSiteV6 = "2001:db8::10";
-inline constexpr const char* kOtherSiteV6 = "2001:db8::20";
-inline constexpr const char* kClientV6 = "2001:db8::1";
-
 // Runs `body` in a forked child with a network namespace and a mount namespace of its
-// own: loopback up with the addresses above, /etc/resolv.conf, /etc/hosts and
+// own: loopback up with the addresses of TestAddresses.h, /etc/resolv.conf, /etc/hosts and
 // /etc/nsswitch.conf replaced by copies in a folder of the child's, no system bus and no
 // nscd reachable. The machine's own network, files and buses are never touched. What the
 // body returns comes back; empty when such namespaces cannot be made here (not root).
