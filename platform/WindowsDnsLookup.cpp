@@ -17,9 +17,11 @@ namespace hushline {
 namespace {
 
 // Questions asked at the same time. The DNS client answers each from the network (the
-// cache is bypassed), so a change of a few dozen names, two questions each, needs this
-// many at once to be through well within the bound on a resolver across the Internet.
-constexpr std::size_t kThreads = 32;
+// cache is bypassed) and one call asks one question, so a network of a few dozen names,
+// two questions each, needs this many at once to be through within the bound from a
+// resolver across the Internet; blocking every network at once asks several hundred, of
+// which those past the bound stay unknown.
+constexpr std::size_t kThreads = 64;
 
 // Past the hosts file, which holds our own 0.0.0.0 lines now, and past the cache, which
 // the hosts file's lines may have filled too.

@@ -12,7 +12,10 @@ namespace hushline {
 // (WindowsDnsLookup), IPv4 connections closed through the IP helper (TcpTable), Windows
 // Firewall rules of our own that carry their end (FirewallFence on WindowsFirewallRules),
 // the DNS client's cache emptied (DnsFlushResolverCache), and getaddrinfo for what
-// applications are answered (SystemResolver).
+// applications are answered (SystemResolver). The lookups are bounded by their callers;
+// the firewall's and the IP helper's calls are local ones to Windows' own services.
+// Fences of different processes do not meet: every change follows its rewrite under the
+// change lock.
 class WindowsSystemNetwork final : public SystemNetwork {
 public:
     std::vector<IpAddress> AddressesOf(const std::vector<std::string>& hosts,
