@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/CivilCalendar.h"
 #include "platform/Clock.h"
 
 namespace hushline {
@@ -38,9 +39,13 @@ public:
     // "2026-12-15T17:30:00+01:00": the clock's time with its offset from UTC.
     std::string Iso8601(std::int64_t instant) const;
 
-    // Plain calendar arithmetic, with no time zone.
-    static std::int64_t DaysFromCivil(int year, int month, int day);
-    static void CivilFromDays(std::int64_t days, int& year, int& month, int& day);
+    // Plain calendar arithmetic, with no time zone (CivilCalendar).
+    static std::int64_t DaysFromCivil(int year, int month, int day) {
+        return CivilCalendar::DaysFromCivil(year, month, day);
+    }
+    static void CivilFromDays(std::int64_t days, int& year, int& month, int& day) {
+        CivilCalendar::CivilFromDays(days, year, month, day);
+    }
     // 0 Sunday to 6 Saturday.
     static int WeekdayOf(std::int64_t day);
     // "Sun" to "Sat".

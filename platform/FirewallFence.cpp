@@ -2,6 +2,9 @@
 #include "platform/FirewallFence.h"
 
 #include <algorithm>
+#include <cstdio>
+
+#include "platform/CivilCalendar.h"
 
 namespace hushline {
 
@@ -14,30 +17,6 @@ constexpr const char* kDescription =
 
 // "2027-01-04T03:10:00Z": the length of the time in a name.
 constexpr std::size_t kTimeLength = 20;
-
-// Days since 1970-01-01 of a date of the proleptic Gregorian calendar, and back.
-std::int64_t DaysFromCivil(std::int64_t year, int month, int day) {
-    year -= month <= 2 ? 1 : 0;
-    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const std::int64_t yearOfEra = year - era * 400;
-    const std::int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
-}
-
-void CivilFromDays(std::int64_t days, std::int64_t& year, int& month, int& day) {
-    days += 719468;
-    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const std::int64_t dayOfEra = days - era * 146097;
-    const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const std::int64_t monthIndex = (5 * dayOfYear + 2) / 153;
-    day = static_cast<int>(dayOfYear - (153 * monthIndex + 2) / 5 + 1);
-    month = static_cast<int>(monthIndex < 10 ? monthIndex + 3 : monthIndex - 9);
-    year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
-}
-
-std::string TwoDigits(int value) { return std::string(1, static_cast<char>('0' + value / 10)) + static_cast<char>('0' + value % 10); }
 
 // The digits of text[at, at + count) as a number; empty when one is no digit.
 std::optional<int> Digits(std::string_view text, std::size_t at, std::size_t count) {
@@ -89,16 +68,16 @@ std::string Joined(const std::vector<std::string>& elements) {
 }  // namespace
 
 std::string FirewallFence::NameUntil(std::int64_t end, int number) {
-    const std::int64_t days = (end >= 0 ? end : end - 86399) / 86400;
+    const std::int64_t days = CivilCalendar::FloorDiv(end, 86400);
     const std::int64_t second = end - days * 86400;
-    std::int64_t year = 0;
+    int year = 0;
     int month = 0;
     int day = 0;
-    CivilFromDays(days, year, month, day);
-    std::string name = std::string(kNamePrefix) + std::to_string(year) + "-" + TwoDigits(month) + "-" +
-                       TwoDigits(day) + "T" + TwoDigits(static_cast<int>(second / 3600)) + ":" +
-                       TwoDigits(static_cast<int>(second / 60 % 60)) + ":" + TwoDigits(static_cast<int>(second % 60)) +
-                       "Z";
+    CivilCalendar::CivilFromDays(days, year, month, day);
+    char time[64];
+    std::snprintf(time, sizeof time, "%04d-%02d-%02dT%02d:%02d:%02dZ", year, month, day, static_cast<int>(second / 3600),
+                  static_cast<int>(second / 60 % 60), static_cast<int>(second % 60));
+    std::string name = std::string(kNamePrefix) + time;
     if (number > 1) name += " (" + std::to_string(number) + ")";
     return name;
 }
@@ -121,11 +100,11 @@ std::optional<std::int64_t> FirewallFence::EndIn(std::string_view name) {
     // What may follow: " (2)" and further numbers of the same end.
     const std::string_view rest = name.substr(prefix.size() + kTimeLength);
     if (!rest.empty()) {
-        if (rest.size() < 4 || !rest.starts_with(" (") || !rest.ends_with(")") ||
+        if (rest.size() < 4 || rest.size() > 10 || !rest.starts_with(" (") || !rest.ends_with(")") ||
             !Digits(rest, 2, rest.size() - 3) || rest[2] == '0')
             return std::nullopt;
     }
-    return DaysFromCivil(*year, *month, *day) * 86400 + *hour * 3600 + *minute * 60 + *second;
+    return CivilCalendar::DaysFromCivil(*year, *month, *day) * 86400 + *hour * 3600 + *minute * 60 + *second;
 }
 
 std::vector<IpAddress> FirewallFence::AddressesIn(std::string_view remoteAddresses) {

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/LinuxSystemNetwork.h"
 
-#include <algorithm>
-
 #include "platform/DnsLookup.h"
 #include "platform/NameServers.h"
 #include "platform/NftablesFence.h"
@@ -17,13 +15,7 @@ SystemNetwork* SystemNetwork::Default() {
 
 std::vector<IpAddress> LinuxSystemNetwork::AddressesOf(const std::vector<std::string>& hosts,
                                                        std::chrono::milliseconds bound) {
-    const DnsLookup::Result result = DnsLookup::LookUp(hosts, NameServers::System(), bound);
-    std::vector<IpAddress> addresses;
-    for (const std::vector<IpAddress>& ofHost : result.addresses)
-        for (const IpAddress& address : ofHost)
-            if (std::find(addresses.begin(), addresses.end(), address) == addresses.end())
-                addresses.push_back(address);
-    return addresses;
+    return EachOnce(DnsLookup::LookUp(hosts, NameServers::System(), bound).addresses);
 }
 
 std::size_t LinuxSystemNetwork::CloseConnectionsTo(const std::vector<IpAddress>& addresses) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <string>
@@ -54,6 +55,17 @@ public:
     // most `bound` in all.
     virtual std::vector<SystemResolver::Answer> Resolve(const std::vector<std::string>& hosts,
                                                         std::chrono::milliseconds bound) = 0;
+
+protected:
+    // The addresses of every host, in order, each once.
+    static std::vector<IpAddress> EachOnce(const std::vector<std::vector<IpAddress>>& ofHosts) {
+        std::vector<IpAddress> addresses;
+        for (const std::vector<IpAddress>& ofHost : ofHosts)
+            for (const IpAddress& address : ofHost)
+                if (std::find(addresses.begin(), addresses.end(), address) == addresses.end())
+                    addresses.push_back(address);
+        return addresses;
+    }
 };
 
 }  // namespace hushline

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/WindowsSystemNetwork.h"
 
-#include <algorithm>
-
 #include "platform/FirewallFence.h"
 #include "platform/SharedLibrary.h"
 #include "platform/SystemClock.h"
@@ -38,13 +36,7 @@ SystemNetwork* SystemNetwork::Default() {
 
 std::vector<IpAddress> WindowsSystemNetwork::AddressesOf(const std::vector<std::string>& hosts,
                                                          std::chrono::milliseconds bound) {
-    const WindowsDnsLookup::Result result = WindowsDnsLookup::LookUp(hosts, bound);
-    std::vector<IpAddress> addresses;
-    for (const std::vector<IpAddress>& ofHost : result.addresses)
-        for (const IpAddress& address : ofHost)
-            if (std::find(addresses.begin(), addresses.end(), address) == addresses.end())
-                addresses.push_back(address);
-    return addresses;
+    return EachOnce(WindowsDnsLookup::LookUp(hosts, bound).addresses);
 }
 
 std::size_t WindowsSystemNetwork::CloseConnectionsTo(const std::vector<IpAddress>& addresses) {

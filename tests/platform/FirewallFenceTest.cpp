@@ -105,6 +105,7 @@ TEST(FirewallFence, NoOtherNameIsTakenForOneOfOurs) {
              "Tessaly Hushline until 2027-01-04T03:10:00Z (x)",
              "Tessaly Hushline until 2027-01-04T03:10:00Z (2",
              "Tessaly Hushline until 2027-01-04T03:10:00Z ()",
+             "Tessaly Hushline until 2027-01-04T03:10:00Z (99999999999999999999)",
              "tessaly hushline until 2027-01-04T03:10:00Z",
              "Block Tessaly Hushline until 2027-01-04T03:10:00Z",
          })

@@ -108,6 +108,15 @@ protected:
                            {"www.facebook.com", "192.0.2.31"}};
     }
 
+    // The model's rows with the network `name` marked `status`.
+    std::vector<NetworkRow> Marked(const char* name, const char* status) {
+        MemoryNetworkRows list;
+        RefreshStatusList(list, *model);
+        std::vector<NetworkRow> rows = NetworkRow::TakeAll(list);
+        BlockChange::Mark(rows, BlockChange::RowsNamed(rows, name), status);
+        return rows;
+    }
+
     test::TempDir dir;
     SystemPaths paths;
     test::FakeNetworkStore store;
@@ -238,10 +247,7 @@ TEST_F(ConnectionCloserTest, ChangesAndTimetableRunsTakeEndedFencesAwayAndTheSec
     Actions real(FileSystem::Default(), store, paths);
     real.SetSystemNetwork(&network);
     store.options.values[Option::CloseConnections] = false;
-    MemoryNetworkRows list;
-    RefreshStatusList(list, *model);
-    std::vector<NetworkRow> rows = NetworkRow::TakeAll(list);
-    BlockChange::Mark(rows, BlockChange::RowsNamed(rows, "Forum"), kStatusBlocked);
+    std::vector<NetworkRow> rows = Marked("Forum", kStatusBlocked);
     ASSERT_EQ(real.Apply(rows, *model), RewriteOutcome::Written);
     // Switched off too: a fence made before may still have rules left to end.
     EXPECT_EQ(network.endedFenceRemovals, 1);
