@@ -255,16 +255,23 @@ TEST_F(ConnectionCloserTest, ChangesAndTimetableRunsTakeEndedFencesAwayAndTheSec
     real.RunSchedule();
     EXPECT_EQ(network.endedFenceRemovals, 2);
 
+    // A removal that is refused keeps the blocks and their fence; one that is not, be there
+    // a section or not, leaves nothing.
+    using Removal = HostsSectionRemoval;
     network.calls.clear();
-    EXPECT_EQ(real.RemoveSection(), HostsSectionRemoval::Outcome::Removed);
+    store.locked = true;
+    EXPECT_EQ(real.RemoveSection(Removal::Locks::Overridden).result, Removal::Result::Busy);
+    EXPECT_TRUE(network.calls.empty());
+    store.locked = false;
+    EXPECT_EQ(real.RemoveSection(Removal::Locks::Overridden).result, Removal::Result::Removed);
     EXPECT_EQ(network.calls, std::vector<std::string>{"remove fence"});
-    EXPECT_EQ(real.RemoveSection(), HostsSectionRemoval::Outcome::NothingToRemove);
+    EXPECT_EQ(real.RemoveSection(Removal::Locks::Heeded).result, Removal::Result::NothingToRemove);
     EXPECT_EQ(network.calls, (std::vector<std::string>{"remove fence", "remove fence"}));
 
     // Without the system's network (a hosts file of the user's own) neither is asked.
     Actions own(FileSystem::Default(), store, paths);
     own.RunSchedule();
-    own.RemoveSection();
+    own.RemoveSection(Removal::Locks::Overridden);
     EXPECT_EQ(network.endedFenceRemovals, 2);
     EXPECT_EQ(network.calls.size(), 2u);
 }
