@@ -43,10 +43,7 @@ protected:
     void SetUp() override {
         test::PrivateNetworkTest::SetUp();
         if (IsSkipped()) return;
-        test::WriteBytes(dir.File("hosts"), "127.0.0.1 localhost\r\n");
-        paths.hostsFile = dir.File("hosts");
-        paths.tempDir = dir.Path() + "/";
-        paths.settingsFile = dir.File("settings.db");
+        test::WriteBytes(paths.hostsFile, "127.0.0.1 localhost\r\n");
         model->InitCatalogue();
         model->AddCustom("Forum", "forum.example", 0);
         actions = std::make_unique<Actions>(FileSystem::Default(), store, paths);
@@ -62,7 +59,7 @@ protected:
     }
 
     test::TempDir dir;
-    SystemPaths paths;
+    SystemPaths paths = dir.Paths();
     test::FakeNetworkStore store;
     std::unique_ptr<NetworkModel> model = std::make_unique<NetworkModel>();
     std::unique_ptr<Actions> actions;
