@@ -129,7 +129,14 @@ const std::array kOptionsControls = {
     DialogControl{kIdGuardSwitch, ControlKind::CheckBox, "Guard the hosts file", 14, 66, 278, 10,
                   kTabStop | kVisible, 0},
     DialogControl{kIdGuardNote, ControlKind::StaticText, "", 26, 78, 266, 26, kVisible, 0},
-    // 100 to 167: the places of two more switches, each with its sentence.
+    // Where the template left room for two more switches, each with its sentence; the
+    // controls above and below stay where they were.
+    DialogControl{kIdConnectionsSwitch, ControlKind::CheckBox, "Close open connections to what is blocked", 14, 106,
+                  278, 10, kTabStop | kVisible, 0},
+    DialogControl{kIdConnectionsNote, ControlKind::StaticText, "", 26, 117, 266, 17, kVisible, 0},
+    DialogControl{kIdBrowsersSwitch, ControlKind::CheckBox, "Block in the browsers too", 14, 137, 278, 10,
+                  kTabStop | kVisible, 0},
+    DialogControl{kIdBrowsersNote, ControlKind::StaticText, "", 26, 149, 266, 18, kVisible, 0},
     DialogControl{kIdOptionsHint, ControlKind::Edit, "", 14, 168, 278, 38,
                   style::kEditMultiLine | style::kEditReadOnly | kBorder | kTabStop, 0},
     DialogControl{kIdStatic, ControlKind::StaticLine, "", 7, 211, 285, 1, style::kStaticEtchedHorizontal | kVisible, 0},

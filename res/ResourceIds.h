@@ -168,6 +168,10 @@ inline constexpr int kIdOptionsHeading = 1160;
 inline constexpr int kIdGuardSwitch = 1161;
 inline constexpr int kIdGuardNote = 1162;
 inline constexpr int kIdOptionsHint = 1163;
+inline constexpr int kIdConnectionsSwitch = 1164;
+inline constexpr int kIdConnectionsNote = 1165;
+inline constexpr int kIdBrowsersSwitch = 1166;
+inline constexpr int kIdBrowsersNote = 1167;
 
 // Items of the network list's menu.
 inline constexpr int kMenuUnblock = 32772;

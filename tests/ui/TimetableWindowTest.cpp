@@ -19,6 +19,8 @@
 #include "engine/NetworkRows.h"
 #include "engine/ServiceHints.h"
 #include "engine/ServiceUnits.h"
+#include "engine/browsers/PolicyFiles.h"
+#include "engine/browsers/SystemBrowserPolicies.h"
 #include "platform/FileSystem.h"
 #include "res/ResourceIds.h"
 #include "tests/support/FileBytes.h"
@@ -224,6 +226,7 @@ TEST_F(TimetableWindow, AnEntryAddedInTheWindowIsRunByTheCommandLineAndRemovedOn
         for (int row = 0; row < networks.count(); ++row)
             EXPECT_EQ(networks.item(row)->checkState() == Qt::Checked, networks.item(row)->text() == "Facebook");
         Click(timetable, res::kIdAddEntry);
+        EXPECT_TRUE(WaitForWorker(*dialog));
         shownLines = EntryLines(timetable);
         SaveScreenshot(Grab(timetable), QStringLiteral("timetable"));
         Click(timetable, res::kIdTimetableClose);
@@ -251,6 +254,7 @@ TEST_F(TimetableWindow, AnEntryAddedInTheWindowIsRunByTheCommandLineAndRemovedOn
             auto& entries = *ControlOf<CEnhancedListCtrl>(timetable, res::kIdEntryList);
             entries.topLevelItem(0)->setSelected(true);
             Click(timetable, res::kIdRemoveEntry);
+            EXPECT_TRUE(WaitForWorker(*dialog));
             shownLines = EntryLines(timetable);
             Click(timetable, res::kIdTimetableClose);
         });
@@ -302,12 +306,15 @@ TEST_F(TimetableWindow, AnEntryTheFieldsCannotMakeIsRefusedWithTheWindowsWords) 
     EXPECT_EQ(Cli({QStringLiteral("schedule"), QStringLiteral("list")}), "");
 }
 
-// The guard's switch in the options dialog, with systemctl recorded.
+// The guard's switch in the options dialog, with systemctl recorded (and the browsers'
+// policies in the test's folder, so that only the guard's hint is shown).
 TEST_F(TimetableWindow, TheGuardIsSwitchedThroughTheUnitsOrTheDialogSaysWhatToRunInstead) {
     RecordingProcessRunner runner;
     const std::string systemd = dir.File("run-systemd-system");
     ServiceUnits units(runner, FileSystem::Default(), systemd);
-    Start({.units = &units});
+    PolicyFiles policies(FileSystem::Default(), PolicyFiles::Locations::Under(dir.File("root")),
+                         SystemBrowserPolicies::StatePath(dir.Paths()));
+    Start({.units = &units, .policies = &policies});
     const auto options = [&](std::function<void(OptionsDlg&)> act) {
         WhenShown<OptionsDlg>([&](OptionsDlg& shown) {
             act(shown);
@@ -334,6 +341,7 @@ TEST_F(TimetableWindow, TheGuardIsSwitchedThroughTheUnitsOrTheDialogSaysWhatToRu
         EXPECT_FALSE(ControlOf<QPlainTextEdit>(shown, res::kIdOptionsHint)->isVisibleTo(&shown));
         SaveScreenshot(Grab(shown), QStringLiteral("options"));
         guard.click();
+        EXPECT_TRUE(WaitForWorker(*dialog));
         EXPECT_TRUE(guard.isChecked());
     });
     EXPECT_EQ(runner.RunLines(), (std::vector<std::string>{
@@ -350,6 +358,7 @@ TEST_F(TimetableWindow, TheGuardIsSwitchedThroughTheUnitsOrTheDialogSaysWhatToRu
         auto& guard = *ControlOf<QCheckBox>(shown, res::kIdGuardSwitch);
         EXPECT_TRUE(guard.isChecked());
         guard.click();
+        EXPECT_TRUE(WaitForWorker(*dialog));
         EXPECT_TRUE(guard.isChecked()) << "still on";
     });
     EXPECT_EQ(Texts(), std::vector<std::string>{kMessageGuardSwitchFailed});
@@ -360,7 +369,7 @@ TEST_F(TimetableWindow, FilesThatAreNotTheSystemsGetTheCrontabLinesForThemInstea
     WhenShown<OptionsDlg>([&](OptionsDlg& shown) {
         EXPECT_FALSE(ControlOf<QCheckBox>(shown, res::kIdGuardSwitch)->isEnabled());
         EXPECT_EQ(ControlOf<QPlainTextEdit>(shown, res::kIdOptionsHint)->toPlainText().toStdString(),
-                  ServiceHints::GuardElsewhere(CommandLine()));
+                  std::string(kBrowsersUnmanagedNote) + "\n\n" + ServiceHints::GuardElsewhere(CommandLine()));
         Click(shown, res::kIdOptionsClose);
     });
     QTest::mouseClick(ControlOf(*dialog, res::kIdOptionsLink), Qt::LeftButton);

@@ -146,7 +146,8 @@ CRavelinDlg::CRavelinDlg(SystemPaths paths, MainWindowSeams seams, QWidget* pare
       m_reportFiles(seams.reportFiles == nullptr ? FileSystem::Default() : *seams.reportFiles),
       m_messages(this, seams.messages),
       m_pMessageSeam(seams.messages),
-      m_policies(SystemBrowserPolicies::For(m_files, m_paths)),
+      m_pOwnPolicies(seams.policies == nullptr ? SystemBrowserPolicies::For(m_files, m_paths) : nullptr),
+      m_pPolicies(seams.policies == nullptr ? m_pOwnPolicies.get() : seams.policies),
       m_store(m_paths.settingsFile, m_files, OwnThreadWaits(seams.storeWaits)),
       m_workerStore(m_paths.settingsFile, m_files, seams.storeWaits),
       m_actions(m_files, m_store, m_paths, seams.clock != nullptr ? *seams.clock : m_systemClock, &m_unsaved),
@@ -154,16 +155,17 @@ CRavelinDlg::CRavelinDlg(SystemPaths paths, MainWindowSeams seams, QWidget* pare
                       &m_unsaved),
       m_appIcon(Pictures::IconFamily(res::kIconApplication)),
       m_settings(m_model, m_actions, seams.messages, this, m_pLauncher),
-      m_runner(this) {
+      m_runner(this),
+      m_dialogWorker(m_runner, m_workerActions, *this, kCommandsDisabledByChange) {
     m_settings.ShareSortState(m_sortState);
-    // The worker makes the block changes; the window's own thread makes only the block that
-    // a timetable entry added inside its hours brings (under the wait cursor), which
-    // follows the same rule.
+    // Every change that writes the hosts file, the policies or the fence runs on the worker:
+    // the block commands, the rewrite after Settings, and the timetable's and the options'
+    // changes (DialogWorker). The window's own thread only reads, and the policies' state
+    // is among what it reads.
     m_workerActions.SetSystemNetwork(seams.network);
-    m_actions.SetSystemNetwork(seams.network);
-    if (m_policies != nullptr) {
-        m_actions.SetBrowserPolicies(*m_policies);
-        m_workerActions.SetBrowserPolicies(*m_policies);
+    if (m_pPolicies != nullptr) {
+        m_actions.SetBrowserPolicies(*m_pPolicies);
+        m_workerActions.SetBrowserPolicies(*m_pPolicies);
     }
     // The window and its controls, as the template describes them.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -820,7 +822,8 @@ void CRavelinDlg::OnTimetable() {
     if (m_runner.IsBusy()) return;
     std::vector<std::string> names;
     for (int row = 0; row < m_list->RowCount(); ++row) names.push_back(m_list->RowName(row));
-    TimetableDlg dialog(m_actions, names, SelectedNames(), CommandLineForHints(), m_pMessageSeam, this);
+    TimetableDlg dialog(m_actions, m_dialogWorker, names, SelectedNames(), CommandLineForHints(), m_pMessageSeam,
+                        this);
     m_bDialogOpen = true;
     dialog.DoModal();
     m_bDialogOpen = false;
@@ -836,7 +839,7 @@ void CRavelinDlg::OnTimetable() {
 
 void CRavelinDlg::OnOptions() {
     if (m_runner.IsBusy()) return;
-    OptionsDlg dialog(m_actions, CommandLineForHints(), m_pMessageSeam, this);
+    OptionsDlg dialog(m_actions, m_dialogWorker, CommandLineForHints(), m_pMessageSeam, this);
     m_bDialogOpen = true;
     dialog.DoModal();
     m_bDialogOpen = false;

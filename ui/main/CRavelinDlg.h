@@ -22,6 +22,7 @@
 #include "ui/controls/ListSortState.h"
 #include "ui/controls/ShadedDialog.h"
 #include "ui/main/ChangeRunner.h"
+#include "ui/main/DialogWorker.h"
 #include "ui/main/MainWindowSeams.h"
 #include "ui/main/WindowMessageOwner.h"
 #include "ui/settings/SettingsDlg.h"
@@ -187,9 +188,10 @@ private:
     WindowMessageOwner m_messages;
     // Where the dialogs this window opens send their messages: null for their own boxes.
     MessageOwner* m_pMessageSeam;
-    // The system's browser policies, followed by both Actions while the browsers option is
-    // on; none where the hosts file is not the system's (the tests' own files).
-    std::unique_ptr<BrowserPolicies> m_policies;
+    // The browsers' policies, followed by both Actions while the browsers option is on: the
+    // system's own, none where the hosts file is not the system's, or a test's.
+    std::unique_ptr<BrowserPolicies> m_pOwnPolicies;
+    BrowserPolicies* m_pPolicies = nullptr;
     // settings.db as the window's own thread and its worker use it: the same file and the
     // same unsaved statuses, with waits that keep the window answering.
     SystemClock m_systemClock;
@@ -213,6 +215,8 @@ private:
     ListSortState m_sortState;
     SettingsDlg m_settings;
     ChangeRunner m_runner;
+    // The worker as the timetable and the options reach it.
+    DialogWorker m_dialogWorker;
     StoredStateWatcher* m_watcher = nullptr;
     bool m_bInitialized = false;
     bool m_bLayouting = false;

@@ -11,6 +11,7 @@
 class QWidget;
 
 namespace hushline {
+class BrowserPolicies;
 class Clock;
 class FileSystem;
 class SystemNetwork;
@@ -54,6 +55,10 @@ struct MainWindowSeams {
     // connections, the fence and the name caches; Actions::SetSystemNetwork). The program
     // gives the system's own, as its hosts file is always the system's; tests give none.
     SystemNetwork* network = nullptr;
+    // The browsers' policies the browsers option writes. Null: the system's own where the
+    // window works on the system's hosts file (SystemBrowserPolicies::For), none elsewhere;
+    // tests give policies in a folder of their own.
+    BrowserPolicies* policies = nullptr;
 };
 
 }  // namespace hushline::ui

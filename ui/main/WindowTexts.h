@@ -68,5 +68,17 @@ inline constexpr const char* kOptionsCloseTip = "Close the options";
 inline constexpr const char* kGuardNote =
     "When another program rewrites the hosts file and drops or changes Hushline's lines, the guard puts them back "
     "at once, and again at every start.";
+// `fenceSeconds`: how long a closed site's addresses stay fenced off (ConnectionCloser).
+inline std::string ConnectionsNoteText(long long fenceSeconds) {
+    return "A block also closes open connections to the blocked sites and refuses new ones for " +
+           std::to_string(fenceSeconds) + " seconds, to other sites at the same address (a CDN) too.";
+}
+inline constexpr const char* kBrowsersNote =
+    "Chromium, Chrome, Edge and Firefox keep DNS over HTTPS off and refuse the blocked Social Networks with their "
+    "sub-domains.";
+// Why the browsers option is greyed where the window's hosts file is not the system's.
+inline constexpr const char* kBrowsersUnmanagedNote =
+    "The browsers option is greyed: the browsers follow the system's own hosts file only, and this window works "
+    "on another one.";
 
 }  // namespace hushline::ui

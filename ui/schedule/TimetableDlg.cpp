@@ -6,6 +6,7 @@
 #include <QTimeEdit>
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/Actions.h"
 #include "engine/LocalCalendar.h"
@@ -19,6 +20,7 @@
 #include "ui/controls/CEnhancedListCtrl.h"
 #include "ui/controls/CxShadeButton.h"
 #include "ui/controls/ListSetUp.h"
+#include "ui/main/DialogWorker.h"
 #include "ui/main/WaitCursor.h"
 #include "ui/main/WindowMessages.h"
 #include "ui/main/WindowTexts.h"
@@ -38,6 +40,10 @@ constexpr ShadeButtonSetUp kButtons[] = {
      res::kIconCancelDisabled, res::kIconCancelHover, 8},
 };
 
+// What a change being made turns off: the commands, since each change takes the one
+// change lock, and Close, since the result comes back to this dialog.
+constexpr int kCommandsOffWhileChanging[] = {res::kIdAddEntry, res::kIdRemoveEntry, res::kIdTimetableClose};
+
 constexpr int kTransparentLabels[] = {res::kIdEntriesNote, res::kIdDaysLabel, res::kIdFromLabel, res::kIdToLabel,
                                       res::kIdWindowNote, res::kIdEntryNetworksLabel};
 
@@ -51,10 +57,12 @@ int MinuteOf(const QTimeEdit& edit) { return edit.time().hour() * 60 + edit.time
 
 }  // namespace
 
-TimetableDlg::TimetableDlg(Actions& actions, std::vector<std::string> networks, const std::vector<std::string>& checked,
-                           std::string commandLine, MessageOwner* messages, QWidget* parent)
+TimetableDlg::TimetableDlg(Actions& actions, DialogWorker& worker, std::vector<std::string> networks,
+                           const std::vector<std::string>& checked, std::string commandLine, MessageOwner* messages,
+                           QWidget* parent)
     : ShadedDialog(parent),
       m_actions(actions),
+      m_worker(worker),
       m_networks(std::move(networks)),
       m_commandLine(std::move(commandLine)),
       m_messages(this, messages) {
@@ -174,7 +182,14 @@ bool TimetableDlg::EntryOfFields(ScheduleEntry& entry) {
 void TimetableDlg::OnAdd() {
     ScheduleEntry entry;
     if (!EntryOfFields(entry)) return;
-    const ScheduleOutcome outcome = WithWaitCursor([&] { return m_actions.AddToSchedule(entry); });
+    auto outcome = std::make_shared<ScheduleOutcome>();
+    m_worker.Run(
+        *this, kCommandsOffWhileChanging,
+        [outcome, entry](Actions& actions) { *outcome = actions.AddToSchedule(entry); },
+        [this, outcome] { ShowAdded(*outcome); });
+}
+
+void TimetableDlg::ShowAdded(const ScheduleOutcome& outcome) {
     WindowMessages::Show(m_messages, OutcomeMessages::ForSchedule(outcome));
     if (outcome.entry.id == 0) return;
     m_bChanged = true;
@@ -196,7 +211,13 @@ void TimetableDlg::OnRemove() {
         return;
     }
     const int id = std::stoi(m_list->Cell(row, kColumnId));
-    ScheduleOutcome outcome = WithWaitCursor([&] { return m_actions.RemoveFromSchedule(id); });
+    auto outcome = std::make_shared<ScheduleOutcome>();
+    m_worker.Run(
+        *this, kCommandsOffWhileChanging, [outcome, id](Actions& actions) { *outcome = actions.RemoveFromSchedule(id); },
+        [this, outcome, id] { ShowRemoved(*outcome, id); });
+}
+
+void TimetableDlg::ShowRemoved(ScheduleOutcome outcome, int id) {
     if (outcome.result == ScheduleOutcome::Result::UnknownEntry) outcome.entry.id = id;
     WindowMessages::Show(m_messages, OutcomeMessages::ForSchedule(outcome));
     if (outcome.result == ScheduleOutcome::Result::Done) m_bChanged = true;
@@ -204,7 +225,10 @@ void TimetableDlg::OnRemove() {
     FillEntries();
 }
 
-void TimetableDlg::OnClose() { done(m_bChanged ? QDialog::Accepted : QDialog::Rejected); }
+void TimetableDlg::OnClose() {
+    if (m_worker.RefusesClose(m_messages)) return;
+    done(m_bChanged ? QDialog::Accepted : QDialog::Rejected);
+}
 
 void TimetableDlg::reject() { OnClose(); }
 

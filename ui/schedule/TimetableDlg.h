@@ -21,12 +21,15 @@ namespace hushline::ui {
 
 class CEnhancedListCtrl;
 class CxShadeButton;
+class DialogWorker;
 
 // The timetable dialog: every timetable entry and timed block as "schedule list" shows
 // them (when, lock, networks, next change), a new entry added (days, from, to, networks or
 // all, locked) and an entry removed. Each change goes through the engine's front door at
-// once, with the command line's rules and messages: a locked entry is not removed while it
-// holds. The owner reads the stored state anew after it closed when Changed() says so.
+// once, on the main window's worker (an entry added inside its hours blocks at once, and
+// that rewrite may wait on the name servers), with the command line's rules and messages:
+// a locked entry is not removed while it holds. The owner reads the stored state anew
+// after it closed when Changed() says so.
 class TimetableDlg : public ShadedDialog {
     Q_OBJECT
 
@@ -41,9 +44,11 @@ public:
     // `networks`: the names the main list shows, in its order; `checked`: those checked
     // for a new entry at first (the main list's selection). `commandLine` runs hushline-cli
     // on the window's files, for what to run where no unit runs the timetable. messages may
-    // be null: then the dialog shows real message boxes.
-    TimetableDlg(Actions& actions, std::vector<std::string> networks, const std::vector<std::string>& checked,
-                 std::string commandLine, MessageOwner* messages = nullptr, QWidget* parent = nullptr);
+    // be null: then the dialog shows real message boxes. `actions` reads the timetable on
+    // this thread, `worker` makes the changes.
+    TimetableDlg(Actions& actions, DialogWorker& worker, std::vector<std::string> networks,
+                 const std::vector<std::string>& checked, std::string commandLine, MessageOwner* messages = nullptr,
+                 QWidget* parent = nullptr);
     ~TimetableDlg() override;
 
     int DoModal();
@@ -61,6 +66,7 @@ public:
     bool FillEntries();
 
 protected:
+    // As Close, refused while a change is being made: its result comes back to this dialog.
     void reject() override;
 
 private:
@@ -68,8 +74,12 @@ private:
     void SetUpList();
     // The entry of the dialog's fields; false, after saying why, when they make none.
     bool EntryOfFields(ScheduleEntry& entry);
+    // Back from the worker: what came of an added or a removed entry.
+    void ShowAdded(const ScheduleOutcome& outcome);
+    void ShowRemoved(ScheduleOutcome outcome, int id);
 
     Actions& m_actions;
+    DialogWorker& m_worker;
     std::vector<std::string> m_networks;
     std::string m_commandLine;
     WindowMessageOwner m_messages;

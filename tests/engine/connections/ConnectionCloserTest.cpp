@@ -19,6 +19,7 @@
 #include "platform/SystemNetwork.h"
 #include "tests/support/FakeNetworkStore.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/RecordingNetwork.h"
 #include "tests/support/TempDir.h"
 
 namespace hushline {
@@ -26,71 +27,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Answers every host name with the addresses it is given, records each call in order,
-// and notes what the hosts file held when the addresses were asked for.
-class RecordingNetwork final : public SystemNetwork {
-public:
-    explicit RecordingNetwork(std::string hostsPath) : m_hostsPath(std::move(hostsPath)) {}
-
-    std::vector<IpAddress> AddressesOf(const std::vector<std::string>& hosts, std::chrono::milliseconds bound) override {
-        std::string names;
-        for (const std::string& host : hosts) names += (names.empty() ? "" : ",") + host;
-        calls.push_back("look up " + names + " within " + std::to_string(bound.count()) + " ms");
-        hostsWhenAsked = test::ReadBytes(m_hostsPath);
-        std::vector<IpAddress> found;
-        for (const std::string& host : hosts)
-            for (const auto& [name, address] : answers)
-                if (name == host) found.push_back(*IpAddress::Parse(address));
-        return found;
-    }
-    std::size_t CloseConnectionsTo(const std::vector<IpAddress>& addresses) override {
-        calls.push_back("close " + Shown(addresses));
-        return addresses.size();
-    }
-    bool Fence(const std::vector<IpAddress>& addresses, std::chrono::seconds duration) override {
-        calls.push_back("fence " + Shown(addresses) + " for " + std::to_string(duration.count()) + " s");
-        fencing = true;
-        return true;
-    }
-    void Lift(const std::vector<IpAddress>& addresses) override { calls.push_back("lift " + Shown(addresses)); }
-    bool Fencing() override { return fencing; }
-    void RemoveEndedFence() override { ++endedFenceRemovals; }
-    void RemoveFence() override {
-        calls.push_back("remove fence");
-        fencing = false;
-    }
-    void FlushCaches() override { calls.push_back("flush caches"); }
-    std::vector<SystemResolver::Answer> Resolve(const std::vector<std::string>& hosts,
-                                                std::chrono::milliseconds) override {
-        std::vector<SystemResolver::Answer> resolved;
-        for (const std::string& host : hosts) {
-            SystemResolver::Answer answer;
-            answer.answered = host != "unanswered.example";
-            for (const auto& [name, address] : systemAnswers)
-                if (name == host) answer.addresses.push_back(*IpAddress::Parse(address));
-            if (answer.addresses.empty() && host != "nothing.example" && answer.answered)
-                answer.addresses = {*IpAddress::Parse("0.0.0.0"), *IpAddress::Parse("::")};
-            resolved.push_back(answer);
-        }
-        return resolved;
-    }
-
-    static std::string Shown(const std::vector<IpAddress>& addresses) {
-        std::string shown;
-        for (const IpAddress& address : addresses) shown += (shown.empty() ? "" : " ") + address.ToString();
-        return shown;
-    }
-
-    std::vector<std::pair<std::string, std::string>> answers;
-    std::vector<std::pair<std::string, std::string>> systemAnswers;
-    std::vector<std::string> calls;
-    std::string hostsWhenAsked;
-    bool fencing = false;
-    int endedFenceRemovals = 0;
-
-private:
-    std::string m_hostsPath;
-};
+using test::RecordingNetwork;
 
 class ConnectionCloserTest : public ::testing::Test {
 protected:
