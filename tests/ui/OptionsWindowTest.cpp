@@ -6,7 +6,6 @@
 // worker while the window keeps answering.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
@@ -47,8 +46,8 @@ namespace {
 
 using namespace test;
 using namespace std::chrono_literals;
-using hushline::test::RecordingNetwork;
 using hushline::test::ReadBytes;
+using hushline::test::RecordingNetwork;
 using hushline::test::WriteBytes;
 using hushline::test::ZoneClock;
 
@@ -273,9 +272,9 @@ TEST_F(OptionsWindow, EachSentenceFitsItsPlaceAndNothingCoversTheNext) {
             EXPECT_FALSE(note->text().isEmpty()) << id;
             EXPECT_LE(note->heightForWidth(note->width()), note->height()) << id << ": " << note->text().toStdString();
         }
-        const int column[] = {res::kIdGuardSwitch,   res::kIdGuardNote,    res::kIdConnectionsSwitch,
+        const int column[] = {res::kIdGuardSwitch,     res::kIdGuardNote,      res::kIdConnectionsSwitch,
                               res::kIdConnectionsNote, res::kIdBrowsersSwitch, res::kIdBrowsersNote,
-                              res::kIdOptionsHint,   res::kIdOptionsClose};
+                              res::kIdOptionsHint,     res::kIdOptionsClose};
         for (std::size_t at = 1; at < std::size(column); ++at)
             EXPECT_LT(ControlOf(options, column[at - 1])->geometry().bottom(),
                       ControlOf(options, column[at])->geometry().top())
@@ -287,7 +286,8 @@ TEST_F(OptionsWindow, EachSentenceFitsItsPlaceAndNothingCoversTheNext) {
 // at the end of the test at the latest, so that nothing waits for ever.
 class HeldCall {
 public:
-    HeldCall(RecordingNetwork& network, std::string call) : m_released(m_release.get_future().share()) {
+    HeldCall(RecordingNetwork& network, std::string call)
+        : m_network(network), m_released(m_release.get_future().share()) {
         network.onCall = [this, call = std::move(call), released = m_released](const std::string& made) {
             if (made.rfind(call, 0) != 0) return;
             m_bHeld = true;
@@ -296,7 +296,11 @@ public:
             m_bReleasedInTime = released.wait_for(20s) == std::future_status::ready;
         };
     }
-    ~HeldCall() { Release(); }
+    // Once the worker has handed its result back.
+    ~HeldCall() {
+        Release();
+        m_network.onCall = nullptr;
+    }
     bool Held() const { return m_bHeld; }
     bool ReleasedInTime() const { return m_bReleasedInTime; }
     void Release() {
@@ -305,6 +309,7 @@ public:
     }
 
 private:
+    RecordingNetwork& m_network;
     std::promise<void> m_release;
     std::shared_future<void> m_released;
     std::atomic<bool> m_bHeld{false};
@@ -320,10 +325,10 @@ TEST_F(OptionsWindow, ADialogsChangeRunsOnTheWorkerWhileTheWindowKeepsAnswering)
     const auto timeOfDay = [](std::int64_t at) { return QTime(0, 0).addSecs(static_cast<int>(at % 86400)); };
     const struct {
         const char* label;
-        int opens;           // the main window's control that opens the dialog
+        int opens;  // the main window's control that opens the dialog
         std::function<void(QWidget&)> fill;
-        int changes;         // the dialog's control that makes the change
-        const char* call;    // the network's call the change makes
+        int changes;           // the dialog's control that makes the change
+        const char* call;      // the network's call the change makes
         std::vector<int> off;  // the dialog's controls that are off meanwhile
     } changes[] = {
         {"a timetable entry added inside its hours", res::kIdTimetable,
@@ -372,7 +377,7 @@ TEST_F(OptionsWindow, ADialogsChangeRunsOnTheWorkerWhileTheWindowKeepsAnswering)
             EXPECT_TRUE(WaitForWorker(*dialog));
             for (const int id : each.off) EXPECT_TRUE(ControlOf(shown_, id)->isEnabled()) << id;
             if (each.changes != res::kIdAddEntry) {
-                EXPECT_EQ(QApplication::focusWidget(), control) << "the focus is back";
+                EXPECT_EQ(shown_.focusWidget(), control) << "the focus is back";
             }
             QTest::keyClick(&shown_, Qt::Key_Escape);
             return true;

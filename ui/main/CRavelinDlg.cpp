@@ -822,8 +822,7 @@ void CRavelinDlg::OnTimetable() {
     if (m_runner.IsBusy()) return;
     std::vector<std::string> names;
     for (int row = 0; row < m_list->RowCount(); ++row) names.push_back(m_list->RowName(row));
-    TimetableDlg dialog(m_actions, m_dialogWorker, names, SelectedNames(), CommandLineForHints(), m_pMessageSeam,
-                        this);
+    TimetableDlg dialog(m_actions, m_dialogWorker, names, SelectedNames(), CommandLineForHints(), m_pMessageSeam, this);
     m_bDialogOpen = true;
     dialog.DoModal();
     m_bDialogOpen = false;

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/DialogWorker.h"
 
-#include <QApplication>
-
 #include <memory>
 #include <utility>
 
@@ -41,9 +39,9 @@ void DialogWorker::DisableEnabled(const QWidget& owner, std::span<const int> ids
 bool DialogWorker::Run(QWidget& dialog, std::span<const int> controls, Work work, std::function<void()> finished) {
     if (m_runner.IsBusy()) return false;
     m_runner.Begin();
-    // Disabling the control that has the focus moves it on; it comes back with the result.
-    QPointer<QWidget> focus = QApplication::focusWidget();
-    if (focus != nullptr && !dialog.isAncestorOf(focus)) focus = nullptr;
+    // Disabling the control that has the dialog's focus moves it on; it comes back with the
+    // result (the dialog's own, whether or not its window is the active one just now).
+    const QPointer<QWidget> focus = dialog.focusWidget();
     // Only what this change turned off comes back: a control greyed for a reason of its
     // own stays so.
     auto disabled = std::make_shared<std::vector<QPointer<QWidget>>>();

@@ -213,7 +213,8 @@ void TimetableDlg::OnRemove() {
     const int id = std::stoi(m_list->Cell(row, kColumnId));
     auto outcome = std::make_shared<ScheduleOutcome>();
     m_worker.Run(
-        *this, kCommandsOffWhileChanging, [outcome, id](Actions& actions) { *outcome = actions.RemoveFromSchedule(id); },
+        *this, kCommandsOffWhileChanging,
+        [outcome, id](Actions& actions) { *outcome = actions.RemoveFromSchedule(id); },
         [this, outcome, id] { ShowRemoved(*outcome, id); });
 }
 

@@ -34,8 +34,8 @@ constexpr int kTransparentLabels[] = {res::kIdOptionsHeading, res::kIdGuardNote,
 
 // What a switch being made turns off: the other switches too, since each change takes the
 // one change lock, and Close, since the result comes back to this dialog.
-constexpr int kControlsOffWhileSwitching[] = {res::kIdGuardSwitch, res::kIdConnectionsSwitch,
-                                              res::kIdBrowsersSwitch, res::kIdOptionsClose};
+constexpr int kControlsOffWhileSwitching[] = {res::kIdGuardSwitch, res::kIdConnectionsSwitch, res::kIdBrowsersSwitch,
+                                              res::kIdOptionsClose};
 
 void SetSwitch(QCheckBox& box, bool checked, bool enabled) {
     const QSignalBlocker quiet(&box);
@@ -137,7 +137,9 @@ void OptionsDlg::ShowGuard(const GuardState& guard) {
     ShowHint();
 }
 
-void OptionsDlg::ShowConnections(std::optional<bool> on) { SetSwitch(*m_chkConnections, on.value_or(false), on.has_value()); }
+void OptionsDlg::ShowConnections(std::optional<bool> on) {
+    SetSwitch(*m_chkConnections, on.value_or(false), on.has_value());
+}
 
 void OptionsDlg::ShowBrowsers(const BrowserPolicyChange::State& state) {
     SetSwitch(*m_chkBrowsers, state.managed && state.readable && state.on, state.managed && state.readable);

@@ -3,6 +3,7 @@
 
 #include <QFont>
 
+#include <functional>
 #include <optional>
 #include <string>
 
