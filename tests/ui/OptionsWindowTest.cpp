@@ -262,8 +262,8 @@ TEST_F(OptionsWindow, SwitchesThatCannotBeReadAreGreyedAndSaidOnce) {
     EXPECT_EQ(Texts(), std::vector<std::string>{kMessageStoreOpenAtStart});
 }
 
-// Every sentence fits its label, and no control of the dialog's column covers the next.
-TEST_F(OptionsWindow, EachSentenceFitsItsPlaceAndNothingCoversTheNext) {
+// Every sentence fits its label: none is cut off.
+TEST_F(OptionsWindow, EachSentenceFitsItsLabel) {
     Start();
     InOptions([&](OptionsDlg& options) {
         for (const int id : {res::kIdGuardNote, res::kIdConnectionsNote, res::kIdBrowsersNote}) {
@@ -272,6 +272,14 @@ TEST_F(OptionsWindow, EachSentenceFitsItsPlaceAndNothingCoversTheNext) {
             EXPECT_FALSE(note->text().isEmpty()) << id;
             EXPECT_LE(note->heightForWidth(note->width()), note->height()) << id << ": " << note->text().toStdString();
         }
+    });
+}
+
+// The switches sit one below the other in the room the dialog left them: none covers the
+// next, nor the hint and Close below them.
+TEST_F(OptionsWindow, NoControlOfTheColumnCoversTheNext) {
+    Start();
+    InOptions([&](OptionsDlg& options) {
         const int column[] = {res::kIdGuardSwitch,     res::kIdGuardNote,      res::kIdConnectionsSwitch,
                               res::kIdConnectionsNote, res::kIdBrowsersSwitch, res::kIdBrowsersNote,
                               res::kIdOptionsHint,     res::kIdOptionsClose};
