@@ -3,7 +3,6 @@
 
 #include <utility>
 
-#include "BuildSettings.h"
 #include "cli/CliOutput.h"
 #include "cli/CliTexts.h"
 #include "cli/CommandLine.h"
@@ -16,8 +15,10 @@
 #include "engine/ServiceHints.h"
 #include "engine/StatusRefresh.h"
 #include "engine/TextUtil.h"
-#include "platform/SystemNetwork.h"
 #include "engine/browsers/SystemBrowserPolicies.h"
+#include "platform/InstalledProgram.h"
+#include "platform/SystemNetwork.h"
+#include "platform/Utf8Text.h"
 
 namespace hushline {
 
@@ -64,17 +65,22 @@ CliApplication::~CliApplication() = default;
 ScheduleCommands& CliApplication::Schedule(const CommandLine& line) {
     if (m_schedule != nullptr) return *m_schedule;
     const std::string program = SystemPaths::ExecutablePath();
-    std::vector<std::string> words = {program.empty() ? std::string("hushline-cli") : program};
+    // The words as they are shown, in UTF-8.
+    std::vector<std::string> words = {program.empty() ? std::string("hushline-cli") : SystemPaths::Utf8Path(program)};
     // cron runs the line in root's home, the Task Scheduler in the system folder: the files
     // are named as this command found them.
-    if (line.HostsFile()) words.insert(words.end(), {"--hosts", SystemPaths::AbsolutePath(*line.HostsFile())});
+    if (line.HostsFile())
+        words.insert(words.end(), {"--hosts", SystemPaths::Utf8Path(SystemPaths::AbsolutePath(*line.HostsFile()))});
     if (line.SettingsFile())
-        words.insert(words.end(), {"--settings", SystemPaths::AbsolutePath(*line.SettingsFile())});
-    // The package's units run the installed program on the system's files; only that
-    // program, on those files, switches them.
-    const bool systemUnits = !line.HostsFile() && !line.SettingsFile() && program == HUSHLINE_INSTALLED_CLI;
-    m_schedule = std::make_unique<ScheduleCommands>(m_actions, systemUnits, ServiceHints::CommandLineOf(words), m_out,
-                                                    m_err);
+        words.insert(words.end(),
+                     {"--settings", SystemPaths::Utf8Path(SystemPaths::AbsolutePath(*line.SettingsFile()))});
+    // The system's units (Windows' tasks) run the installed program on the system's files;
+    // only that program, on those files, switches them. Taking the tasks away needs no
+    // such program: the uninstall does it after the installer's record of it is gone.
+    const bool systemJobs = !line.HostsFile() && !line.SettingsFile() &&
+                            (InstalledProgram::IsThisProgram() || line.GetCommand() == CommandLine::Command::TasksOff);
+    m_schedule =
+        std::make_unique<ScheduleCommands>(m_actions, systemJobs, ServiceHints::CommandLineOf(words), m_out, m_err);
     return *m_schedule;
 }
 
@@ -104,6 +110,9 @@ int CliApplication::Run(const CommandLine& line) {
     // They only carry out what settings.db holds, which commands that asked for it stored.
     if (line.GetCommand() == CommandLine::Command::ScheduleRun) return Schedule(line).Run();
     if (line.GetCommand() == CommandLine::Command::GuardRun) return Schedule(line).Guard(line);
+    // The installer runs these with no password to give. They make and take away only the
+    // tasks that run the installed program, which an administrator could do by hand.
+    if (CommandLine::Family(line.GetCommand()) == CommandLine::Command::Tasks) return Schedule(line).Tasks(line);
     if (!LoadSettings()) return kExitFailure;
     if (m_model->loginPassword[0] != '\0' && !PassLoginGate()) return kExitFailure;
 
@@ -153,6 +162,9 @@ int CliApplication::Run(const CommandLine& line) {
         case CommandLine::Command::Schedule:
         case CommandLine::Command::Guard:
         case CommandLine::Command::Connections:
+        case CommandLine::Command::Tasks:
+        case CommandLine::Command::TasksOn:
+        case CommandLine::Command::TasksOff:
         case CommandLine::Command::RemoveSection:
         case CommandLine::Command::None: break;
     }
@@ -230,12 +242,13 @@ int CliApplication::Report(const std::string& path, int format) {
 int CliApplication::Password() {
     std::string password;
     if (!m_prompt.ReadLine(CliTexts::kNewPasswordPrompt, password)) return Fail(CliTexts::kNoNewPassword);
+    if (!Utf8Text::IsValid(password)) return Fail(CliTexts::kPasswordNotUtf8);
     return Say(OutcomeMessages::ForPassword(m_actions.SavePassword(*m_model, password)));
 }
 
 int CliApplication::Check() {
     const BlockCheck::Result result = m_actions.Check(*m_model);
-    const std::string& hostsPath = m_actions.Paths().hostsFile;
+    const std::string hostsPath = SystemPaths::Utf8Path(m_actions.Paths().hostsFile);
     if (Say(OutcomeMessages::ForCheck(result.outcome, hostsPath)) != kExitSuccess) return kExitFailure;
     if (result.sectionMissing) m_out << CliTexts::NoSectionLine(hostsPath) << '\n';
     for (const BlockCheck::Mismatch& mismatch : result.mismatches)

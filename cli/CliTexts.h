@@ -15,6 +15,10 @@ struct CliTexts {
     static constexpr const char* kNewPasswordPrompt = "New login password (an empty line removes it): ";
     static constexpr const char* kNoNewPassword =
         "No new Login Password was given: standard input ended before its line.";
+    // Standard input is read as UTF-8, the text the window types; other bytes could never
+    // be typed there.
+    static constexpr const char* kPasswordNotUtf8 =
+        "The new Login Password is not UTF-8 text, so it could never be typed in the window. Nothing was changed.";
 
     static std::string UnknownNetwork(const std::string& name) { return UnknownNetworkText(name); }
 
@@ -54,11 +58,24 @@ struct CliTexts {
     // The guard.
     static constexpr const char* kGuardOn = "The guard is on.";
     static constexpr const char* kGuardOff = "The guard is off.";
+#ifdef _WIN32
+    static constexpr const char* kGuardOffNoSystemd = "The guard is off: Task Scheduler does not answer.";
+    static std::string GuardSwitchedOn(const std::string& hostsPath) {
+        return "The guard is on: every minute and at start-up it checks " + hostsPath +
+               " and puts Hushline's section back when it disagrees with settings.db.";
+    }
+#else
     static constexpr const char* kGuardOffNoSystemd = "The guard is off: systemd does not run this machine.";
     static std::string GuardSwitchedOn(const std::string& hostsPath) {
         return "The guard is on: it watches " + hostsPath +
                " and puts Hushline's section back when it disagrees with settings.db.";
     }
+#endif
+    // Windows' tasks: what Task Scheduler said when it refused one, and the installer's
+    // "tasks on" and "tasks off".
+    static std::string SchedulerSaid(const std::string& reason) { return "Task Scheduler said: " + reason; }
+    static constexpr const char* kTasksOn = "Task Scheduler runs Hushline's timetable every minute and at start-up.";
+    static constexpr const char* kTasksOff = "Hushline's tasks are gone from Task Scheduler.";
     // The switch for closing connections.
     static std::string ConnectionsOn() {
         return "Closing connections is on: every block closes the open connections to the addresses of the newly "

@@ -13,6 +13,21 @@ namespace hushline {
 
 namespace {
 
+// What the guard is on this system: systemd's watch of the hosts file, or Task Scheduler's
+// task that checks it.
+#ifdef _WIN32
+constexpr const char* kGuardDescription =
+    "on makes a task of Task Scheduler check the hosts file every minute and at start-up and put Hushline's "
+    "section back whenever something else changed it; off takes the task away; status tells which. run checks "
+    "once, and applies only when the hosts file and the stored statuses disagree (what the guard's task runs; it "
+    "asks for no password).";
+#else
+constexpr const char* kGuardDescription =
+    "on makes systemd watch the hosts file and put Hushline's section back whenever something else changes it, "
+    "and at every boot; off stops that; status tells which. run checks once, and applies only when the hosts file "
+    "and the stored statuses disagree (what the guard's service runs; it asks for no password).";
+#endif
+
 // Every command of hushline-cli. A new command is one more row here; the build then puts
 // it into --help, the manual page and the bash, zsh and fish completions, and the tests
 // (tests/packaging) hold them to this table. A new placeholder in a synopsis (an
@@ -90,9 +105,7 @@ constexpr CommandLine::CommandEntry kCommands[] = {
      "outside its time) and changes no status. run makes the changes that are due; the system's timer runs it "
      "every minute, and it asks for no password."},
     {"guard", CommandLine::Command::Guard, "on | off | status | run", "put the section back when it is changed",
-     "on makes systemd watch the hosts file and put Hushline's section back whenever something else changes "
-     "it, and at every boot; off stops that; status tells which. run checks once, and applies only when the "
-     "hosts file and the stored statuses disagree (what the guard's service runs; it asks for no password)."},
+     kGuardDescription},
     {"connections", CommandLine::Command::Connections, "on | off | status",
      "close a blocked site's open connections, or not",
      "on (the default) makes every block also close the open connections to the addresses the newly blocked "
@@ -108,6 +121,12 @@ constexpr CommandLine::CommandEntry kCommands[] = {
      "kept to a second so that an open Firefox follows the hosts file). off takes them out and gives back what "
      "was there before, and is refused while a locked block holds a blocked network; status tells whether it is on and whether every policy file holds what it should. It "
      "follows the system's own hosts file only, so it takes no --hosts."},
+#ifdef _WIN32
+    {"tasks", CommandLine::Command::Tasks, "on | off", "make or take away Hushline's scheduled tasks",
+     "on makes the task that runs the timetable every minute and at start-up as SYSTEM, and makes the guard's "
+     "task anew when the guard is on; off takes both away. Installing runs tasks on and uninstalling tasks off; "
+     "only the installed program makes tasks. Neither reads settings.db or asks for a password."},
+#endif
 };
 
 constexpr CommandLine::Placeholder kPlaceholders[] = {
@@ -156,6 +175,19 @@ constexpr SubcommandName kBrowsersCommands[] = {
     {"status", CommandLine::Command::BrowsersStatus},
 };
 
+constexpr SubcommandName kTasksCommands[] = {
+    {"on", CommandLine::Command::TasksOn},
+    {"off", CommandLine::Command::TasksOff},
+};
+
+// What the guard's and the installer's switches change: the system's own jobs, which run
+// on the system's own files.
+#ifdef _WIN32
+constexpr const char* kSystemJobs = "the system's own tasks, which check ";
+#else
+constexpr const char* kSystemJobs = "the system's own units, which watch ";
+#endif
+
 // The one word after a command that has words of its own ("guard on"): `command` becomes
 // the one `names` gives it. False, with `error` set, for no such word or more words.
 bool TakeOnlySubcommand(std::span<const SubcommandName> names, const std::string& family, const char* choices,
@@ -177,6 +209,13 @@ bool TakeOnlySubcommand(std::span<const SubcommandName> names, const std::string
     }
     arguments.clear();
     return true;
+}
+
+// Why `what` takes no other files: the system's jobs check the system's hosts file with
+// the system's settings file.
+std::string OtherFilesRefused(const std::string& what) {
+    return what + " switches " + kSystemJobs + SystemPaths::Utf8Path(SystemPaths::HostsFilePath()) +
+           ": it takes no --hosts or --settings";
 }
 
 constexpr const char* kDurationForm = "--for needs a duration such as 2h, 90m or 1h30m, of at most 366 days";
@@ -253,6 +292,8 @@ CommandLine::Command CommandLine::Family(Command command) {
         case Command::BrowsersOn:
         case Command::BrowsersOff:
         case Command::BrowsersStatus: return Command::Browsers;
+        case Command::TasksOn:
+        case Command::TasksOff: return Command::Tasks;
         default: return command;
     }
 }
@@ -333,6 +374,25 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     return line;
 }
 
+void CommandLine::ConvertPaths(const std::function<std::optional<std::string>(std::string_view path)>& convert) {
+    if (m_action != Action::Run) return;
+    std::vector<std::string*> paths;
+    if (m_hostsFile) paths.push_back(&*m_hostsFile);
+    if (m_settingsFile) paths.push_back(&*m_settingsFile);
+    if (m_command == Command::Report) paths.push_back(&m_arguments[0]);
+    if (m_command == Command::Export && m_arguments.size() == 2) paths.push_back(&m_arguments[1]);
+    for (std::string* path : paths) {
+        std::optional<std::string> converted = convert(*path);
+        if (!converted) {
+            *this = Usage("the path " + *path +
+                          " has a character that this system's code page cannot hold, so no file of that name can "
+                          "be opened; give a path without it");
+            return;
+        }
+        *path = std::move(*converted);
+    }
+}
+
 bool CommandLine::CheckArguments() {
     const std::size_t count = m_arguments.size();
     const auto want = [&](std::size_t expected, const char* what) {
@@ -380,6 +440,7 @@ bool CommandLine::CheckArguments() {
         case Command::Guard: return CheckGuardArguments();
         case Command::Connections: return CheckConnectionsArguments();
         case Command::Browsers: return CheckBrowsersArguments();
+        case Command::Tasks: return CheckTasksArguments();
         case Command::ScheduleAdd:
         case Command::ScheduleList:
         case Command::ScheduleRemove:
@@ -394,6 +455,8 @@ bool CommandLine::CheckArguments() {
         case Command::BrowsersOn:
         case Command::BrowsersOff:
         case Command::BrowsersStatus:
+        case Command::TasksOn:
+        case Command::TasksOff:
         case Command::None:
             break;
     }
@@ -559,10 +622,18 @@ bool CommandLine::CheckGuardArguments() {
     const std::string word = m_arguments.empty() ? std::string() : m_arguments.front();
     if (!TakeOnlySubcommand(kGuardCommands, "guard", "on, off, status or run", m_arguments, m_command, m_error))
         return false;
-    // The units watch the system's hosts file with the system's settings file.
     if (m_command != Command::GuardRun && (m_hostsFile || m_settingsFile)) {
-        m_error = "guard " + word + " switches the system's own units, which watch " + SystemPaths::HostsFilePath() +
-                  ": it takes no --hosts or --settings";
+        m_error = OtherFilesRefused("guard " + word);
+        return false;
+    }
+    return true;
+}
+
+bool CommandLine::CheckTasksArguments() {
+    const std::string word = m_arguments.empty() ? std::string() : m_arguments.front();
+    if (!TakeOnlySubcommand(kTasksCommands, "tasks", "on or off", m_arguments, m_command, m_error)) return false;
+    if (m_hostsFile || m_settingsFile) {
+        m_error = OtherFilesRefused("tasks " + word);
         return false;
     }
     return true;
@@ -580,7 +651,7 @@ bool CommandLine::CheckBrowsersArguments() {
     // The browsers' lookups read the system's hosts file, and no other.
     if (m_hostsFile) {
         m_error = "browsers " + word + " keeps the browsers in step with the system's own hosts file, " +
-                  SystemPaths::HostsFilePath() + ": it takes no --hosts";
+                  SystemPaths::Utf8Path(SystemPaths::HostsFilePath()) + ": it takes no --hosts";
         return false;
     }
     return true;
@@ -651,10 +722,10 @@ std::string CommandLine::UsageText() {
            "\n"
            "Options:\n"
            "  --hosts FILE      the hosts file (default: " +
-           SystemPaths::HostsFilePath() +
+           SystemPaths::Utf8Path(SystemPaths::HostsFilePath()) +
            ")\n"
            "  --settings FILE   the settings file (default: " +
-           SystemPaths::SettingsFilePath() +
+           SystemPaths::Utf8Path(SystemPaths::SettingsFilePath()) +
            ")\n"
            "  --help            show this text\n"
            "  --version         show the version\n"

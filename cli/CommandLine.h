@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/ScheduleArguments.h"
@@ -28,7 +29,9 @@ public:
         Schedule, ScheduleAdd, ScheduleList, ScheduleRemove, ScheduleRun,
         Guard, GuardOn, GuardOff, GuardStatus, GuardRun,
         Connections, ConnectionsOn, ConnectionsOff, ConnectionsStatus,
-        Browsers, BrowsersOn, BrowsersOff, BrowsersStatus
+        Browsers, BrowsersOn, BrowsersOff, BrowsersStatus,
+        // Windows only: the installer's "tasks on" and "tasks off".
+        Tasks, TasksOn, TasksOff
     };
     // The command of the table a parsed command belongs to: Schedule for "schedule add",
     // the command itself for one without words of its own.
@@ -77,8 +80,12 @@ public:
     // of the completions.
     static std::span<const Placeholder> Placeholders();
 
-    // The arguments after the program's name.
+    // The arguments after the program's name, in UTF-8.
     static CommandLine Parse(const std::vector<std::string>& args);
+    // Puts every path the command line names (--hosts, --settings, the FILE of report
+    // and of export) into the form the file services take. `convert` gives nothing for a
+    // path that form cannot hold; the command line is then a usage error that names it.
+    void ConvertPaths(const std::function<std::optional<std::string>(std::string_view path)>& convert);
     // The text of --help; the default hosts file is named as this system finds it.
     static std::string UsageText();
 
@@ -125,6 +132,7 @@ private:
     bool CheckGuardArguments();
     bool CheckConnectionsArguments();
     bool CheckBrowsersArguments();
+    bool CheckTasksArguments();
     // Sorts the arguments into names (left in m_arguments) and options: "--" ends the
     // options, "--all" and "--locked" are flags, each of `valued` takes a value ("--for 2h"
     // or "--for=2h") that `take` checks and keeps. Names and --all exclude each other, and

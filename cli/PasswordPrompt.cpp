@@ -22,6 +22,14 @@ bool ReadStandardInput(std::string& line) {
     return true;
 }
 
+#ifdef _WIN32
+// Standard input is read as UTF-8. Notepad and PowerShell begin such a file or pipe with
+// a byte order mark, which is no part of its first line.
+void DropByteOrderMark(std::string& line) {
+    if (line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+}
+#endif
+
 #ifndef _WIN32
 
 // The terminal's settings while echo is off, put back by the signal handler if the user
@@ -67,10 +75,15 @@ bool PasswordPrompt::ReadLine(const char* prompt, std::string& line) {
     line.clear();
 #ifdef _WIN32
     if (ConsoleInput::IsConsole()) return ConsoleInput::ReadLineWithoutEcho(prompt, line);
+    const bool first = !m_bLineRead;
+    m_bLineRead = true;
+    if (!ReadStandardInput(line)) return false;
+    if (first) DropByteOrderMark(line);
+    return true;
 #else
     if (::isatty(STDIN_FILENO)) return ReadTerminalWithoutEcho(prompt, line);
-#endif
     return ReadStandardInput(line);
+#endif
 }
 
 }  // namespace hushline

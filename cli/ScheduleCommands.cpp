@@ -9,12 +9,18 @@
 #include "engine/LocalCalendar.h"
 #include "engine/OutcomeMessages.h"
 #include "engine/ScheduleListing.h"
+#include "engine/ScheduledTasks.h"
 #include "engine/ServiceHints.h"
 #include "engine/ServiceUnits.h"
 #include "engine/TimedBlockEnd.h"
 #include "platform/FileSystem.h"
+#include "platform/InstalledProgram.h"
 #include "platform/ProcessRunner.h"
-#ifndef _WIN32
+#include "platform/SystemPaths.h"
+#include "platform/TaskScheduler.h"
+#ifdef _WIN32
+#include "platform/Win32TaskScheduler.h"
+#else
 #include "platform/PosixProcessRunner.h"
 #endif
 
@@ -30,22 +36,30 @@ std::string Joined(const std::vector<std::string>& names) {
 
 }  // namespace
 
-ScheduleCommands::ScheduleCommands(Actions& actions, bool systemUnits, std::string commandLine, std::ostream& out,
+ScheduleCommands::ScheduleCommands(Actions& actions, bool systemJobs, std::string commandLine, std::ostream& out,
                                    std::ostream& err)
     : m_actions(actions), m_commandLine(std::move(commandLine)), m_out(out), m_err(err) {
+    if (!systemJobs) return;
 #ifdef _WIN32
-    // Windows has no systemd units to switch: the hints name scheduled tasks instead.
-    (void)systemUnits;
+    // The tasks run the installed program, named as the installer recorded it.
+    m_taskScheduler = std::make_unique<Win32TaskScheduler>();
+    auto tasks =
+        std::make_unique<ScheduledTasks>(*m_taskScheduler, SystemPaths::Utf8Path(InstalledProgram::CommandLinePath()));
+    m_tasks = tasks.get();
+    m_scheduler = std::move(tasks);
 #else
-    if (systemUnits) {
-        m_runner = std::make_unique<PosixProcessRunner>();
-        m_units = std::make_unique<ServiceUnits>(*m_runner, FileSystem::Default());
-        m_actions.SetServiceUnits(m_units.get());
-    }
+    m_runner = std::make_unique<PosixProcessRunner>();
+    m_scheduler = std::make_unique<ServiceUnits>(*m_runner, FileSystem::Default());
 #endif
+    m_actions.SetSystemScheduler(m_scheduler.get());
 }
 
-ScheduleCommands::~ScheduleCommands() { m_actions.SetServiceUnits(nullptr); }
+ScheduleCommands::~ScheduleCommands() { m_actions.SetSystemScheduler(nullptr); }
+
+void ScheduleCommands::SayWhy() {
+    if (m_tasks == nullptr || m_tasks->LastError().empty()) return;
+    m_err << CliTexts::SchedulerSaid(m_tasks->LastError()) << '\n' << std::flush;
+}
 
 std::string ScheduleCommands::ListLine(const ScheduleChange::Listed& listed) const {
     const ScheduleListing listing = ScheduleListing::Of(listed, LocalCalendar(m_actions.GetClock()));
@@ -72,6 +86,7 @@ int ScheduleCommands::Added(const ScheduleOutcome& outcome) {
     // A stored entry is shown even when blocking its networks now failed.
     if (outcome.entry.id != 0) PrintEntry(outcome.entry.id);
     const int said = CliOutput::Say(OutcomeMessages::ForSchedule(outcome), m_err);
+    if (outcome.timer == TimerState::EnableFailed || outcome.timer == TimerState::DisableFailed) SayWhy();
     if (outcome.entry.id == 0) return said;
     return TimerHint(outcome.timer) == kExitSuccess ? said : kExitFailure;
 }
@@ -143,7 +158,7 @@ int ScheduleCommands::StatusAsJson(const NetworkRows& rows) {
 }
 
 int ScheduleCommands::Guard(const CommandLine& line) {
-    const std::string& hostsPath = m_actions.Paths().hostsFile;
+    const std::string hostsPath = SystemPaths::Utf8Path(m_actions.Paths().hostsFile);
     if (line.GetCommand() == CommandLine::Command::GuardRun) {
         const HostsGuard::RunOutcome outcome = m_actions.RunGuard();
         if (outcome.result == HostsGuard::RunOutcome::Result::Repaired) {
@@ -157,12 +172,12 @@ int ScheduleCommands::Guard(const CommandLine& line) {
         return CliOutput::Say(OutcomeMessages::ForGuardRun(outcome, hostsPath), m_err);
     }
 
-    if (m_units == nullptr) {
+    if (m_scheduler == nullptr) {
         m_err << ServiceHints::GuardElsewhere(m_commandLine) << std::flush;
         return kExitFailure;
     }
     if (line.GetCommand() == CommandLine::Command::GuardStatus) {
-        if (!m_units->SystemdRunning()) {
+        if (!m_scheduler->Running()) {
             m_out << CliTexts::kGuardOffNoSystemd << '\n';
         } else {
             m_out << (m_actions.GuardIsOn() ? CliTexts::kGuardOn : CliTexts::kGuardOff) << '\n';
@@ -173,11 +188,22 @@ int ScheduleCommands::Guard(const CommandLine& line) {
     const bool on = line.GetCommand() == CommandLine::Command::GuardOn;
     const HostsGuard::Switch outcome = on ? m_actions.GuardOn() : m_actions.GuardOff();
     if (CliOutput::Say(OutcomeMessages::ForGuardSwitch(outcome), m_err) != kExitSuccess) {
-        if (on && outcome == HostsGuard::Switch::NoSystemd)
-            m_err << ServiceHints::GuardWithoutSystemd(m_commandLine) << std::flush;
+        SayWhy();
+        if (on) m_err << ServiceHints::GuardAfterSwitchOn(outcome, m_commandLine) << std::flush;
         return kExitFailure;
     }
     m_out << (on ? CliTexts::GuardSwitchedOn(hostsPath) : std::string(CliTexts::kGuardOff)) << '\n' << std::flush;
+    return m_out ? kExitSuccess : kExitFailure;
+}
+
+int ScheduleCommands::Tasks(const CommandLine& line) {
+    const bool on = line.GetCommand() == CommandLine::Command::TasksOn;
+    const JobSwitch outcome = on ? m_actions.SwitchJobsOn() : m_actions.SwitchJobsOff();
+    if (CliOutput::Say(OutcomeMessages::ForJobs(outcome), m_err) != kExitSuccess) {
+        SayWhy();
+        return kExitFailure;
+    }
+    m_out << (on ? CliTexts::kTasksOn : CliTexts::kTasksOff) << '\n' << std::flush;
     return m_out ? kExitSuccess : kExitFailure;
 }
 

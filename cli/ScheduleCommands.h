@@ -13,19 +13,22 @@ namespace hushline {
 class CommandLine;
 class NetworkRows;
 class ProcessRunner;
-class ServiceUnits;
+class ScheduledTasks;
+class SystemScheduler;
+class TaskScheduler;
 
 // The command line's timetable, timed blocks and guard: it collects the input, calls the
-// front door (Actions) and prints what came of it. The system's units are switched only
-// by the installed program on the system's own files; anywhere else the crontab line that
-// does the same is printed instead, and on Windows, which has no such units, the Task
-// Scheduler's command.
+// front door (Actions) and prints what came of it. The system's jobs (systemd's units,
+// Windows' tasks) are switched only by the installed program on the system's own files;
+// anywhere else the crontab line that does the same is printed instead, on Windows the
+// schtasks commands.
 class ScheduleCommands {
 public:
     // `commandLine` is how a crontab (on Windows, a scheduled task) runs this program on
     // these files: the program's path and the --hosts and --settings options given, quoted
-    // for what runs it (ServiceHints::CommandLineOf).
-    ScheduleCommands(Actions& actions, bool systemUnits, std::string commandLine, std::ostream& out, std::ostream& err);
+    // for what runs it (ServiceHints::CommandLineOf), in UTF-8. With `systemJobs`, this
+    // program switches the system's jobs.
+    ScheduleCommands(Actions& actions, bool systemJobs, std::string commandLine, std::ostream& out, std::ostream& err);
     ~ScheduleCommands();
     ScheduleCommands(const ScheduleCommands&) = delete;
     ScheduleCommands& operator=(const ScheduleCommands&) = delete;
@@ -37,6 +40,8 @@ public:
     // block NAME... --for / --until [--locked].
     int BlockUntil(const CommandLine& line);
     int Guard(const CommandLine& line);
+    // tasks on / tasks off (Windows): the installer's.
+    int Tasks(const CommandLine& line);
     // status --json with each network's next change and lock.
     int StatusAsJson(const NetworkRows& rows);
 
@@ -50,13 +55,20 @@ private:
     // Where nothing switches the timer: the crontab line (on Windows, the scheduled task)
     // that runs the timetable.
     int TimerHint(TimerState timer);
+    // After a refusal of the system's scheduler: what it said, where it says something of
+    // its own (Task Scheduler; systemctl prints its own message).
+    void SayWhy();
 
     Actions& m_actions;
     std::string m_commandLine;
     std::ostream& m_out;
     std::ostream& m_err;
     std::unique_ptr<ProcessRunner> m_runner;
-    std::unique_ptr<ServiceUnits> m_units;
+    std::unique_ptr<TaskScheduler> m_taskScheduler;
+    // The scheduler the actions switch; null where nothing is switched.
+    std::unique_ptr<SystemScheduler> m_scheduler;
+    // The same on Windows, where it tells why Task Scheduler refused.
+    ScheduledTasks* m_tasks = nullptr;
 };
 
 }  // namespace hushline

@@ -10,6 +10,7 @@
 #include "engine/HostExport.h"
 #include "engine/NetworkHosts.h"
 #include "platform/FileSystem.h"
+#include "platform/SystemPaths.h"
 
 namespace hushline {
 
@@ -65,8 +66,12 @@ int ScriptCommands::Export(const CommandLine& line, const NetworkRows& rows, Fil
     switch (outcome) {
         case HostExport::SaveOutcome::Written:
         case HostExport::SaveOutcome::Unchanged: return kExitSuccess;
-        case HostExport::SaveOutcome::NotAFile: err << CliTexts::ExportNotAFile(Printable(path)) << '\n'; break;
-        case HostExport::SaveOutcome::Failed: err << CliTexts::ExportWriteFailed(Printable(path)) << '\n'; break;
+        case HostExport::SaveOutcome::NotAFile:
+            err << CliTexts::ExportNotAFile(Printable(SystemPaths::Utf8Path(path))) << '\n';
+            break;
+        case HostExport::SaveOutcome::Failed:
+            err << CliTexts::ExportWriteFailed(Printable(SystemPaths::Utf8Path(path))) << '\n';
+            break;
     }
     err << std::flush;
     return kExitFailure;

@@ -23,12 +23,23 @@
 #include "platform/Processes.h"
 #include "platform/Random.h"
 #include "platform/SystemPaths.h"
+#ifdef _WIN32
+#include "platform/CodePages.h"
+#include "platform/ConsoleOutput.h"
+#include "platform/WideText.h"
+#endif
 
-int main(int argc, char** argv) {
+namespace {
+
+// The arguments after the program's name, in UTF-8.
+int RunCommandLine(const std::vector<std::string>& args) {
     using namespace hushline;
 
-    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const CommandLine line = CommandLine::Parse(args);
+    CommandLine line = CommandLine::Parse(args);
+#ifdef _WIN32
+    // Paths go on in the code page of the file calls, as the window's do.
+    line.ConvertPaths(CodePages::FilePathFromUtf8);
+#endif
     switch (line.GetAction()) {
         case CommandLine::Action::Help:
             std::cout << CommandLine::UsageText() << std::flush;
@@ -67,3 +78,27 @@ int main(int argc, char** argv) {
     CliApplication application(paths, files, reportFiles, prompt, std::cout, std::cerr);
     return application.Run(line);
 }
+
+}  // namespace
+
+#ifdef _WIN32
+
+// The wide command line: every argument as it was typed, whatever the console's code page,
+// so that a name means the same network here as in the window.
+int wmain(int argc, wchar_t** argv) {
+    using namespace hushline;
+    // Texts reach a console as Unicode, a file or a pipe as UTF-8.
+    ConsoleOutput out(std::cout, ConsoleOutput::Stream::Output);
+    ConsoleOutput err(std::cerr, ConsoleOutput::Stream::Error);
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.push_back(WideText::ToUtf8(argv[i]));
+    return RunCommandLine(args);
+}
+
+#else
+
+int main(int argc, char** argv) {
+    return RunCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+}
+
+#endif

@@ -168,7 +168,9 @@ Actions::ResolverCheckResult Actions::CheckResolver(const NetworkModel& model) {
     return {true, ResolverCheck::Compare(model, *m_network)};
 }
 
-ScheduleChange Actions::Schedule() { return ScheduleChange(m_store, m_store.Schedule(), m_rewrite, m_clock, m_units); }
+ScheduleChange Actions::Schedule() {
+    return ScheduleChange(m_store, m_store.Schedule(), m_rewrite, m_clock, m_scheduler);
+}
 
 ScheduleOutcome Actions::AddToSchedule(const ScheduleEntry& entry) { return Schedule().Add(entry); }
 
@@ -207,19 +209,38 @@ bool Actions::ScheduleHolds(const NetworkRows& rows, std::vector<Timetable::Hold
     return true;
 }
 
+JobSwitch Actions::SwitchJobsOn() {
+    using Job = SystemScheduler::Job;
+    if (m_scheduler == nullptr) return JobSwitch::Unmanaged;
+    if (!m_scheduler->Running()) return JobSwitch::NotRunning;
+    if (!m_scheduler->SwitchOn(Job::Timetable)) return JobSwitch::Failed;
+    if (m_scheduler->IsOn(Job::Guard) && !m_scheduler->SwitchOn(Job::Guard)) return JobSwitch::Failed;
+    return JobSwitch::Done;
+}
+
+JobSwitch Actions::SwitchJobsOff() {
+    using Job = SystemScheduler::Job;
+    if (m_scheduler == nullptr) return JobSwitch::Unmanaged;
+    if (!m_scheduler->Running()) return JobSwitch::NotRunning;
+    // Each is tried, so that one refusal leaves no more behind than it must.
+    const bool guardOff = m_scheduler->SwitchOff(Job::Guard);
+    const bool timetableOff = m_scheduler->SwitchOff(Job::Timetable);
+    return guardOff && timetableOff ? JobSwitch::Done : JobSwitch::Failed;
+}
+
 HostsGuard::Switch Actions::GuardOn() {
-    return m_units != nullptr ? HostsGuard(*m_units).On() : HostsGuard::Switch::Unmanaged;
+    return m_scheduler != nullptr ? HostsGuard(*m_scheduler).On() : HostsGuard::Switch::Unmanaged;
 }
 
 HostsGuard::Switch Actions::GuardOff() {
-    return m_units != nullptr ? HostsGuard(*m_units).Off() : HostsGuard::Switch::Unmanaged;
+    return m_scheduler != nullptr ? HostsGuard(*m_scheduler).Off() : HostsGuard::Switch::Unmanaged;
 }
 
 HostsGuard::Switch Actions::GuardCanSwitch() {
-    return m_units != nullptr ? HostsGuard(*m_units).CanSwitch() : HostsGuard::Switch::Unmanaged;
+    return m_scheduler != nullptr ? HostsGuard(*m_scheduler).CanSwitch() : HostsGuard::Switch::Unmanaged;
 }
 
-bool Actions::GuardIsOn() { return m_units != nullptr && HostsGuard(*m_units).IsOn(); }
+bool Actions::GuardIsOn() { return m_scheduler != nullptr && HostsGuard(*m_scheduler).IsOn(); }
 
 HostsGuard::RunOutcome Actions::RunGuard() { return HostsGuard::Run(m_files, m_store, m_rewrite, m_paths.hostsFile); }
 

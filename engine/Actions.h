@@ -18,6 +18,7 @@
 #include "engine/PasswordChange.h"
 #include "engine/ScheduleChange.h"
 #include "engine/StoreOutcome.h"
+#include "engine/SystemScheduler.h"
 #include "engine/UnsavedStatuses.h"
 #include "engine/UnsavedStatusesStore.h"
 #include "engine/connections/ConnectionCloser.h"
@@ -34,8 +35,8 @@ class NetworkRows;
 class BrowserPolicies;
 class NetworkStore;
 class PolicyFollower;
-class ServiceUnits;
 class SystemNetwork;
+class SystemScheduler;
 struct NetworkModel;
 
 // The one front door to the engine: every action the window and the command line offer,
@@ -61,9 +62,10 @@ public:
 
     const SystemPaths& Paths() const { return m_paths; }
     const Clock& GetClock() const { return m_clock; }
-    // The systemd units the timetable's and the guard's actions switch. None (the default)
-    // where the files are not the system's own: then no unit is switched.
-    void SetServiceUnits(ServiceUnits* units) { m_units = units; }
+    // The system's scheduler whose jobs the timetable's and the guard's actions switch
+    // (systemd's units, Windows' tasks). None (the default) where the files are not the
+    // system's own: then nothing is switched.
+    void SetSystemScheduler(SystemScheduler* scheduler) { m_scheduler = scheduler; }
     // The system's network, for a front end whose hosts file is the system's own: every
     // change then closes the connections to what it newly blocks (ConnectionCloser) and
     // empties the system's name caches, and CheckResolver asks the system's resolver.
@@ -157,7 +159,13 @@ public:
     // `holds` empty, when the timetable cannot be read.
     bool ScheduleHolds(const NetworkRows& rows, std::vector<Timetable::Hold>& holds);
 
-    // The guard (HostsGuard): switched with the service units given, and its one run.
+    // The installer's switch of the system's jobs (on Windows, the tasks the MSI makes and
+    // takes away): the timetable's job on, and the guard's made anew when it is on, so that
+    // it runs the program where it is now; or both off, the guard's first.
+    JobSwitch SwitchJobsOn();
+    JobSwitch SwitchJobsOff();
+
+    // The guard (HostsGuard): switched with the system's scheduler given, and its one run.
     HostsGuard::Switch GuardOn();
     HostsGuard::Switch GuardOff();
     bool GuardIsOn();
@@ -198,7 +206,7 @@ private:
     HostsRewrite m_rewrite;
     BlockChange m_blockChange;
     BlockLocks m_locks;
-    ServiceUnits* m_units = nullptr;
+    SystemScheduler* m_scheduler = nullptr;
     SystemNetwork* m_network = nullptr;
     ConnectionCloser m_connections;
     BrowserPolicies* m_policies = nullptr;

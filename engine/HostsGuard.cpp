@@ -7,34 +7,26 @@
 #include "engine/MemoryNetworkRows.h"
 #include "engine/NetworkModel.h"
 #include "engine/NetworkStore.h"
-#include "engine/ServiceUnits.h"
 #include "engine/StatusRefresh.h"
+#include "engine/SystemScheduler.h"
 
 namespace hushline {
 
-namespace {
-
-const std::vector<std::string> kGuardUnits = {ServiceUnits::kGuardPath, ServiceUnits::kGuardService};
-
-}  // namespace
-
-HostsGuard::HostsGuard(ServiceUnits& units) : m_units(units) {}
+HostsGuard::HostsGuard(SystemScheduler& scheduler) : m_scheduler(scheduler) {}
 
 HostsGuard::Switch HostsGuard::On() {
-    if (!m_units.SystemdRunning()) return Switch::NoSystemd;
-    return m_units.Enable(kGuardUnits) ? Switch::Done : Switch::Failed;
+    if (!m_scheduler.Running()) return Switch::NoSystemd;
+    return m_scheduler.SwitchOn(SystemScheduler::Job::Guard) ? Switch::Done : Switch::Failed;
 }
 
 HostsGuard::Switch HostsGuard::Off() {
-    if (!m_units.SystemdRunning()) return Switch::NoSystemd;
-    return m_units.Disable(kGuardUnits) ? Switch::Done : Switch::Failed;
+    if (!m_scheduler.Running()) return Switch::NoSystemd;
+    return m_scheduler.SwitchOff(SystemScheduler::Job::Guard) ? Switch::Done : Switch::Failed;
 }
 
-HostsGuard::Switch HostsGuard::CanSwitch() {
-    return m_units.SystemdRunning() ? Switch::Done : Switch::NoSystemd;
-}
+HostsGuard::Switch HostsGuard::CanSwitch() { return m_scheduler.Running() ? Switch::Done : Switch::NoSystemd; }
 
-bool HostsGuard::IsOn() { return m_units.SystemdRunning() && m_units.IsEnabled(ServiceUnits::kGuardPath); }
+bool HostsGuard::IsOn() { return m_scheduler.Running() && m_scheduler.IsOn(SystemScheduler::Job::Guard); }
 
 HostsGuard::RunOutcome HostsGuard::Run(FileSystem& files, NetworkStore& store, HostsRewrite& rewrite,
                                        const std::string& hostsPath) {

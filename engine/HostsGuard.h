@@ -10,20 +10,21 @@ namespace hushline {
 
 class FileSystem;
 class NetworkStore;
-class ServiceUnits;
+class SystemScheduler;
 
 // The guard: when something else rewrites the hosts file (cloud-init's manage_etc_hosts,
 // a configuration manager, a container runtime) and drops or changes Hushline's section,
 // the section is put back. Nothing of Hushline waits: a systemd path unit watches the file
-// and starts a oneshot service that runs Run(), which also runs once at every boot. Off
-// until switched on.
+// and starts a oneshot service that runs Run(), which also runs once at every boot; on
+// Windows a task runs it every minute and at start-up. Off until switched on.
 class HostsGuard {
 public:
     // What switching the guard came to.
     enum class Switch {
-        Done,       // the units are on (or off) now
-        NoSystemd,  // systemd does not run this machine: nothing can watch the file
-        Failed,     // systemctl failed
+        Done,       // the units (the task) are on, or off, now
+        NoSystemd,  // systemd does not run this machine (Task Scheduler does not answer): nothing can
+                    // watch the file
+        Failed,     // systemctl failed (Task Scheduler refused the task)
         Unmanaged,  // these are not the files the system's units watch: nothing was switched
     };
 
@@ -42,13 +43,13 @@ public:
         RewriteOutcome rewrite = RewriteOutcome::Written;
     };
 
-    explicit HostsGuard(ServiceUnits& units);
+    explicit HostsGuard(SystemScheduler& scheduler);
 
     Switch On();
     Switch Off();
     // Whether On and Off can switch anything here: Done, or NoSystemd.
     Switch CanSwitch();
-    // Whether the path unit is enabled; false also where systemd does not run.
+    // Whether the guard's job is on; false also where no scheduler runs.
     bool IsOn();
 
     // The guard's service: compares the section with the stored statuses, under the change
@@ -57,7 +58,7 @@ public:
     static RunOutcome Run(FileSystem& files, NetworkStore& store, HostsRewrite& rewrite, const std::string& hostsPath);
 
 private:
-    ServiceUnits& m_units;
+    SystemScheduler& m_scheduler;
 };
 
 }  // namespace hushline

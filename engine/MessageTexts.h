@@ -193,15 +193,28 @@ inline std::string OtherFilesTimerText(const std::string& installedProgram) {
            " on the system's own files. To run the timetable of these files every minute, add this line to "
            "root's crontab (sudo crontab -e):";
 }
-// Windows has neither systemd nor cron: the Task Scheduler runs the timetable and the
-// guard, with tasks the administrator creates.
+// Windows has neither systemd nor cron: Task Scheduler's tasks run the timetable and the
+// guard. The installed program makes its own (ScheduledTasks); for another program or
+// other files, and where a task could not be made, these words come before the schtasks
+// commands that make them by hand.
 inline constexpr const char* kMessageWindowsTimer =
-    "Windows runs no timer for Hushline by itself. To run the timetable every minute, create this task from a "
-    "command prompt run as administrator:";
+    "The installed hushline-cli.exe runs the timetable of the system's own files through Task Scheduler. To run "
+    "the timetable of these files with this program every minute, create this task from a command prompt run as "
+    "administrator:";
+inline constexpr const char* kMessageWindowsTimerByHand =
+    "Nothing runs the timetable until a task does. To run it every minute, create this task from a command "
+    "prompt run as administrator:";
 inline constexpr const char* kMessageWindowsGuard =
-    "Windows has no watch of the hosts file for Hushline. To check it every minute and at start-up instead, "
-    "create these tasks from a command prompt run as administrator:";
+    "The guard's task runs the installed hushline-cli.exe, which this program is not. To check the hosts file "
+    "every minute and at start-up with this one instead, create these tasks from a command prompt run as "
+    "administrator:";
+inline constexpr const char* kMessageWindowsGuardByHand =
+    "To check it every minute and at start-up all the same, create these tasks from a command prompt run as "
+    "administrator:";
+// The tasks' names. The timetable's task made by hand for another program or other files
+// has a name of its own, so that making it leaves the installed program's alone.
 inline constexpr const char* kTimetableTaskName = "Tessaly Hushline timetable";
+inline constexpr const char* kTimetableByHandTaskName = "Tessaly Hushline timetable by hand";
 inline constexpr const char* kGuardTaskName = "Tessaly Hushline guard";
 inline constexpr const char* kGuardStartTaskName = "Tessaly Hushline guard at start-up";
 // The schtasks command that makes a task run `command` (quoted for /TR) as SYSTEM.
@@ -217,17 +230,53 @@ inline std::string OtherProgramGuardText(const std::string& installedProgram) {
            "at boot with this one instead, add these lines to root's crontab (sudo crontab -e):";
 }
 
-// systemctl failed to switch the timetable's timer on (or off).
+// systemctl failed to switch the timetable's timer on (or off); on Windows Task Scheduler
+// refused its task (the command line says the scheduler's reason next).
 inline std::string TimerSwitchFailedText(bool on) {
+#ifdef _WIN32
+    return std::string("The timetable's task could not be ") + (on ? "made" : "taken away") +
+           ": Task Scheduler refused it.";
+#else
     return std::string("The timetable's timer (hushline-schedule.timer) could not be switched ") + (on ? "on" : "off") +
            ": systemctl failed (see its message above).";
+#endif
 }
 
 // The guard.
 inline constexpr const char* kMessageGuardSwitchFailed =
+#ifdef _WIN32
+    "The guard could not be switched: Task Scheduler refused its task.";
+#else
     "The guard could not be switched: systemctl failed (see its message above).";
+#endif
 inline constexpr const char* kMessageGuardNoSystemd =
+#ifdef _WIN32
+    "Task Scheduler does not answer, so no task can check the hosts file.";
+#else
     "systemd does not run this machine, so no unit can watch the hosts file."; 
+#endif
+
+// The system's jobs switched together: what the Windows installer does with its tasks
+// (the command line's "tasks on" and "tasks off").
+inline constexpr const char* kMessageJobsNotRunning =
+#ifdef _WIN32
+    "Task Scheduler does not answer, so Hushline's tasks could not be made or taken away.";
+#else
+    "systemd does not run this machine, so no unit was switched.";
+#endif
+inline constexpr const char* kMessageJobsFailed =
+#ifdef _WIN32
+    "Task Scheduler refused Hushline's tasks.";
+#else
+    "The units could not be switched: systemctl failed (see its message above).";
+#endif
+inline constexpr const char* kMessageJobsUnmanaged =
+#ifdef _WIN32
+    "Only the installed hushline-cli.exe makes Hushline's tasks, and this program is not that one.";
+#else
+    "Only the installed program, on the system's own files, switches the system's units.";
+#endif
+
 // The browsers option.
 inline constexpr const char* kMessageBrowsersOn =
     "The browsers option is on: Chromium, Chrome, Edge and Firefox keep DNS over HTTPS off and refuse the blocked "

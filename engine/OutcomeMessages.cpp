@@ -208,6 +208,16 @@ Messages OutcomeMessages::ForGuardSwitch(HostsGuard::Switch outcome) {
     return {};
 }
 
+Messages OutcomeMessages::ForJobs(JobSwitch outcome) {
+    switch (outcome) {
+        case JobSwitch::Done: return {};
+        case JobSwitch::NotRunning: return {{kMessageJobsNotRunning, Severity::Warning}};
+        case JobSwitch::Failed: return {{kMessageJobsFailed, Severity::Error}};
+        case JobSwitch::Unmanaged: return {{kMessageJobsUnmanaged, Severity::Error}};
+    }
+    return {};
+}
+
 Messages OutcomeMessages::ForGuardRun(const HostsGuard::RunOutcome& outcome, const std::string& hostsPath) {
     using Result = HostsGuard::RunOutcome::Result;
     switch (outcome.result) {

@@ -16,6 +16,7 @@
 #include "engine/ReportWriter.h"
 #include "engine/ScheduleChange.h"
 #include "engine/StoreOutcome.h"
+#include "engine/SystemScheduler.h"
 #include "engine/connections/ResolverCheck.h"
 #include "engine/browsers/BrowserPolicyChange.h"
 
@@ -72,10 +73,12 @@ public:
     // disagreements themselves are the check's report, not messages).
     static Messages ForCheck(BlockCheck::Outcome outcome, const std::string& hostsPath);
     // A change of the timetable or a timed block (the command line's): what failed, and a
-    // timer that systemctl could not switch.
+    // timer that systemctl (Task Scheduler) could not switch.
     static Messages ForSchedule(const ScheduleOutcome& outcome);
     // Switching the guard, and one run of it.
     static Messages ForGuardSwitch(HostsGuard::Switch outcome);
+    // The installer's switch of the system's jobs (Windows' tasks).
+    static Messages ForJobs(JobSwitch outcome);
     static Messages ForGuardRun(const HostsGuard::RunOutcome& outcome, const std::string& hostsPath);
     // Storing a switch (closing connections): what failed.
     static Messages ForOptionSwitch(StoreOutcome outcome);

@@ -8,6 +8,7 @@
 #include "engine/WebsiteList.h"
 #include "platform/FileSystem.h"
 #include "platform/TextFileWriter.h"
+#include "platform/Utf8Text.h"
 
 namespace hushline {
 
@@ -18,20 +19,7 @@ std::string ReadCell(const NetworkRows& rows, int row, int column, std::size_t l
 }
 
 // A custom network's name is the user's text: in the HTML report it must stay text.
-std::string EscapeHtml(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
+std::string EscapeHtml(const std::string& text) { return EscapeMarkup(text); }
 
 // The replacement character, for what an XML or JSON reader could not take as it is.
 constexpr const char* kReplacementCharacter = "\xEF\xBF\xBD";
@@ -49,7 +37,7 @@ std::string EscapeXml(const std::string& text) {
     for (std::size_t i = 0; i < text.size();) {
         const char c = text[i];
         if (static_cast<unsigned char>(c) >= 0x80) {
-            const std::size_t length = Utf8SequenceLength(text, i);
+            const std::size_t length = Utf8Text::SequenceLength(text, i);
             const std::string_view sequence = std::string_view(text).substr(i, length);
             const bool allowed = length > 0 && sequence != "\xEF\xBF\xBE" && sequence != "\xEF\xBF\xBF";
             out += allowed ? sequence : std::string_view(kReplacementCharacter);
@@ -81,7 +69,7 @@ std::string EscapeJson(const std::string& text) {
         const char c = text[i];
         const auto byte = static_cast<unsigned char>(c);
         if (byte >= 0x80) {
-            i += AppendUtf8Sequence(out, text, i, "\\ufffd");
+            i += Utf8Text::AppendSequence(out, text, i, "\\ufffd");
             continue;
         }
         if (IsControlCharacter(c)) {

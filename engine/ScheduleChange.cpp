@@ -12,8 +12,8 @@
 #include "engine/NetworkRows.h"
 #include "engine/NetworkStore.h"
 #include "engine/ScheduleStore.h"
-#include "engine/ServiceUnits.h"
 #include "engine/StatusRefresh.h"
+#include "engine/SystemScheduler.h"
 #include "engine/TextUtil.h"
 #include "platform/Clock.h"
 
@@ -65,9 +65,9 @@ ScheduleOutcome& Unreadable(ScheduleOutcome& outcome) {
 
 }  // namespace
 
-ScheduleChange::ScheduleChange(NetworkStore& store, ScheduleStore& schedule, HostsRewrite& rewrite,
-                               const Clock& clock, ServiceUnits* units)
-    : m_store(store), m_schedule(schedule), m_rewrite(rewrite), m_clock(clock), m_units(units) {}
+ScheduleChange::ScheduleChange(NetworkStore& store, ScheduleStore& schedule, HostsRewrite& rewrite, const Clock& clock,
+                               SystemScheduler* scheduler)
+    : m_store(store), m_schedule(schedule), m_rewrite(rewrite), m_clock(clock), m_scheduler(scheduler) {}
 
 bool ScheduleChange::Load(std::vector<ScheduleEntry>& entries, ScheduleOutcome& outcome) {
     if (m_schedule.LoadSchedule(entries)) return true;
@@ -76,10 +76,11 @@ bool ScheduleChange::Load(std::vector<ScheduleEntry>& entries, ScheduleOutcome& 
 }
 
 TimerState ScheduleChange::SwitchTimer(bool on) {
-    if (m_units == nullptr) return TimerState::Untouched;
-    if (!m_units->SystemdRunning()) return TimerState::NoSystemd;
-    if (on) return m_units->Enable({ServiceUnits::kScheduleTimer}) ? TimerState::Enabled : TimerState::EnableFailed;
-    return m_units->Disable({ServiceUnits::kScheduleTimer}) ? TimerState::Disabled : TimerState::DisableFailed;
+    using Job = SystemScheduler::Job;
+    if (m_scheduler == nullptr || (!on && !m_scheduler->TimetableFollowsItsEntries())) return TimerState::Untouched;
+    if (!m_scheduler->Running()) return TimerState::NoSystemd;
+    if (on) return m_scheduler->SwitchOn(Job::Timetable) ? TimerState::Enabled : TimerState::EnableFailed;
+    return m_scheduler->SwitchOff(Job::Timetable) ? TimerState::Disabled : TimerState::DisableFailed;
 }
 
 bool ScheduleChange::ResolveNames(ScheduleEntry& entry, std::vector<NetworkRow>& rows, NetworkModel& model,

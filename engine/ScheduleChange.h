@@ -17,15 +17,17 @@ namespace hushline {
 class Clock;
 class NetworkStore;
 class ScheduleStore;
-class ServiceUnits;
+class SystemScheduler;
 
-// What the timetable's timer came to after a change of the timetable.
+// What the timetable's timer (on Windows its task) came to after a change of the timetable.
 enum class TimerState {
-    Untouched,      // no unit is managed for these files (another settings file than the system's)
+    Untouched,      // nothing was switched: no unit is managed for these files (another settings
+                    // file than the system's), or the last entry went where the task stays
     Enabled,        // the timer runs (it was switched on, or was on already)
     Disabled,       // the last entry went: the timer was switched off
-    NoSystemd,      // systemd does not run this machine: a crontab line must run the timetable
-    EnableFailed,   // systemctl failed to switch it on
+    NoSystemd,      // systemd does not run this machine (Task Scheduler does not answer): a crontab
+                    // line (a task made by hand) must run the timetable
+    EnableFailed,   // systemctl failed to switch it on (Task Scheduler refused the task)
     DisableFailed,  // systemctl failed to switch it off
 };
 
@@ -60,12 +62,12 @@ struct ScheduleOutcome {
 // system's timer, which runs "schedule run"): adding and removing entries, a block that
 // ends by itself, and the run that makes the changes that are due. Each holds the change
 // lock (NetworkStore::LockChanges) and starts from what is stored, as every change does.
-// The timer is switched on when an entry is added and off when the last one goes; with
-// no ServiceUnits, no unit is touched.
+// The timer is switched on when an entry is added and, where it follows the entries, off
+// when the last one goes; with no SystemScheduler, nothing is touched.
 class ScheduleChange {
 public:
     ScheduleChange(NetworkStore& store, ScheduleStore& schedule, HostsRewrite& rewrite, const Clock& clock,
-                   ServiceUnits* units);
+                   SystemScheduler* scheduler);
 
     // A new weekly entry, about `names` (or every network when entry.allNetworks): its
     // id, creation and check are set here. When it holds its networks now, they are
@@ -116,7 +118,7 @@ private:
     ScheduleStore& m_schedule;
     HostsRewrite& m_rewrite;
     const Clock& m_clock;
-    ServiceUnits* m_units;
+    SystemScheduler* m_scheduler;
 };
 
 }  // namespace hushline

@@ -57,13 +57,22 @@ std::string ServiceHints::Timer(TimerState timer, const std::string& commandLine
     switch (timer) {
         case TimerState::NoSystemd:
         case TimerState::Untouched: break;
+#ifdef _WIN32
+        // A task that could not be made can still be made by hand.
+        case TimerState::EnableFailed: break;
+#else
+        case TimerState::EnableFailed:
+#endif
         case TimerState::Enabled:
         case TimerState::Disabled:
-        case TimerState::EnableFailed:
         case TimerState::DisableFailed: return std::string();
     }
 #ifdef _WIN32
-    return std::string(kMessageWindowsTimer) + '\n' +
+    // Untouched: another program or other files, whose task leaves the installed one alone.
+    if (timer == TimerState::Untouched)
+        return std::string(kMessageWindowsTimer) + '\n' +
+               ScheduledTaskText(kTimetableByHandTaskName, "MINUTE", commandLine + " schedule run") + '\n';
+    return std::string(kMessageWindowsTimerByHand) + '\n' +
            ScheduledTaskText(kTimetableTaskName, "MINUTE", commandLine + " schedule run") + '\n';
 #else
     return (timer == TimerState::NoSystemd ? std::string(kMessageNoSystemdTimer)
@@ -90,7 +99,25 @@ std::string ServiceHints::GuardElsewhere(const std::string& commandLine) {
 }
 
 std::string ServiceHints::GuardWithoutSystemd(const std::string& commandLine) {
+#ifdef _WIN32
+    return std::string(kMessageWindowsGuardByHand) + '\n' + GuardLines(commandLine);
+#else
     return std::string(kMessageGuardCrontab) + '\n' + GuardLines(commandLine);
+#endif
+}
+
+std::string ServiceHints::GuardAfterSwitchOn(HostsGuard::Switch outcome, const std::string& commandLine) {
+    switch (outcome) {
+        case HostsGuard::Switch::NoSystemd: return GuardWithoutSystemd(commandLine);
+#ifdef _WIN32
+        case HostsGuard::Switch::Failed: return GuardWithoutSystemd(commandLine);
+#else
+        case HostsGuard::Switch::Failed:
+#endif
+        case HostsGuard::Switch::Done:
+        case HostsGuard::Switch::Unmanaged: break;
+    }
+    return std::string();
 }
 
 }  // namespace hushline

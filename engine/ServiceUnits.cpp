@@ -37,4 +37,9 @@ bool ServiceUnits::Disable(const std::vector<std::string>& units) {
 
 bool ServiceUnits::IsEnabled(const std::string& unit) { return Systemctl({"is-enabled", unit}) == 0; }
 
+std::vector<std::string> ServiceUnits::UnitsOf(Job job) {
+    if (job == Job::Timetable) return {kScheduleTimer};
+    return {kGuardPath, kGuardService};
+}
+
 }  // namespace hushline

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/SystemScheduler.h"
+
 namespace hushline {
 
 class FileSystem;
@@ -12,7 +14,7 @@ class ProcessRunner;
 // Switches the systemd units the package ships on and off, through systemctl: the
 // timetable's timer and the guard's path unit with its service. Nothing of Hushline stays
 // running; these units do the waiting. Tests give a ProcessRunner that records the calls.
-class ServiceUnits {
+class ServiceUnits final : public SystemScheduler {
 public:
     // Runs "hushline-cli schedule run" every minute, and at boot for what was missed.
     static constexpr const char* kScheduleTimer = "hushline-schedule.timer";
@@ -35,6 +37,15 @@ public:
     bool Disable(const std::vector<std::string>& units);
     // Whether the unit is enabled.
     bool IsEnabled(const std::string& unit);
+
+    // The jobs as units: the timer, or the guard's path unit with its service.
+    bool Running() override { return SystemdRunning(); }
+    bool SwitchOn(Job job) override { return Enable(UnitsOf(job)); }
+    bool SwitchOff(Job job) override { return Disable(UnitsOf(job)); }
+    // Whether the timer, or the guard's path unit, is enabled.
+    bool IsOn(Job job) override { return IsEnabled(UnitsOf(job).front()); }
+    bool TimetableFollowsItsEntries() const override { return true; }
+    static std::vector<std::string> UnitsOf(Job job);
 
 private:
     int Systemctl(std::vector<std::string> arguments);

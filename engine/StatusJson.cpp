@@ -8,6 +8,7 @@
 #include "engine/NetworkRows.h"
 #include "engine/TextUtil.h"
 #include "engine/Timetable.h"
+#include "platform/Utf8Text.h"
 
 namespace hushline {
 
@@ -18,7 +19,7 @@ std::string StatusJson::Quote(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
-            i += AppendUtf8Sequence(out, text, i, "\\ufffd");
+            i += Utf8Text::AppendSequence(out, text, i, "\\ufffd");
             continue;
         }
         switch (c) {

@@ -20,17 +20,12 @@ void CopyToSlot(char* slot, std::size_t slotSize, std::string_view text);
 // sequence.
 std::string_view CutToBytes(std::string_view text, std::size_t maxBytes);
 
-// The length of the well-formed UTF-8 sequence that begins at `at` with a byte of 0x80 or
-// above, or 0 when the bytes there are not one (a stray continuation byte, a cut
-// sequence, an overlong form, a surrogate or a value past U+10FFFF).
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t at);
-// At a byte of 0x80 or above: appends the well-formed UTF-8 sequence that begins there to
-// `out`, or `replacement` for that one byte when none does. The number of bytes taken.
-std::size_t AppendUtf8Sequence(std::string& out, std::string_view text, std::size_t at, std::string_view replacement);
-
 // A byte below 0x20 (tab and line breaks included) or DEL, 0x7F.
 bool IsControlCharacter(char c);
 bool HoldsControlCharacter(std::string_view text);
+
+// The text with &, <, > and " written as entities, so that it stays text in HTML and XML.
+std::string EscapeMarkup(std::string_view text);
 
 // Space, tab, line feed, vertical tab, form feed and carriage return.
 bool IsBlank(char c);

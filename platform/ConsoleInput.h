@@ -13,7 +13,8 @@ public:
     // Whether standard input is a console rather than a pipe or a file.
     static bool IsConsole();
     // Shows `prompt` on standard error and reads one line without echo, without its line
-    // break. False when the input ended before a line.
+    // break, in UTF-8 whatever the console's code page. False when the input ended before
+    // a line.
     static bool ReadLineWithoutEcho(const char* prompt, std::string& line);
 };
 

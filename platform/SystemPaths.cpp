@@ -3,6 +3,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "platform/CodePages.h"
 #else
 #include <cerrno>
 #include <climits>
@@ -68,16 +70,8 @@ std::string SystemPaths::AbsolutePath(const std::string& path) {
 }
 
 std::string SystemPaths::Utf8Path(const std::string& path) {
-    const UINT codePage = AreFileApisANSI() ? CP_ACP : CP_OEMCP;
-    const int wideLength = MultiByteToWideChar(codePage, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
-    if (wideLength <= 0) return path;
-    std::vector<wchar_t> wide(static_cast<std::size_t>(wideLength));
-    MultiByteToWideChar(codePage, 0, path.data(), static_cast<int>(path.size()), wide.data(), wideLength);
-    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
-    if (length <= 0) return path;
-    std::string utf8(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, utf8.data(), length, nullptr, nullptr);
-    return utf8;
+    std::string utf8 = CodePages::Utf8FromFilePath(path);
+    return utf8.empty() ? path : utf8;
 }
 
 #else

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/CodePages.h"
 #include "platform/Processes.h"
 #include "platform/Random.h"
 #include "platform/ScratchName.h"
@@ -84,17 +85,6 @@ bool SetLength(HANDLE h, std::size_t length) {
     LARGE_INTEGER end{};
     end.QuadPart = static_cast<LONGLONG>(length);
     return SetFilePointerEx(h, end, nullptr, FILE_BEGIN) && SetEndOfFile(h);
-}
-
-// The path in UTF-16, converted as the ...A calls of this process convert it.
-std::wstring Wide(const std::string& path) {
-    const UINT codePage = AreFileApisANSI() ? CP_ACP : CP_OEMCP;
-    const int n = MultiByteToWideChar(codePage, 0, path.c_str(), -1, nullptr, 0);
-    if (n <= 0) return std::wstring();
-    std::wstring wide(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(codePage, 0, path.c_str(), -1, wide.data(), n);
-    wide.resize(static_cast<std::size_t>(n - 1));
-    return wide;
 }
 
 class Win32ReadableFile final : public ReadableFile {
@@ -258,8 +248,8 @@ bool Win32FileSystem::Rename(const std::string& from, const std::string& to, Ren
     if (look == RenamedLook::Replaced && GetFileAttributesA(to.c_str()) != INVALID_FILE_ATTRIBUTES) {
         // ReplaceFileW keeps what the target is besides its bytes and attributes: its access
         // rules, creation time and identity.
-        const std::wstring wideTo = Wide(to);
-        const std::wstring wideFrom = Wide(from);
+        const std::wstring wideTo = CodePages::WideFromFilePath(to);
+        const std::wstring wideFrom = CodePages::WideFromFilePath(from);
         if (!wideTo.empty() && !wideFrom.empty() &&
             ReplaceFileW(wideTo.c_str(), wideFrom.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
                          nullptr)) {

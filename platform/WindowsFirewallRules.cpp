@@ -5,7 +5,9 @@
 #include <netfw.h>
 #include <oleauto.h>
 
-#include "platform/WideText.h"
+#include "platform/ComApartment.h"
+#include "platform/ComReference.h"
+#include "platform/ComText.h"
 
 namespace hushline {
 
@@ -16,79 +18,8 @@ constexpr long kAnyProtocol = 256;
 // Rules read at most: a policy holds a few hundred to a few thousand.
 constexpr long kMostRules = 1000000;
 
-// COM on the calling thread while one call lasts.
-class Apartment {
-public:
-    Apartment() {
-        const HRESULT result = ::CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-        m_leave = SUCCEEDED(result);
-        // A thread in another apartment already (a window's) uses that one.
-        m_usable = m_leave || result == RPC_E_CHANGED_MODE;
-    }
-    ~Apartment() {
-        if (m_leave) ::CoUninitialize();
-    }
-    Apartment(const Apartment&) = delete;
-    Apartment& operator=(const Apartment&) = delete;
-    bool Usable() const { return m_usable; }
-
-private:
-    bool m_leave = false;
-    bool m_usable = false;
-};
-
-// One reference to a COM object, released with it.
-template <typename Interface>
-class Reference {
-public:
-    Reference() = default;
-    ~Reference() { Reset(); }
-    Reference(const Reference&) = delete;
-    Reference& operator=(const Reference&) = delete;
-
-    Interface** Out() {
-        Reset();
-        return &m_object;
-    }
-    Interface* operator->() const { return m_object; }
-    Interface* Get() const { return m_object; }
-    explicit operator bool() const { return m_object != nullptr; }
-
-private:
-    void Reset() {
-        if (m_object != nullptr) m_object->Release();
-        m_object = nullptr;
-    }
-    Interface* m_object = nullptr;
-};
-
-// A BSTR made from UTF-8 text, freed with it.
-class Text {
-public:
-    explicit Text(std::string_view utf8) {
-        const std::wstring wide = WideText::FromUtf8(utf8);
-        m_text = ::SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
-    }
-    ~Text() { ::SysFreeString(m_text); }
-    Text(const Text&) = delete;
-    Text& operator=(const Text&) = delete;
-    BSTR Get() const { return m_text; }
-    explicit operator bool() const { return m_text != nullptr; }
-
-private:
-    BSTR m_text = nullptr;
-};
-
-// What a getter returned, as UTF-8; the BSTR is freed.
-std::string Taken(BSTR text) {
-    if (text == nullptr) return {};
-    std::string utf8 = WideText::ToUtf8(std::wstring_view(text, ::SysStringLen(text)));
-    ::SysFreeString(text);
-    return utf8;
-}
-
-bool TheRules(Reference<INetFwRules>& rules) {
-    Reference<INetFwPolicy2> policy;
+bool TheRules(ComReference<INetFwRules>& rules) {
+    ComReference<INetFwPolicy2> policy;
     if (FAILED(::CoCreateInstance(__uuidof(NetFwPolicy2), nullptr, CLSCTX_INPROC_SERVER, __uuidof(INetFwPolicy2),
                                   reinterpret_cast<void**>(policy.Out()))) ||
         !policy)
@@ -96,8 +27,8 @@ bool TheRules(Reference<INetFwRules>& rules) {
     return SUCCEEDED(policy->get_Rules(rules.Out())) && rules;
 }
 
-bool Find(INetFwRules* rules, const std::string& name, Reference<INetFwRule>& rule) {
-    const Text wanted(name);
+bool Find(INetFwRules* rules, const std::string& name, ComReference<INetFwRule>& rule) {
+    const ComText wanted(name);
     return wanted && SUCCEEDED(rules->Item(wanted.Get(), rule.Out())) && rule;
 }
 
@@ -109,18 +40,18 @@ bool NamesAddresses(const std::string& remoteAddresses) {
 std::string RemoteAddressesOf(INetFwRule* rule) {
     BSTR addresses = nullptr;
     if (FAILED(rule->get_RemoteAddresses(&addresses))) return {};
-    return Taken(addresses);
+    return ComText::Taken(addresses);
 }
 
 }  // namespace
 
 bool WindowsFirewallRules::RulesNamed(std::string_view prefix, std::vector<Rule>& found) {
     found.clear();
-    const Apartment apartment;
-    Reference<INetFwRules> rules;
+    const ComApartment apartment;
+    ComReference<INetFwRules> rules;
     if (!apartment.Usable() || !TheRules(rules)) return false;
-    Reference<IUnknown> enumerator;
-    Reference<IEnumVARIANT> each;
+    ComReference<IUnknown> enumerator;
+    ComReference<IEnumVARIANT> each;
     if (FAILED(rules->get__NewEnum(enumerator.Out())) || !enumerator ||
         FAILED(enumerator->QueryInterface(__uuidof(IEnumVARIANT), reinterpret_cast<void**>(each.Out()))) || !each)
         return false;
@@ -129,18 +60,18 @@ bool WindowsFirewallRules::RulesNamed(std::string_view prefix, std::vector<Rule>
         ::VariantInit(&item);
         ULONG fetched = 0;
         if (each->Next(1, &item, &fetched) != S_OK || fetched != 1) break;
-        Reference<INetFwRule> rule;
+        ComReference<INetFwRule> rule;
         if ((item.vt == VT_DISPATCH || item.vt == VT_UNKNOWN) && item.punkVal != nullptr &&
             SUCCEEDED(item.punkVal->QueryInterface(__uuidof(INetFwRule), reinterpret_cast<void**>(rule.Out()))) && rule) {
             BSTR name = nullptr;
-            std::string ruleName = SUCCEEDED(rule->get_Name(&name)) ? Taken(name) : std::string();
+            std::string ruleName = SUCCEEDED(rule->get_Name(&name)) ? ComText::Taken(name) : std::string();
             if (ruleName.starts_with(prefix)) {
                 BSTR grouping = nullptr;
                 BSTR description = nullptr;
                 Rule kept;
                 kept.name = std::move(ruleName);
-                kept.grouping = SUCCEEDED(rule->get_Grouping(&grouping)) ? Taken(grouping) : std::string();
-                kept.description = SUCCEEDED(rule->get_Description(&description)) ? Taken(description) : std::string();
+                kept.grouping = SUCCEEDED(rule->get_Grouping(&grouping)) ? ComText::Taken(grouping) : std::string();
+                kept.description = SUCCEEDED(rule->get_Description(&description)) ? ComText::Taken(description) : std::string();
                 kept.remoteAddresses = RemoteAddressesOf(rule.Get());
                 found.push_back(std::move(kept));
             }
@@ -152,19 +83,19 @@ bool WindowsFirewallRules::RulesNamed(std::string_view prefix, std::vector<Rule>
 
 bool WindowsFirewallRules::AddBlock(const Rule& wanted) {
     if (!NamesAddresses(wanted.remoteAddresses)) return false;
-    const Apartment apartment;
-    Reference<INetFwRules> rules;
+    const ComApartment apartment;
+    ComReference<INetFwRules> rules;
     if (!apartment.Usable() || !TheRules(rules)) return false;
-    Reference<INetFwRule> rule;
+    ComReference<INetFwRule> rule;
     if (FAILED(::CoCreateInstance(__uuidof(NetFwRule), nullptr, CLSCTX_INPROC_SERVER, __uuidof(INetFwRule),
                                   reinterpret_cast<void**>(rule.Out()))) ||
         !rule)
         return false;
-    const Text name(wanted.name);
-    const Text grouping(wanted.grouping);
-    const Text description(wanted.description);
-    const Text addresses(wanted.remoteAddresses);
-    const Text interfaces("All");
+    const ComText name(wanted.name);
+    const ComText grouping(wanted.grouping);
+    const ComText description(wanted.description);
+    const ComText addresses(wanted.remoteAddresses);
+    const ComText interfaces("All");
     if (!name || !grouping || !description || !addresses || !interfaces) return false;
     const bool made = SUCCEEDED(rule->put_Name(name.Get())) && SUCCEEDED(rule->put_Description(description.Get())) &&
                       SUCCEEDED(rule->put_Grouping(grouping.Get())) &&
@@ -176,7 +107,7 @@ bool WindowsFirewallRules::AddBlock(const Rule& wanted) {
                       NamesAddresses(RemoteAddressesOf(rule.Get())) && SUCCEEDED(rule->put_Enabled(VARIANT_TRUE));
     // A block rule without its addresses would block every address: it is never added.
     if (!made || FAILED(rules->Add(rule.Get()))) return false;
-    Reference<INetFwRule> added;
+    ComReference<INetFwRule> added;
     if (Find(rules.Get(), wanted.name, added) && NamesAddresses(RemoteAddressesOf(added.Get()))) return true;
     // A firewall that took the rule but cannot show it back is not trusted with it.
     (void)rules->Remove(name.Get());
@@ -185,24 +116,24 @@ bool WindowsFirewallRules::AddBlock(const Rule& wanted) {
 
 bool WindowsFirewallRules::SetRemoteAddresses(const std::string& name, const std::string& remoteAddresses) {
     if (!NamesAddresses(remoteAddresses)) return false;
-    const Apartment apartment;
-    Reference<INetFwRules> rules;
-    Reference<INetFwRule> rule;
+    const ComApartment apartment;
+    ComReference<INetFwRules> rules;
+    ComReference<INetFwRule> rule;
     if (!apartment.Usable() || !TheRules(rules) || !Find(rules.Get(), name, rule)) return false;
-    const Text addresses(remoteAddresses);
+    const ComText addresses(remoteAddresses);
     if (!addresses || FAILED(rule->put_RemoteAddresses(addresses.Get()))) return false;
     if (NamesAddresses(RemoteAddressesOf(rule.Get()))) return true;
     // Never a block rule that reads as "any address".
-    const Text wanted(name);
+    const ComText wanted(name);
     (void)rules->Remove(wanted.Get());
     return false;
 }
 
 bool WindowsFirewallRules::Remove(const std::string& name) {
-    const Apartment apartment;
-    Reference<INetFwRules> rules;
+    const ComApartment apartment;
+    ComReference<INetFwRules> rules;
     if (!apartment.Usable() || !TheRules(rules)) return false;
-    const Text wanted(name);
+    const ComText wanted(name);
     return wanted && SUCCEEDED(rules->Remove(wanted.Get()));
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/StatusJson.h"
 #include "engine/TextUtil.h"
+#include "platform/Utf8Text.h"
 
 namespace hushline {
 
@@ -161,7 +162,7 @@ private:
             }
             if (static_cast<unsigned char>(c) < 0x20) return false;
             if (static_cast<unsigned char>(c) >= 0x80) {
-                const std::size_t length = Utf8SequenceLength(m_text, m_at);
+                const std::size_t length = Utf8Text::SequenceLength(m_text, m_at);
                 if (length == 0) return false;
                 out.append(m_text.substr(m_at, length));
                 m_at += length;

@@ -9,6 +9,7 @@
 #include "engine/HostLines.h"
 #include "engine/HostsSection.h"
 #include "platform/LineEnding.h"
+#include "platform/SystemPaths.h"
 #include "tests/support/FileBytes.h"
 
 namespace hushline::test {
@@ -40,14 +41,16 @@ CliFixture::CliFixture()
 }
 
 CliRun CliFixture::Run(const std::vector<std::string>& args, const std::string& input) const {
-    std::vector<std::string> all{"--hosts", hostsPath, "--settings", settingsPath};
+    std::vector<std::string> all{"--hosts", SystemPaths::Utf8Path(hostsPath), "--settings",
+                                 SystemPaths::Utf8Path(settingsPath)};
     all.insert(all.end(), args.begin(), args.end());
     return process.Run(all, input);
 }
 
 CliRun CliFixture::RunOnTerminal(const std::vector<std::string>& args,
                                  const std::vector<TerminalAnswer>& answers) const {
-    std::vector<std::string> all{"--hosts", hostsPath, "--settings", settingsPath};
+    std::vector<std::string> all{"--hosts", SystemPaths::Utf8Path(hostsPath), "--settings",
+                                 SystemPaths::Utf8Path(settingsPath)};
     all.insert(all.end(), args.begin(), args.end());
     return process.RunOnTerminal(all, answers);
 }

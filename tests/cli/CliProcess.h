@@ -26,9 +26,10 @@ struct TerminalAnswer {
 };
 
 // Runs the built executable as a child process: the arguments go straight to execve (no
-// shell ever sees them; on Windows they are quoted for the C run-time's parser), the
-// environment is only what the test gives, and standard input is either a pipe holding
-// the given bytes or (not on Windows) a terminal of its own.
+// shell ever sees them; on Windows they are quoted for the C run-time's parser and handed
+// over in UTF-16, as a console would), the environment is only what the test gives, and
+// standard input is either a pipe holding the given bytes or a terminal of its own (on
+// Windows the test program's console, which the test types into).
 class CliProcess {
 public:
     explicit CliProcess(std::string executable) : m_executable(std::move(executable)) {}

@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// CliProcess on Windows: CreateProcess with pipes for the three standard streams.
+// CliProcess on Windows: CreateProcess with pipes for the three standard streams, or with
+// a console of the test's own for standard input.
 #include "tests/cli/CliProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <chrono>
+#include <mutex>
 #include <thread>
 #include <utility>
+
+#include "platform/WideText.h"
+#include "tests/support/TestConsole.h"
 
 namespace hushline::test {
 
@@ -61,10 +67,28 @@ std::string Quoted(const std::string& argument) {
     return out + "\"";
 }
 
-void ReadAll(HANDLE pipe, std::string* into) {
+// What a reader thread has taken from a pipe so far; the test's thread looks into it
+// while the program runs.
+class Collected {
+public:
+    void Append(const char* bytes, std::size_t count) {
+        const std::lock_guard<std::mutex> hold(m_mutex);
+        m_text.append(bytes, count);
+    }
+    std::string Text() const {
+        const std::lock_guard<std::mutex> hold(m_mutex);
+        return m_text;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::string m_text;
+};
+
+void ReadAll(HANDLE pipe, Collected* into) {
     char buffer[4096];
     DWORD n = 0;
-    while (ReadFile(pipe, buffer, sizeof buffer, &n, nullptr) && n > 0) into->append(buffer, n);
+    while (ReadFile(pipe, buffer, sizeof buffer, &n, nullptr) && n > 0) into->Append(buffer, n);
 }
 
 void WriteAll(HANDLE pipe, const std::string* bytes) {
@@ -85,34 +109,44 @@ std::string FromText(const std::string& bytes) {
 }  // namespace
 
 CliRun CliProcess::Start(const std::vector<std::string>& args, const std::string& input, bool terminal,
-                         const std::vector<TerminalAnswer>&) const {
+                         const std::vector<TerminalAnswer>& answers) const {
     CliRun run;
+    TestConsole* console = nullptr;
     if (terminal) {
-        ADD_FAILURE() << "no terminal runs on Windows";
-        return run;
+        console = &TestConsole::Get();
+        if (!console->Usable()) {
+            ADD_FAILURE() << "no console to run the program on (under Wine a console needs a display)";
+            return run;
+        }
+        console->Clear();
     }
+    // The arguments as the user typed them: the program takes its wide command line.
     std::string commandLine = Quoted(m_executable);
     for (const std::string& arg : args) commandLine += " " + Quoted(arg);
+    std::wstring wideLine = WideText::FromUtf8(commandLine);
     // The environment block: NAME=value entries, each ending in a zero, then one more zero.
-    std::string environment;
-    for (const std::string& entry : m_environment) environment += entry + '\0';
-    environment += '\0';
+    std::wstring environment;
+    for (const std::string& entry : m_environment) environment += WideText::FromUtf8(entry) + L'\0';
+    environment += L'\0';
 
     Handle inRead, inWrite, outRead, outWrite, errRead, errWrite;
-    if (!MakePipe(inRead, inWrite, true) || !MakePipe(outRead, outWrite, false) ||
+    if ((!terminal && !MakePipe(inRead, inWrite, true)) || !MakePipe(outRead, outWrite, false) ||
         !MakePipe(errRead, errWrite, false)) {
         ADD_FAILURE() << "CreatePipe failed";
         return run;
     }
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = inRead.Get();
+    startup.hStdInput = terminal ? static_cast<HANDLE>(console->Input()) : inRead.Get();
     startup.hStdOutput = outWrite.Get();
     startup.hStdError = errWrite.Get();
     PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, environment.data(),
-                        m_workingDirectory.empty() ? nullptr : m_workingDirectory.c_str(), &startup, &process)) {
+    // A terminal run shares the test's console; any other gets none of its own.
+    const DWORD flags = CREATE_UNICODE_ENVIRONMENT | (terminal ? 0 : CREATE_NO_WINDOW);
+    const std::wstring folder = WideText::FromUtf8(m_workingDirectory);
+    if (!CreateProcessW(nullptr, wideLine.data(), nullptr, nullptr, TRUE, flags, environment.data(),
+                        folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
         ADD_FAILURE() << "CreateProcess failed (" << GetLastError() << "): " << commandLine;
         return run;
     }
@@ -123,16 +157,37 @@ CliRun CliProcess::Start(const std::vector<std::string>& args, const std::string
 
     // Each stream on its own thread, so that a program writing much to one while the test
     // waits on another never blocks.
+    Collected out;
+    Collected err;
     std::thread writer([&] {
         WriteAll(inWrite.Get(), &input);
         inWrite.Close();
     });
-    std::thread outReader(ReadAll, outRead.Get(), &run.out);
-    std::thread errReader(ReadAll, errRead.Get(), &run.err);
-    if (WaitForSingleObject(process.hProcess, kStuckMilliseconds) != WAIT_OBJECT_0) {
+    std::thread outReader(ReadAll, outRead.Get(), &out);
+    std::thread errReader(ReadAll, errRead.Get(), &err);
+    // Types the next answer once its prompt has shown on standard error.
+    std::size_t answered = 0;
+    std::size_t searchFrom = 0;
+    const auto start = std::chrono::steady_clock::now();
+    bool stuck = false;
+    while (WaitForSingleObject(process.hProcess, 10) == WAIT_TIMEOUT) {
+        while (terminal && answered < answers.size()) {
+            const std::string said = err.Text();
+            const std::size_t at = said.find(answers[answered].prompt, searchFrom);
+            if (at == std::string::npos) break;
+            searchFrom = at + answers[answered].prompt.size();
+            if (!console->Type(answers[answered].line)) ADD_FAILURE() << "the console took no keys";
+            ++answered;
+        }
+        if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(kStuckMilliseconds)) {
+            stuck = true;
+            break;
+        }
+    }
+    if (stuck) {
         TerminateProcess(process.hProcess, 1);
         WaitForSingleObject(process.hProcess, INFINITE);
-        ADD_FAILURE() << "the program got stuck";
+        ADD_FAILURE() << "the program got stuck; standard error so far: " << err.Text();
     }
     writer.join();
     outReader.join();
@@ -141,8 +196,9 @@ CliRun CliProcess::Start(const std::vector<std::string>& args, const std::string
     run.exitCode = GetExitCodeProcess(process.hProcess, &code) ? static_cast<int>(code) : -1;
     CloseHandle(process.hProcess);
     // The program's standard streams are text: read as text, each CR LF is a line break.
-    run.out = FromText(run.out);
-    run.err = FromText(run.err);
+    run.out = FromText(out.Text());
+    run.err = FromText(err.Text());
+    if (terminal) run.terminal = console->Shown();
     return run;
 }
 

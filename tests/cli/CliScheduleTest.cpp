@@ -59,9 +59,12 @@ protected:
     // What the program says after adding an entry where it switches no unit itself.
     std::string TimerHint() const {
 #ifdef _WIN32
-        return "Windows runs no timer for Hushline by itself. To run the timetable every minute, create this task "
-               "from a command prompt run as administrator:\n"
-               "schtasks /Create /F /RU SYSTEM /SC MINUTE /TN \"Tessaly Hushline timetable\" /TR \"" +
+        // The task made by hand has a name of its own, which leaves the installed program's
+        // task alone.
+        return "The installed hushline-cli.exe runs the timetable of the system's own files through Task Scheduler. "
+               "To run the timetable of these files with this program every minute, create this task from a "
+               "command prompt run as administrator:\n"
+               "schtasks /Create /F /RU SYSTEM /SC MINUTE /TN \"Tessaly Hushline timetable by hand\" /TR \"" +
                TaskCommand("schedule run") + "\"\n";
 #else
         return "The system's timer runs " HUSHLINE_INSTALLED_CLI
@@ -320,6 +323,17 @@ TEST_F(CliSchedule, EveryScheduleCommandAsksForTheLoginPasswordButTheTimersRuns)
     EXPECT_EQ(Run({"schedule", "run"}, "").exitCode, 0);
     EXPECT_EQ(Run({"guard", "run"}, "").exitCode, 0);
 }
+
+#ifdef _WIN32
+// The tasks run their program as SYSTEM: a copy outside the install makes none, and it
+// neither reads settings.db nor asks for a password to say so.
+TEST_F(CliSchedule, OnlyTheInstalledProgramMakesTasks) {
+    const CliRun run = RunBare({"tasks", "on"}, "not read\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, std::string(kMessageJobsUnmanaged) + "\n");
+    EXPECT_EQ(run.out, "");
+}
+#endif
 
 TEST_F(CliSchedule, TheCrontabLineQuotesWhatTheShellWouldReadOtherwise) {
     const std::string odd = dir.File("it's 100% hosts");

@@ -156,6 +156,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The browsers read the system's hosts file, never another one.
         {"BrowsersOnForOtherHosts", {"--hosts", "HOSTS", "--settings", "SETTINGS", "browsers", "on"}},
         {"BrowsersStatusForOtherHosts", {"--hosts", "HOSTS", "browsers", "status"}},
+        // The installer's command (Windows only; elsewhere no command at all).
+        {"TasksAlone", {"--hosts", "HOSTS", "--settings", "SETTINGS", "tasks"}},
+        {"TasksOnForOtherFiles", {"--hosts", "HOSTS", "--settings", "SETTINGS", "tasks", "on"}},
+        {"TasksOffWithArgument", {"--settings", "SETTINGS", "tasks", "off", "now"}},
     }),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.label); });
 

@@ -65,6 +65,15 @@ TEST_P(ScheduleMessages, EveryOutcomeHasItsWords) {
     EXPECT_EQ(OutcomeMessages::ForSchedule(GetParam().outcome), GetParam().messages);
 }
 
+// What a timer that could not be switched on is told as.
+#ifdef _WIN32
+const char* const kTimerNotSwitchedOn = "The timetable's task could not be made: Task Scheduler refused it.";
+#else
+const char* const kTimerNotSwitchedOn =
+    "The timetable's timer (hushline-schedule.timer) could not be switched on: systemctl failed (see its message "
+    "above).";
+#endif
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScheduleMessages,
     ::testing::ValuesIn(std::vector<ScheduleCase>{
@@ -92,9 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
          {{kMessageReplaceFailed, Severity::Error}}},
         {"Busy", Outcome(Result::Busy), {{kMessageChangeLocked, Severity::Warning}}},
         {"TimerNotSwitchedOn", With(Outcome(Result::Done), [](ScheduleOutcome& o) { o.timer = TimerState::EnableFailed; }),
-         {{"The timetable's timer (hushline-schedule.timer) could not be switched on: systemctl failed (see its "
-           "message above).",
-           Severity::Error}}},
+         {{kTimerNotSwitchedOn, Severity::Error}}},
         {"TimerNotSwitchedOff",
          With(Outcome(Result::Done), [](ScheduleOutcome& o) { o.timer = TimerState::DisableFailed; }),
          {{TimerSwitchFailedText(false), Severity::Error}}},

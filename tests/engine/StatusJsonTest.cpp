@@ -7,6 +7,7 @@
 #include "engine/NetworkModel.h"
 #include "engine/StatusJson.h"
 #include "engine/StatusRefresh.h"
+#include "platform/Utf8Text.h"
 
 namespace hushline {
 namespace {
@@ -41,7 +42,19 @@ TEST(StatusJsonQuote, EscapesWhatJsonRequiresAndKeepsUtf8AsItIs) {
         {"cut \xe5\xbe", "\"cut \\ufffd\\ufffd\""},  // a sequence cut at the end
         {"\xc3(", "\"\\ufffd(\""},
     };
-    for (const QuoteCase& c : cases) EXPECT_EQ(StatusJson::Quote(c.text), c.json) << c.json;
+    for (const QuoteCase& c : cases) {
+        EXPECT_EQ(StatusJson::Quote(c.text), c.json) << c.json;
+        // The same rule says which texts are UTF-8 (and so which passwords the command
+        // line takes): exactly those that need no replacement character.
+        EXPECT_EQ(Utf8Text::IsValid(c.text), c.json.find("\\ufffd") == std::string::npos) << c.json;
+        // And what the console of Windows is given: each of those bytes as U+FFFD itself.
+        const std::string replaced = Utf8Text::Replaced(c.text);
+        EXPECT_TRUE(Utf8Text::IsValid(replaced));
+        std::string quoted = StatusJson::Quote(replaced);
+        for (std::size_t at = quoted.find("\xef\xbf\xbd"); at != std::string::npos; at = quoted.find("\xef\xbf\xbd"))
+            quoted.replace(at, 3, "\\ufffd");
+        EXPECT_EQ(quoted, c.json);
+    }
 }
 
 TEST(StatusJsonRender, OneObjectPerRowInListOrder) {

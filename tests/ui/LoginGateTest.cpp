@@ -234,6 +234,29 @@ TEST_F(LoginDialog, AnEntryLongerThanItsBufferIsNeverTakenForItsBeginning) {
     EXPECT_EQ(gate->result(), CLoginDlg::kIdOk);
 }
 
+// A password the command line of the same build stored beyond ASCII opens the gate when
+// typed as it was given there.
+TEST_F(LoginDialog, APasswordTheCommandLineStoredBeyondAsciiLetsIn) {
+    TempDir dir;
+    PrepareSettings(dir.Paths(), {});
+    // "pässwörd ✓"
+    const std::string password = "p\xc3\xa4ssw\xc3\xb6rd \xe2\x9c\x93";
+    ASSERT_EQ(RunCommandLine(dir.Paths(), {QStringLiteral("password")}, password + "\n"), 0);
+    auto model = std::make_unique<NetworkModel>();
+    model->InitCatalogue();
+    ASSERT_EQ(SettingsStore(dir.Paths().settingsFile, FileSystem::Default()).LoadSettings(*model), LoadOutcome::Loaded);
+    ASSERT_EQ(std::string(model->loginPassword), password);
+
+    Open(model->loginPassword);
+    Perform(*gate, {Action::Type, "p\xc3\xa4sswo" "rd \xe2\x9c\x93"});
+    Perform(*gate, {Action::ClickLogin});
+    EXPECT_TRUE(gate->isVisible()) << "a letter without its accent is another password";
+    Perform(*gate, {Action::Type, password});
+    Perform(*gate, {Action::ClickLogin});
+    EXPECT_FALSE(gate->isVisible());
+    EXPECT_EQ(gate->result(), CLoginDlg::kIdOk);
+}
+
 TEST_F(LoginDialog, RetriesAreUnlimited) {
     Open("secret");
     for (int attempt = 0; attempt < 25; ++attempt) {

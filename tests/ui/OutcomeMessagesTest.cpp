@@ -89,6 +89,8 @@ std::vector<Walked> EveryOutcome() {
     }
     for (HostsGuard::Switch o : AllUpTo(HostsGuard::Switch::Unmanaged))
         all.push_back({"guard switch " + std::to_string(static_cast<int>(o)), OutcomeMessages::ForGuardSwitch(o)});
+    for (JobSwitch o : AllUpTo(JobSwitch::Unmanaged))
+        all.push_back({"jobs " + std::to_string(static_cast<int>(o)), OutcomeMessages::ForJobs(o)});
     for (HostsGuard::RunOutcome::Result r : AllUpTo(HostsGuard::RunOutcome::Result::Busy)) {
         HostsGuard::RunOutcome o;
         o.result = r;

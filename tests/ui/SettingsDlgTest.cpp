@@ -22,6 +22,7 @@
 #include "platform/FileSystem.h"
 #include "engine/Actions.h"
 #include "store/SettingsStore.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/SqlQuery.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/controls/CEnhancedListCtrl.h"
@@ -327,6 +328,30 @@ TEST_F(SettingsDialog, AddAndUpdateRefuseANameHoldingAControlCharacter) {
             EXPECT_FALSE(dialog->ListChanged());
         }
     }
+}
+
+// What the window stores beyond ASCII is what the command line of the same build takes:
+// a name typed here is the same network there, a password saved here lets it in.
+TEST_F(SettingsDialog, NamesAndPasswordsBeyondAsciiAreTheCommandLinesToo) {
+    Open();
+    hushline::test::WriteBytes(dir->Paths().hostsFile, "127.0.0.1 localhost\n");
+    // "Café Crème 微博"
+    const std::string name = "Caf\xc3\xa9 Cr\xc3\xa8me \xe5\xbe\xae\xe5\x8d\x9a";
+    Fill(name, "cafe.example");
+    Click(res::kIdAddUpdate);
+    ASSERT_EQ(Stored(), (std::vector<Row>{{name, "cafe.example", "0"}}));
+    // Names match ignoring the case of ASCII letters only.
+    const std::string otherCase = "CAF\xc3\xa9 CR\xc3\xa8ME \xe5\xbe\xae\xe5\x8d\x9a";
+    ASSERT_EQ(RunCommandLine(dir->Paths(), {QStringLiteral("block"), QString::fromStdString(otherCase)}), 0);
+    EXPECT_EQ(Stored(), (std::vector<Row>{{name, "cafe.example", "1"}}));
+
+    // "Crème brûlée ✓"
+    const std::string password = "Cr\xc3\xa8me br\xc3\xbbl\xc3\xa9" "e \xe2\x9c\x93";
+    Edit(res::kIdPasswordEdit)->setText(QString::fromStdString(password));
+    Click(res::kIdSave);
+    ASSERT_EQ(Texts(), std::vector<std::string>{kMessagePasswordSaved});
+    EXPECT_EQ(RunCommandLine(dir->Paths(), {QStringLiteral("status")}, password + "\n"), 0);
+    EXPECT_EQ(RunCommandLine(dir->Paths(), {QStringLiteral("status")}, "Creme brulee \xe2\x9c\x93\n"), 1);
 }
 
 TEST_F(SettingsDialog, AddThatTheFileRefusesShowsBothMessages) {

@@ -192,21 +192,23 @@ std::vector<std::string> SectionLines(const std::string& hostsBytes) {
     return lines;
 }
 
-int RunCommandLine(const SystemPaths& paths, const QStringList& arguments) {
-    return RunCommandLineFor(paths, arguments).exitCode;
+int RunCommandLine(const SystemPaths& paths, const QStringList& arguments, const std::string& input) {
+    return RunCommandLineFor(paths, arguments, input).exitCode;
 }
 
-CommandLineRun RunCommandLineFor(const SystemPaths& paths, const QStringList& arguments) {
+CommandLineRun RunCommandLineFor(const SystemPaths& paths, const QStringList& arguments, const std::string& input) {
 #ifdef _WIN32
     // QProcess fails under Wine; the command line tests' own child process serves here,
-    // with this process's environment (its clock's time zone included).
+    // with this process's environment (its clock's time zone included), all in UTF-8.
     std::vector<std::string> environment;
-    for (char** entry = _environ; entry != nullptr && *entry != nullptr; ++entry) environment.emplace_back(*entry);
+    for (char** entry = _environ; entry != nullptr && *entry != nullptr; ++entry)
+        environment.push_back(SystemPaths::Utf8Path(*entry));
     hushline::test::CliProcess process(HUSHLINE_CLI_EXECUTABLE);
     process.SetEnvironment(std::move(environment));
-    std::vector<std::string> words = {"--hosts", paths.hostsFile, "--settings", paths.settingsFile};
+    std::vector<std::string> words = {"--hosts", SystemPaths::Utf8Path(paths.hostsFile), "--settings",
+                                      SystemPaths::Utf8Path(paths.settingsFile)};
     for (const QString& argument : arguments) words.push_back(argument.toStdString());
-    const hushline::test::CliRun run = process.Run(words);
+    const hushline::test::CliRun run = process.Run(words, input);
     return {run.exitCode, run.out};
 #else
     QProcess process;
@@ -214,6 +216,8 @@ CommandLineRun RunCommandLineFor(const SystemPaths& paths, const QStringList& ar
                   QStringList{QStringLiteral("--hosts"), QString::fromStdString(paths.hostsFile),
                               QStringLiteral("--settings"), QString::fromStdString(paths.settingsFile)} +
                       arguments);
+    process.write(input.data(), static_cast<qint64>(input.size()));
+    process.closeWriteChannel();
     if (!process.waitForFinished(30000)) return {};
     return {process.exitCode(), process.readAllStandardOutput().toStdString()};
 #endif

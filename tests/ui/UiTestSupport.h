@@ -92,15 +92,16 @@ void ClickHeader(CEnhancedListCtrl& list, int column);
 // Row colours as text on background, e.g. "red on white"; "none" without own colours.
 std::string ColorsOf(const CEnhancedListCtrl& list, int row);
 
-// The command line on the window's own files, as a user in a terminal runs it: its exit
-// status, -1 when it did not end in time.
-int RunCommandLine(const SystemPaths& paths, const QStringList& arguments);
+// The command line on the window's own files, as a user in a terminal runs it, with
+// `input` (UTF-8) on its standard input: its exit status, -1 when it did not end in time.
+int RunCommandLine(const SystemPaths& paths, const QStringList& arguments, const std::string& input = std::string());
 // The same, with what it printed on its standard output.
 struct CommandLineRun {
     int exitCode = -1;
     std::string out;
 };
-CommandLineRun RunCommandLineFor(const SystemPaths& paths, const QStringList& arguments);
+CommandLineRun RunCommandLineFor(const SystemPaths& paths, const QStringList& arguments,
+                                 const std::string& input = std::string());
 
 // Acts on the next modal dialog of type T once it is shown (inside the caller's own modal
 // run, which the act is to end). False after a generous time without one.

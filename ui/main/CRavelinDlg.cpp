@@ -17,6 +17,7 @@
 #include "engine/NetworkRows.h"
 #include "engine/OutcomeMessages.h"
 #include "engine/ReportWriter.h"
+#include "engine/ScheduledTasks.h"
 #include "engine/ServiceHints.h"
 #include "engine/ServiceUnits.h"
 #include "engine/StatusRefresh.h"
@@ -25,8 +26,11 @@
 #include "platform/Pause.h"
 #include "platform/ProcessRunner.h"
 #include "platform/Random.h"
+#include "platform/TaskScheduler.h"
 #ifdef _WIN32
+#include "platform/InstalledProgram.h"
 #include "platform/SystemMenu.h"
+#include "platform/Win32TaskScheduler.h"
 #else
 #include "platform/PosixProcessRunner.h"
 #endif
@@ -194,9 +198,21 @@ CRavelinDlg::CRavelinDlg(SystemPaths paths, MainWindowSeams seams, QWidget* pare
         m_pOwnUnits = std::make_unique<ServiceUnits>(*m_pOwnRunner, FileSystem::Default());
         m_pUnits = m_pOwnUnits.get();
     }
+#else
+    // The MSI's tasks run the installed command line on the system's files; the installed
+    // window, on those files, switches them as that command line does.
+    const bool systemFiles = m_paths.hostsFile == SystemPaths::HostsFilePath() &&
+                             m_paths.settingsFile == SystemPaths::SettingsFilePath() &&
+                             InstalledProgram::IsThisProgram();
+    if (m_pUnits == nullptr && systemFiles) {
+        m_pOwnTaskScheduler = std::make_unique<Win32TaskScheduler>();
+        m_pOwnUnits = std::make_unique<ScheduledTasks>(*m_pOwnTaskScheduler,
+                                                       SystemPaths::Utf8Path(InstalledProgram::CommandLinePath()));
+        m_pUnits = m_pOwnUnits.get();
+    }
 #endif
-    m_actions.SetServiceUnits(m_pUnits);
-    m_workerActions.SetServiceUnits(m_pUnits);
+    m_actions.SetSystemScheduler(m_pUnits);
+    m_workerActions.SetSystemScheduler(m_pUnits);
     DoDataExchange();
     ConnectCommands();
 }
@@ -786,8 +802,11 @@ std::string CRavelinDlg::CommandLineForHints() const {
 #endif
         if (m_files.Attributes(beside).regularFile) program = beside;
     }
-    std::vector<std::string> words = {program};
-    if (m_pUnits == nullptr) words.insert(words.end(), {"--hosts", m_paths.hostsFile, "--settings", m_paths.settingsFile});
+    // As the words are shown, in UTF-8.
+    std::vector<std::string> words = {SystemPaths::Utf8Path(program)};
+    if (m_pUnits == nullptr)
+        words.insert(words.end(), {"--hosts", SystemPaths::Utf8Path(m_paths.hostsFile), "--settings",
+                                   SystemPaths::Utf8Path(m_paths.settingsFile)});
     return ServiceHints::CommandLineOf(words);
 }
 

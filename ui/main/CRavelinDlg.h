@@ -37,7 +37,8 @@ namespace hushline {
 class FileSystem;
 class MessageOwner;
 class ProcessRunner;
-class ServiceUnits;
+class SystemScheduler;
+class TaskScheduler;
 }  // namespace hushline
 
 namespace hushline::ui {
@@ -200,11 +201,13 @@ private:
     SettingsStore m_workerStore;
     Actions m_actions;
     Actions m_workerActions;
-    // The systemd units the timetable and the guard switch: the system's own where the
-    // window works on the system's files, else none (or a test's).
+    // The system's scheduler the timetable and the guard switch (systemd's units, Windows'
+    // tasks): the system's own where the window works on the system's files, else none (or
+    // a test's).
     std::unique_ptr<ProcessRunner> m_pOwnRunner;
-    std::unique_ptr<ServiceUnits> m_pOwnUnits;
-    ServiceUnits* m_pUnits = nullptr;
+    std::unique_ptr<TaskScheduler> m_pOwnTaskScheduler;
+    std::unique_ptr<SystemScheduler> m_pOwnUnits;
+    SystemScheduler* m_pUnits = nullptr;
     // A dialog of the timetable or the options is open: changes made elsewhere wait for it.
     bool m_bDialogOpen = false;
     QTimer* m_pHoldTimer = nullptr;

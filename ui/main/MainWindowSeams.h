@@ -16,7 +16,7 @@ class Clock;
 class FileSystem;
 class SystemNetwork;
 class MessageOwner;
-class ServiceUnits;
+class SystemScheduler;
 }  // namespace hushline
 
 namespace hushline::ui {
@@ -48,9 +48,10 @@ struct MainWindowSeams {
     StoreWaits storeWaits{};
     // The clock the timetable and the timed blocks go by; the machine's when null.
     const Clock* clock = nullptr;
-    // The systemd units the timetable's and the guard's changes switch. Null: the
-    // system's own where the window works on the system's files, none elsewhere.
-    ServiceUnits* units = nullptr;
+    // The system's scheduler whose jobs the timetable's and the guard's changes switch
+    // (systemd's units, Windows' tasks). Null: the system's own where the window works on
+    // the system's files, none elsewhere.
+    SystemScheduler* units = nullptr;
     // The system's network, which the worker's changes reach beyond the hosts file (their
     // connections, the fence and the name caches; Actions::SetSystemNetwork). The program
     // gives the system's own, as its hosts file is always the system's; tests give none.
