@@ -25,7 +25,7 @@ const Scenario = {
     await run.change('block', 'facebook');
     await run.startBrowser();
     await run.checkOtherSiteLoads();
-    await expectRefused(run, row, Date.now(), kSiteHost);
+    await expectRefused(run, row, Date.now(), kSiteHost, 'the browser was ready');
   },
 
   // The browser is open on another site when the block comes (the measured baseline).
@@ -63,7 +63,7 @@ const Scenario = {
     await run.change('block', 'facebook');
     await run.startBrowser();
     await run.checkOtherSiteLoads();
-    await expectRefused(run, row, Date.now(), kSubdomain);
+    await expectRefused(run, row, Date.now(), kSubdomain, 'the browser was ready');
   },
 
   // The browser started during the block and saw it; then the network is unblocked.
@@ -118,14 +118,15 @@ async function switchOnBrowsersOption(run, row) {
 
 // Navigates to `host` until refused (or only once, for a "next navigation" case); then
 // checks the deadline, that later navigations are refused too, and that the site served
-// nothing from the refusal on (from the change on, for a "next navigation" case).
-async function expectRefused(run, row, since, host) {
+// nothing from the refusal on (from `since` on, for a "next navigation" case). `since`
+// is the end of the change, or what `sinceWhat` names.
+async function expectRefused(run, row, since, host, sinceWhat = 'the change') {
   const { visit, visits } = await run.navigateUntil(Outcome.Refused, {
     since, deadlineMs: row.deadlineMs, intervalMs: row.intervalMs, host, firstOnly: row.nextNavigation,
   });
   const reached = visits.filter(each => each.outcome === Outcome.Reached).length;
   const seconds = visit ? (visit.endedAt - since) / 1000 : null;
-  measured(run, row, visit ? `refused ${seconds.toFixed(2)} s after the change, ${reached} navigations reached the site before`
+  measured(run, row, visit ? `refused ${seconds.toFixed(2)} s after ${sinceWhat}, ${reached} navigations reached the site before`
                            : `${reached} of ${visits.length} navigations reached the site, none was refused`);
   check(visit, `${host} was not refused ${deadlineText(row)}`);
   check(visit.endedAt - since <= row.deadlineMs, `${host} was refused only after ${seconds} s`);
@@ -221,6 +222,11 @@ export const kCases = [
   { ...kRow,
     name: 'chromium-unblock-loads-at-the-next-navigation-within-1s',
     browser: 'chromium', scenario: Scenario.unblock, nextNavigation: true },
+  // Beyond the issue's goals: a block list that Chromium read at its start must not
+  // outlast the unblock.
+  { ...kRow,
+    name: 'chromium-unblock-loads-at-the-next-navigation-within-1s-with-the-browsers-option',
+    browser: 'chromium', scenario: Scenario.unblock, nextNavigation: true, browsersOption: true },
   { ...kRow, ...kFirefoxDefaultDeadline,
     name: 'firefox-unblock-loads-within-65s',
     browser: 'firefox', scenario: Scenario.unblock },

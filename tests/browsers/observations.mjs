@@ -14,7 +14,8 @@ const kTableNames = ['m.facebook.com', 'mbasic.facebook.com', 'touch.facebook.co
 
 const Scenario = {
   // Navigations at `offsets` (ms) after the block, with the site open over a kept
-  // connection before it, or (`freshNames`) each to a name not visited yet.
+  // connection before it (which the site closes before each navigation, with
+  // `dropConnections`), or (`freshNames`) each to a name not visited yet.
   async afterTheBlock(run, row) {
     await run.startBrowser();
     let kept = null;
@@ -29,6 +30,7 @@ const Scenario = {
     const seen = [];
     for (const [index, offset] of row.offsets.entries()) {
       await sleep(change.endedAt + offset - Date.now());
+      if (row.dropConnections) run.site.dropConnections();
       const visit = await run.visit(row.freshNames ? kTableNames[index] : kSiteHost, change.endedAt);
       let how = '';
       if (visit.outcome === Outcome.Reached && visit.served[0].connection === kept) how = ' over the kept connection';
@@ -60,6 +62,11 @@ export const kObservations = [
     scenario: Scenario.afterTheBlock, offsets: kMinutes },
   { ...kRow, name: 'firefox-http2-open-site-after-the-block', browser: 'firefox',
     scenario: Scenario.afterTheBlock, offsets: kMinutes },
+  // Where no connection is kept, the browser connects again: to the address it had?
+  { ...kRow, name: 'chromium-http1-connection-closed-after-the-block', browser: 'chromium', protocol: Protocol.Http1,
+    scenario: Scenario.afterTheBlock, dropConnections: true, offsets: [1000, 5000, 30000] },
+  { ...kRow, name: 'firefox-http1-connection-closed-after-the-block', browser: 'firefox', protocol: Protocol.Http1,
+    scenario: Scenario.afterTheBlock, dropConnections: true, offsets: [1000, 5000, 30000, 59000, 62000, 65000, 70000, 130000] },
   // HTTP/1.1, so that no name shares another's connection.
   { ...kRow, name: 'firefox-over-https-dns-new-names-after-the-block', browser: 'firefox', protocol: Protocol.Http1,
     overHttpsDns: true, freshNames: true, scenario: Scenario.afterTheBlock, offsets: kMinutes },

@@ -42,9 +42,19 @@ export class SiteServers {
   async stop() {
     await Promise.all(this.servers.map(server => new Promise(resolve => {
       server.close(() => resolve());
-      server.closeAllConnections?.();
-      for (const session of server.sessions ?? []) session.destroy();
+      this.#drop(server);
     })));
+  }
+
+  // Ends every open connection, as a server that restarts does; the servers go on
+  // listening.
+  dropConnections() {
+    for (const server of this.servers) this.#drop(server);
+  }
+
+  #drop(server) {
+    server.closeAllConnections?.();
+    for (const session of server.sessions ?? []) session.destroy();
   }
 
   // The log entries of requests for `path`.
