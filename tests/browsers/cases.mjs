@@ -50,7 +50,7 @@ const Scenario = {
     run.say(`before the block: loaded twice over ${first.served[0].connection}, which the server kept`);
     if (row.overHttpsDns) {
       run.say(`the site's name was answered by ${run.resolverOf(second)}` +
-              ` (${run.doh.asked(kSiteHost).length} questions for it reached the DNS-over-HTTPS server)`);
+              ` (${(await run.dohAsked(kSiteHost)).length} questions for it reached the DNS-over-HTTPS server)`);
     }
     const change = await run.change('block', 'facebook');
     await expectRefused(run, row, change.endedAt, kSiteHost);
@@ -93,7 +93,7 @@ const Scenario = {
     check(visit.outcome === Outcome.Reached, 'Firefox did not reach the site over its DNS-over-HTTPS answer');
     check(run.resolverOf(visit) === 'the DNS-over-HTTPS server',
           `the site was reached at ${visit.served[0].local}, not at the DNS-over-HTTPS answer`);
-    check(run.doh.asked(kSiteHost).length > 0, `the DNS-over-HTTPS server was never asked for ${kSiteHost}`);
+    check((await run.dohAsked(kSiteHost)).length > 0, `the DNS-over-HTTPS server was never asked for ${kSiteHost}`);
   },
 
   // A policy file written by the test itself, where the harness expects the browser to

@@ -30,7 +30,7 @@ const Scenario = {
     const seen = [];
     for (const [index, offset] of row.offsets.entries()) {
       await sleep(change.endedAt + offset - Date.now());
-      if (row.dropConnections) run.site.dropConnections();
+      if (row.dropConnections) await run.sites.dropConnections();
       const visit = await run.visit(row.freshNames ? kTableNames[index] : kSiteHost, change.endedAt);
       let how = '';
       if (visit.outcome === Outcome.Reached && visit.served[0].connection === kept) how = ' over the kept connection';

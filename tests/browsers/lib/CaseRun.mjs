@@ -1,18 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One case as it runs inside its namespace: the test network, the site's servers (and a
-// DNS-over-HTTPS server where the case asks for one), hushline-cli, one browser, and the
-// steps the cases are made of. Every step says what it saw on standard output, with the
+// One case as it runs inside its namespace: the test network, the sites' namespace with
+// their servers (and a DNS-over-HTTPS server where the case asks for one), hushline-cli,
+// one browser, and the steps the cases are made of. Every step says what it saw on standard output, with the
 // time since the case began, so that a failed case's output is its measurement.
 
 import http2 from 'node:http2';
 import path from 'node:path';
 import { BrowserUnderTest } from './Browsers.mjs';
 import { Type, answerAddresses, buildQuery } from './DnsMessage.mjs';
-import { DohServer } from './DohServer.mjs';
 import { Hushline } from './Hushline.mjs';
 import { listenersBlockedNamesReach } from './Listeners.mjs';
-import { SiteServers } from './SiteServers.mjs';
-import { TestNetwork, isSiteName, isUnder, kDohServer, kOtherSite, kSite, kSiteOverHttps } from './TestNetwork.mjs';
+import { SiteHost } from './SiteHost.mjs';
+import { TestNetwork, isSiteName, kDohServer, kOtherSite, kSiteOverHttps } from './TestNetwork.mjs';
 
 export const Outcome = Object.freeze({ Reached: 'reached', Refused: 'refused', Other: 'other' });
 
@@ -33,9 +32,7 @@ export class CaseRun {
     this.folder = folder;
     this.network = new TestNetwork(folder);
     this.hushline = new Hushline(cli, path.join(folder, 'settings.db'));
-    this.site = null;
-    this.otherSite = null;
-    this.doh = null;
+    this.sites = new SiteHost();
     this.browser = null;
     this.began = Date.now();
     this.visits = 0;
@@ -43,29 +40,27 @@ export class CaseRun {
 
   async setUp() {
     await this.network.enter();
-    this.site = new SiteServers([kSite.v4, kSite.v6, kSiteOverHttps.v4, kSiteOverHttps.v6], this.network.tls,
-                                this.definition.protocol);
-    await this.site.start();
-    this.otherSite = new SiteServers([kOtherSite.v4, kOtherSite.v6], this.network.tls, this.definition.protocol);
-    await this.otherSite.start();
-    if (this.definition.overHttpsDns) {
-      this.doh = new DohServer(kDohServer.address, name => {
-        if (isSiteName(name)) return [kSiteOverHttps.v4, kSiteOverHttps.v6];
-        if (isUnder(name, kOtherSite.domain)) return [kOtherSite.v4, kOtherSite.v6];
-        if (name === kDohServer.name) return [kDohServer.address];
-        return null;
-      }, this.network.tls);
-      await this.doh.start();
-      await this.#checkDohAnswers();
-    }
+    await this.sites.start({ tls: this.network.tls, protocol: this.definition.protocol,
+                             overHttpsDns: this.definition.overHttpsDns });
+    if (this.definition.overHttpsDns) await this.#checkDohAnswers();
   }
 
   async tearDown() {
     await this.browser?.stop();
-    await this.doh?.stop();
-    await this.site?.stop();
-    await this.otherSite?.stop();
+    await this.sites.stop();
     await this.network.leave();
+  }
+
+  // The requests the blocked site served from `since` (ms since the epoch) on.
+  async siteServedSince(since) {
+    await this.sites.sync();
+    return this.sites.served.site.filter(entry => entry.at >= since);
+  }
+
+  // The DNS-over-HTTPS questions about `name` so far.
+  async dohAsked(name) {
+    await this.sites.sync();
+    return this.sites.asked.filter(entry => entry.name === name);
   }
 
   say(line) {
@@ -109,8 +104,9 @@ export class CaseRun {
   async visit(host = kSiteHost, since = null) {
     const url = this.url(host);
     const navigation = await this.browser.navigate(url);
-    const servers = isSiteName(host) ? this.site : this.otherSite;
-    const served = servers.served(new URL(url).pathname);
+    await this.sites.sync();
+    const path = new URL(url).pathname;
+    const served = this.sites.served[isSiteName(host) ? 'site' : 'other'].filter(entry => entry.path === path);
     let outcome = Outcome.Other;
     if (served.length > 0) outcome = Outcome.Reached;
     else if (navigation.refusal) outcome = Outcome.Refused;
@@ -174,7 +170,7 @@ export class CaseRun {
       const visit = await this.visit(host, refusal.startedAt);
       check(visit.outcome === Outcome.Refused, `a later navigation was not refused: ${this.describe(visit, since)}`);
     }
-    const late = this.site.servedSince(since);
+    const late = await this.siteServedSince(since);
     check(late.length === 0, `the site served requests after the refusal: ${JSON.stringify(late)}`);
   }
 
@@ -195,7 +191,8 @@ export class CaseRun {
       });
       const addresses = answerAddresses(answer);
       check(addresses.includes(kSiteOverHttps.v4), `the DNS-over-HTTPS server answered ${addresses} for ${kSiteHost}`);
-      this.doh.log.length = 0;
+      await this.sites.sync();
+      this.sites.asked.length = 0;
     } finally {
       session.close();
     }

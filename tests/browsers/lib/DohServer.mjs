@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A DNS-over-HTTPS server (RFC 8484) over HTTP/2 with TLS: POST of application/dns-message
-// and GET with ?dns= (base64url), answering from a table of names. It keeps a log of the
-// questions it answered, so a test can show that a browser really asked it.
+// and GET with ?dns= (base64url), answering from a table of names. It tells of every
+// question it answers, so a test can show that a browser really asked it.
 
 import http2 from 'node:http2';
 import { Rcode, buildAnswer, parseQuery } from './DnsMessage.mjs';
@@ -11,12 +11,13 @@ const kLargestMessage = 65535;
 
 export class DohServer {
   // `address`: where to listen (port 443); `answers(name)`: the addresses for a name
-  // (IPv4 and IPv6 text), or null for a name that does not exist; `tls`: { key, cert }.
-  constructor(address, answers, tls) {
+  // (IPv4 and IPv6 text), or null for a name that does not exist; `tls`: { key, cert };
+  // `onAsked({ at, name, type })`: told of every question.
+  constructor(address, answers, tls, onAsked) {
     this.address = address;
     this.answers = answers;
     this.tls = tls;
-    this.log = [];  // { at, name, type }
+    this.onAsked = onAsked;
     this.server = null;
   }
 
@@ -37,11 +38,6 @@ export class DohServer {
   async stop() {
     for (const session of this.sessions) session.destroy();
     await new Promise(resolve => this.server.close(() => resolve()));
-  }
-
-  // The questions about `name` it answered.
-  asked(name) {
-    return this.log.filter(entry => entry.name === name);
   }
 
   #serve(stream, headers) {
@@ -85,7 +81,7 @@ export class DohServer {
     }
     const addresses = this.answers(query.name);
     const rcode = addresses === null ? Rcode.NameError : Rcode.NoError;
-    this.log.push({ at: Date.now(), name: query.name, type: query.type });
+    this.onAsked({ at: Date.now(), name: query.name, type: query.type });
     const answer = buildAnswer(message, query, addresses ?? [], { rcode });
     stream.respond({ ':status': 200, 'content-type': kMessageType, 'content-length': answer.length,
                      'cache-control': 'max-age=60' });

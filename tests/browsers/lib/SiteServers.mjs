@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The blocked site's web servers on each address they are given: HTTP/1.1 with keep-alive
-// on port 80, and on port 443 over TLS either HTTP/1.1 with keep-alive or HTTP/2. The
-// site's names are on the browsers' preloaded HTTPS-only lists, so browsers only ever
-// use port 443: a case chooses what is spoken there. Every request served goes into one log
-// with the connection (HTTP/1.1) or session (HTTP/2) that carried it, so that a test can
-// tell a kept connection from a new one and see whether anything reached the site after a
-// change.
+// A site's web servers on each address they are given: HTTP/1.1 with keep-alive on port
+// 80, and on port 443 over TLS either HTTP/1.1 with keep-alive or HTTP/2. The blocked
+// site's names are on the browsers' preloaded HTTPS-only lists, so browsers only ever use
+// port 443: a case chooses what is spoken there. Every request served is told with the
+// connection (HTTP/1.1) or session (HTTP/2) that carried it, so that a test can tell a
+// kept connection from a new one and see whether anything reached the site after a change.
 
 import http from 'node:http';
 import http2 from 'node:http2';
@@ -19,12 +18,13 @@ const kKeepAliveMs = 10 * 60 * 1000;
 
 export class SiteServers {
   // `addresses`: the local addresses to listen on; `tls`: { key, cert } in PEM;
-  // `secureProtocol`: what port 443 speaks, a Protocol.
-  constructor(addresses, tls, secureProtocol) {
+  // `secureProtocol`: what port 443 speaks, a Protocol; `onServed(entry)`: told of every
+  // request served, before its answer goes out.
+  constructor(addresses, tls, secureProtocol, onServed) {
     this.addresses = addresses;
     this.tls = tls;
     this.secureProtocol = secureProtocol;
-    this.log = [];  // { at (ms since the epoch), protocol, connection, local, host, path }
+    this.onServed = onServed;
     this.servers = [];
     this.nextConnection = 1;
   }
@@ -55,16 +55,6 @@ export class SiteServers {
   #drop(server) {
     server.closeAllConnections?.();
     for (const session of server.sessions ?? []) session.destroy();
-  }
-
-  // The log entries of requests for `path`.
-  served(path) {
-    return this.log.filter(entry => entry.path === path);
-  }
-
-  // The log entries served at or after `since` (ms since the epoch).
-  servedSince(since) {
-    return this.log.filter(entry => entry.at >= since);
   }
 
   #http1(server, scheme) {
@@ -104,8 +94,8 @@ export class SiteServers {
   }
 
   #answer(protocol, connection, local, host, path, response) {
-    const entry = { at: Date.now(), protocol, connection, local, host: host ?? '', path: path ?? '' };
-    this.log.push(entry);
+    // The entry: { at (ms since the epoch), protocol, connection, local, host, path }.
+    this.onServed({ at: Date.now(), protocol, connection, local, host: host ?? '', path: path ?? '' });
     // The favicon link keeps browsers from asking for one on a connection of their own.
     const body = `<!doctype html><html><head><meta charset="utf-8"><link rel="icon" href="data:,">` +
                  `<title>site</title></head><body><p id="served">${protocol} ${connection} ${local}</p></body></html>`;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The little world one case runs in, made inside its own private mount and network
-// namespace (run-case.mjs enters them): loopback up with the test network's addresses, a
+// namespace (run-case.mjs enters them): loopback up, a
 // copy of the machine's hosts file at /etc/hosts, a resolv.conf naming a dnsmasq of the
 // case's own, an nsswitch.conf that asks the hosts file and then DNS, empty folders over
 // every place the browsers read managed policies from, and a throw-away certificate for
@@ -16,16 +16,25 @@ import { Type, buildQuery, answerAddresses } from './DnsMessage.mjs';
 
 // The site as the network's DNS server answers it, and as the DNS-over-HTTPS server
 // answers it: two addresses, so that a connection shows which resolver the browser used.
-export const kSite = Object.freeze({ v4: '127.10.0.2', v6: 'fd00:10::2' });
-export const kSiteOverHttps = Object.freeze({ v4: '127.10.0.4', v6: 'fd00:10::4' });
+// Addresses of the documentation ranges, as a site's would be (what follows a block leaves
+// loopback addresses alone, as the machine's own), on the far side of the link to the
+// sites' namespace (SiteHost). Nothing leaves the two namespaces.
+export const kSite = Object.freeze({ v4: '192.0.2.2', v6: '2001:db8::2' });
+export const kSiteOverHttps = Object.freeze({ v4: '192.0.2.4', v6: '2001:db8::4' });
 export const kDnsServer = '127.10.0.53';
-export const kDohServer = Object.freeze({ address: '127.10.0.3', name: 'doh.test' });
+export const kDohServer = Object.freeze({ address: '192.0.2.3', name: 'doh.test' });
 
 // The network's names: every name under these domains is the site.
 export const kSiteDomains = Object.freeze(['facebook.com']);
 // A site that no case blocks, on addresses of its own: a browser that reaches it works on
 // the test network, so a refusal of the blocked site means something. Nothing else exists.
-export const kOtherSite = Object.freeze({ domain: 'example.net', v4: '127.10.0.8', v6: 'fd00:10::8' });
+export const kOtherSite = Object.freeze({ domain: 'example.net', v4: '192.0.2.8', v6: '2001:db8::8' });
+
+// The veth pair between the case's namespace (here) and the sites' (there).
+export const kLink = Object.freeze({
+  here: { device: 'hl-case', v4: '198.51.100.1', v6: '2001:db8:ff::1' },
+  there: { device: 'hl-sites', v4: '198.51.100.2', v6: '2001:db8:ff::2' },
+});
 
 // Where Chromium, Chrome, Edge and Firefox read managed policies on Linux. Each is an
 // empty folder of the case's own, so a case sees exactly what hushline-cli writes there.
@@ -92,12 +101,8 @@ export class TestNetwork {
   }
 
   #network() {
+    // The sites' addresses come with the link to their namespace (SiteHost).
     run('ip', ['link', 'set', 'lo', 'up']);
-    // 127.0.0.0/8 is local already; the IPv6 addresses need adding, and without duplicate
-    // address detection they are usable at once.
-    for (const address of [kSite.v6, kSiteOverHttps.v6, kOtherSite.v6]) {
-      run('ip', ['-6', 'addr', 'add', `${address}/128`, 'dev', 'lo', 'nodad']);
-    }
   }
 
   #files() {
@@ -208,7 +213,7 @@ function replaceInEtc(name, content) {
   fs.writeFileSync(file, content);
 }
 
-function run(command, args) {
+export function run(command, args) {
   try {
     execFileSync(command, args, { stdio: ['ignore', 'pipe', 'pipe'] });
   } catch (error) {
