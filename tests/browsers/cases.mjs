@@ -13,8 +13,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { Outcome, check, kSiteHost } from './lib/CaseRun.mjs';
 import { Protocol } from './lib/SiteServers.mjs';
-
-const kSubdomain = 'sub.facebook.com';  // under the network's domain, but not in its table
+import { kSubdomain } from './lib/TestNetwork.mjs';
 
 // How a case goes.
 const Scenario = {
@@ -63,7 +62,7 @@ const Scenario = {
     await run.change('block', 'facebook');
     await run.startBrowser();
     await run.checkOtherSiteLoads();
-    await expectRefused(run, row, Date.now(), kSubdomain, 'the browser was ready');
+    await expectRefused(run, row, Date.now(), kSubdomain.name, 'the browser was ready');
   },
 
   // The browser started during the block and saw it; then the network is unblocked.

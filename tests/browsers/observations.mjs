@@ -6,6 +6,7 @@
 
 import { Outcome, check, kSiteHost, sleep } from './lib/CaseRun.mjs';
 import { Protocol } from './lib/SiteServers.mjs';
+import { kSubdomain } from './lib/TestNetwork.mjs';
 
 // Names of the network's table, a new one for each navigation of a fresh-names
 // observation: each needs a lookup and a connection of its own.
@@ -70,8 +71,8 @@ export const kObservations = [
   // HTTP/1.1, so that no name shares another's connection.
   { ...kRow, name: 'firefox-over-https-dns-new-names-after-the-block', browser: 'firefox', protocol: Protocol.Http1,
     overHttpsDns: true, freshNames: true, scenario: Scenario.afterTheBlock, offsets: kMinutes },
-  { ...kRow, name: 'chromium-subdomain-after-the-block', browser: 'chromium', host: 'sub.facebook.com',
+  { ...kRow, name: 'chromium-subdomain-after-the-block', browser: 'chromium', host: kSubdomain.name,
     scenario: Scenario.subdomainAfterTheBlock },
-  { ...kRow, name: 'firefox-subdomain-after-the-block', browser: 'firefox', host: 'sub.facebook.com',
+  { ...kRow, name: 'firefox-subdomain-after-the-block', browser: 'firefox', host: kSubdomain.name,
     scenario: Scenario.subdomainAfterTheBlock },
 ];

@@ -114,6 +114,10 @@ export class BrowserUnderTest {
           'network.prefetch-next': false,
           'network.http.speculative-parallel-limit': 0,
           'network.proxy.type': 0,
+          // An idle connection's keep-alive probes, which Firefox begins after 10 s, were
+          // answered with a reset between the test's namespaces (never while a capture
+          // watched the link): without them the connection lives as on a real network.
+          'network.http.tcp_keepalive.short_lived_connections': false,
           ...this.firefoxPrefs,
         },
       });

@@ -10,7 +10,7 @@
 import { fork } from 'node:child_process';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { kDohServer, kLink, kOtherSite, kSite, kSiteDomains, kSiteOverHttps, run } from './TestNetwork.mjs';
+import { kDohServer, kLink, kOtherSite, kSite, kSiteAddresses, kSiteDomains, kSiteOverHttps, kSubdomain, run } from './TestNetwork.mjs';
 
 const kMain = path.join(path.dirname(fileURLToPath(import.meta.url)), 'SiteHostMain.mjs');
 
@@ -28,11 +28,13 @@ export class SiteHost {
   async start({ tls, protocol, overHttpsDns }) {
     this.child = fork(kMain, [], { execPath: 'unshare', execArgv: ['--net', '--', process.execPath],
                                    stdio: ['ignore', 'inherit', 'inherit', 'ipc'] });
-    this.child.on('message', message => this.#heard(message));
-    await new Promise((resolve, reject) => {
-      this.child.once('spawn', resolve);
+    const ready = new Promise((resolve, reject) => {
+      this.waiting.set('ready', { resolve, reject });
       this.child.once('error', reject);
     });
+    this.child.on('message', message => this.#heard(message));
+    this.child.on('exit', code => this.#failAll(`the site host ended with ${code}`));
+    await ready;
     await this.#link();
     const dohServer = overHttpsDns ? {
       address: kDohServer.address,
@@ -42,7 +44,7 @@ export class SiteHost {
     } : null;
     await this.#ask({ start: {
       tls: { key: tls.key.toString(), cert: tls.cert.toString() }, protocol, dohServer,
-      siteAddresses: [kSite.v4, kSite.v6, kSiteOverHttps.v4, kSiteOverHttps.v6],
+      siteAddresses: [kSite, kSiteOverHttps, kSubdomain].flatMap(({ v4, v6 }) => [v4, v6]),
       otherAddresses: [kOtherSite.v4, kOtherSite.v6],
     } }, 'started');
   }
@@ -80,11 +82,11 @@ export class SiteHost {
       ip(['link', 'set', side.device, 'up']);
     }
     there(['link', 'set', 'lo', 'up']);
-    for (const address of [kSite.v4, kSiteOverHttps.v4, kOtherSite.v4, kDohServer.address]) {
+    for (const address of [...kSiteAddresses.map(site => site.v4), kDohServer.address]) {
       there(['addr', 'add', `${address}/32`, 'dev', 'lo']);
       here(['route', 'add', `${address}/32`, 'via', kLink.there.v4]);
     }
-    for (const address of [kSite.v6, kSiteOverHttps.v6, kOtherSite.v6]) {
+    for (const address of kSiteAddresses.map(site => site.v6)) {
       there(['-6', 'addr', 'add', `${address}/128`, 'dev', 'lo', 'nodad']);
       here(['-6', 'route', 'add', `${address}/128`, 'via', kLink.there.v6]);
     }
@@ -95,15 +97,19 @@ export class SiteHost {
   #heard(message) {
     if (message.served) this.served[message.served].push(message.entry);
     else if (message.asked) this.asked.push(message.asked);
-    const key = message.started ? 'started' : message.dropped ? 'dropped'
+    const key = message.ready ? 'ready' : message.started ? 'started' : message.dropped ? 'dropped'
               : message.synced !== undefined ? `synced ${message.synced}` : null;
     if (message.failed) {
-      for (const { reject } of this.waiting.values()) reject(new Error(`the site host failed: ${message.failed}`));
-      this.waiting.clear();
+      this.#failAll(`the site host failed: ${message.failed}`);
     } else if (key && this.waiting.has(key)) {
       this.waiting.get(key).resolve();
       this.waiting.delete(key);
     }
+  }
+
+  #failAll(why) {
+    for (const { reject } of this.waiting.values()) reject(new Error(why));
+    this.waiting.clear();
   }
 
   #ask(message, answer) {

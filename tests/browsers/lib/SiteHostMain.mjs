@@ -48,3 +48,5 @@ process.on('message', async message => {
 });
 // The case's end takes the channel with it.
 process.on('disconnect', () => process.exit(0));
+// Running here means the namespace is this process's: the case may link to it now.
+process.send({ ready: true });

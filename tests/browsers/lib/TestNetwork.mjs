@@ -21,6 +21,10 @@ import { Type, buildQuery, answerAddresses } from './DnsMessage.mjs';
 // sites' namespace (SiteHost). Nothing leaves the two namespaces.
 export const kSite = Object.freeze({ v4: '192.0.2.2', v6: '2001:db8::2' });
 export const kSiteOverHttps = Object.freeze({ v4: '192.0.2.4', v6: '2001:db8::4' });
+// A name under the site's domain that the network's table does not hold, on addresses of
+// its own, as a site's other names often are: what a block does to the table's
+// addresses does not reach it.
+export const kSubdomain = Object.freeze({ name: 'sub.facebook.com', v4: '192.0.2.6', v6: '2001:db8::6' });
 export const kDnsServer = '127.10.0.53';
 export const kDohServer = Object.freeze({ address: '192.0.2.3', name: 'doh.test' });
 
@@ -29,6 +33,9 @@ export const kSiteDomains = Object.freeze(['facebook.com']);
 // A site that no case blocks, on addresses of its own: a browser that reaches it works on
 // the test network, so a refusal of the blocked site means something. Nothing else exists.
 export const kOtherSite = Object.freeze({ domain: 'example.net', v4: '192.0.2.8', v6: '2001:db8::8' });
+
+// Every pair of addresses the sites' namespace serves at.
+export const kSiteAddresses = Object.freeze([kSite, kSiteOverHttps, kSubdomain, kOtherSite]);
 
 // The veth pair between the case's namespace (here) and the sites' (there).
 export const kLink = Object.freeze({
@@ -154,8 +161,8 @@ export class TestNetwork {
     const cert = path.join(this.folder, 'site.crt');
     const names = [...kSiteDomains, kOtherSite.domain].flatMap(domain => [domain, `*.${domain}`])
                     .concat(kDohServer.name).map(name => `DNS:${name}`);
-    const addresses = [kSite.v4, kSite.v6, kSiteOverHttps.v4, kSiteOverHttps.v6, kOtherSite.v4, kOtherSite.v6,
-                       kDohServer.address].map(address => `IP:${address}`);
+    const addresses = kSiteAddresses.flatMap(({ v4, v6 }) => [v4, v6])
+                        .concat(kDohServer.address).map(address => `IP:${address}`);
     run('openssl', ['req', '-x509', '-newkey', 'ec', '-pkeyopt', 'ec_paramgen_curve:prime256v1', '-nodes',
                     '-days', '2', '-subj', '/CN=Hushline browser test', '-keyout', key, '-out', cert,
                     '-addext', `subjectAltName=${[...names, ...addresses].join(',')}`,
@@ -167,6 +174,8 @@ export class TestNetwork {
     const log = fs.openSync(path.join(this.folder, 'dnsmasq.log'), 'a');
     const addresses = kSiteDomains.flatMap(domain => [`--address=/${domain}/${kSite.v4}`,
                                                       `--address=/${domain}/${kSite.v6}`]);
+    // The more specific name wins in dnsmasq.
+    addresses.push(`--address=/${kSubdomain.name}/${kSubdomain.v4}`, `--address=/${kSubdomain.name}/${kSubdomain.v6}`);
     const child = spawn('dnsmasq', [
       '--keep-in-foreground', '--conf-file=/dev/null', '--no-hosts', '--no-resolv', '--no-poll',
       `--listen-address=${kDnsServer}`, '--bind-interfaces', '--port=53', '--user=root',
