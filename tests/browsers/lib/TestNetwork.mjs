@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The little world one case runs in, made inside its own private mount and network
-// namespace (run-case.mjs enters them): loopback up, a
-// copy of the machine's hosts file at /etc/hosts, a resolv.conf naming a dnsmasq of the
-// case's own, an nsswitch.conf that asks the hosts file and then DNS, empty folders over
-// every place the browsers read managed policies from, and a throw-away certificate for
-// the TLS servers. The machine's own files are never written: /etc is seen through an
-// overlay whose changes live in a tmpfs of the case's, and everything vanishes with the
-// namespace.
+// namespace (run-case.mjs enters them): loopback up, a copy of the machine's hosts file at
+// /etc/hosts, a resolv.conf naming a dnsmasq of the case's own, an nsswitch.conf that asks
+// the hosts file and then DNS, empty folders over every place the browsers read managed
+// policies from, and a throw-away certificate for the TLS servers (which SiteHost runs in
+// a namespace of their own). The machine's own files are never written: /etc is seen
+// through an overlay whose changes live in a tmpfs of the case's, and everything vanishes
+// with the namespace.
 
 import { execFileSync, spawn } from 'node:child_process';
 import dgram from 'node:dgram';
@@ -86,11 +86,6 @@ export class TestNetwork {
         await new Promise(resolve => child.once('exit', resolve));
       }
     }
-  }
-
-  // What the case's /etc/hosts holds now.
-  hosts() {
-    return fs.readFileSync('/etc/hosts', 'utf8');
   }
 
   // Every file under the policy folders, as { path: content }.
