@@ -31,8 +31,8 @@ public:
         // Registrable domains that are the network's alone: each is covered with every
         // sub-domain, also those the table does not list.
         std::span<const char* const> ownDomains;
-        // Hosts under a domain others share (a cloud's, a CDN's, a portal's): each is
-        // covered as that host only.
+        // Hosts under a domain others share (a cloud's, a CDN's, a portal's): the hosts
+        // file refuses each as that host only, and the block lists leave them to it.
         std::span<const char* const> exactHosts;
     };
     static BlockedNames BlockedNamesFor(const char* name);

@@ -69,22 +69,33 @@ void BrowserBlockList::Add(std::string host, bool withSubdomains) {
     m_entries.push_back({std::move(host), withSubdomains});
 }
 
+void BrowserBlockList::AddException(const std::string& host) {
+    if (m_exceptions.size() >= kMaxEntries || !IsPlainHost(host) || IsIpv4(host)) return;
+    if (std::find(m_exceptions.begin(), m_exceptions.end(), host) != m_exceptions.end()) return;
+    const bool covered = std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& entry) {
+        return entry.withSubdomains && (entry.host == host || IsUnder(host, entry.host));
+    });
+    if (covered) m_exceptions.push_back(host);
+}
+
 BrowserBlockList BrowserBlockList::ForRows(const std::vector<NetworkRow>& rows) {
     BrowserBlockList list;
+    std::vector<std::string> held;
     for (const NetworkRow& row : rows) {
         if (!HostsRewrite::RowIsBlocked(row.status, row.pending)) continue;
         // A custom network named like a built-in one blocks that one's hosts too, as in
         // the hosts file.
-        const Catalogue::BlockedNames names = Catalogue::BlockedNamesFor(row.name.c_str());
-        for (const char* domain : names.ownDomains) list.Add(domain, true);
-        for (const char* host : names.exactHosts) list.Add(host, false);
-        if (!row.custom) continue;
-        for (std::string& host : HostLines::CustomHosts(row.key)) list.Add(std::move(host), true);
+        for (const char* domain : Catalogue::BlockedNamesFor(row.name.c_str()).ownDomains) list.Add(domain, true);
+        if (row.custom) {
+            for (std::string& host : HostLines::CustomHosts(row.key)) list.Add(std::move(host), true);
+        }
+        for (std::string& host : HostLines::HostsOf(row.name, row.custom, row.key)) held.push_back(std::move(host));
     }
     if (list.m_entries.size() > kMaxEntries) {
         list.m_leftOut = list.m_entries.size() - kMaxEntries;
         list.m_entries.resize(kMaxEntries);
     }
+    for (const std::string& host : held) list.AddException(host);
     return list;
 }
 
@@ -98,6 +109,18 @@ std::vector<std::string> BrowserBlockList::FirefoxPatterns() const {
     std::vector<std::string> patterns;
     for (const Entry& entry : m_entries)
         patterns.push_back((entry.withSubdomains ? "*://*." : "*://") + entry.host + "/*");
+    return patterns;
+}
+
+std::vector<std::string> BrowserBlockList::ChromiumAllowFilters() const {
+    std::vector<std::string> filters;
+    for (const std::string& host : m_exceptions) filters.push_back("." + host);
+    return filters;
+}
+
+std::vector<std::string> BrowserBlockList::FirefoxExceptionPatterns() const {
+    std::vector<std::string> patterns;
+    for (const std::string& host : m_exceptions) patterns.push_back("*://" + host + "/*");
     return patterns;
 }
 

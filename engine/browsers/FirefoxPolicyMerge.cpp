@@ -22,6 +22,7 @@ constexpr OwnValue kOwnValues[] = {
 };
 constexpr const char* kFilter = "WebsiteFilter";
 constexpr const char* kBlock = "Block";
+constexpr const char* kExceptions = "Exceptions";
 
 JsonValue LockedPreference(int seconds) {
     return JsonValue::Object({{"Value", JsonValue::Integer(seconds)}, {"Status", JsonValue::String("locked")}});
@@ -49,6 +50,33 @@ bool Has(const std::vector<JsonValue>& items, const std::string& text) {
                        [&](const JsonValue& item) { return item.IsString() && item.Text() == text; });
 }
 
+// Adds each of `texts` to the list `name` of `filter` (made, and noted in `made`, when it
+// is missing) that the list does not hold already: an administrator's own entry stays
+// theirs. Returns those added.
+JsonValue AddToList(JsonValue& filter, const char* name, const std::vector<std::string>& texts, JsonValue& made) {
+    JsonValue added = JsonValue::Array();
+    if (filter.Find(name) == nullptr) {
+        filter.Set(name, JsonValue::Array());
+        made.Items().push_back(JsonValue::String(std::string(kFilter) + "." + name));
+    }
+    std::vector<JsonValue>& items = filter.Find(name)->Items();
+    for (const std::string& text : texts) {
+        if (Has(items, text)) continue;
+        items.push_back(JsonValue::String(text));
+        added.Items().push_back(JsonValue::String(text));
+    }
+    return added;
+}
+
+// Takes the texts `share` remembers under `remembered` out of the list `name` of `filter`.
+void TakeFromList(JsonValue* filter, const char* name, const JsonValue& share, const char* remembered) {
+    JsonValue* items = filter != nullptr && filter->IsObject() ? filter->Find(name) : nullptr;
+    const JsonValue* added = share.Find(remembered);
+    if (items == nullptr || !items->IsArray() || added == nullptr) return;
+    std::erase_if(items->Items(),
+                  [&](const JsonValue& item) { return item.IsString() && Has(added->Items(), item.Text()); });
+}
+
 }  // namespace
 
 bool FirefoxPolicyMerge::CanMerge(const JsonValue& policies) {
@@ -61,10 +89,12 @@ bool FirefoxPolicyMerge::CanMerge(const JsonValue& policies) {
     if (filter == nullptr) return true;
     if (!filter->IsObject()) return false;
     const JsonValue* block = filter->Find(kBlock);
-    return block == nullptr || block->IsArray();
+    const JsonValue* exceptions = filter->Find(kExceptions);
+    return (block == nullptr || block->IsArray()) && (exceptions == nullptr || exceptions->IsArray());
 }
 
-JsonValue FirefoxPolicyMerge::Merge(JsonValue& policies, const std::vector<std::string>& blockPatterns) {
+JsonValue FirefoxPolicyMerge::Merge(JsonValue& policies, const std::vector<std::string>& blockPatterns,
+                                    const std::vector<std::string>& exceptionPatterns) {
     JsonValue made = JsonValue::Array();
     JsonValue values = JsonValue::Array();
     for (const OwnValue& own : kOwnValues) {
@@ -76,21 +106,20 @@ JsonValue FirefoxPolicyMerge::Merge(JsonValue& policies, const std::vector<std::
         object.Set(own.name, OurValue(own));
     }
     JsonValue added = JsonValue::Array();
+    JsonValue excepted = JsonValue::Array();
     if (!blockPatterns.empty()) {
         JsonValue& filter = ObjectIn(policies, kFilter, made, kFilter);
-        if (filter.Find(kBlock) == nullptr) {
-            filter.Set(kBlock, JsonValue::Array());
-            made.Items().push_back(JsonValue::String(std::string(kFilter) + "." + kBlock));
-        }
-        std::vector<JsonValue>& block = filter.Find(kBlock)->Items();
-        for (const std::string& pattern : blockPatterns) {
-            // The administrator's own entry stays theirs.
-            if (Has(block, pattern)) continue;
-            block.push_back(JsonValue::String(pattern));
-            added.Items().push_back(JsonValue::String(pattern));
-        }
+        // What the Block list holds before ours is the administrator's (our last share is out).
+        const JsonValue* theirs = filter.Find(kBlock);
+        const bool theyBlock = theirs != nullptr && !theirs->Items().empty();
+        added = AddToList(filter, kBlock, blockPatterns, made);
+        if (!theyBlock && !exceptionPatterns.empty()) excepted = AddToList(filter, kExceptions, exceptionPatterns, made);
     }
-    return JsonValue::Object({{"values", std::move(values)}, {"blocked", std::move(added)}, {"made", std::move(made)}});
+    JsonValue share = JsonValue::Object({{"values", std::move(values)}, {"blocked", std::move(added)}});
+    // A share without exceptions keeps the form it had before there were any.
+    if (!excepted.Items().empty()) share.Set("excepted", std::move(excepted));
+    share.Set("made", std::move(made));
+    return share;
 }
 
 void FirefoxPolicyMerge::SetPreferences(JsonValue& preferences) {
@@ -119,12 +148,8 @@ void FirefoxPolicyMerge::Unmerge(JsonValue& policies, const JsonValue& share) {
         }
     }
     JsonValue* filter = policies.Find(kFilter);
-    JsonValue* block = filter != nullptr && filter->IsObject() ? filter->Find(kBlock) : nullptr;
-    if (const JsonValue* added = share.Find("blocked"); added != nullptr && block != nullptr && block->IsArray()) {
-        std::erase_if(block->Items(), [&](const JsonValue& item) {
-            return item.IsString() && Has(added->Items(), item.Text());
-        });
-    }
+    TakeFromList(filter, kBlock, share, "blocked");
+    TakeFromList(filter, kExceptions, share, "excepted");
     // What we made goes when nothing else came into it, the innermost first.
     if (const JsonValue* made = share.Find("made"); made != nullptr && made->IsArray()) {
         for (auto it = made->Items().rbegin(); it != made->Items().rend(); ++it) {

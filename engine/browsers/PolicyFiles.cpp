@@ -47,10 +47,16 @@ PolicyFiles::PolicyFiles(FileSystem& files, Locations locations, std::string sta
     : m_files(files), m_locations(std::move(locations)), m_state(files, std::move(statePath)) {}
 
 std::string PolicyFiles::ChromiumPolicy(const BrowserBlockList& list) {
-    JsonValue filters = JsonValue::Array();
-    for (std::string& filter : list.ChromiumFilters()) filters.Items().push_back(JsonValue::String(std::move(filter)));
-    return JsonValue::Object({{"DnsOverHttpsMode", JsonValue::String("off")}, {"URLBlocklist", std::move(filters)}})
-        .Dump();
+    const auto array = [](std::vector<std::string> texts) {
+        JsonValue items = JsonValue::Array();
+        for (std::string& text : texts) items.Items().push_back(JsonValue::String(std::move(text)));
+        return items;
+    };
+    JsonValue policy = JsonValue::Object(
+        {{"DnsOverHttpsMode", JsonValue::String("off")}, {"URLBlocklist", array(list.ChromiumFilters())}});
+    // Only while there are exceptions: the file of a machine with nothing blocked stays as it was.
+    if (!list.Exceptions().empty()) policy.Set("URLAllowlist", array(list.ChromiumAllowFilters()));
+    return policy.Dump();
 }
 
 std::vector<std::string> PolicyFiles::MissingFolders(const std::string& path) {
@@ -104,7 +110,7 @@ PolicyFiles::FirefoxPlan PolicyFiles::PlanFirefox(const JsonValue& state, const 
         }
     }
     if (!FirefoxPolicyMerge::CanMerge(*policies)) return plan;
-    plan.share = FirefoxPolicyMerge::Merge(*policies, list.FirefoxPatterns());
+    plan.share = FirefoxPolicyMerge::Merge(*policies, list.FirefoxPatterns(), list.FirefoxExceptionPatterns());
     plan.bytes = root->Dump();
     plan.readable = true;
     return plan;

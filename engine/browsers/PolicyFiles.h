@@ -14,7 +14,7 @@ namespace hushline {
 class FileSystem;
 
 // The browsers' policies as files: a file of our own in each Chromium-family "managed"
-// folder (DNS over HTTPS off, URLBlocklist), and our share merged into Firefox's system
+// folder (DNS over HTTPS off, URLBlocklist and its exceptions, URLAllowlist), and our share merged into Firefox's system
 // policies file (FirefoxPolicyMerge), every file replaced in one step (AtomicFileWriter)
 // and left untouched when it holds the new bytes already.
 //

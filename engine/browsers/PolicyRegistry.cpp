@@ -136,12 +136,27 @@ PolicyRegistry::Plan PolicyRegistry::PlanFor(const JsonValue& state, const Brows
         }
     }
 
-    // The block lists: an administrator's numbered values keep their numbers, ours fill
-    // the free ones from 1 on in the list's order.
-    std::vector<std::pair<std::string, std::vector<std::string>>> wanted;
-    for (const char* key : kChromiumKeys) wanted.push_back({std::string(key) + "\\URLBlocklist", list.ChromiumFilters()});
+    // The block lists and their exceptions: an administrator's numbered values keep their
+    // numbers, ours fill the free ones from 1 on in the list's order. Where the
+    // administrator blocks sites of their own, no exception of ours goes beside them: a
+    // browser that read it could let one of theirs through after our block ended.
+    struct Wanted {
+        std::string key;
+        std::vector<std::string> texts;
+        bool exceptions = false;  // the list that follows its block list
+    };
+    std::vector<Wanted> wanted;
+    for (const char* key : kChromiumKeys) {
+        wanted.push_back({std::string(key) + "\\URLBlocklist", list.ChromiumFilters()});
+        wanted.push_back({std::string(key) + "\\URLAllowlist", list.ChromiumAllowFilters(), true});
+    }
     wanted.push_back({std::string(kFirefoxKey) + "\\WebsiteFilter\\Block", list.FirefoxPatterns()});
-    for (const auto& [key, texts] : wanted) {
+    wanted.push_back({std::string(kFirefoxKey) + "\\WebsiteFilter\\Exceptions", list.FirefoxExceptionPatterns(), true});
+    bool theyBlock = false;
+    for (Wanted& each : wanted) {
+        const std::string& key = each.key;
+        std::vector<std::string>& texts = each.texts;
+        if (each.exceptions && theyBlock) texts.clear();
         const JsonValue* remembered = RememberedFor(rememberedLists, key, "");
         const JsonValue* ours = remembered != nullptr ? remembered->Find("values") : nullptr;
         std::set<std::string> theirs;
@@ -157,6 +172,7 @@ PolicyRegistry::Plan PolicyRegistry::PlanFor(const JsonValue& state, const Brows
             theirs.insert(name);
             if (now && now->kind == Value::Kind::Text) theirTexts.insert(now->text);
         }
+        if (!each.exceptions) theyBlock = !theirs.empty();
         JsonValue mine = JsonValue::Object();
         int number = 0;
         for (const std::string& text : texts) {

@@ -16,9 +16,11 @@ namespace hushline {
 class FileSystem;
 
 // The browsers' policies as registry values (Windows): for Chrome and Edge DnsOverHttpsMode
-// "off" and the URLBlocklist key's numbered values, for Firefox DNSOverHTTPS's Enabled and
-// Locked, WebsiteFilter\Block's numbered values and the short DNS cache merged into the
-// JSON text of its Preferences value. Only our own values are written and taken out: an
+// "off" and the numbered values of the URLBlocklist and URLAllowlist keys, for Firefox
+// DNSOverHTTPS's Enabled and Locked, the numbered values of WebsiteFilter\Block and
+// WebsiteFilter\Exceptions and the short DNS cache merged into the JSON text of its
+// Preferences value. No exception goes beside an administrator's own block list entries
+// (FirefoxPolicyMerge says why). Only our own values are written and taken out: an
 // administrator's other values stay, their numbered entries keep their numbers, ours take
 // the free numbers from 1 on so that every list stays without a gap.
 //

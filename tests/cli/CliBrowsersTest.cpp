@@ -107,11 +107,16 @@ TEST_F(CliBrowsers, OnFollowsEveryChangeAndOffOrThePurgeLeavesWhatWasThere) {
     EXPECT_NE(report.find(std::string("on 0 ") + kMessageBrowsersOn + "\n|\n"), std::string::npos);
     EXPECT_NE(report.find("block 0 |\n"), std::string::npos);
     EXPECT_NE(report.find("\"facebook.com\",\n    \"facebook.net\""), std::string::npos);
-    EXPECT_NE(report.find("\".fbcdn-profile-a.akamaihd.net\""), std::string::npos);
+    // What the hosts file holds is left to it: a shared domain's host is no entry, the
+    // table's names under the network's domains are exceptions.
+    EXPECT_EQ(report.find("akamaihd.net"), std::string::npos);
+    EXPECT_NE(report.find("\"URLAllowlist\": [\n    \".www.facebook.com\""), std::string::npos);
     EXPECT_NE(report.find("\"DnsOverHttpsMode\": \"off\""), std::string::npos);
     // Firefox's file keeps the administrator's policies beside ours.
     EXPECT_NE(report.find("\"DisableTelemetry\": true"), std::string::npos);
     EXPECT_NE(report.find("\"*://games.example/*\",\n        \"*://*.facebook.com/*\""), std::string::npos);
+    // Beside the administrator's own blocks Firefox gets no exception of ours.
+    EXPECT_EQ(report.find("\"Exceptions\""), std::string::npos);
     EXPECT_NE(report.find("status-on 0 The browsers option is on.\n|\n"), std::string::npos);
     // Unblocking takes the network out of the lists in the same change.
     const std::size_t unblocked = report.find("unblocked=");

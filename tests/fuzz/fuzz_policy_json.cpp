@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     hushline::JsonValue* policies = parsed->IsObject() ? parsed->Find("policies") : nullptr;
     if (policies == nullptr || !hushline::FirefoxPolicyMerge::CanMerge(*policies)) return 0;
     const hushline::JsonValue before = *policies;
-    const hushline::JsonValue share = hushline::FirefoxPolicyMerge::Merge(*policies, {"*://*.example.com/*"});
+    const hushline::JsonValue share =
+        hushline::FirefoxPolicyMerge::Merge(*policies, {"*://*.example.com/*"}, {"*://www.example.com/*"});
     hushline::FirefoxPolicyMerge::Unmerge(*policies, share);
     FUZZ_CHECK(*policies == before);
     return 0;

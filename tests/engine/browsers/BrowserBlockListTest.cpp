@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/HostLines.h"
 #include "engine/NetworkRows.h"
 #include "engine/browsers/BrowserBlockList.h"
 
@@ -29,17 +30,29 @@ NetworkRow Custom(const char* name, const char* list, const char* status = kStat
 
 using Entry = BrowserBlockList::Entry;
 
-TEST(BrowserBlockList, ABuiltInNetworkCoversItsOwnDomainsAndSharedHostsExactly) {
+TEST(BrowserBlockList, ABuiltInNetworkCoversItsOwnDomainsAndLeavesTheHostsFilesNamesToIt) {
     const BrowserBlockList list = BrowserBlockList::ForRows({Builtin("YouTube", 2), Builtin("Facebook", 0, kStatusNotBlocked)});
-    const std::vector<Entry> expected = {{"youtube.com", true},       {"youtu.be", true},
-                                         {"youtube-nocookie.com", true}, {"ytimg.com", true},
-                                         {"youtubei.googleapis.com", false}, {"yt3.ggpht.com", false}};
+    // Its hosts under shared domains (youtubei.googleapis.com, yt3.ggpht.com) are the hosts
+    // file's alone.
+    const std::vector<Entry> expected = {{"youtube.com", true}, {"youtu.be", true},
+                                         {"youtube-nocookie.com", true}, {"ytimg.com", true}};
     EXPECT_EQ(list.Entries(), expected);
-    EXPECT_EQ(list.ChromiumFilters(), (std::vector<std::string>{"youtube.com", "youtu.be", "youtube-nocookie.com",
-                                                                 "ytimg.com", ".youtubei.googleapis.com",
-                                                                 ".yt3.ggpht.com"}));
+    EXPECT_EQ(list.ChromiumFilters(), (std::vector<std::string>{"youtube.com", "youtu.be", "youtube-nocookie.com", "ytimg.com"}));
     EXPECT_EQ(list.FirefoxPatterns().front(), "*://*.youtube.com/*");
-    EXPECT_EQ(list.FirefoxPatterns().back(), "*://yt3.ggpht.com/*");
+
+    // Every name of its table under its own domains is an exception, in the table's order.
+    std::vector<std::string> underOwnDomains;
+    for (const std::string& host : HostLines::HostsOf("YouTube", false, "")) {
+        for (const Entry& entry : expected)
+            if (host == entry.host || host.ends_with("." + entry.host)) underOwnDomains.push_back(host);
+    }
+    ASSERT_FALSE(underOwnDomains.empty());
+    EXPECT_EQ(list.Exceptions(), underOwnDomains);
+    EXPECT_EQ(list.ChromiumAllowFilters().front(), "." + underOwnDomains.front());
+    EXPECT_EQ(list.FirefoxExceptionPatterns().front(), "*://" + underOwnDomains.front() + "/*");
+    EXPECT_EQ(BrowserBlockList::ForRows({Builtin("Reddit", 7)}).Exceptions(),
+              (std::vector<std::string>{"www.reddit.com", "reddit.com", "old.reddit.com", "oauth.reddit.com", "redd.it",
+                                        "i.redd.it"}));
 }
 
 TEST(BrowserBlockList, PendingMarksCountAndNothingBlockedGivesNoEntry) {
@@ -75,6 +88,26 @@ TEST(BrowserBlockList, ACustomListCoversEachPlainHostWithItsSubDomainsOnce) {
         if (!rows.front().custom) entries.erase(entries.begin(), entries.begin() + 2);
         EXPECT_EQ(entries, c.expected);
     }
+}
+
+TEST(BrowserBlockList, TheHostsOfACustomListAreExceptionsAndAnAddressStaysAnEntry) {
+    struct Case {
+        const char* list;
+        std::vector<std::string> exceptions;
+    } const cases[] = {
+        {"games.example,chat.games.example", {"games.example", "chat.games.example", "www.games.example"}},
+        {"www.example.org", {"www.example.org", "example.org"}},
+        // No hosts line refuses an address, and a token that is no plain host name is in
+        // the hosts file but under no entry.
+        {"10.1.2.3,ok.example", {"ok.example"}},
+        {"*.example.net,ok.example", {"ok.example"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        EXPECT_EQ(BrowserBlockList::ForRows({Custom("Mine", c.list)}).Exceptions(), c.exceptions);
+    }
+    EXPECT_EQ(BrowserBlockList::ForRows({Custom("Mine", "10.1.2.3")}).Entries(), (std::vector<Entry>{{"10.1.2.3", false}}));
+    EXPECT_TRUE(BrowserBlockList::ForRows({Custom("Mine", "10.1.2.3")}).Exceptions().empty());
 }
 
 TEST(BrowserBlockList, ACustomNetworkNamedLikeABuiltInOneCoversThatOneToo) {

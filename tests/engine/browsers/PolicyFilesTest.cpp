@@ -67,7 +67,9 @@ TEST_F(PolicyFilesTest, OnWritesEveryBrowserAndOffLeavesNoTrace) {
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(Chromium(i));
         EXPECT_EQ(ReadBytes(Chromium(i)),
-                  "{\n  \"DnsOverHttpsMode\": \"off\",\n  \"URLBlocklist\": [\n    \"reddit.com\",\n    \"redd.it\"\n  ]\n}\n");
+                  "{\n  \"DnsOverHttpsMode\": \"off\",\n  \"URLBlocklist\": [\n    \"reddit.com\",\n    \"redd.it\"\n  ],\n"
+                  "  \"URLAllowlist\": [\n    \".www.reddit.com\",\n    \".reddit.com\",\n    \".old.reddit.com\",\n"
+                  "    \".oauth.reddit.com\",\n    \".redd.it\",\n    \".i.redd.it\"\n  ]\n}\n");
         EXPECT_EQ(ModeOf(Chromium(i)), 0644u);
         EXPECT_EQ(ModeOf(locations.chromiumFolders[static_cast<std::size_t>(i)]), 0755u);
     }
@@ -79,7 +81,10 @@ TEST_F(PolicyFilesTest, OnWritesEveryBrowserAndOffLeavesNoTrace) {
               "    \"network.dnsCacheExpiration\": {\n      \"Value\": 1,\n      \"Status\": \"locked\"\n    },\n"
               "    \"network.dnsCacheExpirationGracePeriod\": {\n      \"Value\": 0,\n      \"Status\": \"locked\"\n    }\n"
               "  },\n"
-              "  \"WebsiteFilter\": {\n    \"Block\": [\n      \"*://*.reddit.com/*\",\n      \"*://*.redd.it/*\"\n    ]\n  }\n"
+              "  \"WebsiteFilter\": {\n    \"Block\": [\n      \"*://*.reddit.com/*\",\n      \"*://*.redd.it/*\"\n    ],\n"
+              "    \"Exceptions\": [\n      \"*://www.reddit.com/*\",\n      \"*://reddit.com/*\",\n"
+              "      \"*://old.reddit.com/*\",\n      \"*://oauth.reddit.com/*\",\n      \"*://redd.it/*\",\n"
+              "      \"*://i.redd.it/*\"\n    ]\n  }\n"
               "}\n");
     EXPECT_EQ(ModeOf(locations.firefoxFile), 0644u);
     // What it replaced may be an administrator's secrets: only its owner reads it.
@@ -126,7 +131,9 @@ TEST_F(PolicyFilesTest, AnAdministratorsPoliciesStayAndComeBackByteForByte) {
     EXPECT_EQ(block[0].Text(), "*://games.example/*");
     EXPECT_EQ(block[1].Text(), "*://*.reddit.com/*");
     EXPECT_EQ(block[2].Text(), "*://*.redd.it/*");
-    EXPECT_EQ(policies.Find("WebsiteFilter")->Find("Exceptions")->Items().size(), 1u);
+    // Firefox keeps what it read until it ends: an exception of ours would let the
+    // administrator's own *.reddit.com through there after the unblock.
+    EXPECT_EQ(policies.Find("WebsiteFilter")->Find("Exceptions")->Dump(), "[\n  \"*://ok.example/*\"\n]\n");
     EXPECT_EQ(policies.Find("Preferences")->Find("network.dnsCacheExpiration")->Find("Value")->Text(), "1");
     EXPECT_EQ(policies.Find("Preferences")->Find("browser.x")->Text(), "1");
 
@@ -177,6 +184,7 @@ TEST_F(PolicyFilesTest, AFileThatIsNotJsonIsLeftAloneAndSaidSo) {
         "[1, 2]",                                           // no object
         "{\"policies\": [1]}",                              // policies of another kind
         "{\"policies\": {\"WebsiteFilter\": {\"Block\": \"*\"}}}",  // a block list that is no list
+        "{\"policies\": {\"WebsiteFilter\": {\"Exceptions\": {}}}}",  // exceptions that are no list
     };
     for (const char* bytes : unreadable) {
         SCOPED_TRACE(bytes);

@@ -105,11 +105,15 @@ TEST_F(PolicyRegistryTest, OnWritesEveryBrowsersValuesAndOffTakesOutEveryKeyItMa
         SCOPED_TRACE(key);
         EXPECT_EQ(Text(key, "DnsOverHttpsMode"), "off");
         EXPECT_EQ(ListAsRead(std::string(key) + "\\URLBlocklist"), (std::vector<std::string>{"reddit.com", "redd.it"}));
+        EXPECT_EQ(ListAsRead(std::string(key) + "\\URLAllowlist"),
+                  (std::vector<std::string>{".www.reddit.com", ".reddit.com", ".old.reddit.com", ".oauth.reddit.com",
+                                            ".redd.it", ".i.redd.it"}));
     }
     EXPECT_EQ(real.Read("Mozilla\\Firefox\\DNSOverHTTPS", "Enabled"), Value::Number(0));
     EXPECT_EQ(real.Read("Mozilla\\Firefox\\DNSOverHTTPS", "Locked"), Value::Number(1));
     EXPECT_EQ(ListAsRead("Mozilla\\Firefox\\WebsiteFilter\\Block"),
               (std::vector<std::string>{"*://*.reddit.com/*", "*://*.redd.it/*"}));
+    EXPECT_EQ(ListAsRead("Mozilla\\Firefox\\WebsiteFilter\\Exceptions").front(), "*://www.reddit.com/*");
     const std::optional<JsonValue> preferences = JsonValue::Parse(Text("Mozilla\\Firefox", "Preferences").value_or(""));
     ASSERT_TRUE(preferences.has_value());
     EXPECT_EQ(preferences->Find("network.dnsCacheExpiration")->Find("Status")->Text(), "locked");
@@ -139,6 +143,9 @@ TEST_F(PolicyRegistryTest, AnAdministratorsValuesKeepTheirNumbersAndComeBack) {
     ASSERT_TRUE(registry.Write(test::BlockedNetworks({"Reddit"})).Complete());
     EXPECT_EQ(ListAsRead("Google\\Chrome\\URLBlocklist"),
               (std::vector<std::string>{"games.example", "reddit.com", "chat.example", "redd.it"}));
+    // Beside the administrator's own blocks no exception of ours; Edge, without theirs, has its own.
+    EXPECT_FALSE(real.KeyExists("Google\\Chrome\\URLAllowlist"));
+    EXPECT_EQ(ListAsRead("Microsoft\\Edge\\URLAllowlist").size(), 6u);
     const std::optional<JsonValue> preferences = JsonValue::Parse(Text("Mozilla\\Firefox", "Preferences").value_or(""));
     ASSERT_TRUE(preferences.has_value());
     EXPECT_NE(preferences->Find("browser.x"), nullptr);
