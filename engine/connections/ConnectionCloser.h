@@ -26,10 +26,14 @@ public:
     // under half of it, while a change that waits longer than this begins to be felt. A
     // server that is slower only leaves its names' connections open.
     static constexpr std::chrono::milliseconds kLookupBound{500};
-    // How long new connections to the old addresses are refused: Firefox keeps a DNS
-    // answer for 60 seconds and may use it once more during the 60 seconds of grace that
-    // follow, so a fence shorter than both would let it back in through a new connection.
-    static constexpr std::chrono::seconds kFenceTime{125};
+    // How long new connections to the old addresses are refused: the longest a browser
+    // keeps using an address it looked up. An open Firefox with its own settings (a DNS
+    // answer kept for 60 seconds, with 60 more of grace) went on connecting to the old
+    // address for up to 77 seconds after its last lookup, and never from 78 on; a fence
+    // that ended sooner would let it back in through a new connection. The browsers
+    // option's one-second cache reaches only a Firefox started after it, so the fence
+    // cannot count on it.
+    static constexpr std::chrono::seconds kFenceTime{90};
 
     // Without a network (the hosts file is not the system's own) it does nothing.
     explicit ConnectionCloser(OptionStore& options) : m_options(options) {}

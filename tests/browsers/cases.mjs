@@ -11,9 +11,9 @@
 
 import fs from 'node:fs';
 import path from 'node:path';
-import { Outcome, check, kSiteHost } from './lib/CaseRun.mjs';
+import { Outcome, check, kSiteHost, sleep } from './lib/CaseRun.mjs';
 import { Protocol } from './lib/SiteServers.mjs';
-import { kSubdomain } from './lib/TestNetwork.mjs';
+import { kSite, kSubdomain } from './lib/TestNetwork.mjs';
 
 // How a case goes.
 const Scenario = {
@@ -73,13 +73,68 @@ const Scenario = {
     const blocked = await run.visit();
     check(blocked.outcome === Outcome.Refused, 'the site was not refused during the block');
     const change = await run.change('unblock', 'facebook');
-    const { visit } = await run.navigateUntil(Outcome.Reached, {
-      since: change.endedAt, deadlineMs: row.deadlineMs, intervalMs: row.intervalMs, firstOnly: row.nextNavigation,
-    });
-    const seconds = visit ? (visit.endedAt - change.endedAt) / 1000 : null;
-    measured(run, row, visit ? `loaded again ${seconds.toFixed(2)} s after the unblock` : 'did not load again');
-    check(visit, `the site did not load again ${deadlineText(row)}`);
-    check(visit.endedAt - change.endedAt <= row.deadlineMs, `the site loaded again only after ${seconds} s`);
+    await expectLoadsAgain(run, row, change.endedAt, kSiteHost);
+  },
+
+  // The issue's own: the browser was started with the option on, before the block, and
+  // has the site open when the block comes and when it ends.
+  async blockThenUnblock(run, row) {
+    await switchOnBrowsersOption(run, row);
+    await run.startBrowser();
+    const first = await run.visit();
+    check(first.outcome === Outcome.Reached, 'the site did not load before the block');
+    const block = await run.change('block', 'facebook');
+    await expectRefused(run, row, block.endedAt, kSiteHost);
+    const change = await run.change('unblock', 'facebook');
+    await expectLoadsAgain(run, row, change.endedAt, kSiteHost);
+  },
+
+  // A name the hosts file does not hold, in a browser started during the block: what it
+  // read of the policies then is what it refuses by, until it reads them again. Chromium
+  // does within seconds (once it is past its own start, as a browser someone has been
+  // using is); Firefox only when it starts again. The hosts file's names load again at once
+  // all the same.
+  async subdomainAfterTheUnblock(run, row) {
+    await switchOnBrowsersOption(run, row);
+    await run.change('block', 'facebook');
+    await run.startBrowser();
+    const startedAt = Date.now();
+    const blocked = await run.visit(kSubdomain.name);
+    check(blocked.outcome === Outcome.Refused, `${kSubdomain.name} was not refused during the block`);
+    await sleep(startedAt + (row.settleMs ?? 0) - Date.now());
+    const change = await run.change('unblock', 'facebook');
+    await expectLoadsAgain(run, row, change.endedAt, kSiteHost, row.browser === 'chromium' ? kRow : kFirefoxOptionDeadline);
+    if (row.untilRestart) {
+      // Still refused by the block list Firefox read at its start, a while after the unblock.
+      const { visits } = await run.navigateUntil(Outcome.Reached, {
+        since: change.endedAt, deadlineMs: row.deadlineMs, intervalMs: row.intervalMs, host: kSubdomain.name,
+      });
+      check(visits.every(each => each.outcome === Outcome.Refused && each.refusal === 'NS_ERROR_BLOCKED_BY_POLICY'),
+            `Firefox did not keep refusing ${kSubdomain.name} by its block list until it started again`);
+      measured(run, row, `${kSubdomain.name} refused at all ${visits.length} navigations of the ${row.deadlineMs / 1000} s after the unblock`);
+      await run.restartBrowser();
+      const after = await run.visit(kSubdomain.name);
+      check(after.outcome === Outcome.Reached, `${kSubdomain.name} did not load after Firefox started again`);
+      return;
+    }
+    await expectLoadsAgain(run, row, change.endedAt, kSubdomain.name);
+  },
+
+  // The site open in Firefox with its own DNS cache when the block comes: once the fence
+  // has ended, the first navigation since the block is still refused, as Firefox asks
+  // the hosts file by then. The fence is over: the site's address can be reached again.
+  async afterTheFence(run, row) {
+    await run.startBrowser();
+    const first = await run.visit();
+    check(first.outcome === Outcome.Reached, 'the site did not load before the block');
+    const change = await run.change('block', 'facebook');
+    check(!(await run.canConnect(kSite.v4)), `${kSite.v4} could be reached right after the block`);
+    await sleep(change.endedAt + row.fenceMs + kPastTheFenceMs - Date.now());
+    check(await run.canConnect(kSite.v4), `${kSite.v4} could still not be reached ${row.fenceMs / 1000} s after the block`);
+    const visit = await run.visit(kSiteHost, change.endedAt);
+    measured(run, row, `first navigation ${((visit.startedAt - change.endedAt) / 1000).toFixed(2)} s after the block: ${visit.outcome}`);
+    check(visit.outcome === Outcome.Refused, 'the site was reached after the fence ended');
+    await run.checkStaysRefused(visit, change.endedAt);
   },
 
   // Firefox asking its DNS-over-HTTPS server goes around the hosts file while it runs:
@@ -132,6 +187,19 @@ async function expectRefused(run, row, since, host, sinceWhat = 'the change') {
   await run.checkStaysRefused(visit, row.nextNavigation ? since : visit.startedAt, host);
 }
 
+// Navigates to `host` until it loads (only once, for a "next navigation" case) and checks
+// the deadline, from `since`; `deadline` stands in for the row's own.
+async function expectLoadsAgain(run, row, since, host, deadline = row) {
+  const { deadlineMs, intervalMs } = deadline;
+  const { visit } = await run.navigateUntil(Outcome.Reached, {
+    since, deadlineMs, intervalMs, host, firstOnly: row.nextNavigation,
+  });
+  const seconds = visit ? (visit.endedAt - since) / 1000 : null;
+  measured(run, row, visit ? `${host} loaded again ${seconds.toFixed(2)} s after the unblock` : `${host} did not load again`);
+  check(visit, `${host} did not load again ${deadlineText({ ...row, deadlineMs })}`);
+  check(visit.endedAt - since <= deadlineMs, `${host} loaded again only after ${seconds} s`);
+}
+
 function deadlineText(row) {
   return row.nextNavigation ? `at the next navigation within ${row.deadlineMs / 1000} s`
                             : `within ${row.deadlineMs / 1000} s`;
@@ -148,6 +216,11 @@ const kRow = {
 };
 const kFirefoxDefaultDeadline = { deadlineMs: 65000, intervalMs: 2000 };
 const kFirefoxOptionDeadline = { deadlineMs: 2000, intervalMs: 250 };
+
+// How long the fence lasts (ConnectionCloser::kFenceTime), and how long after its end the
+// afterTheFence case looks.
+const kFenceMs = 90 * 1000;
+const kPastTheFenceMs = 2000;
 
 const kBlockTheSite = { chromium: { URLBlocklist: ['facebook.com'] },
                        firefox: { policies: { WebsiteFilter: { Block: ['*://*.facebook.com/*'] } } } };
@@ -217,12 +290,11 @@ export const kCases = [
     name: 'firefox-subdomain-is-refused-with-the-browsers-option',
     browser: 'firefox', scenario: Scenario.subdomain, browsersOption: true, nextNavigation: true },
 
-  // Unblocking.
+  // Unblocking, in a browser started during the block.
   { ...kRow,
     name: 'chromium-unblock-loads-at-the-next-navigation-within-1s',
     browser: 'chromium', scenario: Scenario.unblock, nextNavigation: true },
-  // Beyond the issue's goals: a block list that Chromium read at its start must not
-  // outlast the unblock.
+  // The block list a browser read during the block leaves the hosts file's names to it.
   { ...kRow,
     name: 'chromium-unblock-loads-at-the-next-navigation-within-1s-with-the-browsers-option',
     browser: 'chromium', scenario: Scenario.unblock, nextNavigation: true, browsersOption: true },
@@ -232,4 +304,22 @@ export const kCases = [
   { ...kRow, ...kFirefoxOptionDeadline,
     name: 'firefox-unblock-loads-within-2s-with-the-browsers-option',
     browser: 'firefox', scenario: Scenario.unblock, browsersOption: true },
+  // The issue's scenario: Firefox started with the option, before the block.
+  { ...kRow, ...kFirefoxOptionDeadline,
+    name: 'firefox-open-site-is-refused-and-loads-again-within-2s-with-the-browsers-option',
+    browser: 'firefox', protocol: Protocol.Http1, scenario: Scenario.blockThenUnblock, browsersOption: true },
+  // What the block lists alone hold: a name under the network's domains that the hosts
+  // file does not. Chromium takes up the changed policy 5 s after it was written, once it
+  // is past its own start (the case waits until 10 s after it).
+  { ...kRow, deadlineMs: 15000, intervalMs: 1000,
+    name: 'chromium-subdomain-loads-again-within-15s-after-the-unblock-with-the-browsers-option',
+    browser: 'chromium', scenario: Scenario.subdomainAfterTheUnblock, browsersOption: true, settleMs: 10000 },
+  { ...kRow, deadlineMs: 5000, intervalMs: 1000,
+    name: 'firefox-started-during-the-block-refuses-a-subdomain-until-it-starts-again-with-the-browsers-option',
+    browser: 'firefox', scenario: Scenario.subdomainAfterTheUnblock, browsersOption: true, untilRestart: true },
+
+  // The end of the fence: nothing comes back when it ends.
+  { ...kRow, deadlineMs: kFenceMs + kPastTheFenceMs, fenceMs: kFenceMs,
+    name: 'firefox-open-site-stays-refused-after-the-fence-ends',
+    browser: 'firefox', scenario: Scenario.afterTheFence },
 ];

@@ -91,7 +91,7 @@ TEST(CliConnections, SwitchedOffOrOnAHostsFileOfItsOwnABlockLeavesConnectionsAlo
     if (*seen == "no dnsmasq") GTEST_SKIP() << "dnsmasq is not installed";
     const std::string on =
         "Closing connections is on: every block closes the open connections to the addresses of the newly blocked "
-        "sites and refuses new ones to them for 125 seconds (other sites at the same addresses too).\n";
+        "sites and refuses new ones to them for 90 seconds (other sites at the same addresses too).\n";
     const std::string off =
         "Closing connections is off: a block only rewrites the hosts file, and open connections stay until the "
         "programs close them.\n";

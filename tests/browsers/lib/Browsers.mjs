@@ -77,7 +77,8 @@ export class BrowserUnderTest {
     const executablePath = findBrowser(this.kind);
     if (!executablePath) throw new Error(`${this.label} is not installed`);
     const profile = path.join(this.folder, `${this.kind}-profile`);
-    fs.mkdirSync(profile);
+    // The same profile again when the browser starts once more, as a user's.
+    fs.mkdirSync(profile, { recursive: true });
     // No proxy of the machine's: the browser talks to the test network only.
     const env = Object.fromEntries(Object.entries(process.env).filter(([name]) => !/_proxy$/i.test(name)));
     env.HOME = this.folder;

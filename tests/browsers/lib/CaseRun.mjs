@@ -5,6 +5,7 @@
 // time since the case began, so that a failed case's output is its measurement.
 
 import http2 from 'node:http2';
+import net from 'node:net';
 import path from 'node:path';
 import { BrowserUnderTest } from './Browsers.mjs';
 import { Type, answerAddresses, buildQuery } from './DnsMessage.mjs';
@@ -73,6 +74,27 @@ export class CaseRun {
     await this.browser.start();
     this.say(`${this.browser.label} started${this.definition.overHttpsDns ? ', DNS over HTTPS on (trr mode 2)' : ''}`);
     this.checkListeners();
+  }
+
+  // The browser ends and starts again on its profile, as when its user restarts it.
+  async restartBrowser() {
+    await this.browser.stop();
+    await this.startBrowser();
+  }
+
+  // Whether a TCP connection to `address` port 443 is made within a second: false while a
+  // fence refuses it.
+  canConnect(address) {
+    return new Promise(resolve => {
+      const socket = net.connect({ host: address, port: 443, timeout: 1000 });
+      const done = connected => {
+        socket.destroy();
+        resolve(connected);
+      };
+      socket.once('connect', () => done(true));
+      socket.once('timeout', () => done(false));
+      socket.once('error', () => done(false));
+    });
   }
 
   // Nothing may listen where a blocked name's 0.0.0.0 or :: leads, or a "refused" would

@@ -75,7 +75,7 @@ TEST_F(ConnectionCloserTest, ABlockWritesTheFileThenFencesAndClosesTheNewHostsSi
                                  "look up forum.example,cdn.example,www.forum.example within 500 ms",
                                  // Each address once; this machine's own and 0.0.0.0 are never cut off.
                                  "close 192.0.2.10 2001:db8::10",
-                                 "fence 192.0.2.10 2001:db8::10 for 125 s",
+                                 "fence 192.0.2.10 2001:db8::10 for 90 s",
                                  "flush caches",
                              }));
     // The hosts file was written before anything was asked.
@@ -134,7 +134,7 @@ TEST_F(ConnectionCloserTest, ASettingsFileThatCannotBeReadKeepsTheDefaultOn) {
     BlockChange::Mark(rows, BlockChange::RowsNamed(rows, "Forum"), kStatusBlocked);
     ASSERT_EQ(real.Apply(rows, *model), RewriteOutcome::Written);
     ASSERT_GE(network.calls.size(), 3u);
-    EXPECT_EQ(network.calls[2], "fence 192.0.2.10 2001:db8::10 for 125 s");
+    EXPECT_EQ(network.calls[2], "fence 192.0.2.10 2001:db8::10 for 90 s");
 }
 
 TEST_F(ConnectionCloserTest, AChangeThatFailsAsksNothing) {
