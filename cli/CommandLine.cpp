@@ -117,8 +117,10 @@ constexpr CommandLine::CommandEntry kCommands[] = {
     {"browsers", CommandLine::Command::Browsers, "on | off | status", "keep the browsers' own policies in step",
      "on writes the browsers' managed policies and keeps them in step with every change: DNS over HTTPS off and "
      "locked in Chromium, Chrome, Edge and Firefox, and the blocked networks with their sub-domains in their block "
-     "lists, which show the browser's own blocked page (Firefox reads them when it starts, and its DNS cache is "
-     "kept to a second so that an open Firefox follows the hosts file). off takes them out and gives back what "
+     "lists, which show the browser's own blocked page for a name the hosts file does not hold; the names it holds "
+     "are left to it, so that an unblock reaches them at once. Firefox reads the lists only when it starts: one "
+     "started during a block refuses the other sub-domains until it starts again; its DNS cache is kept to a "
+     "second so that an open Firefox follows the hosts file. off takes them out and gives back what "
      "was there before, and is refused while a locked block holds a blocked network; status tells whether it is on and whether every policy file holds what it should. It "
      "follows the system's own hosts file only, so it takes no --hosts."},
 #ifdef _WIN32

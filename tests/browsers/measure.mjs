@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs every row of observations.mjs at once, each in namespaces of its own, and prints
-// what each saw (about five minutes: the longest looks 310 s after its block):
+// what each saw (about five minutes: the longest looks 310 s after its block); with NAMEs,
+// the rows whose names begin with one of them:
 //   node tests/browsers/measure.mjs --cli PATH/hushline-cli [NAME...]
 // Needs what the cases need (root, the browsers, puppeteer-core).
 
@@ -19,7 +20,7 @@ if (cliAt < 0 || !args[cliAt + 1]) {
 }
 const cli = args[cliAt + 1];
 const names = args.filter((_, index) => index !== cliAt && index !== cliAt + 1);
-const rows = kObservations.filter(row => names.length === 0 || names.includes(row.name));
+const rows = kObservations.filter(row => names.length === 0 || names.some(name => row.name.startsWith(name)));
 
 const results = await Promise.all(rows.map(row => new Promise(resolve => {
   const child = spawn(process.execPath, [path.join(here, 'run-case.mjs'), '--cli', cli, row.name],

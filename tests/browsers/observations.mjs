@@ -41,6 +41,26 @@ const Scenario = {
     run.say(`MEASURED ${row.name}: ${seen.join(', ')}`);
   },
 
+  // How long an open Firefox goes on using the address it looked up before the block, its
+  // connections gone and nothing fenced (connections off): one navigation, `at` ms after
+  // the block, to a new connection. Each row asks once, as an earlier navigation would
+  // have Firefox look the name up again.
+  async oldAddressAfterTheBlock(run, row) {
+    if (row.browsersOption) await run.change('browsers', 'on');
+    await run.change('connections', 'off');
+    await run.startBrowser();
+    const first = await run.visit();
+    check(first.outcome === Outcome.Reached, 'the site did not load before the block');
+    const change = await run.change('block', 'facebook');
+    await sleep(change.endedAt + row.at - Date.now());
+    await run.sites.dropConnections();
+    const visit = await run.visit(kSiteHost, change.endedAt);
+    const since = ((visit.startedAt - first.startedAt) / 1000).toFixed(1);
+    const what = visit.outcome === Outcome.Reached ? `reached at the old address ${visit.served[0].local}`
+                                                   : visit.refusal ?? visit.error;
+    run.say(`MEASURED ${row.name}: ${what}, ${since} s after Firefox looked the name up`);
+  },
+
   // A browser started after the block, at a name under the network's domain that its
   // table does not hold.
   async subdomainAfterTheBlock(run, row) {
@@ -75,4 +95,13 @@ export const kObservations = [
     scenario: Scenario.subdomainAfterTheBlock },
   { ...kRow, name: 'firefox-subdomain-after-the-block', browser: 'firefox', host: kSubdomain.name,
     scenario: Scenario.subdomainAfterTheBlock },
+  // What the fence's time rests on: Firefox's own DNS cache, and the browsers option's.
+  ...[30, 60, 70, 75, 78, 80, 85, 90, 120].map(seconds => ({
+    ...kRow, name: `firefox-old-address-${seconds}s-after-the-block`, browser: 'firefox', protocol: Protocol.Http1,
+    scenario: Scenario.oldAddressAfterTheBlock, at: seconds * 1000, offsets: [seconds * 1000],
+  })),
+  ...[500, 1000, 1500, 2000].map(ms => ({
+    ...kRow, name: `firefox-old-address-${ms}ms-after-the-block-with-the-browsers-option`, browser: 'firefox',
+    protocol: Protocol.Http1, browsersOption: true, scenario: Scenario.oldAddressAfterTheBlock, at: ms, offsets: [ms],
+  })),
 ];
