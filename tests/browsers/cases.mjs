@@ -124,6 +124,9 @@ const Scenario = {
   // has ended, the first navigation since the block is still refused, as Firefox asks
   // the hosts file by then. The fence is over: the site's address can be reached again.
   async afterTheFence(run, row) {
+    const { out } = await run.change('connections', 'status');
+    const said = Number(/for (\d+) seconds/.exec(out)?.[1]) * 1000;
+    check(said === row.fenceMs, `hushline-cli fences for ${said / 1000} s, the case waits for ${row.fenceMs / 1000} s`);
     await run.startBrowser();
     const first = await run.visit();
     check(first.outcome === Outcome.Reached, 'the site did not load before the block');
@@ -217,8 +220,8 @@ const kRow = {
 const kFirefoxDefaultDeadline = { deadlineMs: 65000, intervalMs: 2000 };
 const kFirefoxOptionDeadline = { deadlineMs: 2000, intervalMs: 250 };
 
-// How long the fence lasts (ConnectionCloser::kFenceTime), and how long after its end the
-// afterTheFence case looks.
+// How long the fence lasts (ConnectionCloser::kFenceTime, which the case checks against
+// what hushline-cli says), and how long after its end the afterTheFence case looks.
 const kFenceMs = 90 * 1000;
 const kPastTheFenceMs = 2000;
 
