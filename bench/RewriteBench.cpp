@@ -13,14 +13,14 @@
 #include <memory>
 #include <string>
 
-#include "engine/HostsRewrite.h"
-#include "engine/MemoryNetworkRows.h"
-#include "engine/NetworkModel.h"
-#include "engine/NetworkRow.h"
-#include "engine/NetworkStore.h"
-#include "engine/OptionStore.h"
-#include "engine/ScheduleStore.h"
-#include "engine/StatusRefresh.h"
+#include "engine/hosts/HostsRewrite.h"
+#include "engine/networks/MemoryNetworkRows.h"
+#include "engine/networks/NetworkModel.h"
+#include "engine/networks/NetworkRow.h"
+#include "engine/networks/NetworkStore.h"
+#include "engine/networks/OptionStore.h"
+#include "engine/schedule/ScheduleStore.h"
+#include "engine/networks/StatusRefresh.h"
 #include "platform/FileSystem.h"
 
 namespace {

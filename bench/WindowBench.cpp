@@ -42,11 +42,11 @@
 #include <vector>
 
 #include "engine/Actions.h"
-#include "engine/MemoryNetworkRows.h"
+#include "engine/networks/MemoryNetworkRows.h"
 #include "engine/MessageTexts.h"
-#include "engine/NetworkModel.h"
-#include "engine/NetworkRow.h"
-#include "engine/StatusRefresh.h"
+#include "engine/networks/NetworkModel.h"
+#include "engine/networks/NetworkRow.h"
+#include "engine/networks/StatusRefresh.h"
 #include "platform/FileSystem.h"
 #include "platform/Pause.h"
 #include "platform/SystemPaths.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/Actions.h"
-#include "engine/MemoryNetworkRows.h"
+#include "engine/networks/MemoryNetworkRows.h"
 #include "engine/OutcomeMessages.h"
 #include "engine/browsers/BrowserPolicies.h"
 #include "cli/CommandLine.h"

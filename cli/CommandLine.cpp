@@ -5,8 +5,8 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/ReportWriter.h"
-#include "engine/ScheduleEntry.h"
+#include "engine/outputs/ReportWriter.h"
+#include "engine/schedule/ScheduleEntry.h"
 #include "platform/SystemPaths.h"
 
 namespace hushline {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/ScheduleArguments.h"
-#include "engine/HostExport.h"
+#include "engine/schedule/ScheduleArguments.h"
+#include "engine/outputs/HostExport.h"
 
 namespace hushline {
 

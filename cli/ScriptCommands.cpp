@@ -7,8 +7,8 @@
 
 #include "cli/CliTexts.h"
 #include "cli/CommandLine.h"
-#include "engine/HostExport.h"
-#include "engine/NetworkHosts.h"
+#include "engine/outputs/HostExport.h"
+#include "engine/outputs/NetworkHosts.h"
 #include "platform/FileSystem.h"
 #include "platform/SystemPaths.h"
 

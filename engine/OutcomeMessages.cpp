@@ -2,7 +2,7 @@
 #include "engine/OutcomeMessages.h"
 
 #include "engine/MessageTexts.h"
-#include "engine/ReportWriter.h"
+#include "engine/outputs/ReportWriter.h"
 
 namespace hushline {
 

@@ -6,17 +6,17 @@
 
 #include <optional>
 
-#include "engine/BlockCheck.h"
-#include "engine/BlockLocks.h"
-#include "engine/CustomNetworkChange.h"
-#include "engine/HostsGuard.h"
-#include "engine/HostsRewrite.h"
-#include "engine/HostsSectionRemoval.h"
-#include "engine/PasswordChange.h"
-#include "engine/ReportWriter.h"
-#include "engine/ScheduleChange.h"
-#include "engine/StoreOutcome.h"
-#include "engine/SystemScheduler.h"
+#include "engine/hosts/BlockCheck.h"
+#include "engine/schedule/BlockLocks.h"
+#include "engine/changes/CustomNetworkChange.h"
+#include "engine/changes/HostsGuard.h"
+#include "engine/hosts/HostsRewrite.h"
+#include "engine/hosts/HostsSectionRemoval.h"
+#include "engine/changes/PasswordChange.h"
+#include "engine/outputs/ReportWriter.h"
+#include "engine/changes/ScheduleChange.h"
+#include "engine/networks/StoreOutcome.h"
+#include "engine/schedule/SystemScheduler.h"
 #include "engine/connections/ResolverCheck.h"
 #include "engine/browsers/BrowserPolicyChange.h"
 

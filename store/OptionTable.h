@@ -4,7 +4,7 @@
 #include <chrono>
 #include <string>
 
-#include "engine/OptionStore.h"
+#include "engine/networks/OptionStore.h"
 
 namespace hushline {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/TextLimits.h"
+#include "engine/networks/TextLimits.h"
 
 namespace hushline {
 

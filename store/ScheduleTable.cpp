@@ -5,7 +5,7 @@
 
 #include <utility>
 
-#include "engine/ScheduleNameChange.h"
+#include "engine/schedule/ScheduleNameChange.h"
 #include "platform/FileSystem.h"
 #include "store/SqlConnection.h"
 #include "store/SqlStatement.h"

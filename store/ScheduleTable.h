@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ScheduleStore.h"
+#include "engine/schedule/ScheduleStore.h"
 
 namespace hushline {
 

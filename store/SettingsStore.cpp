@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/NetworkModel.h"
-#include "engine/ScheduleNameChange.h"
-#include "engine/TextUtil.h"
-#include "engine/WebsiteList.h"
+#include "engine/networks/NetworkModel.h"
+#include "engine/schedule/ScheduleNameChange.h"
+#include "engine/networks/TextUtil.h"
+#include "engine/networks/WebsiteList.h"
 #include "platform/FileSystem.h"
 #include "platform/SystemPaths.h"
 #include "store/PasswordCipher.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/NetworkStore.h"
+#include "engine/networks/NetworkStore.h"
 #include "store/OptionTable.h"
 #include "store/ScheduleTable.h"
 

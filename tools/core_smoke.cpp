@@ -12,10 +12,10 @@
 #include <string>
 
 #include "engine/Actions.h"
-#include "engine/HostsSection.h"
-#include "engine/MemoryNetworkRows.h"
-#include "engine/NetworkModel.h"
-#include "engine/StatusRefresh.h"
+#include "engine/hosts/HostsSection.h"
+#include "engine/networks/MemoryNetworkRows.h"
+#include "engine/networks/NetworkModel.h"
+#include "engine/networks/StatusRefresh.h"
 #include "platform/FileSystem.h"
 #include "platform/Random.h"
 #include "platform/SystemPaths.h"

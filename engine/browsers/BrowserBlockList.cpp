@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "engine/Catalogue.h"
-#include "engine/HostLines.h"
-#include "engine/HostsRewrite.h"
+#include "engine/networks/Catalogue.h"
+#include "engine/hosts/HostLines.h"
+#include "engine/hosts/HostsRewrite.h"
 
 namespace hushline {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/NetworkRow.h"
+#include "engine/networks/NetworkRow.h"
 
 namespace hushline {
 

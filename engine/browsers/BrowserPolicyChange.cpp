@@ -3,12 +3,12 @@
 
 #include <memory>
 
-#include "engine/MemoryNetworkRows.h"
-#include "engine/NetworkModel.h"
-#include "engine/NetworkRows.h"
-#include "engine/NetworkStore.h"
-#include "engine/OptionStore.h"
-#include "engine/StatusRefresh.h"
+#include "engine/networks/MemoryNetworkRows.h"
+#include "engine/networks/NetworkModel.h"
+#include "engine/networks/NetworkRows.h"
+#include "engine/networks/NetworkStore.h"
+#include "engine/networks/OptionStore.h"
+#include "engine/networks/StatusRefresh.h"
 
 namespace hushline {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/BlockLocks.h"
+#include "engine/schedule/BlockLocks.h"
 #include "engine/browsers/BrowserPolicies.h"
 
 namespace hushline {

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "engine/StatusJson.h"
-#include "engine/TextUtil.h"
+#include "engine/outputs/StatusJson.h"
+#include "engine/networks/TextUtil.h"
 #include "platform/Utf8Text.h"
 
 namespace hushline {

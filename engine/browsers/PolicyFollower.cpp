@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/browsers/PolicyFollower.h"
 
-#include "engine/OptionStore.h"
+#include "engine/networks/OptionStore.h"
 #include "engine/browsers/BrowserPolicies.h"
 
 namespace hushline {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "engine/RewriteFollower.h"
+#include "engine/hosts/RewriteFollower.h"
 
 namespace hushline {
 

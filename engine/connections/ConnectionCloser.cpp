@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/OptionStore.h"
+#include "engine/networks/OptionStore.h"
 #include "platform/SystemNetwork.h"
 
 namespace hushline {

@@ -3,7 +3,7 @@
 
 #include <chrono>
 
-#include "engine/RewriteFollower.h"
+#include "engine/hosts/RewriteFollower.h"
 
 namespace hushline {
 

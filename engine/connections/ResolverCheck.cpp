@@ -3,11 +3,11 @@
 
 #include <unordered_set>
 
-#include "engine/HostLines.h"
-#include "engine/MemoryNetworkRows.h"
-#include "engine/NetworkModel.h"
-#include "engine/NetworkRows.h"
-#include "engine/StatusRefresh.h"
+#include "engine/hosts/HostLines.h"
+#include "engine/networks/MemoryNetworkRows.h"
+#include "engine/networks/NetworkModel.h"
+#include "engine/networks/NetworkRows.h"
+#include "engine/networks/StatusRefresh.h"
 #include "platform/SystemNetwork.h"
 
 namespace hushline {

@@ -9,8 +9,8 @@
 #include <filesystem>
 
 #include "cli/CliTexts.h"
-#include "engine/Catalogue.h"
-#include "engine/HostsRewrite.h"
+#include "engine/networks/Catalogue.h"
+#include "engine/hosts/HostsRewrite.h"
 #include "engine/MessageTexts.h"
 #include "tests/cli/CliFixture.h"
 #include "tests/support/FileBytes.h"

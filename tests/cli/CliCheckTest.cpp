@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/HostsRewrite.h"
+#include "engine/hosts/HostsRewrite.h"
 #include "engine/MessageTexts.h"
 #include "tests/cli/CliFixture.h"
 #include "tests/support/FileBytes.h"

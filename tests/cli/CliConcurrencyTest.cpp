@@ -12,7 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "engine/Catalogue.h"
+#include "engine/networks/Catalogue.h"
 #include "engine/MessageTexts.h"
 #include "tests/cli/CliFixture.h"
 

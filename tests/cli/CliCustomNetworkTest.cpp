@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/CliTexts.h"
-#include "engine/HostLines.h"
+#include "engine/hosts/HostLines.h"
 #include "engine/MessageTexts.h"
 #include "tests/cli/CliFixture.h"
 

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <set>
 
-#include "engine/Catalogue.h"
-#include "engine/HostExport.h"
-#include "engine/HostLines.h"
+#include "engine/networks/Catalogue.h"
+#include "engine/outputs/HostExport.h"
+#include "engine/hosts/HostLines.h"
 #include "tests/cli/CliFixture.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/NamedPipe.h"

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/Catalogue.h"
-#include "engine/HostLines.h"
-#include "engine/HostsSection.h"
+#include "engine/networks/Catalogue.h"
+#include "engine/hosts/HostLines.h"
+#include "engine/hosts/HostsSection.h"
 #include "platform/LineEnding.h"
 #include "platform/SystemPaths.h"
 #include "tests/support/FileBytes.h"

@@ -6,7 +6,7 @@
 
 #include "cli/CliTexts.h"
 #include "engine/MessageTexts.h"
-#include "engine/NetworkModel.h"
+#include "engine/networks/NetworkModel.h"
 #include "platform/FileSystem.h"
 #include "store/SettingsStore.h"
 #include "tests/cli/CliFixture.h"

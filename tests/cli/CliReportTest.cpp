@@ -10,11 +10,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/MemoryNetworkRows.h"
+#include "engine/networks/MemoryNetworkRows.h"
 #include "engine/MessageTexts.h"
-#include "engine/NetworkModel.h"
-#include "engine/ReportWriter.h"
-#include "engine/StatusRefresh.h"
+#include "engine/networks/NetworkModel.h"
+#include "engine/outputs/ReportWriter.h"
+#include "engine/networks/StatusRefresh.h"
 #include "platform/FileSystem.h"
 #include "store/SettingsStore.h"
 #include "tests/cli/CliFixture.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "BuildSettings.h"
-#include "engine/LocalCalendar.h"
+#include "engine/schedule/LocalCalendar.h"
 #include "engine/MessageTexts.h"
 #include "tests/cli/CliFixture.h"
 #include "tests/support/FileBytes.h"

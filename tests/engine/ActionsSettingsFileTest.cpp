@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "engine/Actions.h"
-#include "engine/MemoryNetworkRows.h"
-#include "engine/NetworkModel.h"
-#include "engine/NetworkRows.h"
-#include "engine/StatusRefresh.h"
+#include "engine/networks/MemoryNetworkRows.h"
+#include "engine/networks/NetworkModel.h"
+#include "engine/networks/NetworkRows.h"
+#include "engine/networks/StatusRefresh.h"
 #include "platform/FileSystem.h"
 #include "store/SettingsStore.h"
 #include "tests/support/FaultyFileSystem.h"

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/HostsSection.h"
-#include "engine/SectionStripper.h"
+#include "engine/hosts/HostsSection.h"
+#include "engine/hosts/SectionStripper.h"
 #include "platform/FileSystem.h"
 #include "tests/fuzz/FuzzSupport.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <string>
 
-#include "engine/HostsRewrite.h"
-#include "engine/WebsiteList.h"
+#include "engine/hosts/HostsRewrite.h"
+#include "engine/networks/WebsiteList.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 // Whatever a key holds (a hand-edited settings file can hold anything), every line it

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/NetworkModel.h"
+#include "engine/networks/NetworkModel.h"
 #include "platform/FileSystem.h"
 #include "store/SettingsStore.h"
 #include "tests/fuzz/FuzzSupport.h"

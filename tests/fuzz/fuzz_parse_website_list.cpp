@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <string>
 
-#include "engine/WebsiteList.h"
+#include "engine/networks/WebsiteList.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 // A list that is accepted is in normal form: a second pass changes nothing.

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <string>
 
-#include "engine/MemoryNetworkRows.h"
-#include "engine/ReportWriter.h"
+#include "engine/networks/MemoryNetworkRows.h"
+#include "engine/outputs/ReportWriter.h"
 #include "platform/FileSystem.h"
 #include "tests/fuzz/FuzzSupport.h"
 

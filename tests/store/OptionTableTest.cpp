@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/NetworkModel.h"
-#include "engine/OptionStore.h"
+#include "engine/networks/NetworkModel.h"
+#include "engine/networks/OptionStore.h"
 #include "platform/FileSystem.h"
 #include "store/SettingsStore.h"
 #include "tests/support/SqlQuery.h"

@@ -22,11 +22,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Catalogue.h"
-#include "engine/NetworkModel.h"
-#include "engine/OptionStore.h"
-#include "engine/ScheduleEntry.h"
-#include "engine/TextUtil.h"
+#include "engine/networks/Catalogue.h"
+#include "engine/networks/NetworkModel.h"
+#include "engine/networks/OptionStore.h"
+#include "engine/schedule/ScheduleEntry.h"
+#include "engine/networks/TextUtil.h"
 #include "platform/FileSystem.h"
 #include "store/PasswordCipher.h"
 #include "store/SettingsStore.h"

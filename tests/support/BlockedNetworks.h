@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/NetworkRows.h"
+#include "engine/networks/NetworkRows.h"
 #include "engine/browsers/BrowserBlockList.h"
 
 namespace hushline::test {

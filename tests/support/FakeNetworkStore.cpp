@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "engine/NetworkModel.h"
-#include "engine/ScheduleNameChange.h"
-#include "engine/TextUtil.h"
+#include "engine/networks/NetworkModel.h"
+#include "engine/schedule/ScheduleNameChange.h"
+#include "engine/networks/TextUtil.h"
 
 namespace hushline::test {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/NetworkStore.h"
-#include "engine/OptionStore.h"
-#include "engine/ScheduleStore.h"
+#include "engine/networks/NetworkStore.h"
+#include "engine/networks/OptionStore.h"
+#include "engine/schedule/ScheduleStore.h"
 
 namespace hushline::test {
 

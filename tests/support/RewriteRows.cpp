@@ -4,11 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include "engine/BlockChange.h"
-#include "engine/MemoryNetworkRows.h"
-#include "engine/NetworkModel.h"
-#include "engine/NetworkRow.h"
-#include "engine/StatusRefresh.h"
+#include "engine/changes/BlockChange.h"
+#include "engine/networks/MemoryNetworkRows.h"
+#include "engine/networks/NetworkModel.h"
+#include "engine/networks/NetworkRow.h"
+#include "engine/networks/StatusRefresh.h"
 #include "tests/support/FakeNetworkStore.h"
 
 namespace hushline::test {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/HostsRewrite.h"
+#include "engine/hosts/HostsRewrite.h"
 #include "platform/FileSystem.h"
 #include "platform/LineEnding.h"
 #include "platform/SystemPaths.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "engine/LocalCalendar.h"
+#include "engine/schedule/LocalCalendar.h"
 #include "platform/SystemClock.h"
 
 namespace hushline::test {

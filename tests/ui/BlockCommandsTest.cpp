@@ -9,12 +9,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include "engine/Catalogue.h"
-#include "engine/HostLines.h"
-#include "engine/HostsRewrite.h"
-#include "engine/HostsSection.h"
+#include "engine/networks/Catalogue.h"
+#include "engine/hosts/HostLines.h"
+#include "engine/hosts/HostsRewrite.h"
+#include "engine/hosts/HostsSection.h"
 #include "engine/MessageTexts.h"
-#include "engine/NetworkRows.h"
+#include "engine/networks/NetworkRows.h"
 #include "res/ResourceIds.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/SqlQuery.h"

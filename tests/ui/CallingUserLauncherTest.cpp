@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ReportWriter.h"
+#include "engine/outputs/ReportWriter.h"
 #include "platform/CallingUser.h"
 #include "platform/CallingUserFileSystem.h"
 #include "platform/PosixProcessRunner.h"

@@ -14,11 +14,11 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Catalogue.h"
+#include "engine/networks/Catalogue.h"
 
-#include "engine/HostLines.h"
+#include "engine/hosts/HostLines.h"
 #include "engine/MessageTexts.h"
-#include "engine/NetworkRows.h"
+#include "engine/networks/NetworkRows.h"
 #include "res/ResourceIds.h"
 #include "tests/support/FileBytes.h"
 #include "tests/ui/UiTestSupport.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/NetworkModel.h"
+#include "engine/networks/NetworkModel.h"
 #include "platform/FileSystem.h"
 #include "store/SettingsStore.h"
 #include "tests/support/FileBytes.h"

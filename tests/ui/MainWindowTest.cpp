@@ -5,7 +5,7 @@
 #include <QFrame>
 #include <QTest>
 
-#include "engine/NetworkRows.h"
+#include "engine/networks/NetworkRows.h"
 #include "res/DialogTemplate.h"
 #include "res/ResourceIds.h"
 #include "tests/ui/UiTestSupport.h"

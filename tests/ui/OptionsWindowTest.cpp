@@ -25,9 +25,9 @@
 #include <vector>
 
 #include "engine/Actions.h"
-#include "engine/LocalCalendar.h"
+#include "engine/schedule/LocalCalendar.h"
 #include "engine/MessageTexts.h"
-#include "engine/ScheduleEntry.h"
+#include "engine/schedule/ScheduleEntry.h"
 #include "engine/browsers/PolicyFiles.h"
 #include "engine/browsers/SystemBrowserPolicies.h"
 #include "platform/FileSystem.h"

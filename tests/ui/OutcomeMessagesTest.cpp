@@ -12,7 +12,7 @@
 #include "cli/CommandLine.h"
 #include "engine/MessageTexts.h"
 #include "engine/OutcomeMessages.h"
-#include "engine/ReportWriter.h"
+#include "engine/outputs/ReportWriter.h"
 #include "tests/ui/RecordingMessageOwner.h"
 #include "ui/main/WindowMessages.h"
 

@@ -23,7 +23,7 @@
 #include <optional>
 
 #include "engine/MessageTexts.h"
-#include "engine/ReportWriter.h"
+#include "engine/outputs/ReportWriter.h"
 #include "platform/FileSystem.h"
 #include "res/ResourceIds.h"
 #include "tests/support/FileBytes.h"

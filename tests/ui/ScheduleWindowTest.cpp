@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/LocalCalendar.h"
+#include "engine/schedule/LocalCalendar.h"
 #include "engine/MessageTexts.h"
-#include "engine/NetworkRows.h"
+#include "engine/networks/NetworkRows.h"
 #include "platform/SystemClock.h"
 #include "res/ResourceIds.h"
 #include "tests/support/FileBytes.h"

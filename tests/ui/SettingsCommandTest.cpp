@@ -13,10 +13,10 @@
 #include <functional>
 #include <sstream>
 
-#include "engine/HostLines.h"
-#include "engine/HostsRewrite.h"
-#include "engine/HostsSection.h"
-#include "engine/NetworkRows.h"
+#include "engine/hosts/HostLines.h"
+#include "engine/hosts/HostsRewrite.h"
+#include "engine/hosts/HostsSection.h"
+#include "engine/networks/NetworkRows.h"
 #include "engine/MessageTexts.h"
 #include "res/ResourceIds.h"
 #include "tests/support/FileBytes.h"

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "engine/MessageTexts.h"
-#include "engine/NetworkRows.h"
+#include "engine/networks/NetworkRows.h"
 #include "platform/FileSystem.h"
 #include "res/ResourceIds.h"
 #include "tests/support/FileBytes.h"

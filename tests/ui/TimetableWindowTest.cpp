@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "BuildSettings.h"
-#include "engine/LocalCalendar.h"
+#include "engine/schedule/LocalCalendar.h"
 #include "engine/MessageTexts.h"
-#include "engine/NetworkRows.h"
-#include "engine/ServiceHints.h"
-#include "engine/ServiceUnits.h"
+#include "engine/networks/NetworkRows.h"
+#include "engine/outputs/ServiceHints.h"
+#include "engine/schedule/ServiceUnits.h"
 #include "engine/browsers/PolicyFiles.h"
 #include "engine/browsers/SystemBrowserPolicies.h"
 #include "platform/FileSystem.h"

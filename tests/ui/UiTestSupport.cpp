@@ -13,7 +13,7 @@
 #include <memory>
 #include <sstream>
 
-#include "engine/HostsSection.h"
+#include "engine/hosts/HostsSection.h"
 #include "platform/FileSystem.h"
 #include "store/SettingsStore.h"
 #include "tests/support/SqlQuery.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/NetworkModel.h"
+#include "engine/networks/NetworkModel.h"
 #include "tests/ui/RecordingMessageOwner.h"
 #include "tests/support/TempDir.h"
 #include "ui/controls/DialogBuilder.h"

@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "engine/Catalogue.h"
-#include "engine/HostsRewrite.h"
-#include "engine/HostsSection.h"
-#include "engine/MemoryNetworkRows.h"
-#include "engine/NetworkModel.h"
-#include "engine/StatusRefresh.h"
+#include "engine/networks/Catalogue.h"
+#include "engine/hosts/HostsRewrite.h"
+#include "engine/hosts/HostsSection.h"
+#include "engine/networks/MemoryNetworkRows.h"
+#include "engine/networks/NetworkModel.h"
+#include "engine/networks/StatusRefresh.h"
 #include "platform/FileSystem.h"
 #include "platform/Random.h"
 #include "tests/support/FakeNetworkStore.h"

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/ScheduledTasks.h"
+#include "engine/schedule/ScheduledTasks.h"
 #include "platform/Processes.h"
 #include "platform/SystemPaths.h"
 #include "platform/Win32TaskScheduler.h"

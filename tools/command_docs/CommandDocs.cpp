@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "cli/CommandLine.h"
-#include "engine/Catalogue.h"
-#include "engine/HostExport.h"
+#include "engine/networks/Catalogue.h"
+#include "engine/outputs/HostExport.h"
 
 namespace {
 

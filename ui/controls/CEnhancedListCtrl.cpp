@@ -9,7 +9,7 @@
 
 #include <climits>
 
-#include "engine/TextUtil.h"
+#include "engine/networks/TextUtil.h"
 #include "res/ResourceIds.h"
 #include "ui/controls/CEnhancedListItem.h"
 #include "ui/controls/CHeaderCtrlEx.h"

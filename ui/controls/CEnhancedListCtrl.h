@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/NetworkRows.h"
+#include "engine/networks/NetworkRows.h"
 #include "ui/controls/ListSortState.h"
 
 namespace hushline::ui {

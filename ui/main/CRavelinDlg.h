@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/Actions.h"
-#include "engine/NetworkModel.h"
-#include "engine/NetworkRow.h"
+#include "engine/networks/NetworkModel.h"
+#include "engine/networks/NetworkRow.h"
 #include "engine/OutcomeMessages.h"
 #include "engine/browsers/BrowserPolicies.h"
 #include "platform/SystemClock.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/Launcher.h"
 
-#include "engine/TextLimits.h"
-#include "engine/TextUtil.h"
+#include "engine/networks/TextLimits.h"
+#include "engine/networks/TextUtil.h"
 #include "platform/SystemPaths.h"
 
 namespace hushline::ui {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/ReportViewer.h"
 
-#include "engine/ReportWriter.h"
-#include "engine/TextLimits.h"
-#include "engine/TextUtil.h"
+#include "engine/outputs/ReportWriter.h"
+#include "engine/networks/TextLimits.h"
+#include "engine/networks/TextUtil.h"
 #include "platform/SystemPaths.h"
 #include "ui/main/Launcher.h"
 

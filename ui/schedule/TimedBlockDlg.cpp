@@ -8,9 +8,9 @@
 #include <QRadioButton>
 #include <QTimeEdit>
 
-#include "engine/LocalCalendar.h"
-#include "engine/ScheduleArguments.h"
-#include "engine/TimedBlockEnd.h"
+#include "engine/schedule/LocalCalendar.h"
+#include "engine/schedule/ScheduleArguments.h"
+#include "engine/schedule/TimedBlockEnd.h"
 #include "platform/Clock.h"
 #include "res/ResourceIds.h"
 #include "ui/controls/CxShadeButton.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ScheduleEntry.h"
+#include "engine/schedule/ScheduleEntry.h"
 #include "ui/controls/ShadedDialog.h"
 #include "ui/main/WindowMessageOwner.h"
 

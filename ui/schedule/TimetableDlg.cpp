@@ -9,13 +9,13 @@
 #include <memory>
 
 #include "engine/Actions.h"
-#include "engine/LocalCalendar.h"
+#include "engine/schedule/LocalCalendar.h"
 #include "engine/MessageTexts.h"
 #include "engine/OutcomeMessages.h"
-#include "engine/ScheduleArguments.h"
-#include "engine/ScheduleListing.h"
-#include "engine/ServiceHints.h"
-#include "engine/TextUtil.h"
+#include "engine/schedule/ScheduleArguments.h"
+#include "engine/outputs/ScheduleListing.h"
+#include "engine/outputs/ServiceHints.h"
+#include "engine/networks/TextUtil.h"
 #include "res/ResourceIds.h"
 #include "ui/controls/CEnhancedListCtrl.h"
 #include "ui/controls/CxShadeButton.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ScheduleChange.h"
+#include "engine/changes/ScheduleChange.h"
 #include "ui/controls/ShadedDialog.h"
 #include "ui/main/WindowMessageOwner.h"
 

@@ -10,7 +10,7 @@
 #include "engine/Actions.h"
 #include "engine/MessageTexts.h"
 #include "engine/OutcomeMessages.h"
-#include "engine/ServiceHints.h"
+#include "engine/outputs/ServiceHints.h"
 #include "engine/connections/ConnectionCloser.h"
 #include "res/ResourceIds.h"
 #include "ui/controls/CxShadeButton.h"

@@ -10,10 +10,10 @@
 #include <QMimeData>
 
 #include "engine/Actions.h"
-#include "engine/NetworkRows.h"
+#include "engine/networks/NetworkRows.h"
 #include "engine/MessageTexts.h"
 #include "engine/OutcomeMessages.h"
-#include "engine/TextUtil.h"
+#include "engine/networks/TextUtil.h"
 #include "platform/Pause.h"
 #include "res/ResourceIds.h"
 #include "BuildSettings.h"

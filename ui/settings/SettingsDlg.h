@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/CustomNetworkChange.h"
-#include "engine/NetworkModel.h"
-#include "engine/PasswordChange.h"
-#include "engine/WebsiteList.h"
+#include "engine/changes/CustomNetworkChange.h"
+#include "engine/networks/NetworkModel.h"
+#include "engine/changes/PasswordChange.h"
+#include "engine/networks/WebsiteList.h"
 #include "ui/controls/ShadedDialog.h"
 #include "ui/main/WindowMessageOwner.h"
 

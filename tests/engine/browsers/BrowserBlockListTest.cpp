@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/HostLines.h"
-#include "engine/NetworkRows.h"
+#include "engine/hosts/HostLines.h"
+#include "engine/networks/NetworkRows.h"
 #include "engine/browsers/BrowserBlockList.h"
 
 namespace hushline {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/NetworkRows.h"
+#include "engine/networks/NetworkRows.h"
 #include "engine/browsers/JsonValue.h"
 #include "engine/browsers/PolicyFiles.h"
 #include "platform/FileSystem.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/NetworkRows.h"
+#include "engine/networks/NetworkRows.h"
 #include "engine/browsers/JsonValue.h"
 #include "engine/browsers/PolicyRegistry.h"
 #include "platform/FileSystem.h"

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "engine/Actions.h"
-#include "engine/BlockChange.h"
-#include "engine/MemoryNetworkRows.h"
-#include "engine/NetworkModel.h"
-#include "engine/StatusRefresh.h"
+#include "engine/changes/BlockChange.h"
+#include "engine/networks/MemoryNetworkRows.h"
+#include "engine/networks/NetworkModel.h"
+#include "engine/networks/StatusRefresh.h"
 #include "platform/FileSystem.h"
 #include "platform/SystemNetwork.h"
 #include "tests/support/FakeNetworkStore.h"

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/changes/HostsGuard.h"
+
+#include <memory>
+
+#include "engine/changes/BlockChange.h"
+#include "engine/networks/MemoryNetworkRows.h"
+#include "engine/networks/NetworkModel.h"
+#include "engine/networks/NetworkStore.h"
+#include "engine/networks/StatusRefresh.h"
+#include "engine/schedule/SystemScheduler.h"
+
+namespace hushline {
+
+HostsGuard::HostsGuard(SystemScheduler& scheduler) : m_scheduler(scheduler) {}
+
+HostsGuard::Switch HostsGuard::On() {
+    if (!m_scheduler.Running()) return Switch::NoSystemd;
+    return m_scheduler.SwitchOn(SystemScheduler::Job::Guard) ? Switch::Done : Switch::Failed;
+}
+
+HostsGuard::Switch HostsGuard::Off() {
+    if (!m_scheduler.Running()) return Switch::NoSystemd;
+    return m_scheduler.SwitchOff(SystemScheduler::Job::Guard) ? Switch::Done : Switch::Failed;
+}
+
+HostsGuard::Switch HostsGuard::CanSwitch() { return m_scheduler.Running() ? Switch::Done : Switch::NoSystemd; }
+
+bool HostsGuard::IsOn() { return m_scheduler.Running() && m_scheduler.IsOn(SystemScheduler::Job::Guard); }
+
+HostsGuard::RunOutcome HostsGuard::Run(FileSystem& files, NetworkStore& store, HostsRewrite& rewrite,
+                                       const std::string& hostsPath) {
+    RunOutcome outcome;
+    const std::unique_ptr<FileLock> lock = store.LockChanges();
+    if (lock == nullptr) {
+        outcome.result = RunOutcome::Result::Busy;
+        return outcome;
+    }
+    auto model = std::make_unique<NetworkModel>();
+    model->InitCatalogue();
+    // Without what is stored, a rewrite would lift every block: nothing is done then.
+    if (!store.ReloadNetworks(*model)) {
+        outcome.result = RunOutcome::Result::StoreFailed;
+        return outcome;
+    }
+    outcome.check = BlockCheck(files).Compare(hostsPath, *model);
+    switch (outcome.check.outcome) {
+        case BlockCheck::Outcome::Agree: return outcome;
+        case BlockCheck::Outcome::HostsNotFound:
+        case BlockCheck::Outcome::HostsUnreadable: outcome.result = RunOutcome::Result::CheckFailed; return outcome;
+        case BlockCheck::Outcome::Disagree: break;
+    }
+    MemoryNetworkRows list;
+    RefreshStatusList(list, *model);
+    std::vector<NetworkRow> rows = NetworkRow::TakeAll(list);
+    outcome.rewrite = BlockChange(rewrite, store).ApplyHoldingLock(rows, *model);
+    outcome.result =
+        outcome.rewrite == RewriteOutcome::Written ? RunOutcome::Result::Repaired : RunOutcome::Result::RewriteFailed;
+    return outcome;
+}
+
+}  // namespace hushline

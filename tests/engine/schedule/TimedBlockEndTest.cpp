@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/schedule/LocalCalendar.h"
+#include "engine/schedule/TimedBlockEnd.h"
+#include "tests/support/ZoneClock.h"
+
+namespace hushline::test {
+namespace {
+
+using Result = TimedBlockEnd::Result;
+
+ScheduleArguments::Until At(const char* text) { return *ScheduleArguments::ParseUntil(text); }
+
+std::string Shown(const TimedBlockEnd::End& end, const LocalCalendar& calendar) {
+    const char* result = end.result == Result::Ends ? "ends " : end.result == Result::Passed ? "passed " : "too far ";
+    return result + calendar.Iso8601(end.until);
+}
+
+struct EndCase {
+    const char* until;
+    const char* shown;
+};
+
+// Tuesday 2026-12-15 17:00 in Berlin: what each end the user may give comes to, whichever
+// front end took it.
+TEST(TimedBlockEnd, ATimeWithoutADateIsItsNextShowingAndADateIsKeptToTheDay) {
+    const ZoneClock clock(ZoneClock::kBerlin, ZoneClock::Utc(2026, 12, 15, 16, 0));
+    const LocalCalendar calendar(clock);
+    const EndCase cases[] = {
+        {"17:30", "ends 2026-12-15T17:30:00+01:00"},
+        // Passed today: tomorrow.
+        {"16:00", "ends 2026-12-16T16:00:00+01:00"},
+        {"17:00", "ends 2026-12-16T17:00:00+01:00"},
+        {"24:00", "ends 2026-12-16T00:00:00+01:00"},
+        {"2026-12-24 17:30", "ends 2026-12-24T17:30:00+01:00"},
+        {"2026-12-15 16:59", "passed 2026-12-15T16:59:00+01:00"},
+        {"2026-12-15 17:00", "passed 2026-12-15T17:00:00+01:00"},
+        // 366 days is the longest a block may last; a minute more is refused.
+        {"2027-12-16 17:00", "ends 2027-12-16T17:00:00+01:00"},
+        {"2027-12-16 17:01", "too far 2027-12-16T17:01:00+01:00"},
+    };
+    for (const EndCase& c : cases) EXPECT_EQ(Shown(TimedBlockEnd::At(At(c.until), calendar), calendar), c.shown) << c.until;
+}
+
+TEST(TimedBlockEnd, ATimeTheClockSkipsIsTheMomentItJumpsPastIt) {
+    // Saturday night before the spring change: 02:30 is never shown on Sunday.
+    const ZoneClock clock(ZoneClock::kBerlin, ZoneClock::Utc(2027, 3, 27, 22, 0));
+    const LocalCalendar calendar(clock);
+    EXPECT_EQ(Shown(TimedBlockEnd::At(At("02:30"), calendar), calendar), "ends 2027-03-28T03:00:00+02:00");
+}
+
+TEST(TimedBlockEnd, ADurationEndsThatLongFromNowWithinTheLongestBlock) {
+    const ZoneClock clock(ZoneClock::kUtc, ZoneClock::Utc(2026, 12, 15, 16, 0));
+    const LocalCalendar calendar(clock);
+    const std::int64_t now = clock.Now();
+    const struct {
+        std::int64_t seconds;
+        Result result;
+    } cases[] = {
+        {7200, Result::Ends},
+        {ScheduleArguments::kLongestBlock, Result::Ends},
+        {ScheduleArguments::kLongestBlock + 1, Result::TooFar},
+        {0, Result::Passed},
+        {-60, Result::Passed},
+    };
+    for (const auto& c : cases) {
+        const TimedBlockEnd::End end = TimedBlockEnd::After(c.seconds, calendar);
+        EXPECT_EQ(end.result, c.result) << c.seconds;
+        EXPECT_EQ(end.until, now + c.seconds) << c.seconds;
+    }
+}
+
+}  // namespace
+}  // namespace hushline::test
