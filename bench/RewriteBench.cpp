@@ -58,7 +58,7 @@ public:
     LoadOutcome LoadSettings(NetworkModel&) override { return LoadOutcome::Loaded; }
     bool ReloadNetworks(NetworkModel&) override { return true; }
     std::vector<std::string> UnloadedCustomNames() override { return {}; }
-    bool SaveNetworkStatuses(const NetworkModel&) override { return true; }
+    StoreOutcome SaveNetworkStatuses(const NetworkModel&) override { return StoreOutcome::Saved; }
     StoreOutcome InsertCustomNetwork(NetworkModel&, const std::string&, const std::string&) override {
         return StoreOutcome::Saved;
     }

@@ -274,7 +274,7 @@ int main(int argc, char** argv) {
         for (std::uint32_t j = 0; j < model->customCount; ++j) model->customStatus[j] = 1;
         QElapsedTimer timer;
         timer.start();
-        if (!store.SaveNetworkStatuses(*model)) return 1;
+        if (store.SaveNetworkStatuses(*model) != StoreOutcome::Saved) return 1;
         std::printf("%.3f\n", static_cast<double>(timer.nsecsElapsed()) / 1e6);
         return 0;
     }

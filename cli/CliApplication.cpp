@@ -198,8 +198,7 @@ bool CliApplication::PassLoginGate() {
 }
 
 std::vector<NetworkRow> CliApplication::Rows() {
-    RefreshStatusList(m_rows, *m_model);
-    return NetworkRow::TakeAll(m_rows);
+    return RowsOfModel(*m_model);
 }
 
 int CliApplication::Status() {

@@ -4,7 +4,6 @@
 #include "engine/networks/Catalogue.h"
 #include "engine/hosts/HostLines.h"
 #include "engine/schedule/LocalCalendar.h"
-#include "engine/networks/MemoryNetworkRows.h"
 #include "engine/networks/NetworkModel.h"
 #include "engine/networks/NetworkRows.h"
 #include "engine/networks/NetworkStore.h"
@@ -104,17 +103,11 @@ CustomNetworkOutcome Actions::RemoveCustom(NetworkModel& model, const std::strin
     return change.Remove(name);
 }
 
-std::vector<NetworkRow> Actions::RowsOf(const NetworkModel& model) {
-    MemoryNetworkRows list;
-    RefreshStatusList(list, model);
-    return NetworkRow::TakeAll(list);
-}
-
 Actions::CustomChange Actions::UpdateCustomAndApply(NetworkModel& model, const std::string& oldName,
                                                     const std::string& newName, const std::string& siteList) {
     CustomChange result{UpdateCustom(model, oldName, newName, siteList), std::nullopt};
     if (result.change.result == CustomNetworkResult::Done && result.change.rewriteNeeded) {
-        std::vector<NetworkRow> rows = RowsOf(model);
+        std::vector<NetworkRow> rows = RowsOfModel(model);
         result.rewrite = Reapply(rows, model);
     }
     return result;
@@ -123,7 +116,7 @@ Actions::CustomChange Actions::UpdateCustomAndApply(NetworkModel& model, const s
 Actions::CustomChange Actions::RemoveCustomAndApply(NetworkModel& model, const std::string& name) {
     CustomChange result{RemoveCustom(model, name), std::nullopt};
     if (result.change.result == CustomNetworkResult::Done && result.change.rewriteNeeded) {
-        std::vector<NetworkRow> rows = RowsOf(model);
+        std::vector<NetworkRow> rows = RowsOfModel(model);
         result.rewrite = Reapply(rows, model);
     }
     return result;

@@ -190,8 +190,6 @@ public:
 private:
     // Gives the rewrite what follows it on the system's files: the policies, the network.
     void FollowTheSystem();
-    // The rows of the model as the list shows them, nothing marked.
-    static std::vector<NetworkRow> RowsOf(const NetworkModel& model);
 
     // The schedule's changes on these files and this clock.
     ScheduleChange Schedule();

@@ -56,11 +56,10 @@ bool OptionTable::LoadOption(Option option, bool& on) {
 
 StoreOutcome OptionTable::SaveOption(Option option, bool on) {
     if (m_refused) return StoreOutcome::NotOpened;
-    SqlConnection db(m_path, SQLITE_OPEN_READWRITE, m_busyWait);
-    if (!db.Opened()) {
-        db.Close();
-        return m_files.Attributes(m_path).valid ? StoreOutcome::NotOpened : StoreOutcome::NotFound;
-    }
+    StoreOutcome failure = StoreOutcome::NotOpened;
+    const std::unique_ptr<SqlConnection> connection = SqlConnection::OpenToChange(m_path, m_busyWait, m_files, failure);
+    if (connection == nullptr) return failure;
+    SqlConnection& db = *connection;
     if (!db.Exec(kCreateOptions)) return StoreOutcome::Failed;
     const std::string name(NameOf(option));
     SqlStatement upsert(db, "INSERT INTO Options (Name, Value) VALUES (?, ?) "

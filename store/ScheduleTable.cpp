@@ -49,8 +49,10 @@ bool DeleteEntries(SqlConnection& db, const std::vector<int>& ids) {
 ScheduleTable::ScheduleTable(std::string path, FileSystem& files, std::chrono::milliseconds busyWait)
     : m_path(std::move(path)), m_files(files), m_busyWait(busyWait) {}
 
-StoreOutcome ScheduleTable::OpenFailure() const {
-    return m_files.Attributes(m_path).valid ? StoreOutcome::NotOpened : StoreOutcome::NotFound;
+std::unique_ptr<SqlConnection> ScheduleTable::OpenToChange(StoreOutcome& failure) {
+    if (!m_refused) return SqlConnection::OpenToChange(m_path, m_busyWait, m_files, failure);
+    failure = StoreOutcome::NotOpened;
+    return nullptr;
 }
 
 std::string ScheduleTable::JoinNames(const std::vector<std::string>& names) {
@@ -137,12 +139,10 @@ bool ScheduleTable::WriteNameChange(SqlConnection& db, const ScheduleNameChange&
 }
 
 StoreOutcome ScheduleTable::AddScheduleEntry(ScheduleEntry& entry) {
-    if (m_refused) return StoreOutcome::NotOpened;
-    SqlConnection db(m_path, SQLITE_OPEN_READWRITE, m_busyWait);
-    if (!db.Opened()) {
-        db.Close();
-        return OpenFailure();
-    }
+    StoreOutcome failure = StoreOutcome::NotOpened;
+    const std::unique_ptr<SqlConnection> connection = OpenToChange(failure);
+    if (connection == nullptr) return failure;
+    SqlConnection& db = *connection;
     if (!db.Exec(kCreateSchedule)) return StoreOutcome::Failed;
     bool inserted = false;
     {
@@ -177,12 +177,10 @@ StoreOutcome ScheduleTable::MarkScheduleChecked(std::int64_t instant, const std:
 }
 
 StoreOutcome ScheduleTable::InOneTransaction(const std::function<bool(SqlConnection&)>& statements) {
-    if (m_refused) return StoreOutcome::NotOpened;
-    SqlConnection db(m_path, SQLITE_OPEN_READWRITE, m_busyWait);
-    if (!db.Opened()) {
-        db.Close();
-        return OpenFailure();
-    }
+    StoreOutcome failure = StoreOutcome::NotOpened;
+    const std::unique_ptr<SqlConnection> connection = OpenToChange(failure);
+    if (connection == nullptr) return failure;
+    SqlConnection& db = *connection;
     // One transaction: one journal and one set of syncs however many rows change (the guard
     // takes every expired entry at once). A statement that fails ends it; the statements
     // before it stay stored, as they would one by one.

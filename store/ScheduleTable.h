@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,9 @@ public:
     static bool WriteNameChange(SqlConnection& db, const ScheduleNameChange& change);
 
 private:
-    // NotFound or NotOpened, as the file's existence tells, after a failed open.
-    StoreOutcome OpenFailure() const;
+    // A connection of its own for a change; null, with `failure` saying why, when the
+    // table is refused or the file does not open.
+    std::unique_ptr<SqlConnection> OpenToChange(StoreOutcome& failure);
     // Runs `statements` on a connection of its own inside one transaction, which keeps
     // what ran before a statement that failed.
     StoreOutcome InOneTransaction(const std::function<bool(SqlConnection&)>& statements);

@@ -215,9 +215,14 @@ long long SettingsStore::DataVersion(SqlConnection& db) {
     return version.Prepared() && version.Step() == SQLITE_ROW ? version.Int64(0) : -1;
 }
 
-StoreOutcome SettingsStore::OpenFailure() const {
-    // "Exists" means the file has attributes, whatever kind of file it is.
-    return m_files.Attributes(m_path).valid ? StoreOutcome::NotOpened : StoreOutcome::NotFound;
+SqlConnection* SettingsStore::OpenToChange(std::unique_ptr<SqlConnection>& own, StoreOutcome& failure) {
+    failure = StoreOutcome::NotOpened;
+    if (Refused()) return nullptr;
+    SqlConnection& db = ConnectToWrite(own);
+    if (db.Opened()) return &db;
+    db.Close();
+    failure = SqlConnection::OpenFailure(m_files, m_path);
+    return nullptr;
 }
 
 std::unique_ptr<FileLock> SettingsStore::LockChanges() {
@@ -350,33 +355,32 @@ bool SettingsStore::CreateSettingsFile(const std::string& path, const NetworkMod
     return created;
 }
 
-bool SettingsStore::SaveNetworkStatuses(const NetworkModel& model) {
-    if (Refused()) return false;
+StoreOutcome SettingsStore::SaveNetworkStatuses(const NetworkModel& model) {
     std::unique_ptr<SqlConnection> own;
-    SqlConnection& db = ConnectToWrite(own);
-    if (!db.Opened()) return false;
+    StoreOutcome failure = StoreOutcome::NotOpened;
+    SqlConnection* const connection = OpenToChange(own, failure);
+    if (connection == nullptr) return failure;
+    SqlConnection& db = *connection;
     // One transaction: one journal and one set of syncs for the whole change, however
     // many networks there are. A statement that fails ends it; the statements before it
     // stay stored, as they would one by one.
-    if (!db.Exec("BEGIN")) return false;
+    if (!db.Exec("BEGIN")) return StoreOutcome::Failed;
     const bool saved = SaveStatuses(db, model);
     if (!db.Exec("COMMIT")) {
         db.Exec("ROLLBACK");
-        return false;
+        return StoreOutcome::Failed;
     }
-    return saved;
+    return saved ? StoreOutcome::Saved : StoreOutcome::Failed;
 }
 
 StoreOutcome SettingsStore::InsertCustomNetwork(NetworkModel& model, const std::string& name,
                                                 const std::string& siteList) {
     if (model.customCount >= static_cast<std::uint32_t>(NetworkModel::kMaxCustom)) return StoreOutcome::Full;
-    if (Refused()) return StoreOutcome::NotOpened;
     std::unique_ptr<SqlConnection> own;
-    SqlConnection& db = ConnectToWrite(own);
-    if (!db.Opened()) {
-        db.Close();
-        return OpenFailure();
-    }
+    StoreOutcome failure = StoreOutcome::NotOpened;
+    SqlConnection* const connection = OpenToChange(own, failure);
+    if (connection == nullptr) return failure;
+    SqlConnection& db = *connection;
     bool inserted = false;
     {
         SqlStatement insert(db, "INSERT INTO CustomSites(Name, Status, SiteList) VALUES (?, ?, ?)");
@@ -390,13 +394,11 @@ StoreOutcome SettingsStore::InsertCustomNetwork(NetworkModel& model, const std::
 
 StoreOutcome SettingsStore::UpdateCustomNetwork(NetworkModel& model, const std::string& newName,
                                                 const std::string& newSiteList, const std::string& oldName) {
-    if (Refused()) return StoreOutcome::NotOpened;
     std::unique_ptr<SqlConnection> own;
-    SqlConnection& db = ConnectToWrite(own);
-    if (!db.Opened()) {
-        db.Close();
-        return OpenFailure();
-    }
+    StoreOutcome failure = StoreOutcome::NotOpened;
+    SqlConnection* const connection = OpenToChange(own, failure);
+    if (connection == nullptr) return failure;
+    SqlConnection& db = *connection;
     if (!db.Exec("BEGIN")) return StoreOutcome::Failed;
     bool updated = false;
     bool found = false;
@@ -419,13 +421,11 @@ StoreOutcome SettingsStore::UpdateCustomNetwork(NetworkModel& model, const std::
 }
 
 StoreOutcome SettingsStore::DeleteCustomNetwork(const NetworkModel& model, const std::string& name) {
-    if (Refused()) return StoreOutcome::NotOpened;
     std::unique_ptr<SqlConnection> own;
-    SqlConnection& db = ConnectToWrite(own);
-    if (!db.Opened()) {
-        db.Close();
-        return OpenFailure();
-    }
+    StoreOutcome failure = StoreOutcome::NotOpened;
+    SqlConnection* const connection = OpenToChange(own, failure);
+    if (connection == nullptr) return failure;
+    SqlConnection& db = *connection;
     if (!db.Exec("BEGIN")) return StoreOutcome::Failed;
     bool deleted = false;
     bool found = false;
@@ -443,13 +443,11 @@ StoreOutcome SettingsStore::DeleteCustomNetwork(const NetworkModel& model, const
 }
 
 StoreOutcome SettingsStore::SaveLoginPassword(NetworkModel& model, const std::string& newPassword) {
-    if (Refused()) return StoreOutcome::NotOpened;
     std::unique_ptr<SqlConnection> own;
-    SqlConnection& db = ConnectToWrite(own);
-    if (!db.Opened()) {
-        db.Close();
-        return OpenFailure();
-    }
+    StoreOutcome failure = StoreOutcome::NotOpened;
+    SqlConnection* const connection = OpenToChange(own, failure);
+    if (connection == nullptr) return failure;
+    SqlConnection& db = *connection;
     if (newPassword == model.loginPassword) return StoreOutcome::Saved;
 
     std::vector<std::uint8_t> blob;

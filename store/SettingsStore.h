@@ -57,7 +57,7 @@ public:
     // settings.db is not created.
     bool ReloadNetworks(NetworkModel& model) override;
     std::vector<std::string> UnloadedCustomNames() override;
-    bool SaveNetworkStatuses(const NetworkModel& model) override;
+    StoreOutcome SaveNetworkStatuses(const NetworkModel& model) override;
     // Full without writing when the model holds 100 custom networks already.
     StoreOutcome InsertCustomNetwork(NetworkModel& model, const std::string& name, const std::string& siteList) override;
     StoreOutcome UpdateCustomNetwork(NetworkModel& model, const std::string& newName, const std::string& newSiteList,
@@ -70,8 +70,9 @@ public:
 private:
     // LoadSettings; `complete` tells whether both tables were read to their ends.
     LoadOutcome Load(NetworkModel& model, bool& complete);
-    // NotFound or NotOpened, as the file's existence tells, after a failed open.
-    StoreOutcome OpenFailure() const;
+    // The connection of one change (ConnectToWrite); null, with `failure` saying why, when
+    // the store is refused or the file does not open.
+    SqlConnection* OpenToChange(std::unique_ptr<SqlConnection>& own, StoreOutcome& failure);
     // The connection of one operation: the kept one when there is one, else a new one in
     // `own`, which closes it when the operation ends. Check Opened() before use.
     SqlConnection& Connect(std::unique_ptr<SqlConnection>& own);

@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include "platform/FileSystem.h"
 #include "platform/SystemPaths.h"
 
 namespace hushline {
@@ -13,6 +14,20 @@ SqlConnection::SqlConnection(const std::string& path, int flags, std::chrono::mi
 }
 
 SqlConnection::~SqlConnection() { Close(); }
+
+std::unique_ptr<SqlConnection> SqlConnection::OpenToChange(const std::string& path,
+                                                           std::chrono::milliseconds busyWait, FileSystem& files,
+                                                           StoreOutcome& failure) {
+    auto db = std::make_unique<SqlConnection>(path, SQLITE_OPEN_READWRITE, busyWait);
+    if (db->Opened()) return db;
+    db->Close();
+    failure = OpenFailure(files, path);
+    return nullptr;
+}
+
+StoreOutcome SqlConnection::OpenFailure(FileSystem& files, const std::string& path) {
+    return files.Attributes(path).valid ? StoreOutcome::NotOpened : StoreOutcome::NotFound;
+}
 
 bool SqlConnection::Exec(const std::string& sql) {
     return sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;

@@ -2,11 +2,16 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <string>
+
+#include "engine/networks/StoreOutcome.h"
 
 struct sqlite3;
 
 namespace hushline {
+
+class FileSystem;
 
 // One connection to settings.db for one operation, closed when the holder goes (or
 // earlier, by Close). Every statement of it must be finalized before it closes.
@@ -18,6 +23,14 @@ public:
     ~SqlConnection();
     SqlConnection(const SqlConnection&) = delete;
     SqlConnection& operator=(const SqlConnection&) = delete;
+
+    // A connection of its own for a change of the file at `path`, which is never made
+    // here. Null, with `failure` saying why (OpenFailure), when it does not open.
+    static std::unique_ptr<SqlConnection> OpenToChange(const std::string& path, std::chrono::milliseconds busyWait,
+                                                       FileSystem& files, StoreOutcome& failure);
+    // After an open of `path` failed: NotFound when nothing is there (whatever kind of
+    // file would count), else NotOpened.
+    static StoreOutcome OpenFailure(FileSystem& files, const std::string& path);
 
     bool Opened() const { return m_opened; }
     sqlite3* Handle() const { return m_db; }

@@ -13,8 +13,8 @@
 
 #include "engine/Actions.h"
 #include "engine/hosts/HostsSection.h"
-#include "engine/networks/MemoryNetworkRows.h"
 #include "engine/networks/NetworkModel.h"
+#include "engine/networks/NetworkRows.h"
 #include "engine/networks/StatusRefresh.h"
 #include "platform/FileSystem.h"
 #include "platform/Random.h"
@@ -44,9 +44,7 @@ int main() {
     Actions actions(FileSystem::Default(), store, paths);
     actions.Load(*model);
 
-    MemoryNetworkRows list;
-    RefreshStatusList(list, *model);
-    std::vector<NetworkRow> rows = NetworkRow::TakeAll(list);
+    std::vector<NetworkRow> rows = RowsOfModel(*model);
     BlockChange::Mark(rows, BlockChange::RowsNamed(rows, "Facebook"), kStatusBlocked);
 
     const bool ok = actions.Apply(rows, *model) == RewriteOutcome::Written;

@@ -3,7 +3,6 @@
 
 #include <memory>
 
-#include "engine/networks/MemoryNetworkRows.h"
 #include "engine/networks/NetworkModel.h"
 #include "engine/networks/NetworkRows.h"
 #include "engine/networks/NetworkStore.h"
@@ -18,12 +17,7 @@ namespace {
 bool StoredRows(NetworkStore& store, std::vector<NetworkRow>& rows) {
     // The model is a large fixed record: it lives on the heap, not on a worker's stack.
     const auto model = std::make_unique<NetworkModel>();
-    model->InitCatalogue();
-    if (!store.ReloadNetworks(*model)) return false;
-    MemoryNetworkRows list;
-    RefreshStatusList(list, *model);
-    rows = NetworkRow::TakeAll(list);
-    return true;
+    return LoadStoredRows(store, *model, rows);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "engine/changes/BlockChange.h"
-#include "engine/networks/MemoryNetworkRows.h"
 #include "engine/networks/NetworkModel.h"
 #include "engine/networks/NetworkStore.h"
 #include "engine/networks/StatusRefresh.h"
@@ -37,9 +36,9 @@ HostsGuard::RunOutcome HostsGuard::Run(FileSystem& files, NetworkStore& store, H
         return outcome;
     }
     auto model = std::make_unique<NetworkModel>();
-    model->InitCatalogue();
+    std::vector<NetworkRow> rows;
     // Without what is stored, a rewrite would lift every block: nothing is done then.
-    if (!store.ReloadNetworks(*model)) {
+    if (!LoadStoredRows(store, *model, rows)) {
         outcome.result = RunOutcome::Result::StoreFailed;
         return outcome;
     }
@@ -50,9 +49,6 @@ HostsGuard::RunOutcome HostsGuard::Run(FileSystem& files, NetworkStore& store, H
         case BlockCheck::Outcome::HostsUnreadable: outcome.result = RunOutcome::Result::CheckFailed; return outcome;
         case BlockCheck::Outcome::Disagree: break;
     }
-    MemoryNetworkRows list;
-    RefreshStatusList(list, *model);
-    std::vector<NetworkRow> rows = NetworkRow::TakeAll(list);
     outcome.rewrite = BlockChange(rewrite, store).ApplyHoldingLock(rows, *model);
     outcome.result =
         outcome.rewrite == RewriteOutcome::Written ? RunOutcome::Result::Repaired : RunOutcome::Result::RewriteFailed;

@@ -7,7 +7,6 @@
 
 #include "engine/changes/BlockChange.h"
 #include "engine/schedule/LocalCalendar.h"
-#include "engine/networks/MemoryNetworkRows.h"
 #include "engine/networks/NetworkModel.h"
 #include "engine/networks/NetworkRows.h"
 #include "engine/networks/NetworkStore.h"
@@ -20,16 +19,6 @@
 namespace hushline {
 
 namespace {
-
-// The stored networks as the list shows them; false when settings.db cannot be read.
-bool StoredRows(NetworkStore& store, NetworkModel& model, std::vector<NetworkRow>& rows) {
-    model.InitCatalogue();
-    if (!store.ReloadNetworks(model)) return false;
-    MemoryNetworkRows list;
-    RefreshStatusList(list, model);
-    rows = NetworkRow::TakeAll(list);
-    return true;
-}
 
 std::vector<std::string> NamesOf(const std::vector<NetworkRow>& rows) {
     std::vector<std::string> names;
@@ -85,7 +74,7 @@ TimerState ScheduleChange::SwitchTimer(bool on) {
 
 bool ScheduleChange::ResolveNames(ScheduleEntry& entry, std::vector<NetworkRow>& rows, NetworkModel& model,
                                   ScheduleOutcome& outcome) {
-    if (!StoredRows(m_store, model, rows)) {
+    if (!LoadStoredRows(m_store, model, rows)) {
         Unreadable(outcome);
         return false;
     }
@@ -250,7 +239,7 @@ ScheduleOutcome ScheduleChange::Run() {
 
     auto model = std::make_unique<NetworkModel>();
     std::vector<NetworkRow> rows;
-    if (!StoredRows(m_store, *model, rows)) return Unreadable(outcome);
+    if (!LoadStoredRows(m_store, *model, rows)) return Unreadable(outcome);
     std::vector<int> expired;
     for (const ScheduleEntry& entry : entries)
         if (entry.IsTimed() && *entry.until <= now) expired.push_back(entry.id);
@@ -296,7 +285,7 @@ bool ScheduleChange::List(std::vector<Listed>& listed) {
     if (entries.empty()) return true;
     auto model = std::make_unique<NetworkModel>();
     std::vector<NetworkRow> rows;
-    if (!StoredRows(m_store, *model, rows)) return false;
+    if (!LoadStoredRows(m_store, *model, rows)) return false;
     const LocalCalendar calendar(m_clock);
     const Timetable timetable(entries, calendar);
     const std::int64_t now = m_clock.Now();

@@ -16,19 +16,9 @@
 #include "engine/hosts/RewriteFollower.h"
 #include "engine/networks/TextUtil.h"
 #include "platform/FileSystem.h"
-#include "platform/Processes.h"
-#include "platform/Random.h"
-#include "platform/ScratchName.h"
 #include "platform/TextFileWriter.h"
 
 namespace hushline {
-
-namespace {
-
-// Tries at a free temporary name before giving up.
-constexpr int kTempNameAttempts = 100;
-
-}  // namespace
 
 HostsRewrite::HostsRewrite(FileSystem& files, NetworkStore& store, SystemPaths paths, LineEnding ending)
     : m_files(files), m_store(store), m_paths(std::move(paths)), m_ending(ending) {}
@@ -39,20 +29,6 @@ bool HostsRewrite::RowIsBlocked(const std::string& status, const std::string& pe
 
 std::string HostsRewrite::CustomHostLines(const std::string& key) {
     return HostLines::Lines(HostLines::CustomHosts(key), false);
-}
-
-bool HostsRewrite::CreateTempFile(FileSystem& files, const std::string& tempDir, std::string& tempPath) {
-    // The name keeps its traditional form, but the file is always a new one of our own.
-    for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
-        // The maker's process id in the name lets a later run remove it if this one is killed.
-        const std::string candidate =
-            tempDir + ScratchName::Temporary(kTempPrefix, Random::Next(), Processes::CurrentId());
-        if (files.CreateExclusive(candidate)) {
-            tempPath = candidate;
-            return true;
-        }
-    }
-    return false;
 }
 
 bool HostsRewrite::WriteSection(WritableFile& target, const std::vector<NetworkRow>& rows) {
@@ -121,6 +97,38 @@ void HostsRewrite::TellFollowers(const std::vector<NetworkRow>& rows, const std:
     for (RewriteFollower* follower : m_followers) follower->HostsWritten(written);
 }
 
+HostsRewrite::Replaced HostsRewrite::ReplaceHostsFile(FileSystem& files, const std::string& hostsPath,
+                                                     LineEnding ending,
+                                                     const std::function<bool(WritableFile&)>& section) {
+    // A read-only hosts file is made writable only when it is about to change, and read-only
+    // again afterwards: a rewrite that changes nothing leaves it entirely alone.
+    bool clearedReadOnly = false;
+    const auto clearReadOnly = [&] {
+        const FileAttributes attributes = files.Attributes(hostsPath);
+        if (!attributes.valid || attributes.directory || !attributes.readOnly) return;
+        const FileAttributes again = files.Attributes(hostsPath);
+        if (again.valid && !again.directory) clearedReadOnly = files.SetReadOnly(hostsPath, false);
+    };
+
+    // The new content goes straight into the staging copy beside the hosts file: the
+    // hosts file without its section, then the new section. When that is what the file
+    // holds already, it is not replaced, so that whoever watches it sees nothing happen.
+    Replaced replaced;
+    replaced.replacement = files.ReplaceChangedContentWith(
+        hostsPath,
+        [&](WritableFile& staging) {
+            const HostsSection::Copy copied = HostsSection::AppendHostsWithoutSection(files, hostsPath, staging, ending);
+            replaced.unreadable = replaced.unreadable || copied == HostsSection::Copy::ReadFailed;
+            return copied == HostsSection::Copy::Done && (!section || section(staging));
+        },
+        clearReadOnly);
+    if (clearedReadOnly) {
+        const FileAttributes now = files.Attributes(hostsPath);
+        if (now.valid && !now.directory) files.SetReadOnly(hostsPath, true);
+    }
+    return replaced;
+}
+
 RewriteOutcome HostsRewrite::ApplyBlocking(std::vector<NetworkRow>& rows, NetworkModel& model, StatusSaving saving) {
     if (rows.empty()) return RewriteOutcome::Written;
 
@@ -134,41 +142,15 @@ RewriteOutcome HostsRewrite::ApplyBlocking(std::vector<NetworkRow>& rows, Networ
     if (m_files.OpenForReading(hostsPath) == nullptr) return RewriteOutcome::CopyFailed;
     const std::vector<std::string> hostsBefore = m_followers.empty() ? std::vector<std::string>() : SectionHosts();
 
-    // A read-only hosts file is made writable only when it is about to change, and read-only
-    // again afterwards: a rewrite that changes nothing leaves it entirely alone.
-    bool clearedReadOnly = false;
-    const auto clearReadOnly = [&] {
-        const FileAttributes attributes = m_files.Attributes(hostsPath);
-        if (!attributes.valid || attributes.directory || !attributes.readOnly) return;
-        const FileAttributes again = m_files.Attributes(hostsPath);
-        if (again.valid && !again.directory) clearedReadOnly = m_files.SetReadOnly(hostsPath, false);
-    };
-    const auto restoreReadOnly = [&] {
-        if (!clearedReadOnly) return;
-        const FileAttributes now = m_files.Attributes(hostsPath);
-        if (now.valid && !now.directory) m_files.SetReadOnly(hostsPath, true);
-    };
-
-    // The new content goes straight into the staging copy beside the hosts file: the
-    // hosts file without its section, then the new section. When that is what the file
-    // holds already, it is not replaced, so that whoever watches it sees nothing happen.
-    bool unreadable = false;
-    const FileSystem::Replacement replaced = m_files.ReplaceChangedContentWith(
-        hostsPath,
-        [&](WritableFile& staging) {
-            const HostsSection::Copy copied =
-                HostsSection::AppendHostsWithoutSection(m_files, hostsPath, staging, m_ending);
-            unreadable = unreadable || copied == HostsSection::Copy::ReadFailed;
-            return copied == HostsSection::Copy::Done && WriteSection(staging, rows);
-        },
-        clearReadOnly);
-    restoreReadOnly();
-    if (replaced == FileSystem::Replacement::Failed)
-        return unreadable ? RewriteOutcome::CopyFailed : RewriteOutcome::ReplaceFailed;
+    const Replaced replaced = ReplaceHostsFile(m_files, hostsPath, m_ending, [&](WritableFile& staging) {
+        return WriteSection(staging, rows);
+    });
+    if (replaced.replacement == FileSystem::Replacement::Failed)
+        return replaced.unreadable ? RewriteOutcome::CopyFailed : RewriteOutcome::ReplaceFailed;
 
     SettleRows(rows, model);
     // The statuses are stored before anything follows: what follows may wait on the network.
-    const bool stored = saving == StatusSaving::Skip || m_store.SaveNetworkStatuses(model);
+    const bool stored = saving == StatusSaving::Skip || m_store.SaveNetworkStatuses(model) == StoreOutcome::Saved;
     if (!m_followers.empty()) TellFollowers(rows, hostsBefore);
     return stored ? RewriteOutcome::Written : RewriteOutcome::NotStored;
 }

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/networks/NetworkRow.h"
+#include "platform/FileSystem.h"
 #include "platform/LineEnding.h"
 #include "platform/SystemPaths.h"
 
@@ -40,8 +42,8 @@ enum class StatusSaving { Store, Skip };
 // thread; one rewrite at a time per hosts file.
 class HostsRewrite {
 public:
-    // The name form of temporary files in the temporary folder: the section removal's copy,
-    // and those of older versions' rewrites, which the leftover sweep still takes away.
+    // The name form of the temporary files older versions' rewrites and section removals
+    // left in the temporary folder, which the leftover sweep still takes away.
     static constexpr const char* kTempPrefix = "ts_tmp_host_tshl_2021";
 
     HostsRewrite(FileSystem& files, NetworkStore& store, SystemPaths paths, LineEnding ending = kNativeLineEnding);
@@ -59,10 +61,21 @@ public:
     // Whether a row is to be blocked: its pending status, or its current one when no
     // change is pending.
     static bool RowIsBlocked(const std::string& status, const std::string& pending);
-    // A new, private file in `tempDir` with the rewrite's name form ("ts_tmp_host_tshl_2021"
-    // and a random number): a name that is taken (by a file or a planted link) is never
-    // opened, another one is tried. False when none could be made.
-    static bool CreateTempFile(FileSystem& files, const std::string& tempDir, std::string& tempPath);
+    // What replacing the hosts file came to.
+    struct Replaced {
+        FileSystem::Replacement replacement = FileSystem::Replacement::Failed;
+        // Failed because the hosts file could not be read (not because it could not be
+        // replaced).
+        bool unreadable = false;
+    };
+    // The one way every change writes the hosts file: the file without Hushline's sections
+    // (HostsSection::AppendHostsWithoutSection), then what `section` writes (nothing when
+    // it is empty), put in its place by FileSystem::ReplaceChangedContentWith, so that a
+    // crash at any step leaves the old file or the new one and identical content is not
+    // written at all. A read-only hosts file is made writable only just before it changes,
+    // and read-only again afterwards.
+    static Replaced ReplaceHostsFile(FileSystem& files, const std::string& hostsPath, LineEnding ending,
+                                     const std::function<bool(WritableFile&)>& section);
 
     // Who is told of each written hosts file, in this order (none by default). The
     // section's old host names are read before the write only while someone follows.

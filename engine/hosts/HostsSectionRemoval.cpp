@@ -3,11 +3,11 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/hosts/HostsRewrite.h"
 #include "engine/hosts/HostsSection.h"
-#include "engine/networks/MemoryNetworkRows.h"
 #include "engine/networks/NetworkModel.h"
 #include "engine/networks/NetworkRow.h"
 #include "engine/networks/NetworkRows.h"
@@ -23,12 +23,9 @@ namespace {
 // blocked goes with the section, as with an unblock of all of them.
 std::optional<BlockLocks::Lock> HeldByLock(NetworkStore& store, BlockLocks& locks) {
     auto model = std::make_unique<NetworkModel>();
-    model->InitCatalogue();
+    std::vector<NetworkRow> rows;
     // Unreadable, settings.db holds no lock that could be shown either.
-    if (!store.ReloadNetworks(*model)) return std::nullopt;
-    MemoryNetworkRows list;
-    RefreshStatusList(list, *model);
-    std::vector<NetworkRow> rows = NetworkRow::TakeAll(list);
+    if (!LoadStoredRows(store, *model, rows)) return std::nullopt;
     for (NetworkRow& row : rows) row.pending = kStatusNotBlocked;
     return locks.FirstRefused(rows);
 }
@@ -50,37 +47,34 @@ HostsSectionRemoval::Outcome HostsSectionRemoval::Remove(const SystemPaths& path
         outcome.result = Result::NothingToRemove;
         return outcome;
     }
-
-    std::string tempPath;
-    if (!HostsRewrite::CreateTempFile(files, paths.tempDir, tempPath)) {
+    // A file without a section is left alone, not even rewritten with the same bytes, and
+    // has no block that a lock could hold.
+    bool found = false;
+    const HostsSection::Read read =
+        HostsSection::ReadSectionLines(files, hostsPath, kNativeLineEnding, [](std::string_view) {}, found);
+    if (read == HostsSection::Read::Unreadable) {
         outcome.result = Result::CopyFailed;
         return outcome;
     }
-    std::string before;
-    std::string after;
-    if (!HostsSection::CopyHostsWithoutSection(files, hostsPath, tempPath) || !files.ReadAll(hostsPath, before) ||
-        !files.ReadAll(tempPath, after)) {
-        files.Remove(tempPath);
-        outcome.result = Result::CopyFailed;
-        return outcome;
-    }
-    // A file without a section is left alone, not even rewritten with the same bytes.
-    if (before == after) {
-        files.Remove(tempPath);
+    if (read == HostsSection::Read::NotFound || !found) {
         outcome.result = Result::NothingToRemove;
         return outcome;
     }
     if (locks != nullptr) {
         outcome.lock = HeldByLock(store, *locks);
         if (outcome.lock) {
-            files.Remove(tempPath);
             outcome.result = Result::Locked;
             return outcome;
         }
     }
-    const bool replaced = files.ReplaceContent(tempPath, hostsPath);
-    files.Remove(tempPath);
-    outcome.result = replaced ? Result::Removed : Result::ReplaceFailed;
+    const HostsRewrite::Replaced replaced = HostsRewrite::ReplaceHostsFile(files, hostsPath, kNativeLineEnding, nullptr);
+    switch (replaced.replacement) {
+        case FileSystem::Replacement::Replaced: outcome.result = Result::Removed; break;
+        case FileSystem::Replacement::Unchanged: outcome.result = Result::NothingToRemove; break;
+        case FileSystem::Replacement::Failed:
+            outcome.result = replaced.unreadable ? Result::CopyFailed : Result::ReplaceFailed;
+            break;
+    }
     return outcome;
 }
 

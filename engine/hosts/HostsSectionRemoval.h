@@ -13,9 +13,9 @@ class NetworkStore;
 
 // Takes Hushline's section (with the line break the rewrite wrote before it) out of the
 // hosts file and leaves every other byte as it was: the package's purge runs it, so that
-// uninstalling for good lifts every block. The file is written through a private
-// temporary copy without the section, then a crash-safe replacement, under the change
-// lock that every change holds. Taking the section out lifts every block in it, so a
+// uninstalling for good lifts every block. The file is written as every change writes it
+// (HostsRewrite::ReplaceHostsFile: a crash-safe replacement), under the change lock that
+// every change holds. Taking the section out lifts every block in it, so a
 // locked block refuses it as it refuses an unblock, unless the caller overrides the locks
 // (the purge and the uninstall, which must always work). settings.db is read for the
 // locks and never changed.
@@ -24,8 +24,8 @@ public:
     enum class Result {
         Removed,          // the section was there and the file has been replaced
         NothingToRemove,  // no section (or no hosts file): nothing was written
-        CopyFailed,       // the copy without the section could not be made; the file is as it was
-        ReplaceFailed,    // the copy was made but could not replace the hosts file
+        CopyFailed,       // the hosts file could not be read; it is as it was
+        ReplaceFailed,    // the file without the section could not replace the hosts file; it is as it was
         Busy,             // another change kept the lock (NetworkStore::LockChanges); nothing was touched
         Locked,           // a locked block holds a network of the section (see `lock`); nothing was touched
     };
@@ -37,10 +37,10 @@ public:
     // overridden: only the package's purge and the MSI's uninstall override them.
     enum class Locks { Heeded, Overridden };
 
-    // Uses paths.hostsFile and paths.tempDir, and the store's change lock. With locks
-    // given, a network stored as blocked that a lock holds now refuses the removal
-    // (Locked); without, the section goes whatever holds it. The temporary copy is gone
-    // afterwards whatever the outcome.
+    // Uses paths.hostsFile and the store's change lock. With locks given, a network stored
+    // as blocked that a lock holds now refuses the removal (Locked); without, the section
+    // goes whatever holds it. The staging copy beside the hosts file is gone afterwards
+    // whatever the outcome.
     static Outcome Remove(const SystemPaths& paths, FileSystem& files, NetworkStore& store, BlockLocks* locks);
 };
 

@@ -45,8 +45,9 @@ public:
     // cannot be read.
     virtual std::vector<std::string> UnloadedCustomNames() = 0;
 
-    // True when every status of the model was stored.
-    virtual bool SaveNetworkStatuses(const NetworkModel& model) = 0;
+    // Every status of the model stored: Saved, else why not (NotFound, NotOpened, or
+    // Failed when a statement failed; those before it stay stored).
+    virtual StoreOutcome SaveNetworkStatuses(const NetworkModel& model) = 0;
     // A new custom network with status 0; on Saved the model has it too.
     virtual StoreOutcome InsertCustomNetwork(NetworkModel& model, const std::string& name,
                                              const std::string& siteList) = 0;

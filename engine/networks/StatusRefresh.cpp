@@ -3,8 +3,10 @@
 
 #include <string>
 
+#include "engine/networks/MemoryNetworkRows.h"
 #include "engine/networks/NetworkModel.h"
 #include "engine/networks/NetworkRows.h"
+#include "engine/networks/NetworkStore.h"
 #include "engine/networks/TextUtil.h"
 
 namespace hushline {
@@ -32,6 +34,19 @@ void RefreshStatusList(NetworkRows& rows, const NetworkModel& model) {
         rows.SetCell(row, kColumnStatus, StatusText(model.customStatus[j]));
     }
     for (int row = 0; row < rows.RowCount(); ++row) SetSettledColors(rows, row);
+}
+
+std::vector<NetworkRow> RowsOfModel(const NetworkModel& model) {
+    MemoryNetworkRows list;
+    RefreshStatusList(list, model);
+    return NetworkRow::TakeAll(list);
+}
+
+bool LoadStoredRows(NetworkStore& store, NetworkModel& model, std::vector<NetworkRow>& rows) {
+    model.InitCatalogue();
+    if (!store.ReloadNetworks(model)) return false;
+    rows = RowsOfModel(model);
+    return true;
 }
 
 }  // namespace hushline

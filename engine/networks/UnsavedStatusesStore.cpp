@@ -39,10 +39,11 @@ bool UnsavedStatusesStore::ReloadNetworks(NetworkModel& model) {
 
 std::vector<std::string> UnsavedStatusesStore::UnloadedCustomNames() { return m_store.UnloadedCustomNames(); }
 
-bool UnsavedStatusesStore::SaveNetworkStatuses(const NetworkModel& model) {
-    if (m_store.SaveNetworkStatuses(model)) {
+StoreOutcome UnsavedStatusesStore::SaveNetworkStatuses(const NetworkModel& model) {
+    const StoreOutcome saved = m_store.SaveNetworkStatuses(model);
+    if (saved == StoreOutcome::Saved) {
         m_unsaved.Forget();
-        return true;
+        return saved;
     }
     std::unique_ptr<NetworkModel> stored = LastRead();
     // Nothing read before: the statuses a load gives are what settings.db is taken to hold.
@@ -52,7 +53,7 @@ bool UnsavedStatusesStore::SaveNetworkStatuses(const NetworkModel& model) {
         for (std::int32_t& status : stored->customStatus) status = 0;
     }
     m_unsaved.Remember(*stored, model);
-    return false;
+    return saved;
 }
 
 std::unique_ptr<NetworkModel> UnsavedStatusesStore::LastRead() {

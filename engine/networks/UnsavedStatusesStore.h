@@ -29,7 +29,7 @@ public:
     std::vector<std::string> UnloadedCustomNames() override;
     // A failure keeps the statuses that differ from what settings.db held at the last
     // read; a success forgets every kept one, since all were saved.
-    bool SaveNetworkStatuses(const NetworkModel& model) override;
+    StoreOutcome SaveNetworkStatuses(const NetworkModel& model) override;
     StoreOutcome InsertCustomNetwork(NetworkModel& model, const std::string& name,
                                      const std::string& siteList) override;
     StoreOutcome UpdateCustomNetwork(NetworkModel& model, const std::string& newName,

@@ -193,7 +193,7 @@ TEST(UnsavedStatusesStore, WhatASaveCouldNotStoreComesBackWithEveryRead) {
     model->builtinStatus[2] = 1;  // Facebook
     model->customStatus[0] = 1;   // Forum
     store.savesSucceed = false;
-    EXPECT_FALSE(layer.SaveNetworkStatuses(*model));
+    EXPECT_EQ(layer.SaveNetworkStatuses(*model), StoreOutcome::Failed) << "the store's own answer";
 
     auto read = ModelWith({});
     ASSERT_TRUE(layer.ReloadNetworks(*read));
@@ -202,7 +202,7 @@ TEST(UnsavedStatusesStore, WhatASaveCouldNotStoreComesBackWithEveryRead) {
     EXPECT_EQ(read->customStatus[1], 0) << "Chat was saved as it was";
 
     store.savesSucceed = true;
-    EXPECT_TRUE(layer.SaveNetworkStatuses(*read));
+    EXPECT_EQ(layer.SaveNetworkStatuses(*read), StoreOutcome::Saved);
     ASSERT_TRUE(layer.ReloadNetworks(*read));
     EXPECT_EQ(read->builtinStatus[2], 0) << "saved, so settings.db is what a read gives again";
 }

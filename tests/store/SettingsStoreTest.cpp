@@ -134,7 +134,7 @@ protected:
         EXPECT_EQ(of.DeleteCustomNetwork(*model, existing), expected);
         EXPECT_EQ(of.SaveLoginPassword(*model, "new password"), expected);
         model->builtinStatus[0] = 1;
-        EXPECT_FALSE(of.SaveNetworkStatuses(*model));
+        EXPECT_EQ(of.SaveNetworkStatuses(*model), expected);
         model->builtinStatus[0] = before->builtinStatus[0];
 
         ExpectSameModel(*model, *before);
@@ -308,7 +308,7 @@ TEST_F(StoreSettings, BuiltinWithoutRowGetsOneWhenItsStatusIsSaved) {
 
     loaded->builtinStatus[17] = 1;
     loaded->builtinStatus[18] = 1;
-    EXPECT_TRUE(store.SaveNetworkStatuses(*loaded));
+    EXPECT_EQ(store.SaveNetworkStatuses(*loaded), StoreOutcome::Saved);
     EXPECT_EQ(One(path, "SELECT ValueType || ' ' || ValueInt FROM Settings WHERE Name = 'Tinder'"), "1 1");
     EXPECT_EQ(One(path, "SELECT ValueInt FROM Settings WHERE Name = 'Snapchat'"), "1");
     EXPECT_EQ(One(path, "SELECT count(*) FROM Settings"), "31");
@@ -328,7 +328,7 @@ TEST_F(StoreSettings, StatusesAreSavedInOneTransactionThatKeepsWhatRanBeforeAFai
                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     for (std::int32_t& status : model->builtinStatus) status = 1;
     for (std::uint32_t j = 0; j < model->customCount; ++j) model->customStatus[j] = 1;
-    EXPECT_FALSE(store.SaveNetworkStatuses(*model));
+    EXPECT_EQ(store.SaveNetworkStatuses(*model), StoreOutcome::Failed);
     EXPECT_EQ(One(path, "SELECT count(*) FROM Settings WHERE ValueType = 1 AND ValueInt = 1"), "30");
     EXPECT_EQ(One(path, "SELECT Status FROM CustomSites WHERE Name = 'Site'"), "1");
     EXPECT_EQ(One(path, "SELECT Status FROM CustomSites WHERE Name = 'Other'"), "0");
@@ -422,7 +422,7 @@ TEST_F(StoreSettings, AFileOnAReadOnlyFileSystemLoadsAndRefusesWrites) {
         auto loaded = FreshModel();
         const bool loadedSite = store.LoadSettings(*loaded) == Load::Loaded && loaded->customCount == 1;
         const bool insertFails = store.InsertCustomNetwork(*loaded, "New", "new.com") == StoreOutcome::Failed;
-        const bool statusFails = !store.SaveNetworkStatuses(*loaded);
+        const bool statusFails = store.SaveNetworkStatuses(*loaded) == StoreOutcome::Failed;
         _exit(loadedSite && insertFails && statusFails ? 0 : 1);
     }
     int status = 0;
@@ -480,7 +480,7 @@ TEST_F(StoreSettings, UpdateKeepsStatusAndPosition) {
     ASSERT_EQ(store.InsertCustomNetwork(*model, "First", "first.com"), StoreOutcome::Saved);
     ASSERT_EQ(store.InsertCustomNetwork(*model, "Second", "second.com"), StoreOutcome::Saved);
     model->SetCustomStatus("Second", 1);
-    ASSERT_TRUE(store.SaveNetworkStatuses(*model));
+    ASSERT_EQ(store.SaveNetworkStatuses(*model), StoreOutcome::Saved);
 
     ASSERT_EQ(store.UpdateCustomNetwork(*model, "Later", "later.com,later.net", "Second"), StoreOutcome::Saved);
     const Rows expected = {{"First", "0", "first.com"}, {"Later", "1", "later.com,later.net"}};
@@ -538,7 +538,7 @@ TEST_F(StoreSettings, SaveNetworkStatusesWritesEveryStatusOfTheModel) {
         model->builtinStatus[29] = pass.value;
         model->SetCustomStatus("A", pass.value);
         model->SetCustomStatus("_", pass.value);
-        ASSERT_TRUE(store.SaveNetworkStatuses(*model));
+        ASSERT_EQ(store.SaveNetworkStatuses(*model), StoreOutcome::Saved);
 
         const std::string v = std::to_string(pass.value);
         EXPECT_EQ(One(path, "SELECT ValueInt FROM Settings WHERE Name = 'FACEBOOK'"), v);
@@ -701,7 +701,7 @@ TEST_F(StoreSettings, AKeptConnectionSeesEveryWriteSinceItsLastLoad) {
         EXPECT_EQ(reloaded->builtinStatus[1], 1);
 
         reloaded->builtinStatus[2] = 1;
-        ASSERT_TRUE(kept.SaveNetworkStatuses(*reloaded));
+        ASSERT_EQ(kept.SaveNetworkStatuses(*reloaded), StoreOutcome::Saved);
         ASSERT_EQ(kept.InsertCustomNetwork(*reloaded, "Site", "site.com"), StoreOutcome::Saved);
         auto afterOwnWrites = FreshModel();
         ASSERT_TRUE(kept.ReloadNetworks(*afterOwnWrites));
@@ -738,7 +738,7 @@ TEST_F(StoreSettings, AKeptConnectionFollowsTheFileToWhateverTakesItsPlace) {
         std::filesystem::remove(path);
         EXPECT_FALSE(kept.ReloadNetworks(*reloaded));
         reloaded->builtinStatus[2] = 1;
-        EXPECT_FALSE(kept.SaveNetworkStatuses(*reloaded)) << "saved into a file nobody can open";
+        EXPECT_EQ(kept.SaveNetworkStatuses(*reloaded), StoreOutcome::NotFound) << "saved into a file nobody can open";
         EXPECT_EQ(kept.InsertCustomNetwork(*reloaded, "Site", "site.com"), StoreOutcome::NotFound);
         EXPECT_FALSE(std::filesystem::exists(path));
     }
@@ -834,7 +834,7 @@ TEST_F(StoreSettings, RunAsRootASettingsFolderOthersMayWriteIsNeitherReadNorWrit
         ASSERT_EQ(before.LoadSettings(*stored), Load::Created);
         ASSERT_EQ(before.InsertCustomNetwork(*stored, "Site", "site.com"), StoreOutcome::Saved);
         stored->builtinStatus[0] = 1;
-        ASSERT_TRUE(before.SaveNetworkStatuses(*stored));
+        ASSERT_EQ(before.SaveNetworkStatuses(*stored), StoreOutcome::Saved);
     }
     const struct {
         const char* label;

@@ -27,9 +27,9 @@ bool FakeNetworkStore::ReloadNetworks(NetworkModel& model) {
 
 std::vector<std::string> FakeNetworkStore::UnloadedCustomNames() { return unloaded; }
 
-bool FakeNetworkStore::SaveNetworkStatuses(const NetworkModel&) {
+StoreOutcome FakeNetworkStore::SaveNetworkStatuses(const NetworkModel&) {
     ++saves;
-    return savesSucceed;
+    return savesSucceed ? StoreOutcome::Saved : StoreOutcome::Failed;
 }
 
 StoreOutcome FakeNetworkStore::InsertCustomNetwork(NetworkModel& model, const std::string& name,

@@ -25,7 +25,8 @@ public:
     bool ReloadNetworks(NetworkModel& model) override;
     // Gives `unloaded`.
     std::vector<std::string> UnloadedCustomNames() override;
-    bool SaveNetworkStatuses(const NetworkModel& model) override;
+    // Counts the save; Saved, or Failed when `savesSucceed` is off.
+    StoreOutcome SaveNetworkStatuses(const NetworkModel& model) override;
     StoreOutcome InsertCustomNetwork(NetworkModel& model, const std::string& name,
                                      const std::string& siteList) override;
     // On success the timetable in memory follows the rename or the removal, as settings.db's does.

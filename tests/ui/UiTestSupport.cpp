@@ -62,7 +62,7 @@ void PrepareSettings(const SystemPaths& paths, const std::vector<std::string>& b
         ASSERT_GE(index, 0) << name;
         model->builtinStatus[index] = 1;
     }
-    ASSERT_TRUE(store.SaveNetworkStatuses(*model));
+    ASSERT_EQ(store.SaveNetworkStatuses(*model), StoreOutcome::Saved);
 }
 
 int StoredStatus(const std::string& settingsFile, const std::string& name) {

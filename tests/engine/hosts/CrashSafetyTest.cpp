@@ -7,12 +7,14 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/hosts/HostsRewrite.h"
+#include "engine/hosts/HostsSectionRemoval.h"
 #include "engine/networks/MemoryNetworkRows.h"
 #include "engine/networks/NetworkModel.h"
 #include "engine/networks/StatusRefresh.h"
@@ -61,9 +63,12 @@ void ExpectTheNextRewriteCleansUp(const test::TempDir& dir, const std::string& a
     EXPECT_TRUE(std::filesystem::is_empty(paths.tempDir));
 }
 
-// A rewrite killed at each step of the replacement: up to the rename the hosts file is
-// the old one, from the rename on the new one, and never anything in between.
-TEST(CrashSafety, ARewriteKilledAtEachStepLeavesTheOldOrTheNewFileWhole) {
+// A change killed at each step of the replacement: up to the rename the hosts file is the
+// old one, from the rename on the new one, and never anything in between. `change` runs
+// in a child on the file system that kills it.
+void ExpectAKillAtEachStepLeavesTheOldOrTheNewFile(const test::TempDir& dir, const std::string& before,
+                                                    const std::string& after, const std::string& rewritten,
+                                                    const std::function<bool(FileSystem&)>& change) {
     using Step = test::FaultyFileSystem::Step;
     const struct {
         const char* what;
@@ -76,14 +81,7 @@ TEST(CrashSafety, ARewriteKilledAtEachStepLeavesTheOldOrTheNewFileWhole) {
         {"right after the rename", Step::Renamed, true},
         {"after the folder's sync", Step::DirectorySynced, true},
     };
-    test::TempDir dir;
     const SystemPaths paths = dir.Paths();
-    const std::string before = RealisticHosts();
-    test::WriteBytes(paths.hostsFile, before);
-    ASSERT_TRUE(RewriteEverything(paths));
-    const std::string after = test::ReadBytes(paths.hostsFile);
-    ASSERT_NE(after, before);
-
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         test::WriteBytes(paths.hostsFile, before);
@@ -94,16 +92,44 @@ TEST(CrashSafety, ARewriteKilledAtEachStepLeavesTheOldOrTheNewFileWhole) {
             files.OnStep([&c](Step step) {
                 if (step == c.step) kill(getpid(), SIGKILL);
             });
-            _exit(RewriteEverything(paths, files) ? 0 : 1);
+            _exit(change(files) ? 0 : 1);
         }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the rewrite never reached the step";
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the change never reached the step";
         const std::string now = test::ReadBytes(paths.hostsFile);
         EXPECT_EQ(now == after, c.replaced) << now.size() << " bytes";
         EXPECT_TRUE(now == before || now == after) << now.size() << " bytes";
-        ExpectTheNextRewriteCleansUp(dir, after);
+        ExpectTheNextRewriteCleansUp(dir, rewritten);
     }
+}
+
+TEST(CrashSafety, ARewriteKilledAtEachStepLeavesTheOldOrTheNewFileWhole) {
+    test::TempDir dir;
+    const SystemPaths paths = dir.Paths();
+    const std::string before = RealisticHosts();
+    test::WriteBytes(paths.hostsFile, before);
+    ASSERT_TRUE(RewriteEverything(paths));
+    const std::string after = test::ReadBytes(paths.hostsFile);
+    ASSERT_NE(after, before);
+    ExpectAKillAtEachStepLeavesTheOldOrTheNewFile(dir, before, after, after,
+                                                  [&](FileSystem& files) { return RewriteEverything(paths, files); });
+}
+
+// Taking the section out is replaced the same way: killed at any step, the hosts file
+// still has its whole section or none of it.
+TEST(CrashSafety, ASectionRemovalKilledAtEachStepLeavesTheOldOrTheNewFileWhole) {
+    test::TempDir dir;
+    const SystemPaths paths = dir.Paths();
+    const std::string without = RealisticHosts();
+    test::WriteBytes(paths.hostsFile, without);
+    ASSERT_TRUE(RewriteEverything(paths));
+    const std::string with = test::ReadBytes(paths.hostsFile);
+    ASSERT_NE(with, without);
+    ExpectAKillAtEachStepLeavesTheOldOrTheNewFile(dir, with, without, with, [&](FileSystem& files) {
+        test::FakeNetworkStore store;
+        return HostsSectionRemoval::Remove(paths, files, store, nullptr).result == HostsSectionRemoval::Result::Removed;
+    });
 }
 
 // A rewrite killed at a random moment leaves the hosts file either as it was or as the

@@ -120,8 +120,8 @@ TEST(FaultInjection, AReadOnlyFileSystemFailsTheReplacementAndLeavesTheHostsFile
 }
 
 // Every name a temporary file could take is occupied by a link to a file worth
-// protecting. The rewrite makes no temporary file and follows none of them; the section
-// removal, which does make one, gives up (the copy could not be made) and follows none.
+// protecting. Neither the rewrite nor the section removal makes a temporary file there,
+// and neither follows any of them.
 TEST(FaultInjection, LinksAtEveryTemporaryNameAreNeverFollowed) {
     test::TempDir dir;
     const SystemPaths paths = dir.Paths();
@@ -136,9 +136,9 @@ TEST(FaultInjection, LinksAtEveryTemporaryNameAreNeverFollowed) {
     EXPECT_NE(blocked.find("0.0.0.0 www.facebook.com"), std::string::npos);
     test::FakeNetworkStore store;
     EXPECT_EQ(HostsSectionRemoval::Remove(paths, FileSystem::Default(), store, nullptr).result,
-              HostsSectionRemoval::Result::CopyFailed);
+              HostsSectionRemoval::Result::Removed);
     EXPECT_EQ(test::ReadBytes(victim), "precious\n");
-    EXPECT_EQ(test::ReadBytes(paths.hostsFile), blocked);
+    EXPECT_EQ(test::ReadBytes(paths.hostsFile), "127.0.0.1 localhost\n");
     for (const auto& entry : fs::directory_iterator(paths.tempDir)) ASSERT_TRUE(fs::is_symlink(entry.symlink_status()));
 }
 

@@ -12,6 +12,7 @@
 #include "engine/networks/NetworkModel.h"
 #include "platform/FileSystem.h"
 #include "tests/support/FakeNetworkStore.h"
+#include "tests/support/FaultyFileSystem.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ZoneClock.h"
@@ -94,14 +95,51 @@ TEST_F(SectionRemoval, AMissingHostsFileHasNothingToRemove) {
     EXPECT_FALSE(std::filesystem::exists(dir.File("hosts")));
 }
 
-TEST_F(SectionRemoval, WithoutATemporaryFolderTheFileStaysAsItWas) {
-    const std::string content = "a\n" + Section();
-    WriteBytes(dir.File("hosts"), content);
+// The removal stages its copy beside the hosts file, as every rewrite does: the temporary
+// folder plays no part, and nothing is left beside the file either.
+TEST_F(SectionRemoval, NeedsNoTemporaryFolderAndLeavesNothingBesideTheFile) {
+    WriteBytes(dir.File("hosts"), "a\n" + Section());
     SystemPaths paths = dir.Paths();
     paths.tempDir = dir.File("missing/");
     EXPECT_EQ(HostsSectionRemoval::Remove(paths, FileSystem::Default(), store, nullptr).result,
-              HostsSectionRemoval::Result::CopyFailed);
-    EXPECT_EQ(Hosts(), content);
+              HostsSectionRemoval::Result::Removed);
+    EXPECT_EQ(Hosts(), "a\n");
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "hosts" || name == "tmp") << name;
+    }
+}
+
+// What the removal says when the file cannot be read or replaced, and that the file is
+// then as it was.
+TEST_F(SectionRemoval, AFileThatCannotBeReadOrReplacedStaysAsItWas) {
+    const std::string content = "a\n" + Section();
+    struct Case {
+        const char* what;
+        void (*arrange)(test::FaultyFileSystem& files, const std::string& hosts);
+        HostsSectionRemoval::Result result;
+    };
+    const Case cases[] = {
+        {"unreadable",
+         [](test::FaultyFileSystem& files, const std::string& hosts) {
+             files.FailOpen([hosts](const std::string& path) { return path == hosts; });
+         },
+         HostsSectionRemoval::Result::CopyFailed},
+        {"neither renamed over nor written in place",
+         [](test::FaultyFileSystem& files, const std::string&) {
+             files.FailRename();
+             files.FailOverwriteInPlace();
+         },
+         HostsSectionRemoval::Result::ReplaceFailed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(dir.File("hosts"), content);
+        test::FaultyFileSystem files;
+        c.arrange(files, dir.File("hosts"));
+        EXPECT_EQ(HostsSectionRemoval::Remove(dir.Paths(), files, store, nullptr).result, c.result);
+        EXPECT_EQ(Hosts(), content);
+    }
 }
 
 // The purge is a change like any other: while another window or command holds the change
