@@ -84,10 +84,10 @@ int ScheduleCommands::TimerHint(TimerState timer) {
 
 int ScheduleCommands::Added(const ScheduleOutcome& outcome) {
     // A stored entry is shown even when blocking its networks now failed.
-    if (outcome.entry.id != 0) PrintEntry(outcome.entry.id);
+    if (outcome.EntryStored()) PrintEntry(outcome.entry.id);
     const int said = CliOutput::Say(OutcomeMessages::ForSchedule(outcome), m_err);
     if (outcome.timer == TimerState::EnableFailed || outcome.timer == TimerState::DisableFailed) SayWhy();
-    if (outcome.entry.id == 0) return said;
+    if (!outcome.EntryStored()) return said;
     return TimerHint(outcome.timer) == kExitSuccess ? said : kExitFailure;
 }
 

@@ -75,7 +75,9 @@ Messages CustomRefusal(const CustomNetworkOutcome& outcome, const std::string& n
 
 Messages OutcomeMessages::ForLoad(LoadOutcome outcome, const std::string& openToOthers) {
     switch (outcome) {
+        // A file that holds no settings starts the defaults as quietly as a new one.
         case LoadOutcome::Loaded:
+        case LoadOutcome::NothingRead:
         case LoadOutcome::Created: return {};
         case LoadOutcome::CreateFailed: return {{kMessageStoreCreateFailed, Severity::Warning}};
         case LoadOutcome::OpenFailed: return {{kMessageStoreOpenAtStart, Severity::Warning}};
@@ -190,7 +192,8 @@ Messages OutcomeMessages::ForSchedule(const ScheduleOutcome& outcome) {
                                 Severity::Warning});
             break;
         case Result::StoreFailed: messages = StoreRefusal(outcome.store, kMessageScheduleStoreFailed); break;
-        case Result::RewriteFailed: messages = RewriteFailure(outcome.rewrite); break;
+        case Result::RewriteFailed:
+        case Result::StoredNotApplied: messages = RewriteFailure(outcome.rewrite); break;
         case Result::Busy: messages.push_back({kMessageChangeLocked, Severity::Warning}); break;
     }
     if (outcome.timer == TimerState::EnableFailed || outcome.timer == TimerState::DisableFailed)

@@ -273,7 +273,7 @@ std::vector<std::string> SettingsStore::UnloadedCustomNames() {
 LoadOutcome SettingsStore::LoadSettings(NetworkModel& model) {
     bool complete = false;
     const LoadOutcome outcome = Load(model, complete);
-    if (outcome == LoadOutcome::Loaded) {
+    if (outcome == LoadOutcome::Loaded || outcome == LoadOutcome::NothingRead) {
         // Older versions left it readable by all (less the umask): it becomes its owner's
         // alone. Where this process may not change it, it stays as it is.
         m_files.RestrictToOwner(m_path);
@@ -299,7 +299,7 @@ LoadOutcome SettingsStore::Load(NetworkModel& model, bool& complete) {
     bool settingsRead = false;
     {
         SqlStatement select(db, "SELECT * FROM Settings");
-        if (!select.Prepared()) return LoadOutcome::Loaded;
+        if (!select.Prepared()) return LoadOutcome::NothingRead;
         int step = SQLITE_ROW;
         while ((step = select.Step()) == SQLITE_ROW) {
             const std::string name = select.Text(0);

@@ -158,7 +158,11 @@ ScheduleOutcome ScheduleChange::Store(ScheduleEntry entry, bool timed) {
         return outcome;
     }
     outcome.entry = entry;
-    if (blockNow && !timed) BlockNamed(entry, rows, *model, outcome);
+    if (timed || blockNow) {
+        // A timed block's failed save of the statuses comes to this point too.
+        const bool blocked = timed ? outcome.rewrite == RewriteOutcome::Written : BlockNamed(entry, rows, *model, outcome);
+        if (!blocked) outcome.result = ScheduleOutcome::Result::StoredNotApplied;
+    }
     outcome.timer = SwitchTimer(true);
     return outcome;
 }

@@ -41,7 +41,11 @@ struct ScheduleOutcome {
         NeverEnds,       // a locked entry would hold `lock.network` without end: nothing was stored
         EntryLocked,     // Remove: the entry holds its networks locked (see `lock`): nothing was changed
         StoreFailed,     // settings.db refused the change (see `store`)
-        RewriteFailed,   // the hosts file could not be rewritten (see `rewrite`)
+        RewriteFailed,   // the hosts file could not be rewritten (see `rewrite`): nothing was stored
+        // Add and BlockUntil: the entry is stored (see `entry`), but blocking its networks
+        // now failed (see `rewrite`; NotStored: the hosts file blocks them, but settings.db
+        // kept the old statuses).
+        StoredNotApplied,
         Busy,            // another change kept the change lock: nothing was done
     };
 
@@ -56,6 +60,9 @@ struct ScheduleOutcome {
     std::vector<std::string> blocked;
     std::vector<std::string> unblocked;
     TimerState timer = TimerState::Untouched;
+
+    // Add and BlockUntil: whether the entry is stored now, whatever came after it.
+    bool EntryStored() const { return result == Result::Done || result == Result::StoredNotApplied; }
 };
 
 // The changes of the timetable and the timed blocks, for the command line (and the

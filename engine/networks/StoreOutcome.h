@@ -7,6 +7,9 @@ namespace hushline {
 // the model holds what was read, the rest its defaults.
 enum class LoadOutcome {
     Loaded,        // the file was read
+    // The file opened, but holds no table of settings to read (an empty file, one that is
+    // no database): the model keeps its defaults, and nothing will be stored in it.
+    NothingRead,
     Created,       // there was no file; a new one holds the defaults
     CreateFailed,  // there was no file, and none could be made
     OpenFailed,    // the file is there but could not be opened

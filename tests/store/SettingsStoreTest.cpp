@@ -367,7 +367,7 @@ TEST_F(StoreSettings, EmptyFileLoadsDefaultsSilentlyAndRefusesWrites) {
     test::WriteBytes(path, "");
     model->AddCustom("Site", "site.com", 0);
     auto loaded = FreshModel();
-    EXPECT_EQ(store.LoadSettings(*loaded), Load::Loaded);
+    EXPECT_EQ(store.LoadSettings(*loaded), Load::NothingRead) << "nothing was there to read";
     ExpectDefaults(*loaded);
 
     ExpectEveryWriteFails(StoreOutcome::Failed);
@@ -383,13 +383,15 @@ TEST_F(StoreSettings, ForeignFilesLoadDefaultsSilentlyAndRefuseWrites) {
     const struct {
         const char* name;
         std::function<void()> make;
+        // A table of settings was there to read, however little of it was of use.
+        Load outcome;
     } cases[] = {
-        {"random bytes", [&] { test::WriteBytes(path, noise); }},
+        {"random bytes", [&] { test::WriteBytes(path, noise); }, Load::NothingRead},
         {"another schema", [&] {
              test::WriteBytes(path, "");
              Exec(path, "CREATE TABLE Settings(Name TEXT); INSERT INTO Settings VALUES ('Facebook');"
                         "CREATE TABLE Other(x)");
-         }},
+         }, Load::Loaded},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -399,7 +401,7 @@ TEST_F(StoreSettings, ForeignFilesLoadDefaultsSilentlyAndRefuseWrites) {
         model = FreshModel();
         model->AddCustom("Site", "site.com", 0);
         auto loaded = FreshModel();
-        EXPECT_EQ(store.LoadSettings(*loaded), Load::Loaded);
+        EXPECT_EQ(store.LoadSettings(*loaded), c.outcome);
         ExpectDefaults(*loaded);
         ExpectEveryWriteFails(StoreOutcome::Failed);
         EXPECT_TRUE(test::ReadBytes(path) == bytes);

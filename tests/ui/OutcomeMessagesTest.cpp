@@ -175,6 +175,8 @@ TEST(OutcomeMessages, TheRulesOfTheTable) {
         Messages messages;
         Messages expected;
     } cases[] = {
+        {"a settings file that held nothing to read starts as quietly as a new one",
+         OutcomeMessages::ForLoad(LoadOutcome::NothingRead), OutcomeMessages::ForLoad(LoadOutcome::Loaded)},
         {"a written block change is confirmed", OutcomeMessages::ForBlockChange(RewriteOutcome::Written),
          {{kMessageBlockSuccess, Severity::Information}}},
         {"a rewrite after the Settings window is not", OutcomeMessages::ForReapply(RewriteOutcome::Written), {}},

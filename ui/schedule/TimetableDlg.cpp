@@ -191,7 +191,7 @@ void TimetableDlg::OnAdd() {
 
 void TimetableDlg::ShowAdded(const ScheduleOutcome& outcome) {
     WindowMessages::Show(m_messages, OutcomeMessages::ForSchedule(outcome));
-    if (outcome.entry.id == 0) return;
+    if (!outcome.EntryStored()) return;
     m_bChanged = true;
     FillEntries();
     for (int row = 0; row < m_list->RowCount(); ++row) {

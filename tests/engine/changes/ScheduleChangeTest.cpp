@@ -147,6 +147,52 @@ TEST_F(Schedule, AnEntryAddedInsideItsWindowBlocksAtOnceAndSwitchesTheTimerOn) {
     EXPECT_EQ(runner.ran[0].environment, (std::vector<std::string>{"PATH=/usr/sbin:/usr/bin:/sbin:/bin", "LC_ALL=C"}));
 }
 
+// An entry kept although blocking its networks then failed says so, apart from a change
+// that stored nothing: the front ends show a stored entry whatever came after it.
+TEST_F(Schedule, AnEntryStoredWhoseBlockFailedSaysItIsStored) {
+    enum class Fault { StatusesRefused, HostsMissing };
+    const struct {
+        const char* what;
+        bool timed;
+        Fault fault;
+        Result result;
+        RewriteOutcome rewrite;
+        std::size_t storedEntries;
+    } cases[] = {
+        {"weekly, statuses refused", false, Fault::StatusesRefused, Result::StoredNotApplied, RewriteOutcome::NotStored, 1},
+        {"timed, statuses refused", true, Fault::StatusesRefused, Result::StoredNotApplied, RewriteOutcome::NotStored, 1},
+        {"weekly, no hosts file", false, Fault::HostsMissing, Result::StoredNotApplied, RewriteOutcome::HostsNotFound, 1},
+        // A timed block is a block first: without it, nothing is kept.
+        {"timed, no hosts file", true, Fault::HostsMissing, Result::RewriteFailed, RewriteOutcome::HostsNotFound, 0},
+    };
+    clock.Set(Berlin(14, 10, 0));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec(paths.settingsFile, "DROP TABLE IF EXISTS Schedule");
+        WriteBytes(paths.hostsFile, kUserLines);
+        if (c.fault == Fault::StatusesRefused)
+            Exec(paths.settingsFile, "CREATE TRIGGER refuse BEFORE UPDATE ON Settings "
+                                     "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        else
+            std::filesystem::remove(paths.hostsFile);
+        ScheduleEntry entry = Entry({"facebook"}, kWeekdays, 540, 1020);
+        entry.until = Berlin(14, 12, 0);
+        const ScheduleOutcome outcome = c.timed ? change.BlockUntil(entry) : change.Add(entry);
+        EXPECT_EQ(outcome.result, c.result);
+        EXPECT_EQ(outcome.rewrite, c.rewrite);
+        EXPECT_EQ(outcome.EntryStored(), c.storedEntries == 1);
+        EXPECT_EQ(Stored().size(), c.storedEntries);
+        if (c.storedEntries == 1) {
+            EXPECT_EQ(outcome.entry.id, Stored().front().id);
+        }
+        EXPECT_FALSE(Blocked("Facebook")) << "settings.db kept the old status";
+        if (c.fault == Fault::StatusesRefused) {
+            EXPECT_TRUE(InHosts("www.facebook.com")) << "the hosts file blocks it all the same";
+            Exec(paths.settingsFile, "DROP TRIGGER refuse");
+        }
+    }
+}
+
 TEST_F(Schedule, OutsideItsWindowNothingChangesUntilItsStart) {
     ASSERT_EQ(change.Add(Entry({"Facebook"}, kWeekdays, 540, 1020)).result, Result::Done);
     EXPECT_FALSE(Blocked("Facebook"));
