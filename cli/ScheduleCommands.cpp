@@ -125,8 +125,8 @@ int ScheduleCommands::BlockUntil(const CommandLine& line) {
 
 int ScheduleCommands::List() {
     std::vector<ScheduleChange::Listed> listed;
-    if (!m_actions.ListSchedule(listed))
-        return CliOutput::Say(OutcomeMessages::ForLoad(LoadOutcome::OpenFailed), m_err);
+    if (const ReadOutcome read = m_actions.ListSchedule(listed); read != ReadOutcome::Read)
+        return CliOutput::Say(OutcomeMessages::ForRead(read), m_err);
     for (const ScheduleChange::Listed& item : listed) m_out << ListLine(item) << '\n';
     m_out.flush();
     return m_out ? kExitSuccess : kExitFailure;
@@ -151,8 +151,8 @@ int ScheduleCommands::Run() {
 
 int ScheduleCommands::StatusAsJson(const NetworkRows& rows) {
     std::string json;
-    if (!m_actions.StatusJson(rows, json))
-        return CliOutput::Say(OutcomeMessages::ForLoad(LoadOutcome::OpenFailed), m_err);
+    if (const ReadOutcome read = m_actions.StatusJson(rows, json); read != ReadOutcome::Read)
+        return CliOutput::Say(OutcomeMessages::ForRead(read), m_err);
     m_out << json << std::flush;
     return m_out ? kExitSuccess : kExitFailure;
 }

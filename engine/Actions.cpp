@@ -66,7 +66,11 @@ LoadOutcome Actions::Load(NetworkModel& model) {
     return m_store.LoadSettings(model);
 }
 
-bool Actions::Reload(NetworkModel& model) { return m_store.ReloadNetworks(model); }
+namespace {
+ReadOutcome ReadIf(bool read) { return read ? ReadOutcome::Read : ReadOutcome::Unreadable; }
+}  // namespace
+
+ReadOutcome Actions::Reload(NetworkModel& model) { return ReadIf(m_store.ReloadNetworks(model)); }
 
 bool Actions::LoginAccepts(std::string_view storedPassword, std::string_view entry) {
     return entry.size() <= kTextBytes && entry == CutToBytes(storedPassword, kTextBytes);
@@ -178,28 +182,30 @@ ScheduleOutcome Actions::RunSchedule() {
     return Schedule().Run();
 }
 
-bool Actions::ListSchedule(std::vector<ScheduleChange::Listed>& listed) { return Schedule().List(listed); }
+ReadOutcome Actions::ListSchedule(std::vector<ScheduleChange::Listed>& listed) {
+    return ReadIf(Schedule().List(listed));
+}
 
-bool Actions::StatusJson(const NetworkRows& rows, std::string& json) {
+ReadOutcome Actions::StatusJson(const NetworkRows& rows, std::string& json) {
     std::vector<ScheduleEntry> entries;
-    if (!m_store.Schedule().LoadSchedule(entries)) return false;
+    if (!m_store.Schedule().LoadSchedule(entries)) return ReadOutcome::Unreadable;
     const LocalCalendar calendar(m_clock);
     const Timetable timetable(std::move(entries), calendar);
     json = StatusJson::Render(rows, timetable, calendar, m_clock.Now());
-    return true;
+    return ReadOutcome::Read;
 }
 
-bool Actions::ScheduleHolds(const NetworkRows& rows, std::vector<Timetable::Hold>& holds) {
+ReadOutcome Actions::ScheduleHolds(const NetworkRows& rows, std::vector<Timetable::Hold>& holds) {
     holds.clear();
     std::vector<ScheduleEntry> entries;
-    if (!m_store.Schedule().LoadSchedule(entries)) return false;
+    if (!m_store.Schedule().LoadSchedule(entries)) return ReadOutcome::Unreadable;
     const LocalCalendar calendar(m_clock);
     const Timetable timetable(std::move(entries), calendar);
     const std::int64_t now = m_clock.Now();
     holds.reserve(static_cast<std::size_t>(rows.RowCount()));
     for (int row = 0; row < rows.RowCount(); ++row)
         holds.push_back(timetable.HoldOf(rows.RowName(row), now, IsBlockedText(rows.Cell(row, kColumnStatus))));
-    return true;
+    return ReadOutcome::Read;
 }
 
 JobSwitch Actions::SwitchJobsOn() {

@@ -82,9 +82,9 @@ public:
     // (NetworkStore::OpenToOthers); every action then refuses. Empty otherwise. A front
     // end asks before its first action and tells the user (OutcomeMessages::ForLoad).
     std::string SettingsOpenToOthers() { return m_store.OpenToOthers(); }
-    // The stored state anew, for a front end that follows changes made elsewhere. False,
-    // with the model as it was, when settings.db cannot be read.
-    bool Reload(NetworkModel& model);
+    // The stored state anew, for a front end that follows changes made elsewhere.
+    // Unreadable, with the model as it was, when settings.db cannot be read.
+    ReadOutcome Reload(NetworkModel& model);
     // The login gate: whether `entry` is the stored password. Both are held in 1000-byte
     // buffers: the stored one is read as the buffer takes it, and a longer entry is
     // refused whole rather than cut, so that no longer text passes for the password it
@@ -151,13 +151,14 @@ public:
     ScheduleOutcome BlockUntil(const ScheduleEntry& entry);
     ScheduleOutcome RemoveFromSchedule(int id);
     ScheduleOutcome RunSchedule();
-    bool ListSchedule(std::vector<ScheduleChange::Listed>& listed);
+    // Unreadable, with `listed` empty, when settings.db cannot be read.
+    ReadOutcome ListSchedule(std::vector<ScheduleChange::Listed>& listed);
     // The network list as JSON, each network with its next scheduled change and its lock
-    // (StatusJson). False when the timetable cannot be read.
-    bool StatusJson(const NetworkRows& rows, std::string& json);
-    // What holds each row's network now (Timetable::HoldOf), in row order. False, with
-    // `holds` empty, when the timetable cannot be read.
-    bool ScheduleHolds(const NetworkRows& rows, std::vector<Timetable::Hold>& holds);
+    // (StatusJson). Unreadable when the timetable cannot be read.
+    ReadOutcome StatusJson(const NetworkRows& rows, std::string& json);
+    // What holds each row's network now (Timetable::HoldOf), in row order. Unreadable,
+    // with `holds` empty, when the timetable cannot be read.
+    ReadOutcome ScheduleHolds(const NetworkRows& rows, std::vector<Timetable::Hold>& holds);
 
     // The installer's switch of the system's jobs (on Windows, the tasks the MSI makes and
     // takes away): the timetable's job on, and the guard's made anew when it is on, so that

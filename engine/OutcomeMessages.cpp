@@ -86,6 +86,11 @@ Messages OutcomeMessages::ForLoad(LoadOutcome outcome, const std::string& openTo
     return {};
 }
 
+Messages OutcomeMessages::ForRead(ReadOutcome outcome) {
+    if (outcome == ReadOutcome::Read) return {};
+    return {{kMessageStoreOpenAtStart, Severity::Warning}};
+}
+
 Messages OutcomeMessages::ForLogin(bool accepted) {
     if (accepted) return {};
     return {{kMessageWrongPassword, Severity::Warning}};
@@ -238,10 +243,7 @@ Messages OutcomeMessages::ForOptionSwitch(StoreOutcome outcome) {
     return StoreRefusal(outcome, kMessageOptionStoreFailed);
 }
 
-Messages OutcomeMessages::ForOptionRead(bool read) {
-    if (read) return {};
-    return {{kMessageStoreOpenAtStart, Severity::Warning}};
-}
+Messages OutcomeMessages::ForOptionRead(bool read) { return ForRead(read ? ReadOutcome::Read : ReadOutcome::Unreadable); }
 
 Messages OutcomeMessages::ForResolverCheck(const std::vector<ResolverCheck::Stray>& strays) {
     Messages messages;

@@ -47,6 +47,8 @@ public:
     // Reading settings.db at start-up; `openToOthers` is where others could change it
     // (NetworkStore::OpenToOthers), named when the outcome is FolderOpenToOthers.
     static Messages ForLoad(LoadOutcome outcome, const std::string& openToOthers = std::string());
+    // Reading settings.db for an action after the start: that it could not be.
+    static Messages ForRead(ReadOutcome outcome);
     // The login gate's answer to an entry.
     static Messages ForLogin(bool accepted);
     // A block or unblock change: its failure, or the confirmation that it is written. A

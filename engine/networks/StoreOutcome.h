@@ -18,6 +18,12 @@ enum class LoadOutcome {
     FolderOpenToOthers,
 };
 
+// What reading settings.db for an action (after the start's load) came to.
+enum class ReadOutcome {
+    Read,        // what is stored was read
+    Unreadable,  // settings.db could not be read: what the caller was given is as it was, or empty
+};
+
 // What a change to settings.db came to.
 enum class StoreOutcome {
     Saved,      // written, or nothing needed writing

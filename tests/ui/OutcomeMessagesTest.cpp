@@ -102,6 +102,8 @@ std::vector<Walked> EveryOutcome() {
         all.push_back({"option switch " + std::to_string(static_cast<int>(o)), OutcomeMessages::ForOptionSwitch(o)});
     for (bool read : {true, false})
         all.push_back({std::string("option read ") + (read ? "read" : "failed"), OutcomeMessages::ForOptionRead(read)});
+    for (ReadOutcome o : AllUpTo(ReadOutcome::Unreadable))
+        all.push_back({"read " + std::to_string(static_cast<int>(o)), OutcomeMessages::ForRead(o)});
     ResolverCheck::Stray answered{"www.facebook.com", {*IpAddress::Parse("192.0.2.10")}, true};
     ResolverCheck::Stray unanswered{"m.facebook.com", {}, false};
     ResolverCheck::Stray noAddress{"facebook.com", {}, true};
@@ -175,6 +177,8 @@ TEST(OutcomeMessages, TheRulesOfTheTable) {
         Messages messages;
         Messages expected;
     } cases[] = {
+        {"settings.db unreadable after the start is told as at the start",
+         OutcomeMessages::ForRead(ReadOutcome::Unreadable), OutcomeMessages::ForLoad(LoadOutcome::OpenFailed)},
         {"a settings file that held nothing to read starts as quietly as a new one",
          OutcomeMessages::ForLoad(LoadOutcome::NothingRead), OutcomeMessages::ForLoad(LoadOutcome::Loaded)},
         {"a written block change is confirmed", OutcomeMessages::ForBlockChange(RewriteOutcome::Written),

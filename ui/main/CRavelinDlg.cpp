@@ -323,7 +323,7 @@ void CRavelinDlg::OnStoredStateChanged() {
     auto stored = std::make_unique<NetworkModel>(m_model);
     {
         const WaitCursor waiting;
-        if (!m_actions.Reload(*stored)) return;
+        if (m_actions.Reload(*stored) != ReadOutcome::Read) return;
     }
     const bool networksChanged = !stored->SameNetworksAs(m_model);
     m_model = *stored;
@@ -341,7 +341,7 @@ void CRavelinDlg::ShowWhatHolds() {
     std::vector<Timetable::Hold> holds;
     {
         const WaitCursor waiting;
-        if (!m_actions.ScheduleHolds(*m_list, holds)) holds.clear();
+        if (m_actions.ScheduleHolds(*m_list, holds) != ReadOutcome::Read) holds.clear();
     }
     const LocalCalendar calendar(m_actions.GetClock());
     const std::int64_t now = calendar.Now();

@@ -132,10 +132,10 @@ void TimetableDlg::SetUpList() {
 
 bool TimetableDlg::FillEntries() {
     std::vector<ScheduleChange::Listed> listed;
-    const bool read = WithWaitCursor([&] { return m_actions.ListSchedule(listed); });
+    const ReadOutcome read = WithWaitCursor([&] { return m_actions.ListSchedule(listed); });
     m_list->DeleteAllRows();
-    if (!read) {
-        WindowMessages::Show(m_messages, OutcomeMessages::ForLoad(LoadOutcome::OpenFailed));
+    if (read != ReadOutcome::Read) {
+        WindowMessages::Show(m_messages, OutcomeMessages::ForRead(read));
         return false;
     }
     const LocalCalendar calendar(m_actions.GetClock());
