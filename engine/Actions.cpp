@@ -4,6 +4,7 @@
 #include "engine/networks/Catalogue.h"
 #include "engine/hosts/HostLines.h"
 #include "engine/schedule/LocalCalendar.h"
+#include "engine/networks/ChangeLock.h"
 #include "engine/networks/NetworkModel.h"
 #include "engine/networks/NetworkRows.h"
 #include "engine/networks/NetworkStore.h"
@@ -152,12 +153,12 @@ std::optional<bool> Actions::ConnectionClosingIsOn() {
 }
 
 StoreOutcome Actions::SwitchConnectionClosing(bool on) {
-    const std::unique_ptr<FileLock> lock = m_store.LockChanges();
-    if (lock == nullptr) return StoreOutcome::Busy;
-    const StoreOutcome stored = m_store.Options().SaveOption(Option::CloseConnections, on);
-    // Switched off, what a block fenced off passes again now, not when its time ends.
-    if (stored == StoreOutcome::Saved && !on && m_network != nullptr) m_network->RemoveFence();
-    return stored;
+    return ChangeLock::Hold(m_store, StoreOutcome::Busy, [&] {
+        const StoreOutcome stored = m_store.Options().SaveOption(Option::CloseConnections, on);
+        // Switched off, what a block fenced off passes again now, not when its time ends.
+        if (stored == StoreOutcome::Saved && !on && m_network != nullptr) m_network->RemoveFence();
+        return stored;
+    });
 }
 
 Actions::ResolverCheckResult Actions::CheckResolver(const NetworkModel& model) {

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/browsers/BrowserPolicyChange.h"
 
+#include <functional>
 #include <memory>
 
+#include "engine/networks/ChangeLock.h"
 #include "engine/networks/NetworkModel.h"
 #include "engine/networks/NetworkRows.h"
 #include "engine/networks/NetworkStore.h"
@@ -29,20 +31,22 @@ BrowserPolicyChange::Outcome BrowserPolicyChange::On() { return Switch(true); }
 
 BrowserPolicyChange::Outcome BrowserPolicyChange::Off() { return Switch(false); }
 
-std::unique_ptr<FileLock> BrowserPolicyChange::Begin(Outcome& outcome) {
+BrowserPolicyChange::Outcome BrowserPolicyChange::HoldingLock(const std::function<Outcome()>& change) {
+    Outcome refused;
     if (m_policies == nullptr) {
-        outcome.result = Outcome::Result::Unmanaged;
-        return nullptr;
+        refused.result = Outcome::Result::Unmanaged;
+        return refused;
     }
-    std::unique_ptr<FileLock> lock = m_store.LockChanges();
-    if (lock == nullptr) outcome.result = Outcome::Result::Busy;
-    return lock;
+    refused.result = Outcome::Result::Busy;
+    return ChangeLock::Hold(m_store, refused, change);
 }
 
 BrowserPolicyChange::Outcome BrowserPolicyChange::Switch(bool on) {
+    return HoldingLock([&] { return SwitchHoldingLock(on); });
+}
+
+BrowserPolicyChange::Outcome BrowserPolicyChange::SwitchHoldingLock(bool on) {
     Outcome outcome;
-    const std::unique_ptr<FileLock> lock = Begin(outcome);
-    if (lock == nullptr) return outcome;
     std::vector<NetworkRow> rows;
     if (!on && m_locks != nullptr) {
         if (!StoredRows(m_store, rows)) {
@@ -69,11 +73,11 @@ BrowserPolicyChange::Outcome BrowserPolicyChange::Switch(bool on) {
 }
 
 BrowserPolicyChange::Outcome BrowserPolicyChange::RemoveAll() {
-    Outcome outcome;
-    const std::unique_ptr<FileLock> lock = Begin(outcome);
-    if (lock == nullptr) return outcome;
-    outcome.places = m_policies->Remove();
-    return outcome;
+    return HoldingLock([&] {
+        Outcome outcome;
+        outcome.places = m_policies->Remove();
+        return outcome;
+    });
 }
 
 BrowserPolicyChange::State BrowserPolicyChange::Status() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,9 +61,10 @@ public:
 
 private:
     Outcome Switch(bool on);
-    // The change lock, or null with the outcome's result saying why there is nothing to do
-    // (no policies of the system's, another change keeping the lock).
-    std::unique_ptr<FileLock> Begin(Outcome& outcome);
+    Outcome SwitchHoldingLock(bool on);
+    // Runs `change` under the change lock; without the system's policies, or with another
+    // change keeping the lock, nothing is done and the outcome says which (Unmanaged, Busy).
+    Outcome HoldingLock(const std::function<Outcome()>& change);
 
     NetworkStore& m_store;
     BrowserPolicies* m_policies;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/networks/ChangeLock.h"
 #include "engine/networks/NetworkModel.h"
 #include "engine/networks/NetworkRows.h"
 #include "engine/networks/NetworkStore.h"
@@ -78,8 +79,8 @@ RewriteOutcome BlockChange::ChangeHoldingLock(std::vector<NetworkRow>& rows, Net
 }
 
 RewriteOutcome BlockChange::Change(std::vector<NetworkRow>& rows, NetworkModel& model, StatusSaving saving) {
-    RewriteOutcome outcome = RewriteOutcome::Busy;
-    if (const std::unique_ptr<FileLock> lock = m_store.LockChanges()) outcome = ChangeHoldingLock(rows, model, saving);
+    const RewriteOutcome outcome =
+        ChangeLock::Hold(m_store, RewriteOutcome::Busy, [&] { return ChangeHoldingLock(rows, model, saving); });
     for (NetworkRow& row : rows) row.pending.clear();
     return outcome;
 }

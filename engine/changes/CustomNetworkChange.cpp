@@ -2,8 +2,11 @@
 #include "engine/changes/CustomNetworkChange.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <vector>
 
+#include "engine/networks/ChangeLock.h"
 #include "engine/networks/NetworkStore.h"
 #include "engine/networks/TextUtil.h"
 #include "engine/networks/WebsiteList.h"
@@ -17,16 +20,16 @@ std::string CustomNetworkChange::NormaliseName(std::string name) {
     return name;
 }
 
-std::unique_ptr<FileLock> CustomNetworkChange::Begin(CustomNetworkOutcome& outcome) {
-    std::unique_ptr<FileLock> lock = m_store.LockChanges();
-    if (lock == nullptr) {
-        outcome.result = CustomNetworkResult::StoreFailed;
-        outcome.store = StoreOutcome::Busy;
-        return nullptr;
-    }
-    m_before = std::make_unique<NetworkModel>(m_model);
-    m_store.ReloadNetworks(m_model);
-    return lock;
+CustomNetworkOutcome CustomNetworkChange::HoldingLock(
+    CustomNetworkOutcome outcome, const std::function<CustomNetworkOutcome(CustomNetworkOutcome&)>& change) {
+    CustomNetworkOutcome busy = outcome;
+    busy.result = CustomNetworkResult::StoreFailed;
+    busy.store = StoreOutcome::Busy;
+    return Finish(ChangeLock::Hold(m_store, std::move(busy), [&] {
+        m_before = std::make_unique<NetworkModel>(m_model);
+        m_store.ReloadNetworks(m_model);
+        return change(outcome);
+    }));
 }
 
 CustomNetworkOutcome CustomNetworkChange::Finish(CustomNetworkOutcome outcome) {
@@ -87,16 +90,16 @@ bool CustomNetworkChange::HeldByLock(int index, CustomNetworkOutcome& outcome) {
 CustomNetworkOutcome CustomNetworkChange::Add(const std::string& name, const std::string& siteList) {
     CustomNetworkOutcome outcome;
     if (!Prepare(name, siteList, outcome)) return outcome;
-    const std::unique_ptr<FileLock> lock = Begin(outcome);
-    if (lock == nullptr) return Finish(outcome);
-    if (NameTaken(outcome.name, -1, NameMatch::IgnoringCase)) {
-        outcome.result = CustomNetworkResult::NameTaken;
-        return Finish(outcome);
-    }
-    outcome.store = m_store.InsertCustomNetwork(m_model, outcome.name, outcome.siteList);
-    if (outcome.store != StoreOutcome::Saved) outcome.result = CustomNetworkResult::StoreFailed;
-    // A new network starts unblocked: the hosts file has nothing to gain from a rewrite.
-    return Finish(outcome);
+    return HoldingLock(std::move(outcome), [&](CustomNetworkOutcome& outcome) {
+        if (NameTaken(outcome.name, -1, NameMatch::IgnoringCase)) {
+            outcome.result = CustomNetworkResult::NameTaken;
+            return outcome;
+        }
+        outcome.store = m_store.InsertCustomNetwork(m_model, outcome.name, outcome.siteList);
+        if (outcome.store != StoreOutcome::Saved) outcome.result = CustomNetworkResult::StoreFailed;
+        // A new network starts unblocked: the hosts file has nothing to gain from a rewrite.
+        return outcome;
+    });
 }
 
 CustomNetworkOutcome CustomNetworkChange::Update(const std::string& oldName, const std::string& newName,
@@ -109,55 +112,54 @@ CustomNetworkOutcome CustomNetworkChange::Update(const std::string& oldName, con
     if (seen >= 0 && outcome.name == m_model.customNames[seen] &&
         EqualsNoCase(m_model.customSiteLists[seen], outcome.siteList))
         return outcome;
-    const std::unique_ptr<FileLock> lock = Begin(outcome);
-    if (lock == nullptr) return Finish(outcome);
-    const int index = m_model.FindCustom(oldName.c_str());
-    if (index < 0) {
-        outcome.result = CustomNetworkResult::UnknownNetwork;
-        return Finish(outcome);
-    }
-    // settings.db addresses custom rows by their exact stored name.
-    const std::string storedName = m_model.customNames[index];
-    // Where names that differ only in letter case are stored already, keeping this one's
-    // name (in any case) makes no new pair: only another's very name is taken then.
-    const NameMatch match =
-        EqualsNoCase(TrimmedView(storedName), TrimmedView(outcome.name)) ? NameMatch::Exactly : NameMatch::IgnoringCase;
-    if (NameTaken(outcome.name, index, match)) {
-        outcome.result = CustomNetworkResult::NameTaken;
-        return Finish(outcome);
-    }
-    if (HeldByLock(index, outcome)) return Finish(outcome);
-    const std::string storedList = m_model.customSiteLists[index];
-    const bool listChanged = !EqualsNoCase(storedList, outcome.siteList);
-    // A new letter case is a change of the name: it is stored like any other, so that
-    // what the user sees is what settings.db holds.
-    if (storedName == outcome.name && !listChanged) return Finish(outcome);
-    outcome.store = m_store.UpdateCustomNetwork(m_model, outcome.name, outcome.siteList, storedName);
-    if (outcome.store != StoreOutcome::Saved) {
-        outcome.result = CustomNetworkResult::StoreFailed;
-        return Finish(outcome);
-    }
-    outcome.rewriteNeeded = listChanged;
-    return Finish(outcome);
+    return HoldingLock(std::move(outcome), [&](CustomNetworkOutcome& outcome) {
+        const int index = m_model.FindCustom(oldName.c_str());
+        if (index < 0) {
+            outcome.result = CustomNetworkResult::UnknownNetwork;
+            return outcome;
+        }
+        // settings.db addresses custom rows by their exact stored name.
+        const std::string storedName = m_model.customNames[index];
+        // Where names that differ only in letter case are stored already, keeping this one's
+        // name (in any case) makes no new pair: only another's very name is taken then.
+        const bool sameName = EqualsNoCase(TrimmedView(storedName), TrimmedView(outcome.name));
+        const NameMatch match = sameName ? NameMatch::Exactly : NameMatch::IgnoringCase;
+        if (NameTaken(outcome.name, index, match)) {
+            outcome.result = CustomNetworkResult::NameTaken;
+            return outcome;
+        }
+        if (HeldByLock(index, outcome)) return outcome;
+        const std::string storedList = m_model.customSiteLists[index];
+        const bool listChanged = !EqualsNoCase(storedList, outcome.siteList);
+        // A new letter case is a change of the name: it is stored like any other, so that
+        // what the user sees is what settings.db holds.
+        if (storedName == outcome.name && !listChanged) return outcome;
+        outcome.store = m_store.UpdateCustomNetwork(m_model, outcome.name, outcome.siteList, storedName);
+        if (outcome.store != StoreOutcome::Saved) {
+            outcome.result = CustomNetworkResult::StoreFailed;
+            return outcome;
+        }
+        outcome.rewriteNeeded = listChanged;
+        return outcome;
+    });
 }
 
 CustomNetworkOutcome CustomNetworkChange::Remove(const std::string& name) {
-    CustomNetworkOutcome outcome;
-    const std::unique_ptr<FileLock> lock = Begin(outcome);
-    if (lock == nullptr) return Finish(outcome);
-    const int index = m_model.FindCustom(name.c_str());
-    if (index < 0) return RemoveUnloaded(name, outcome);
-    if (HeldByLock(index, outcome)) return Finish(outcome);
-    outcome.name = m_model.customNames[index];
-    outcome.siteList = m_model.customSiteLists[index];
-    outcome.store = m_store.DeleteCustomNetwork(m_model, outcome.name);
-    if (outcome.store != StoreOutcome::Saved) {
-        outcome.result = CustomNetworkResult::StoreFailed;
-        return Finish(outcome);
-    }
-    m_model.RemoveCustom(outcome.name.c_str());
-    outcome.rewriteNeeded = true;
-    return Finish(outcome);
+    return HoldingLock(CustomNetworkOutcome(), [&](CustomNetworkOutcome& outcome) {
+        const int index = m_model.FindCustom(name.c_str());
+        if (index < 0) return RemoveUnloaded(name, outcome);
+        if (HeldByLock(index, outcome)) return outcome;
+        outcome.name = m_model.customNames[index];
+        outcome.siteList = m_model.customSiteLists[index];
+        outcome.store = m_store.DeleteCustomNetwork(m_model, outcome.name);
+        if (outcome.store != StoreOutcome::Saved) {
+            outcome.result = CustomNetworkResult::StoreFailed;
+            return outcome;
+        }
+        m_model.RemoveCustom(outcome.name.c_str());
+        outcome.rewriteNeeded = true;
+        return outcome;
+    });
 }
 
 CustomNetworkOutcome CustomNetworkChange::RemoveUnloaded(const std::string& name, CustomNetworkOutcome& outcome) {
@@ -169,13 +171,13 @@ CustomNetworkOutcome CustomNetworkChange::RemoveUnloaded(const std::string& name
                              [&name](const std::string& stored) { return EqualsNoCase(stored, name); });
     if (found == unloaded.end()) {
         outcome.result = CustomNetworkResult::UnknownNetwork;
-        return Finish(outcome);
+        return outcome;
     }
     outcome.name = *found;
     outcome.store = m_store.DeleteCustomNetwork(m_model, outcome.name);
     if (outcome.store != StoreOutcome::Saved) outcome.result = CustomNetworkResult::StoreFailed;
     // No load took it, so no rewrite ever wrote its lines: the hosts file stays as it is.
-    return Finish(outcome);
+    return outcome;
 }
 
 }  // namespace hushline

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,9 +76,10 @@ public:
 private:
     enum class NameMatch { IgnoringCase, Exactly };
 
-    // Takes the change lock and reloads the model from settings.db (keeping it as it is
-    // where settings.db cannot be read); null after a refusal marked in `outcome`.
-    std::unique_ptr<FileLock> Begin(CustomNetworkOutcome& outcome);
+    // Runs `change` on `outcome` under the change lock, with the model reloaded from
+    // settings.db (kept as it is where settings.db cannot be read), and Finishes it.
+    CustomNetworkOutcome HoldingLock(CustomNetworkOutcome outcome,
+                                     const std::function<CustomNetworkOutcome(CustomNetworkOutcome&)>& change);
     // The outcome, with the model as the caller had it again after a refusal.
     CustomNetworkOutcome Finish(CustomNetworkOutcome outcome);
     // Checks and normalises the typed values into outcome.name and outcome.siteList.

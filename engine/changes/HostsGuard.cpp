@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/changes/BlockChange.h"
+#include "engine/networks/ChangeLock.h"
 #include "engine/networks/NetworkModel.h"
 #include "engine/networks/NetworkStore.h"
 #include "engine/networks/StatusRefresh.h"
@@ -29,12 +30,14 @@ bool HostsGuard::IsOn() { return m_scheduler.Running() && m_scheduler.IsOn(Syste
 
 HostsGuard::RunOutcome HostsGuard::Run(FileSystem& files, NetworkStore& store, HostsRewrite& rewrite,
                                        const std::string& hostsPath) {
+    RunOutcome busy;
+    busy.result = RunOutcome::Result::Busy;
+    return ChangeLock::Hold(store, busy, [&] { return RunHoldingLock(files, store, rewrite, hostsPath); });
+}
+
+HostsGuard::RunOutcome HostsGuard::RunHoldingLock(FileSystem& files, NetworkStore& store, HostsRewrite& rewrite,
+                                                  const std::string& hostsPath) {
     RunOutcome outcome;
-    const std::unique_ptr<FileLock> lock = store.LockChanges();
-    if (lock == nullptr) {
-        outcome.result = RunOutcome::Result::Busy;
-        return outcome;
-    }
     auto model = std::make_unique<NetworkModel>();
     std::vector<NetworkRow> rows;
     // Without what is stored, a rewrite would lift every block: nothing is done then.

@@ -58,6 +58,10 @@ public:
     static RunOutcome Run(FileSystem& files, NetworkStore& store, HostsRewrite& rewrite, const std::string& hostsPath);
 
 private:
+    // Run's work, under the change lock.
+    static RunOutcome RunHoldingLock(FileSystem& files, NetworkStore& store, HostsRewrite& rewrite,
+                                     const std::string& hostsPath);
+
     SystemScheduler& m_scheduler;
 };
 

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "engine/networks/ChangeLock.h"
 #include "engine/networks/NetworkModel.h"
 #include "engine/networks/NetworkStore.h"
 
@@ -16,20 +17,16 @@ PasswordChange::Outcome PasswordChange::Save(const std::string& password) {
         outcome.result = Result::TooLong;
         return outcome;
     }
-    const std::unique_ptr<FileLock> lock = m_store.LockChanges();
-    if (lock == nullptr) {
-        outcome.result = Result::StoreFailed;
-        outcome.store = StoreOutcome::Busy;
+    return ChangeLock::Hold(m_store, Outcome{Result::StoreFailed, StoreOutcome::Busy}, [&] {
+        // An unchanged password is judged against what is stored now; a failure leaves the
+        // model as it was.
+        auto stored = std::make_unique<NetworkModel>(m_model);
+        m_store.ReloadNetworks(*stored);
+        outcome.store = m_store.SaveLoginPassword(*stored, password);
+        if (outcome.store == StoreOutcome::Saved) m_model = *stored;
+        if (outcome.store != StoreOutcome::Saved) outcome.result = Result::StoreFailed;
         return outcome;
-    }
-    // An unchanged password is judged against what is stored now; a failure leaves the
-    // model as it was.
-    auto stored = std::make_unique<NetworkModel>(m_model);
-    m_store.ReloadNetworks(*stored);
-    outcome.store = m_store.SaveLoginPassword(*stored, password);
-    if (outcome.store == StoreOutcome::Saved) m_model = *stored;
-    if (outcome.store != StoreOutcome::Saved) outcome.result = Result::StoreFailed;
-    return outcome;
+    });
 }
 
 }  // namespace hushline

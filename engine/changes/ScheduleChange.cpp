@@ -7,6 +7,7 @@
 
 #include "engine/changes/BlockChange.h"
 #include "engine/schedule/LocalCalendar.h"
+#include "engine/networks/ChangeLock.h"
 #include "engine/networks/NetworkModel.h"
 #include "engine/networks/NetworkRows.h"
 #include "engine/networks/NetworkStore.h"
@@ -43,6 +44,13 @@ std::int64_t EarliestCheck(const std::vector<ScheduleEntry>& entries) {
     std::int64_t since = entries.front().checked;
     for (const ScheduleEntry& entry : entries) since = std::min(since, entry.checked);
     return since;
+}
+
+// Another change kept the change lock.
+ScheduleOutcome Busy() {
+    ScheduleOutcome outcome;
+    outcome.result = ScheduleOutcome::Result::Busy;
+    return outcome;
 }
 
 // settings.db could not be read.
@@ -117,12 +125,11 @@ bool ScheduleChange::BlockNamed(const ScheduleEntry& entry, std::vector<NetworkR
 }
 
 ScheduleOutcome ScheduleChange::Store(ScheduleEntry entry, bool timed) {
+    return ChangeLock::Hold(m_store, Busy(), [&] { return StoreHoldingLock(std::move(entry), timed); });
+}
+
+ScheduleOutcome ScheduleChange::StoreHoldingLock(ScheduleEntry entry, bool timed) {
     ScheduleOutcome outcome;
-    const std::unique_ptr<FileLock> lock = m_store.LockChanges();
-    if (lock == nullptr) {
-        outcome.result = ScheduleOutcome::Result::Busy;
-        return outcome;
-    }
     auto model = std::make_unique<NetworkModel>();
     std::vector<NetworkRow> rows;
     if (!ResolveNames(entry, rows, *model, outcome)) return outcome;
@@ -160,7 +167,8 @@ ScheduleOutcome ScheduleChange::Store(ScheduleEntry entry, bool timed) {
     outcome.entry = entry;
     if (timed || blockNow) {
         // A timed block's failed save of the statuses comes to this point too.
-        const bool blocked = timed ? outcome.rewrite == RewriteOutcome::Written : BlockNamed(entry, rows, *model, outcome);
+        const bool blocked =
+            timed ? outcome.rewrite == RewriteOutcome::Written : BlockNamed(entry, rows, *model, outcome);
         if (!blocked) outcome.result = ScheduleOutcome::Result::StoredNotApplied;
     }
     outcome.timer = SwitchTimer(true);
@@ -175,12 +183,11 @@ ScheduleOutcome ScheduleChange::Add(ScheduleEntry entry) {
 ScheduleOutcome ScheduleChange::BlockUntil(ScheduleEntry entry) { return Store(std::move(entry), true); }
 
 ScheduleOutcome ScheduleChange::Remove(int id) {
+    return ChangeLock::Hold(m_store, Busy(), [&] { return RemoveHoldingLock(id); });
+}
+
+ScheduleOutcome ScheduleChange::RemoveHoldingLock(int id) {
     ScheduleOutcome outcome;
-    const std::unique_ptr<FileLock> lock = m_store.LockChanges();
-    if (lock == nullptr) {
-        outcome.result = ScheduleOutcome::Result::Busy;
-        return outcome;
-    }
     std::vector<ScheduleEntry> entries;
     if (!Load(entries, outcome)) return outcome;
     const auto found =
@@ -213,7 +220,7 @@ ScheduleOutcome ScheduleChange::Run() {
     ScheduleOutcome outcome;
     outcome.result = ScheduleOutcome::Result::NothingDue;
     const LocalCalendar calendar(m_clock);
-    std::int64_t now = m_clock.Now();
+    const std::int64_t now = m_clock.Now();
     {
         std::vector<ScheduleEntry> entries;
         if (!Load(entries, outcome)) return outcome;
@@ -223,14 +230,13 @@ ScheduleOutcome ScheduleChange::Run() {
         const bool clockWentBack = now < since;
         if (!clockWentBack && !AnythingDue(Timetable(std::move(entries), calendar), since, now)) return outcome;
     }
+    return ChangeLock::Hold(m_store, Busy(), [&] { return RunHoldingLock(outcome); });
+}
 
-    const std::unique_ptr<FileLock> lock = m_store.LockChanges();
-    if (lock == nullptr) {
-        outcome.result = ScheduleOutcome::Result::Busy;
-        return outcome;
-    }
+ScheduleOutcome ScheduleChange::RunHoldingLock(ScheduleOutcome outcome) {
+    const LocalCalendar calendar(m_clock);
     // Again under the lock: another change may have come in between.
-    now = m_clock.Now();
+    const std::int64_t now = m_clock.Now();
     std::vector<ScheduleEntry> entries;
     if (!Load(entries, outcome)) return outcome;
     if (entries.empty()) return outcome;

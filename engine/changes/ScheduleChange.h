@@ -114,6 +114,10 @@ private:
     bool BlockNamed(const ScheduleEntry& entry, std::vector<NetworkRow>& rows, NetworkModel& model,
                     ScheduleOutcome& outcome);
     ScheduleOutcome Store(ScheduleEntry entry, bool timed);
+    // Store's, Remove's and Run's work, under the change lock (Run's with what it found due).
+    ScheduleOutcome StoreHoldingLock(ScheduleEntry entry, bool timed);
+    ScheduleOutcome RemoveHoldingLock(int id);
+    ScheduleOutcome RunHoldingLock(ScheduleOutcome outcome);
     // The stored entries; false, with the outcome marked, when settings.db cannot be read.
     bool Load(std::vector<ScheduleEntry>& entries, ScheduleOutcome& outcome);
     TimerState SwitchTimer(bool on);

@@ -8,6 +8,7 @@
 
 #include "engine/hosts/HostsRewrite.h"
 #include "engine/hosts/HostsSection.h"
+#include "engine/networks/ChangeLock.h"
 #include "engine/networks/NetworkModel.h"
 #include "engine/networks/NetworkRow.h"
 #include "engine/networks/NetworkRows.h"
@@ -34,14 +35,14 @@ std::optional<BlockLocks::Lock> HeldByLock(NetworkStore& store, BlockLocks& lock
 
 HostsSectionRemoval::Outcome HostsSectionRemoval::Remove(const SystemPaths& paths, FileSystem& files,
                                                          NetworkStore& store, BlockLocks* locks) {
-    Outcome outcome;
     // A rewrite of a window or a command running meanwhile would otherwise be undone half-way.
-    const std::unique_ptr<FileLock> lock = store.LockChanges();
-    if (lock == nullptr) {
-        outcome.result = Result::Busy;
-        return outcome;
-    }
+    return ChangeLock::Hold(store, Outcome{Result::Busy, std::nullopt},
+                            [&] { return RemoveHoldingLock(paths, files, store, locks); });
+}
 
+HostsSectionRemoval::Outcome HostsSectionRemoval::RemoveHoldingLock(const SystemPaths& paths, FileSystem& files,
+                                                                    NetworkStore& store, BlockLocks* locks) {
+    Outcome outcome;
     const std::string& hostsPath = paths.hostsFile;
     if (!files.Attributes(hostsPath).valid) {
         outcome.result = Result::NothingToRemove;
@@ -50,8 +51,8 @@ HostsSectionRemoval::Outcome HostsSectionRemoval::Remove(const SystemPaths& path
     // A file without a section is left alone, not even rewritten with the same bytes, and
     // has no block that a lock could hold.
     bool found = false;
-    const HostsSection::Read read =
-        HostsSection::ReadSectionLines(files, hostsPath, kNativeLineEnding, [](std::string_view) {}, found);
+    const HostsSection::Read read = HostsSection::ReadSectionLines(
+        files, hostsPath, kNativeLineEnding, [](std::string_view) {}, found);
     if (read == HostsSection::Read::Unreadable) {
         outcome.result = Result::CopyFailed;
         return outcome;
@@ -67,7 +68,8 @@ HostsSectionRemoval::Outcome HostsSectionRemoval::Remove(const SystemPaths& path
             return outcome;
         }
     }
-    const HostsRewrite::Replaced replaced = HostsRewrite::ReplaceHostsFile(files, hostsPath, kNativeLineEnding, nullptr);
+    const HostsRewrite::Replaced replaced =
+        HostsRewrite::ReplaceHostsFile(files, hostsPath, kNativeLineEnding, nullptr);
     switch (replaced.replacement) {
         case FileSystem::Replacement::Replaced: outcome.result = Result::Removed; break;
         case FileSystem::Replacement::Unchanged: outcome.result = Result::NothingToRemove; break;

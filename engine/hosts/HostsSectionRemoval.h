@@ -42,6 +42,11 @@ public:
     // goes whatever holds it. The staging copy beside the hosts file is gone afterwards
     // whatever the outcome.
     static Outcome Remove(const SystemPaths& paths, FileSystem& files, NetworkStore& store, BlockLocks* locks);
+
+private:
+    // Remove's work, under the change lock.
+    static Outcome RemoveHoldingLock(const SystemPaths& paths, FileSystem& files, NetworkStore& store,
+                                     BlockLocks* locks);
 };
 
 }  // namespace hushline

@@ -4,12 +4,17 @@
 // asks for.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Actions.h"
+#include "engine/networks/ChangeLock.h"
 #include "engine/networks/MemoryNetworkRows.h"
 #include "engine/networks/NetworkModel.h"
 #include "engine/networks/NetworkRows.h"
@@ -136,6 +141,90 @@ TEST(Actions, EachChangeFlushesTheDiskOnceForTheHostsFileAndOnceForSettings) {
         EXPECT_LE(files.Syncs() - syncsBefore + sqlite.Total(), 6);
     }
     EXPECT_EQ(model->builtinStatus[model->FindBuiltin("Reddit")], 1);
+}
+
+
+// While another process holds the change lock (a real lock file beside a real settings.db),
+// every change through the front door answers Busy and changes nothing: the hosts file and
+// settings.db keep their bytes.
+TEST(Actions, EveryChangeAnswersBusyWhileAnotherProcessHoldsTheLock) {
+    test::TempDir dir;
+    const SystemPaths paths = dir.Paths();
+    const std::string hosts = "127.0.0.1 localhost\n";
+    test::WriteBytes(paths.hostsFile, hosts);
+    // A short wait: the lock is held throughout, so every change gives up after it.
+    SettingsStore store(paths.settingsFile, FileSystem::Default(),
+                        {std::chrono::milliseconds(50), std::chrono::milliseconds(50)});
+    Actions actions(FileSystem::Default(), store, paths);
+    auto model = std::make_unique<NetworkModel>();
+    ASSERT_EQ(actions.Load(*model), LoadOutcome::Created);
+    ASSERT_EQ(actions.AddCustom(*model, "Forum", "forum.example").result, CustomNetworkResult::Done);
+    const std::string settings = test::ReadBytes(paths.settingsFile);
+
+    int toParent[2];
+    int toChild[2];
+    ASSERT_EQ(pipe(toParent), 0);
+    ASSERT_EQ(pipe(toChild), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const std::unique_ptr<FileLock> lock =
+            FileSystem::Default().LockFile(store.LockFilePath(), std::chrono::milliseconds(1000));
+        const char held = lock != nullptr ? 'y' : 'n';
+        (void)!write(toParent[1], &held, 1);
+        char done = 0;
+        (void)!read(toChild[0], &done, 1);
+        _exit(0);
+    }
+    char held = 0;
+    ASSERT_EQ(read(toParent[0], &held, 1), 1);
+    ASSERT_EQ(held, 'y');
+
+    std::vector<NetworkRow> rows = RowsOfModel(*model);
+    BlockChange::Mark(rows, BlockChange::RowsNamed(rows, "Facebook"), kStatusBlocked);
+    EXPECT_EQ(actions.Apply(rows, *model), RewriteOutcome::Busy);
+    std::vector<NetworkRow> again = RowsOfModel(*model);
+    EXPECT_EQ(actions.Reapply(again, *model), RewriteOutcome::Busy);
+    const CustomNetworkOutcome added = actions.AddCustom(*model, "Board", "board.example");
+    EXPECT_EQ(added.result, CustomNetworkResult::StoreFailed);
+    EXPECT_EQ(added.store, StoreOutcome::Busy);
+    const CustomNetworkOutcome removed = actions.RemoveCustom(*model, "Forum");
+    EXPECT_EQ(removed.result, CustomNetworkResult::StoreFailed);
+    EXPECT_EQ(removed.store, StoreOutcome::Busy);
+    const PasswordChange::Outcome password = actions.SavePassword(*model, "secret");
+    EXPECT_EQ(password.result, PasswordChange::Result::StoreFailed);
+    EXPECT_EQ(password.store, StoreOutcome::Busy);
+    EXPECT_EQ(actions.RemoveSection(HostsSectionRemoval::Locks::Overridden).result,
+              HostsSectionRemoval::Result::Busy);
+    EXPECT_EQ(actions.SwitchConnectionClosing(false), StoreOutcome::Busy);
+    EXPECT_EQ(actions.RunGuard().result, HostsGuard::RunOutcome::Result::Busy);
+    ScheduleEntry entry;
+    entry.networks = {"Facebook"};
+    entry.days = 0x7F;
+    entry.startMinute = 0;
+    entry.endMinute = 1439;
+    EXPECT_EQ(actions.AddToSchedule(entry).result, ScheduleOutcome::Result::Busy);
+    EXPECT_EQ(actions.RemoveFromSchedule(1).result, ScheduleOutcome::Result::Busy);
+    bool ran = false;
+    EXPECT_EQ(ChangeLock::Hold(store, 0, [&] {
+                  ran = true;
+                  return 1;
+              }),
+              0);
+    EXPECT_FALSE(ran) << "a change refused the lock does nothing";
+
+    EXPECT_EQ(test::ReadBytes(paths.hostsFile), hosts);
+    EXPECT_TRUE(test::ReadBytes(paths.settingsFile) == settings);
+    EXPECT_EQ(model->customCount, 1u);
+    EXPECT_EQ(model->loginPassword[0], '\0');
+
+    ASSERT_EQ(write(toChild[1], "x", 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    for (int end : {toParent[0], toParent[1], toChild[0], toChild[1]}) close(end);
+    // Once it is free, the same change goes through.
+    EXPECT_EQ(actions.Apply(rows, *model), RewriteOutcome::Written);
+    EXPECT_TRUE(ChangeLock::Hold(store, false, [] { return true; }));
 }
 
 }  // namespace
