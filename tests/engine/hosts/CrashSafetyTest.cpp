@@ -104,21 +104,9 @@ void ExpectAKillAtEachStepLeavesTheOldOrTheNewFile(const test::TempDir& dir, con
     }
 }
 
+// The rewrite and the section removal replace the hosts file the same way: killed at any
+// step, the file has its whole old content or its whole new one.
 TEST(CrashSafety, ARewriteKilledAtEachStepLeavesTheOldOrTheNewFileWhole) {
-    test::TempDir dir;
-    const SystemPaths paths = dir.Paths();
-    const std::string before = RealisticHosts();
-    test::WriteBytes(paths.hostsFile, before);
-    ASSERT_TRUE(RewriteEverything(paths));
-    const std::string after = test::ReadBytes(paths.hostsFile);
-    ASSERT_NE(after, before);
-    ExpectAKillAtEachStepLeavesTheOldOrTheNewFile(dir, before, after, after,
-                                                  [&](FileSystem& files) { return RewriteEverything(paths, files); });
-}
-
-// Taking the section out is replaced the same way: killed at any step, the hosts file
-// still has its whole section or none of it.
-TEST(CrashSafety, ASectionRemovalKilledAtEachStepLeavesTheOldOrTheNewFileWhole) {
     test::TempDir dir;
     const SystemPaths paths = dir.Paths();
     const std::string without = RealisticHosts();
@@ -126,10 +114,20 @@ TEST(CrashSafety, ASectionRemovalKilledAtEachStepLeavesTheOldOrTheNewFileWhole) 
     ASSERT_TRUE(RewriteEverything(paths));
     const std::string with = test::ReadBytes(paths.hostsFile);
     ASSERT_NE(with, without);
-    ExpectAKillAtEachStepLeavesTheOldOrTheNewFile(dir, with, without, with, [&](FileSystem& files) {
-        test::FakeNetworkStore store;
-        return HostsSectionRemoval::Remove(paths, files, store, nullptr).result == HostsSectionRemoval::Result::Removed;
-    });
+    {
+        SCOPED_TRACE("the rewrite");
+        ExpectAKillAtEachStepLeavesTheOldOrTheNewFile(dir, without, with, with, [&](FileSystem& files) {
+            return RewriteEverything(paths, files);
+        });
+    }
+    {
+        SCOPED_TRACE("the section removal");
+        ExpectAKillAtEachStepLeavesTheOldOrTheNewFile(dir, with, without, with, [&](FileSystem& files) {
+            test::FakeNetworkStore store;
+            return HostsSectionRemoval::Remove(paths, files, store, nullptr).result ==
+                   HostsSectionRemoval::Result::Removed;
+        });
+    }
 }
 
 // A rewrite killed at a random moment leaves the hosts file either as it was or as the
