@@ -110,6 +110,17 @@ TEST_F(SectionRemoval, NeedsNoTemporaryFolderAndLeavesNothingBesideTheFile) {
     }
 }
 
+// A read-only hosts file loses its section as it would to a rewrite, and stays read-only.
+TEST_F(SectionRemoval, AReadOnlyHostsFileLosesItsSectionAndStaysReadOnly) {
+    WriteBytes(dir.File("hosts"), "a\n" + Section());
+    ASSERT_EQ(::chmod(dir.File("hosts").c_str(), 0444), 0);
+    EXPECT_EQ(Remove(), HostsSectionRemoval::Result::Removed);
+    EXPECT_EQ(Hosts(), "a\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.File("hosts").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+}
+
 // What the removal says when the file cannot be read or replaced, and that the file is
 // then as it was.
 TEST_F(SectionRemoval, AFileThatCannotBeReadOrReplacedStaysAsItWas) {
