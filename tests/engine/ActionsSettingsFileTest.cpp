@@ -4,8 +4,10 @@
 // asks for.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <functional>
@@ -144,6 +146,7 @@ TEST(Actions, EachChangeFlushesTheDiskOnceForTheHostsFileAndOnceForSettings) {
 }
 
 
+#ifndef _WIN32  // fork
 // While another process holds the change lock (a real lock file beside a real settings.db),
 // every change through the front door answers Busy and changes nothing: the hosts file and
 // settings.db keep their bytes.
@@ -226,6 +229,8 @@ TEST(Actions, EveryChangeAnswersBusyWhileAnotherProcessHoldsTheLock) {
     EXPECT_EQ(actions.Apply(rows, *model), RewriteOutcome::Written);
     EXPECT_TRUE(ChangeLock::Hold(store, false, [] { return true; }));
 }
+
+#endif
 
 }  // namespace
 }  // namespace hushline
