@@ -9,6 +9,7 @@
 #include "res/DialogTemplate.h"
 #include "res/ResourceIds.h"
 #include "tests/ui/UiTestSupport.h"
+#include "ui/main/MainWindowSetup.h"
 #include "ui/controls/CEnhancedListCtrl.h"
 #include "ui/controls/CStaticHyperLink.h"
 #include "ui/controls/CxShadeButton.h"
@@ -23,7 +24,8 @@ TEST(MainWindowStart, FirstStartCreatesTheSettingsFileAndShowsTheWindow) {
     TempDir dir;
     RecordingMessageOwner messages;
     RecordingLauncher launcher;
-    CRavelinDlg dialog(dir.Paths(), &messages, &launcher);
+    const std::unique_ptr<CRavelinDlg> window = BuildMainWindow(dir.Paths(), {.messages = &messages, .launcher = &launcher});
+    CRavelinDlg& dialog = *window;
     EXPECT_FALSE(Initialized(dialog));
     EXPECT_EQ(dialog.minimumSize(), QSize(0, 0)) << "no minimum before the initialisation";
 
@@ -40,7 +42,8 @@ TEST(MainWindowTemplate, ControlsAreBuiltFromTheTemplateInDialogUnits) {
     TempDir dir;
     RecordingMessageOwner messages;
     RecordingLauncher launcher;
-    CRavelinDlg dialog(dir.Paths(), &messages, &launcher);
+    const std::unique_ptr<CRavelinDlg> window = BuildMainWindow(dir.Paths(), {.messages = &messages, .launcher = &launcher});
+    CRavelinDlg& dialog = *window;
     const res::DialogTemplate* dialogTemplate = res::FindDialogTemplate(res::kDialogMain);
     ASSERT_NE(dialogTemplate, nullptr);
     const DialogBuilder builder(*dialogTemplate);

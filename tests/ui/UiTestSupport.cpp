@@ -24,6 +24,7 @@
 #include "ui/controls/CEnhancedListCtrl.h"
 #include "ui/controls/CHeaderCtrlEx.h"
 #include "ui/main/ChangeRunner.h"
+#include "ui/main/MainWindowSetup.h"
 
 namespace hushline::ui::test {
 
@@ -108,7 +109,7 @@ std::unique_ptr<CRavelinDlg> StartMainWindow(const SystemPaths& paths, MessageOw
 }
 
 std::unique_ptr<CRavelinDlg> StartMainWindow(const SystemPaths& paths, MainWindowSeams seams) {
-    auto dialog = std::make_unique<CRavelinDlg>(paths, std::move(seams));
+    std::unique_ptr<CRavelinDlg> dialog = BuildMainWindow(paths, std::move(seams));
     if (!dialog->OnInitDialog()) return nullptr;
     dialog->show();
     if (!QTest::qWaitForWindowExposed(dialog.get())) return nullptr;
