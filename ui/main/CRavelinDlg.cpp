@@ -525,10 +525,11 @@ void CRavelinDlg::OnReport() {
     if (!choice) return;
     // The chosen filter decides the format and the extension, whatever extension was typed.
     std::string path;
-    if (!ReportWriter::BuildReportPath(choice->path, choice->filterIndex, path)) return;
-    const ReportWriter::Outcome saved = ReportWriter::SaveReport(m_reportFiles, choice->filterIndex, *m_list, path);
-    if (saved != ReportWriter::Outcome::Written) {
-        WindowMessages::Show(m_messages, OutcomeMessages::ForReport(saved, choice->filterIndex));
+    const std::optional<ReportWriter::Outcome> saved =
+        Actions::SaveReport(m_reportFiles, choice->filterIndex, *m_list, choice->path, path);
+    if (!saved) return;
+    if (*saved != ReportWriter::Outcome::Written) {
+        WindowMessages::Show(m_messages, OutcomeMessages::ForReport(*saved, choice->filterIndex));
         return;
     }
     OpenReport(choice->filterIndex, path, *m_pLauncher);
