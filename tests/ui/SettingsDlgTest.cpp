@@ -154,14 +154,21 @@ TEST_F(SettingsDialog, OpeningShowsTheCustomNetworksSortedByNameAndThePassword) 
         EXPECT_FALSE(list->RowImage(row).isNull()) << "every row shows the network icon";
     }
     EXPECT_EQ(list->Cell(0, 0), " alpha") << "column 0 is one space and the name";
-    EXPECT_EQ(list->ColumnCount(), 5);
+    EXPECT_EQ(list->columnCount(), 5);
     EXPECT_EQ(list->headerItem()->text(0).toStdString(), "Social Network Name");
     EXPECT_EQ(list->headerItem()->text(1).toStdString(), "Website List");
-    EXPECT_EQ(list->ColumnWidth(0), 200);
-    EXPECT_EQ(list->ColumnWidth(1), 325);
+    EXPECT_EQ(list->columnWidth(0), 200);
+    EXPECT_EQ(list->columnWidth(1), 325);
     EXPECT_TRUE(list->IsTrackRefused(2)) << "the status column cannot be dragged open";
-    EXPECT_EQ(list->BackColorColumn(), 3);
-    EXPECT_EQ(list->TextColorColumn(), 4);
+    // Back colour in the fourth column, text colour in the fifth: a row is drawn from them.
+    ASSERT_GT(list->RowCount(), 0);
+    const std::string back = list->Cell(0, 3);
+    const std::string text = list->Cell(0, 4);
+    list->SetCell(0, 3, "65535");
+    list->SetCell(0, 4, "255");
+    EXPECT_EQ(ColorsOf(*list, 0), "red on 65535");
+    list->SetCell(0, 3, back);
+    list->SetCell(0, 4, text);
     EXPECT_EQ(list->Header().Height(), 26);
     EXPECT_EQ(list->TooltipText(), "Right click here for more options...");
     EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
