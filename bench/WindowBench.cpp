@@ -291,7 +291,6 @@ int main(int argc, char** argv) {
         QElapsedTimer timer;
         timer.start();
         ui::SettingsDlg& settings = *dialog.findChild<ui::SettingsDlg*>();
-        settings.Create();
         ShowAndPaint(settings, false);
         std::printf("%.3f\n", static_cast<double>(timer.nsecsElapsed()) / 1e6);
         return 0;

@@ -182,7 +182,6 @@ protected:
         store->LoadSettings(*model);
         actions = std::make_unique<Actions>(FileSystem::Default(), *store, dir.Paths());
         dialog = std::make_unique<SettingsDlg>(*model, *actions, &messages, nullptr, &launcher);
-        dialog->Create();
         Show(*dialog);
     }
 

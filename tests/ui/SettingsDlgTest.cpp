@@ -66,7 +66,6 @@ public:
         dialog = std::make_unique<SettingsDlg>(*model, *actions, &messages);
         model->InitCatalogue();
         ASSERT_EQ(store->LoadSettings(*model), LoadOutcome::Loaded);
-        dialog->Create();
         dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
         list = ControlOf<CEnhancedListCtrl>(*dialog, res::kIdCustomList);
@@ -608,12 +607,17 @@ TEST_F(SettingsDialog, RemoveAsksOnlyTheFirstTimeEvenAfterANo) {
 
     // Nor at the next opening of the window.
     dialog->done(QDialog::Rejected);
-    dialog->Create();
-    list = ControlOf<CEnhancedListCtrl>(*dialog, res::kIdCustomList);
-    Select("Gamma");
-    Command(res::kMenuRemove);
-    EXPECT_EQ(Texts().size(), 1u);
-    EXPECT_EQ(RowNames(*list), std::vector<std::string>{"alpha"});
+    WhenShown<SettingsDlg>([&](SettingsDlg& reopened) {
+        list = ControlOf<CEnhancedListCtrl>(reopened, res::kIdCustomList);
+        ASSERT_NE(list, nullptr);
+        Select("Gamma");
+        Command(res::kMenuRemove);
+        EXPECT_EQ(Texts().size(), 1u);
+        EXPECT_EQ(RowNames(*list), std::vector<std::string>{"alpha"});
+        reopened.done(QDialog::Rejected);
+    });
+    dialog->DoModal();
+    EXPECT_EQ(ControlOf(*dialog, res::kIdCustomList), nullptr) << "its controls go with the run";
 }
 
 TEST_F(SettingsDialog, AfterRemoveTheSelectionMovesAsTheRowsAllow) {
