@@ -22,11 +22,11 @@
 #include "store/SettingsStore.h"
 #include "tests/support/SqlQuery.h"
 #include "tests/ui/UiTestSupport.h"
-#include "ui/main/MainWindowSetup.h"
 #include "ui/controls/CEnhancedListCtrl.h"
 #include "ui/controls/CxShadeButton.h"
 #include "ui/controls/DialogBuilder.h"
 #include "ui/main/CLoginDlg.h"
+#include "ui/main/MainWindowSetup.h"
 
 namespace hushline::ui {
 namespace {

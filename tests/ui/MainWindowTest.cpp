@@ -2,6 +2,7 @@
 // CTest label: threads (the worker and the user-interface thread meet here; run under ThreadSanitizer)
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QTest>
 
@@ -9,11 +10,11 @@
 #include "res/DialogTemplate.h"
 #include "res/ResourceIds.h"
 #include "tests/ui/UiTestSupport.h"
-#include "ui/main/MainWindowSetup.h"
 #include "ui/controls/CEnhancedListCtrl.h"
 #include "ui/controls/CStaticHyperLink.h"
 #include "ui/controls/CxShadeButton.h"
 #include "ui/controls/DialogBuilder.h"
+#include "ui/main/MainWindowSetup.h"
 
 namespace hushline::ui {
 namespace {
@@ -47,8 +48,15 @@ TEST(MainWindowTemplate, ControlsAreBuiltFromTheTemplateInDialogUnits) {
     const res::DialogTemplate* dialogTemplate = res::FindDialogTemplate(res::kDialogMain);
     ASSERT_NE(dialogTemplate, nullptr);
     const DialogBuilder builder(*dialogTemplate);
-    ASSERT_GT(builder.BaseUnitX(), 0);
-    ASSERT_GT(builder.BaseUnitY(), 0);
+    // The template's units from the window's font, as the templates were drawn: a quarter
+    // of the alphabet's average character width across, an eighth of the height down.
+    const QFontMetrics metrics(dialog.font());
+    EXPECT_EQ(dialog.font().family().toStdString(), dialogTemplate->fontName);
+    const int baseX =
+        (metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
+    const int baseY = metrics.height();
+    ASSERT_GT(baseX, 0);
+    ASSERT_GT(baseY, 0);
 
     struct Expected {
         int id;
@@ -68,8 +76,8 @@ TEST(MainWindowTemplate, ControlsAreBuiltFromTheTemplateInDialogUnits) {
         EXPECT_EQ(button->text().toStdString(), e.text);
         EXPECT_EQ(button->isVisibleTo(&dialog), e.visible) << e.text;
         const res::DialogControl* control = dialogTemplate->Control(e.id);
-        EXPECT_EQ(button->width(), (control->width * builder.BaseUnitX() + 2) / 4) << e.text;
-        EXPECT_EQ(button->height(), (control->height * builder.BaseUnitY() + 4) / 8) << e.text;
+        EXPECT_EQ(button->width(), (control->width * baseX + 2) / 4) << e.text;
+        EXPECT_EQ(button->height(), (control->height * baseY + 4) / 8) << e.text;
     }
     EXPECT_TRUE(qobject_cast<CxShadeButton*>(ControlOf(dialog, res::kIdRefreshStatus))->IsDefault());
     EXPECT_NE(qobject_cast<CEnhancedListCtrl*>(ControlOf(dialog, res::kIdNetworkList)), nullptr);

@@ -27,8 +27,8 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/SqlQuery.h"
 #include "tests/ui/UiTestSupport.h"
-#include "ui/main/MainWindowSetup.h"
 #include "ui/controls/CEnhancedListCtrl.h"
+#include "ui/main/MainWindowSetup.h"
 #include "ui/settings/SettingsDlg.h"
 
 namespace hushline::ui {
