@@ -76,6 +76,11 @@ protected:
         QCoreApplication::processEvents();
     }
     static QImage Grab(QWidget* widget) { return widget->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    // The pixels of the link, as it is drawn now, that match.
+    int Drawn(bool (*match)(const QColor&)) const {
+        const QImage shown = Grab(m_link);
+        return CountPixels(shown, shown.rect(), match);
+    }
     void MoveOnto() { QTest::mouseMove(m_link, QPoint(10, 12)); }
     // Hovering, the label holds the mouse, so that it sees the first move outside it.
     bool Hovering() const { return QWidget::mouseGrabber() == m_link; }
@@ -95,14 +100,12 @@ TEST_F(HyperLinkTest, BindingUnderlinesAndShowsTheHand) {
     EXPECT_TRUE(m_link->testAttribute(Qt::WA_AlwaysShowToolTips));
     EXPECT_TRUE(m_link->toolTip().isEmpty()) << "no tip until one is set";
     EXPECT_EQ(m_link->palette().color(QPalette::WindowText), QColor(40, 40, 40));
-    const QImage normal = Grab(m_link);
-    EXPECT_GT(CountPixels(normal, normal.rect(), IsLinkGrey), 0);
-    EXPECT_EQ(CountPixels(normal, normal.rect(), IsRed), 0);
+    EXPECT_GT(Drawn(IsLinkGrey), 0);
+    EXPECT_EQ(Drawn(IsRed), 0);
     // Red under the mouse; and a click opens the address, none set yet, and tells no one.
     MoveOnto();
-    const QImage hover = Grab(m_link);
-    EXPECT_GT(CountPixels(hover, hover.rect(), IsRed), 0);
-    EXPECT_EQ(CountPixels(hover, hover.rect(), IsLinkGrey), 0);
+    EXPECT_GT(Drawn(IsRed), 0);
+    EXPECT_EQ(Drawn(IsLinkGrey), 0);
     Click();
     EXPECT_EQ(m_opened, std::vector<std::string>{""});
     EXPECT_TRUE(m_parent->notices.empty());
@@ -116,9 +119,8 @@ TEST_F(HyperLinkTest, TheDialogsColourHandlingHasTheLastWord) {
         asked.push_back(chosen);
         return Rgb(0, 0, 255);
     });
-    const QImage normal = Grab(m_link);
-    EXPECT_GT(CountPixels(normal, normal.rect(), IsBlue), 0);
-    EXPECT_EQ(CountPixels(normal, normal.rect(), IsLinkGrey), 0);
+    EXPECT_GT(Drawn(IsBlue), 0);
+    EXPECT_EQ(Drawn(IsLinkGrey), 0);
     MoveOnto();
     ASSERT_TRUE(Hovering());
     const QImage hover = Grab(m_link);
@@ -160,7 +162,7 @@ TEST_F(HyperLinkTest, HoverColourChangesOnEnterAndLeaveWithoutAClick) {
 
     MoveOff();
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
-    EXPECT_GT(CountPixels(Grab(m_link), normal.rect(), IsLinkGrey), 0);
+    EXPECT_GT(Drawn(IsLinkGrey), 0);
     EXPECT_EQ(Grab(m_link), normal);
 
     EXPECT_TRUE(m_opened.empty());
@@ -231,13 +233,11 @@ TEST_F(HyperLinkTest, PressInsideReleaseOutsideIsNoClick) {
 TEST_F(HyperLinkTest, OwnerColoursShowAtTheNextPaint) {
     // The About box and the Settings dialog make their links blue.
     m_link->SetColours(Rgb(0, 0, 255), Rgb(255, 0, 0));
-    const QImage blue = Grab(m_link);
-    EXPECT_GT(CountPixels(blue, blue.rect(), IsBlue), 0);
-    EXPECT_EQ(CountPixels(blue, blue.rect(), IsRed), 0);
+    EXPECT_GT(Drawn(IsBlue), 0);
+    EXPECT_EQ(Drawn(IsRed), 0);
     MoveOnto();
-    const QImage hover = Grab(m_link);
-    EXPECT_GT(CountPixels(hover, hover.rect(), IsRed), 0);
-    EXPECT_EQ(CountPixels(hover, hover.rect(), IsBlue), 0);
+    EXPECT_GT(Drawn(IsRed), 0);
+    EXPECT_EQ(Drawn(IsBlue), 0);
     // Kept blue even under the mouse when the hover colour is blue too.
     m_link->SetColours(Rgb(0, 0, 255), Rgb(0, 0, 255));
     const QImage stillBlue = Grab(m_link);
@@ -256,8 +256,7 @@ TEST_F(HyperLinkTest, HidingOrDisablingEndsTheHover) {
     m_link->setEnabled(false);
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     // Disabled, it is drawn away from the mouse's colour.
-    const QImage disabled = Grab(m_link);
-    EXPECT_EQ(CountPixels(disabled, disabled.rect(), IsRed), 0);
+    EXPECT_EQ(Drawn(IsRed), 0);
 }
 
 TEST_F(HyperLinkTest, TipShowsInTheActiveWindow) {

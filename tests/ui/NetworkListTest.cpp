@@ -128,15 +128,7 @@ TEST_F(NetworkList, ColumnsHeaderAndTooltipAreSetUp) {
         EXPECT_EQ(list->SortKindOf(i), columns[i].sortKind);
         EXPECT_EQ(list->IsTrackRefused(i), !columns[i].userMayResize);
     }
-    // The colour columns are the fifth and the sixth: what stands there is how a row is drawn.
-    ASSERT_GT(list->RowCount(), 0);
-    const std::string back = list->Cell(0, 4);
-    const std::string text = list->Cell(0, 5);
-    list->SetCell(0, 4, "65535");
-    list->SetCell(0, 5, "255");
-    EXPECT_EQ(ColorsOf(*list, 0), "red on 65535");
-    list->SetCell(0, 4, back);
-    list->SetCell(0, 5, text);
+    EXPECT_TRUE(DrawsColorsFrom(*list, 4, 5)) << "back colour in the fifth column, text in the sixth";
     // Full-row selection with the focus drawn across the row, columns the user may drag.
     EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_TRUE(list->allColumnsShowFocus());

@@ -159,15 +159,7 @@ TEST_F(SettingsDialog, OpeningShowsTheCustomNetworksSortedByNameAndThePassword) 
     EXPECT_EQ(list->columnWidth(0), 200);
     EXPECT_EQ(list->columnWidth(1), 325);
     EXPECT_TRUE(list->IsTrackRefused(2)) << "the status column cannot be dragged open";
-    // Back colour in the fourth column, text colour in the fifth: a row is drawn from them.
-    ASSERT_GT(list->RowCount(), 0);
-    const std::string back = list->Cell(0, 3);
-    const std::string text = list->Cell(0, 4);
-    list->SetCell(0, 3, "65535");
-    list->SetCell(0, 4, "255");
-    EXPECT_EQ(ColorsOf(*list, 0), "red on 65535");
-    list->SetCell(0, 3, back);
-    list->SetCell(0, 4, text);
+    EXPECT_TRUE(DrawsColorsFrom(*list, 3, 4)) << "back colour in the fourth column, text in the fifth";
     EXPECT_EQ(list->Header().Height(), 26);
     EXPECT_EQ(list->TooltipText(), "Right click here for more options...");
     EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);

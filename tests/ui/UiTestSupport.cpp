@@ -176,6 +176,18 @@ std::string ColorsOf(const CEnhancedListCtrl& list, int row) {
     return name(text) + " on " + name(back);
 }
 
+bool DrawsColorsFrom(CEnhancedListCtrl& list, int backColumn, int textColumn) {
+    if (list.RowCount() == 0) return false;
+    const std::string back = list.Cell(0, backColumn);
+    const std::string text = list.Cell(0, textColumn);
+    list.SetCell(0, backColumn, "65535");
+    list.SetCell(0, textColumn, "255");
+    const bool taken = ColorsOf(list, 0) == "red on 65535";
+    list.SetCell(0, backColumn, back);
+    list.SetCell(0, textColumn, text);
+    return taken;
+}
+
 std::vector<std::string> SectionLines(const std::string& hostsBytes) {
     std::vector<std::string> lines;
     std::istringstream stream(hostsBytes);
