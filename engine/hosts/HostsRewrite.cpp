@@ -37,10 +37,6 @@ bool HostsRewrite::RowIsBlocked(const std::string& status, const std::string& pe
     return IsBlockedText(pending.empty() ? status : pending);
 }
 
-std::string HostsRewrite::CustomHostLines(const std::string& key) {
-    return HostLines::Lines(HostLines::CustomHosts(key), false);
-}
-
 bool HostsRewrite::CreateTempFile(FileSystem& files, const std::string& tempDir, std::string& tempPath) {
     // The name keeps its traditional form, but the file is always a new one of our own.
     for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
