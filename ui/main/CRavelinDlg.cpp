@@ -132,9 +132,6 @@ CRavelinDlg::CRavelinDlg(std::unique_ptr<WindowServices> services, MainWindowSea
       m_runner(this),
       m_dialogWorker(m_runner, m_workerActions, *this, kCommandsDisabledByChange) {
     m_settings.ShareSortState(m_sortState);
-    // Every change that writes the hosts file, the policies or the fence runs on the worker:
-    // the block commands, the rewrite after Settings, and the timetable's and the options'
-    // changes (DialogWorker, WindowServices::WorkerActions).
     // The window and its controls, as the template describes them.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);

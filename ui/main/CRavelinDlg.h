@@ -21,8 +21,8 @@
 #include "ui/main/ChangeRunner.h"
 #include "ui/main/DialogWorker.h"
 #include "ui/main/MainWindowSeams.h"
-#include "ui/main/WindowServices.h"
 #include "ui/main/WindowMessageOwner.h"
+#include "ui/main/WindowServices.h"
 #include "ui/settings/SettingsDlg.h"
 
 class QAction;
@@ -171,10 +171,14 @@ private:
     void ReloadAfterDialog();
     void EnableControl(int id, bool enable);
 
-    // Declared first: the worker's change may still use them while the rest goes.
+    // Declared first, so that it goes last: everything below reaches into it.
     std::unique_ptr<WindowServices> m_pServices;
     const SystemPaths& m_paths;
     FileSystem& m_files;
+    // The window's own thread only reads (and the Settings window's changes, which write
+    // no hosts file); every change that writes the hosts file, the policies or the fence
+    // runs on the worker: the block commands, the rewrite after Settings, and the
+    // timetable's and the options' changes (DialogWorker).
     Actions& m_actions;
     Actions& m_workerActions;
     std::unique_ptr<Launcher> m_pOwnLauncher;

@@ -31,8 +31,7 @@ struct MainWindowSeams;
 class WindowServices {
 public:
     // The seams' files, store waits, clock, units, network and policies; every one left
-    // empty is the real thing (see MainWindowSeams). Opens nothing yet: the first action
-    // does.
+    // empty is the real thing (see MainWindowSeams).
     WindowServices(SystemPaths paths, const MainWindowSeams& seams);
     ~WindowServices();
     WindowServices(const WindowServices&) = delete;
@@ -41,10 +40,11 @@ public:
     const SystemPaths& Paths() const { return m_paths; }
     FileSystem& Files() const { return m_files; }
     // What the window's own thread does: it only reads, and the Settings window's changes,
-    // which rewrite nothing.
+    // which rewrite nothing. Only that thread uses it.
     Actions& WindowActions() { return m_actions; }
     // Every change that writes the hosts file, the policies or the fence: the block
     // commands, the rewrite after Settings, and the timetable's and the options' changes.
+    // Only the worker uses it, one change at a time.
     Actions& WorkerActions() { return m_workerActions; }
     // Whether the changes switch the system's jobs (the window works on the system's
     // files, or a test gave units): then the jobs run the command line on those files.
