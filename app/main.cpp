@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
 #include "BuildSettings.h"
 #include "platform/SystemNetwork.h"
+#include "platform/Random.h"
 #include "platform/SystemPaths.h"
 #include "ui/main/CRavelinDlg.h"
 #include "ui/main/MainWindowSeams.h"
+#include "ui/main/MainWindowSetup.h"
 #include "ui/main/ToolkitStart.h"
 #ifdef _WIN32
 #include "platform/CommonControls.h"
@@ -17,6 +20,11 @@
 #endif
 
 namespace {
+
+unsigned TickCount() {
+    using namespace std::chrono;
+    return static_cast<unsigned>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
 
 // The application: it runs the main window once and then lets the process end.
 class CRavelinApp {
@@ -35,8 +43,12 @@ public:
             hushline::ui::CallingUserSeams::ForThisProcess();
         if (callingUser) callingUser->Apply(seams);
 #endif
-        hushline::ui::CRavelinDlg dialog(hushline::SystemPaths::Production(), seams);
-        dialog.DoModal();
+        // Once for the run, before anything draws from it: the buttons' and the dialogs'
+        // shading noise, and on Windows the names of the staging files.
+        hushline::Random::Seed(TickCount());
+        const std::unique_ptr<hushline::ui::CRavelinDlg> dialog =
+            hushline::ui::BuildMainWindow(hushline::SystemPaths::Production(), seams);
+        dialog->DoModal();
         return false;
     }
 };

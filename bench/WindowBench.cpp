@@ -57,12 +57,14 @@
 #include "ui/controls/DialogPainter.h"
 #include "ui/controls/PaletteDibImage.h"
 #include "ui/main/CRavelinDlg.h"
+#include "ui/main/MainWindowSetup.h"
 #include "ui/main/MessageOwner.h"
 #include "ui/settings/SettingsDlg.h"
 
 namespace {
 
 using namespace hushline;
+using hushline::ui::BuildMainWindow;
 using hushline::ui::CRavelinDlg;
 
 SystemPaths PathsIn(const std::string& dir) {
@@ -183,14 +185,16 @@ int main(int argc, char** argv) {
         return ShowAndPaint(dialog, mode == "rss");
     }
     if (mode == "start" || mode == "rss") {
-        CRavelinDlg dialog(PathsIn(dir));
+        const std::unique_ptr<CRavelinDlg> window = BuildMainWindow(PathsIn(dir), {});
+        CRavelinDlg& dialog = *window;
         if (!dialog.OnInitDialog()) return 1;
         return ShowAndPaint(dialog, mode == "rss", mode == "start");
     }
     if (mode == "blockall" || mode == "blocktrace") {
         Pause::OverrideDuration(0);
         RecordingOwner owner;
-        CRavelinDlg dialog(PathsIn(dir), &owner);
+        const std::unique_ptr<CRavelinDlg> window = BuildMainWindow(PathsIn(dir), {.messages = &owner});
+        CRavelinDlg& dialog = *window;
         if (!dialog.OnInitDialog()) return 1;
         // The window is up and painted before the click, as a user sees it.
         ShowAndPaint(dialog, false);
@@ -232,7 +236,8 @@ int main(int argc, char** argv) {
     }
     if (mode == "listpaint") {
         RecordingOwner owner;
-        CRavelinDlg dialog(PathsIn(dir), &owner);
+        const std::unique_ptr<CRavelinDlg> window = BuildMainWindow(PathsIn(dir), {.messages = &owner});
+        CRavelinDlg& dialog = *window;
         if (!dialog.OnInitDialog()) return 1;
         ShowAndPaint(dialog, false);
         std::vector<double> times;
@@ -246,7 +251,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (mode == "buttonpaint") {
-        CRavelinDlg dialog(PathsIn(dir));
+        const std::unique_ptr<CRavelinDlg> window = BuildMainWindow(PathsIn(dir), {});
+        CRavelinDlg& dialog = *window;
         if (!dialog.OnInitDialog()) return 1;
         ShowAndPaint(dialog, false);
         const auto button = [&dialog](int id) {
@@ -279,12 +285,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (mode == "settings") {
-        CRavelinDlg dialog(PathsIn(dir));
+        const std::unique_ptr<CRavelinDlg> window = BuildMainWindow(PathsIn(dir), {});
+        CRavelinDlg& dialog = *window;
         if (!dialog.OnInitDialog()) return 1;
         QElapsedTimer timer;
         timer.start();
         ui::SettingsDlg& settings = *dialog.findChild<ui::SettingsDlg*>();
-        settings.Create();
         ShowAndPaint(settings, false);
         std::printf("%.3f\n", static_cast<double>(timer.nsecsElapsed()) / 1e6);
         return 0;

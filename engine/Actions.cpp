@@ -254,6 +254,12 @@ BrowserPolicyChange::Outcome Actions::RemoveBrowserPolicies() {
     return BrowserPolicyChange(m_store, m_policies).RemoveAll();
 }
 
+std::optional<ReportWriter::Outcome> Actions::SaveReport(FileSystem& files, int format, const NetworkRows& rows,
+                                                         const std::string& chosenPath, std::string& reportPath) {
+    if (!ReportWriter::BuildReportPath(chosenPath, format, reportPath)) return std::nullopt;
+    return ReportWriter::SaveReport(files, format, rows, reportPath);
+}
+
 std::string Actions::WebsiteToVisit(const NetworkRow& row) {
     // A built-in network's name wins, even for a custom row of the same name.
     const HostTable table = Catalogue::TableFor(row.name.c_str());

@@ -21,6 +21,7 @@
 #include "engine/schedule/SystemScheduler.h"
 #include "engine/networks/UnsavedStatuses.h"
 #include "engine/networks/UnsavedStatusesStore.h"
+#include "engine/outputs/ReportWriter.h"
 #include "engine/connections/ConnectionCloser.h"
 #include "engine/connections/ResolverCheck.h"
 #include "engine/browsers/BrowserPolicyChange.h"
@@ -182,6 +183,14 @@ public:
     BrowserPolicyChange::State BrowsersStatus();
     // Every trace of the policies out, the option left as it is (remove-section).
     BrowserPolicyChange::Outcome RemoveBrowserPolicies();
+
+    // The status report of the rows (ReportWriter) in the format of the Save dialog's filter
+    // `format` (ReportWriter::Html...), at the chosen path with that format's extension,
+    // whatever extension was typed; `reportPath` takes where it went. Written through
+    // `files`: run with administrator rights for someone, that person's. Empty, with
+    // nothing written, when the format makes no report path.
+    static std::optional<ReportWriter::Outcome> SaveReport(FileSystem& files, int format, const NetworkRows& rows,
+                                                           const std::string& chosenPath, std::string& reportPath);
 
     // What Visit Website opens for a row: a built-in network's main site as a hosts-file
     // line, a custom network's first site as an address; empty when there is none (a

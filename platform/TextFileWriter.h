@@ -29,7 +29,6 @@ public:
     void Write(std::string_view text);
     // Flushes and closes; false when any write, the flush or the close failed.
     bool Close();
-    bool IsOpen() const { return m_target != nullptr; }
 
 private:
     void Flush();

@@ -48,9 +48,6 @@ public:
     // Besides reading, takes from an existing file (and a journal beside it) whatever
     // access older versions left to others, as far as this process may.
     LoadOutcome LoadSettings(NetworkModel& model) override;
-    // A new file with every built-in network not blocked, its owner's alone; false when
-    // anything is at the path already (it is left as it is). A half-made file is removed.
-    bool CreateSettingsFile(const std::string& path, const NetworkModel& model);
     std::unique_ptr<FileLock> LockChanges() override;
     std::string OpenToOthers() override { return m_openToOthers; }
     // Reloads into a fresh catalogue: what the model held besides is replaced. A missing
@@ -68,6 +65,9 @@ public:
     OptionStore& Options() override { return m_options; }
 
 private:
+    // A new file with every built-in network not blocked, its owner's alone; false when
+    // anything is at the path already (it is left as it is). A half-made file is removed.
+    bool CreateSettingsFile(const std::string& path, const NetworkModel& model);
     // LoadSettings; `complete` tells whether both tables were read to their ends.
     LoadOutcome Load(NetworkModel& model, bool& complete);
     // The connection of one change (ConnectToWrite); null, with `failure` saying why, when

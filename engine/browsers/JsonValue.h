@@ -37,7 +37,6 @@ public:
     // The value as JSON text, indented by two blanks a level, ending in a line break.
     std::string Dump() const;
 
-    Kind GetKind() const { return m_kind; }
     bool IsObject() const { return m_kind == Kind::Object; }
     bool IsArray() const { return m_kind == Kind::Array; }
     bool IsString() const { return m_kind == Kind::String; }

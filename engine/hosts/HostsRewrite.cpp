@@ -27,10 +27,6 @@ bool HostsRewrite::RowIsBlocked(const std::string& status, const std::string& pe
     return IsBlockedText(pending.empty() ? status : pending);
 }
 
-std::string HostsRewrite::CustomHostLines(const std::string& key) {
-    return HostLines::Lines(HostLines::CustomHosts(key), false);
-}
-
 bool HostsRewrite::WriteSection(WritableFile& target, const std::vector<NetworkRow>& rows) {
     TextFileWriter out(m_files, m_ending);
     out.Attach(target);

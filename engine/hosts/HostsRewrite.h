@@ -54,10 +54,6 @@ public:
     // a rewrite whose new content is what the file holds already (Written all the same).
     RewriteOutcome ApplyBlocking(std::vector<NetworkRow>& rows, NetworkModel& model, StatusSaving saving);
 
-    // The IPv4 host lines of a custom website list, each preceded by a line break: one per
-    // token, in lower case, then the "www." counterpart of the first site when it has one.
-    // (The section gets HostLines::ForNetwork, with the platform's IPv6 lines.)
-    static std::string CustomHostLines(const std::string& key);
     // Whether a row is to be blocked: its pending status, or its current one when no
     // change is pending.
     static bool RowIsBlocked(const std::string& status, const std::string& pending);

@@ -50,9 +50,6 @@ int MemoryNetworkRows::RenumberRows() {
     return RowCount();
 }
 
-void MemoryNetworkRows::ShowSortMark(int column, bool ascending) {
-    m_sortMarkColumn = column;
-    m_bSortMarkAscending = ascending;
-}
+void MemoryNetworkRows::ShowSortMark(int /*column*/, bool /*ascending*/) {}
 
 }  // namespace hushline

@@ -27,9 +27,8 @@ public:
     void SetRowColors(int row, std::uint32_t textColor, std::uint32_t backColor) override;
     bool SortByFirstColumn() override;
     int RenumberRows() override;
+    // A table shows no sort mark.
     void ShowSortMark(int column, bool ascending) override;
-    int SortMarkColumn() const { return m_sortMarkColumn; }
-    bool SortMarkAscending() const { return m_bSortMarkAscending; }
 
 private:
     struct Row {
@@ -40,8 +39,6 @@ private:
     bool Valid(int row) const { return row >= 0 && row < static_cast<int>(m_rows.size()); }
 
     std::vector<Row> m_rows;
-    int m_sortMarkColumn = -1;
-    bool m_bSortMarkAscending = true;
 };
 
 }  // namespace hushline

@@ -257,5 +257,38 @@ TEST(Actions, TheLoginAcceptsTheStoredPasswordByteForByteOnly) {
         EXPECT_EQ(Actions::LoginAccepts(c.stored, c.entry), c.accepted) << c.stored.size() << " " << c.entry;
 }
 
+// The window's report: the format the Save dialog's filter chose gives the file its
+// extension, whatever was typed; a format there is none of writes nothing anywhere.
+TEST(Actions, TheReportGoesWhereTheChosenFormatSays) {
+    test::TempDir dir;
+    auto model = ModelWith({{"Intranet", "intranet.example"}});
+    MemoryNetworkRows rows;
+    RefreshStatusList(rows, *model);
+    const struct {
+        int format;
+        const char* typed;
+        const char* written;  // empty: no report
+    } cases[] = {
+        {ReportWriter::Html, "status.txt", "status.html"},
+        {ReportWriter::Json, "status", "status.json"},
+        {ReportWriter::Csv, "status.csv", "status.csv"},
+        {ReportWriter::Json + 1, "other.html", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        std::string path;
+        const std::optional<ReportWriter::Outcome> saved =
+            Actions::SaveReport(FileSystem::Default(), c.format, rows, dir.File(c.typed), path);
+        if (*c.written == '\0') {
+            EXPECT_FALSE(saved.has_value());
+            EXPECT_FALSE(FileSystem::Default().Attributes(dir.File(c.typed)).valid);
+            continue;
+        }
+        ASSERT_EQ(saved, ReportWriter::Outcome::Written);
+        EXPECT_EQ(path, dir.File(c.written));
+        EXPECT_NE(test::ReadBytes(path).find("Intranet"), std::string::npos);
+    }
+}
+
 }  // namespace
 }  // namespace hushline

@@ -49,6 +49,8 @@ protected:
 
 bool IsRed(const QColor& c) { return c.red() > 180 && c.green() < 90 && c.blue() < 90; }
 bool IsBlue(const QColor& c) { return c.blue() > 180 && c.red() < 90 && c.green() < 90; }
+// The link's own colour away from the mouse, where the text covers a pixel whole.
+bool IsLinkGrey(const QColor& c) { return c == QColor(40, 40, 40); }
 
 class HyperLinkTest : public ::testing::Test {
 protected:
@@ -74,7 +76,14 @@ protected:
         QCoreApplication::processEvents();
     }
     static QImage Grab(QWidget* widget) { return widget->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    // The pixels of the link, as it is drawn now, that match.
+    int Drawn(bool (*match)(const QColor&)) const {
+        const QImage shown = Grab(m_link);
+        return CountPixels(shown, shown.rect(), match);
+    }
     void MoveOnto() { QTest::mouseMove(m_link, QPoint(10, 12)); }
+    // Hovering, the label holds the mouse, so that it sees the first move outside it.
+    bool Hovering() const { return QWidget::mouseGrabber() == m_link; }
     // A point of the parent window away from the link.
     void MoveOff() { QTest::mouseMove(m_parent.get(), QPoint(200, 90)); }
     void Click() { QTest::mouseClick(m_link, Qt::LeftButton, {}, QPoint(10, 12)); }
@@ -86,16 +95,20 @@ protected:
 
 TEST_F(HyperLinkTest, BindingUnderlinesAndShowsTheHand) {
     EXPECT_TRUE(m_link->font().underline());
-    EXPECT_TRUE(m_link->UnderlinedFont().underline());
     EXPECT_EQ(m_link->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_TRUE(m_link->hasMouseTracking());
     EXPECT_TRUE(m_link->testAttribute(Qt::WA_AlwaysShowToolTips));
     EXPECT_TRUE(m_link->toolTip().isEmpty()) << "no tip until one is set";
-    EXPECT_EQ(m_link->NormalColour(), Rgb(40, 40, 40));
-    EXPECT_EQ(m_link->HoverColour(), Rgb(255, 0, 0));
-    EXPECT_FALSE(m_link->NotifiesParent());
-    EXPECT_TRUE(m_link->Url().empty());
     EXPECT_EQ(m_link->palette().color(QPalette::WindowText), QColor(40, 40, 40));
+    EXPECT_GT(Drawn(IsLinkGrey), 0);
+    EXPECT_EQ(Drawn(IsRed), 0);
+    // Red under the mouse; and a click opens the address, none set yet, and tells no one.
+    MoveOnto();
+    EXPECT_GT(Drawn(IsRed), 0);
+    EXPECT_EQ(Drawn(IsLinkGrey), 0);
+    Click();
+    EXPECT_EQ(m_opened, std::vector<std::string>{""});
+    EXPECT_TRUE(m_parent->notices.empty());
     EXPECT_FALSE(m_link->autoFillBackground()) << "the dialog's background shows through";
     EXPECT_EQ(m_link->palette().brush(QPalette::Window).style(), Qt::NoBrush) << "a hollow brush";
 }
@@ -106,10 +119,10 @@ TEST_F(HyperLinkTest, TheDialogsColourHandlingHasTheLastWord) {
         asked.push_back(chosen);
         return Rgb(0, 0, 255);
     });
-    EXPECT_EQ(m_link->CurrentTextColour(), Rgb(0, 0, 255));
+    EXPECT_GT(Drawn(IsBlue), 0);
+    EXPECT_EQ(Drawn(IsLinkGrey), 0);
     MoveOnto();
-    ASSERT_TRUE(m_link->IsHover());
-    EXPECT_EQ(m_link->CurrentTextColour(), Rgb(0, 0, 255));
+    ASSERT_TRUE(Hovering());
     const QImage hover = Grab(m_link);
     EXPECT_GT(CountPixels(hover, hover.rect(), IsBlue), 0);
     EXPECT_EQ(CountPixels(hover, hover.rect(), IsRed), 0);
@@ -130,7 +143,6 @@ TEST_F(HyperLinkTest, LinkTipIsSetAndCut) {
     m_link->SetLinkTip("Get more Help on using Hushline");
     EXPECT_EQ(m_link->toolTip(), QStringLiteral("Get more Help on using Hushline"));
     m_link->SetLinkTip(QString(1100, QLatin1Char('a')));
-    EXPECT_EQ(m_link->LinkTip().size(), 1024);
     EXPECT_EQ(m_link->toolTip().size(), 1024);
 }
 
@@ -139,19 +151,18 @@ TEST_F(HyperLinkTest, HoverColourChangesOnEnterAndLeaveWithoutAClick) {
     EXPECT_EQ(CountPixels(normal, normal.rect(), IsRed), 0);
 
     MoveOnto();
-    ASSERT_TRUE(m_link->IsHover());
-    EXPECT_EQ(m_link->CurrentTextColour(), Rgb(255, 0, 0));
     EXPECT_EQ(QWidget::mouseGrabber(), m_link) << "the label holds the mouse while hovering";
     const QImage hover = Grab(m_link);
     EXPECT_GT(CountPixels(hover, hover.rect(), IsRed), 0);
+    EXPECT_EQ(CountPixels(hover, hover.rect(), IsLinkGrey), 0);
 
     QTest::mouseMove(m_link, QPoint(30, 14));  // still over it
-    EXPECT_TRUE(m_link->IsHover());
+    EXPECT_TRUE(Hovering());
+    EXPECT_EQ(Grab(m_link), hover);
 
     MoveOff();
-    EXPECT_FALSE(m_link->IsHover());
-    EXPECT_EQ(m_link->CurrentTextColour(), Rgb(40, 40, 40));
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_GT(Drawn(IsLinkGrey), 0);
     EXPECT_EQ(Grab(m_link), normal);
 
     EXPECT_TRUE(m_opened.empty());
@@ -168,7 +179,7 @@ TEST_F(HyperLinkTest, NotifyModeSends1125WithTheIdToTheParentAndOpensNothing) {
     about->show();
 
     QTest::mouseMove(about, QPoint(10, 12));
-    ASSERT_TRUE(about->IsHover());
+    ASSERT_EQ(QWidget::mouseGrabber(), about);
     QTest::mouseClick(about, Qt::LeftButton, {}, QPoint(10, 12));
     ASSERT_EQ(m_parent->notices.size(), 1u);
     EXPECT_EQ(m_parent->notices[0].controlId, 1016);
@@ -177,12 +188,21 @@ TEST_F(HyperLinkTest, NotifyModeSends1125WithTheIdToTheParentAndOpensNothing) {
     EXPECT_TRUE(m_opened.empty());
 }
 
-TEST_F(HyperLinkTest, ControlIdSetExplicitlyWins) {
+TEST_F(HyperLinkTest, TheIdSentIsTheOneItsObjectNameCarries) {
     m_link->SetNotifyParent(true);
-    m_link->SetControlId(77);
-    Click();
-    ASSERT_EQ(m_parent->notices.size(), 1u);
-    EXPECT_EQ(m_parent->notices[0].controlId, 77);
+    const struct {
+        const char* objectName;
+        int controlId;
+    } cases[] = {{"id77", 77}, {"id1016", 1016}, {"helpLink", 0}, {"id", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.objectName);
+        m_parent->notices.clear();
+        m_link->setObjectName(QString::fromLatin1(c.objectName));
+        Click();
+        ASSERT_EQ(m_parent->notices.size(), 1u);
+        EXPECT_EQ(m_parent->notices[0].controlId, c.controlId);
+    }
+    EXPECT_TRUE(m_opened.empty());
 }
 
 TEST_F(HyperLinkTest, ClickHandsTheAddressToTheLauncher) {
@@ -212,33 +232,31 @@ TEST_F(HyperLinkTest, PressInsideReleaseOutsideIsNoClick) {
 
 TEST_F(HyperLinkTest, OwnerColoursShowAtTheNextPaint) {
     // The About box and the Settings dialog make their links blue.
-    m_link->SetColours(Rgb(0, 0, 255), m_link->HoverColour());
-    const QImage blue = Grab(m_link);
-    EXPECT_GT(CountPixels(blue, blue.rect(), IsBlue), 0);
-    EXPECT_EQ(CountPixels(blue, blue.rect(), IsRed), 0);
+    m_link->SetColours(Rgb(0, 0, 255), Rgb(255, 0, 0));
+    EXPECT_GT(Drawn(IsBlue), 0);
+    EXPECT_EQ(Drawn(IsRed), 0);
     MoveOnto();
-    const QImage hover = Grab(m_link);
-    EXPECT_GT(CountPixels(hover, hover.rect(), IsRed), 0);
-    EXPECT_EQ(CountPixels(hover, hover.rect(), IsBlue), 0);
+    EXPECT_GT(Drawn(IsRed), 0);
+    EXPECT_EQ(Drawn(IsBlue), 0);
     // Kept blue even under the mouse when the hover colour is blue too.
-    m_link->SetColours(m_link->NormalColour(), Rgb(0, 0, 255));
+    m_link->SetColours(Rgb(0, 0, 255), Rgb(0, 0, 255));
     const QImage stillBlue = Grab(m_link);
     EXPECT_GT(CountPixels(stillBlue, stillBlue.rect(), IsBlue), 0);
 }
 
 TEST_F(HyperLinkTest, HidingOrDisablingEndsTheHover) {
     MoveOnto();
-    ASSERT_TRUE(m_link->IsHover());
+    ASSERT_TRUE(Hovering());
     m_link->hide();
-    EXPECT_FALSE(m_link->IsHover());
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
 
     m_link->show();
     QTest::mouseMove(m_link, QPoint(12, 12));
-    ASSERT_TRUE(m_link->IsHover());
+    ASSERT_TRUE(Hovering());
     m_link->setEnabled(false);
-    EXPECT_FALSE(m_link->IsHover());
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    // Disabled, it is drawn away from the mouse's colour.
+    EXPECT_EQ(Drawn(IsRed), 0);
 }
 
 TEST_F(HyperLinkTest, TipShowsInTheActiveWindow) {
@@ -259,7 +277,7 @@ TEST_F(HyperLinkTest, TipShowsWhileAnotherWindowIsActive) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     ASSERT_FALSE(m_link->isActiveWindow());
     MoveOnto();
-    ASSERT_TRUE(m_link->IsHover());
+    ASSERT_TRUE(Hovering());
     EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 5000));
     EXPECT_EQ(QToolTip::text(), QStringLiteral("Get more Help on using Hushline"));
 }

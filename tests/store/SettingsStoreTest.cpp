@@ -219,7 +219,8 @@ TEST_F(StoreSettings, CreationTakesTheBuiltinNamesOfTheModel) {
         names->builtinCount = static_cast<std::uint32_t>(c.names.size());
         for (std::size_t i = 0; i < c.names.size(); ++i)
             CopyToSlot(names->builtinNames[i], NetworkModel::kNameSize, c.names[i]);
-        ASSERT_TRUE(store.CreateSettingsFile(other.File("settings.db"), *names));
+        SettingsStore creator(other.File("settings.db"), FileSystem::Default());
+        ASSERT_EQ(creator.LoadSettings(*names), Load::Created);
 
         Rows expected;
         for (const std::string& name : c.names) expected.push_back({name, "0"});
@@ -857,7 +858,10 @@ TEST_F(StoreSettings, RunAsRootASettingsFolderOthersMayWriteIsNeitherReadNorWrit
         EXPECT_FALSE(refused.ReloadNetworks(*loaded));
         EXPECT_TRUE(refused.UnloadedCustomNames().empty());
         EXPECT_EQ(refused.LockChanges(), nullptr);
-        EXPECT_FALSE(refused.CreateSettingsFile(shared + "/other.db", *loaded));
+        // Nor does another file in that folder get made.
+        SettingsStore beside(shared + "/other.db", FileSystem::Default());
+        EXPECT_EQ(beside.LoadSettings(*FreshModel()), Load::FolderOpenToOthers);
+        EXPECT_FALSE(std::filesystem::exists(shared + "/other.db"));
         model->AddCustom("Site", "site.com", 0);
         ExpectEveryWriteFails(refused, StoreOutcome::NotOpened);
         model->RemoveCustom("Site");

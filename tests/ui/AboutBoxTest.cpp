@@ -112,19 +112,15 @@ TEST_F(AboutBox, TheSiteLinkIsBlueAlsoUnderTheMouseAndOpensTheProductPage) {
     auto* link = qobject_cast<CStaticHyperLink*>(ControlOf(*about, res::kIdWebsiteLink));
     ASSERT_NE(link, nullptr) << "label 1015 is a link";
     EXPECT_EQ(link, &(*ControlOf<CStaticHyperLink>(*about, res::kIdWebsiteLink)));
-    EXPECT_EQ(link->Url(), HUSHLINE_PRODUCT_PAGE);
-    EXPECT_FALSE(link->NotifiesParent());
     EXPECT_TRUE(link->font().underline());
-    EXPECT_TRUE(link->LinkTip().isEmpty());
+    EXPECT_TRUE(link->toolTip().isEmpty());
 
-    EXPECT_EQ(link->CurrentTextColour(), Rgb(0, 0, 255));
     QImage normal = Grab(*link);
     EXPECT_GT(CountPixels(normal, IsBlue), 0);
     EXPECT_EQ(CountPixels(normal, IsRed), 0);
 
     QTest::mouseMove(link, QPoint(5, link->height() / 2));
-    ASSERT_TRUE(link->IsHover());
-    EXPECT_EQ(link->CurrentTextColour(), Rgb(0, 0, 255));
+    ASSERT_EQ(QWidget::mouseGrabber(), link) << "hovering, the link holds the mouse";
     QImage hover = Grab(*link);
     EXPECT_GT(CountPixels(hover, IsBlue), 0);
     EXPECT_EQ(CountPixels(hover, IsRed), 0);
@@ -266,7 +262,6 @@ TEST_F(AboutFromMainWindow, AnyOtherIdOpensNothing) {
 TEST_F(AboutFromMainWindow, ClickingTheAboutLinkOpensTheBoxAndNoBrowser) {
     auto* link = qobject_cast<CStaticHyperLink*>(ControlOf(*dialog, res::kIdAboutLink));
     ASSERT_NE(link, nullptr) << "label 1016 is a link";
-    EXPECT_TRUE(link->NotifiesParent());
     EXPECT_EQ(link->text().toStdString(), "About");
     EXPECT_EQ(link->ControlId(), res::kIdAboutLink);
     EXPECT_TRUE(link->isVisible());

@@ -142,7 +142,6 @@ TEST_F(DialogButtonStates, Settings) {
     Actions actions(FileSystem::Default(), store, dir.Paths());
     Random::Seed(78);
     SettingsDlg dialog(*model, actions, &messages, nullptr, &launcher);
-    dialog.Create();
     dialog.move(40, 40);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));

@@ -155,16 +155,16 @@ TEST_F(AboutBoxLook, TwoPaintsDifferInGrainButNotInShading) { ExpectGrainButNotS
 
 TEST_F(AboutBoxLook, TheLinkStaysBlueUnderTheMouseThoughItsOwnHoverColourIsRed) {
     CStaticHyperLink& link = (*ControlOf<CStaticHyperLink>(*about, res::kIdWebsiteLink));
-    EXPECT_EQ(link.NormalColour(), Rgb(0, 0, 255));
-    EXPECT_EQ(link.HoverColour(), Rgb(255, 0, 0)) << "the link's own choice, overruled by the box";
+    const QImage normal = Grab(link);
+    EXPECT_GT(Count(normal, IsBlue), 0);
+    EXPECT_EQ(Count(normal, IsRed), 0);
     QTest::mouseMove(&link, QPoint(4, link.height() / 2));
-    ASSERT_TRUE(link.IsHover());
-    EXPECT_EQ(link.CurrentTextColour(), Rgb(0, 0, 255));
+    ASSERT_EQ(QWidget::mouseGrabber(), &link) << "hovering, the link holds the mouse";
     const QImage hover = Grab(link);
     EXPECT_GT(Count(hover, IsBlue), 0);
     EXPECT_EQ(Count(hover, IsRed), 0);
     QTest::mouseMove(about.get(), QPoint(about->width() - 10, about->height() - 10));
-    EXPECT_FALSE(link.IsHover());
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -182,7 +182,6 @@ protected:
         store->LoadSettings(*model);
         actions = std::make_unique<Actions>(FileSystem::Default(), *store, dir.Paths());
         dialog = std::make_unique<SettingsDlg>(*model, *actions, &messages, nullptr, &launcher);
-        dialog->Create();
         Show(*dialog);
     }
 
@@ -240,18 +239,14 @@ TEST_F(SettingsLook, SeeExamplesHereLinksToTheSettingsHelp) {
     auto* link = qobject_cast<CStaticHyperLink*>(ControlOf(*dialog, res::kIdExamplesLink));
     ASSERT_NE(link, nullptr) << "label 1077 is a link";
     EXPECT_EQ(link->text().toStdString(), "See Examples Here");
-    EXPECT_EQ(link->Url(), HUSHLINE_SETTINGS_HELP_PAGE);
-    EXPECT_EQ(link->NormalColour(), Rgb(0, 0, 255));
-    EXPECT_EQ(link->HoverColour(), Rgb(255, 0, 0));
-    EXPECT_EQ(link->LinkTip().toStdString(), "Click here to see more detailed help on adding new Social Network");
-    EXPECT_FALSE(link->NotifiesParent());
+    EXPECT_EQ(link->toolTip().toStdString(), "Click here to see more detailed help on adding new Social Network");
     EXPECT_TRUE(link->font().underline());
     EXPECT_TRUE(link->alignment() & Qt::AlignRight) << "right-aligned as in the template";
 
     EXPECT_GT(Count(Grab(*link), IsBlue), 0);
     const QPoint inside(link->width() - 5, link->height() / 2);
     QTest::mouseMove(link, inside);
-    ASSERT_TRUE(link->IsHover());
+    ASSERT_EQ(QWidget::mouseGrabber(), link) << "hovering, the link holds the mouse";
     const QImage hover = Grab(*link);
     EXPECT_GT(Count(hover, IsRed), 0);
     EXPECT_EQ(Count(hover, IsBlue), 0);

@@ -65,20 +65,25 @@ struct ListWindow {
     QLineEdit* edit;
 };
 
+// Where the list puts its colour columns: after the window's three.
+constexpr int kBackColorColumn = 3;
+constexpr int kTextColorColumn = 4;
+
 const std::vector<std::pair<std::string, std::string>> kRows = {
     {"pear", "30"}, {"Apple", "7"}, {"fig", "100"}, {"banana", "-2"}};
 
 TEST(EnhancedListColors, ColourColumnsComeAfterTheOwnersColumnsOnce) {
     ListWindow w;
-    EXPECT_TRUE(w.list->HasColorColumns());
-    EXPECT_EQ(w.list->BackColorColumn(), 3);
-    EXPECT_EQ(w.list->TextColorColumn(), 4);
+    w.list->InsertRow(0, "row", false);
+    w.list->SetCell(0, 3, "16777215");
+    w.list->SetCell(0, 4, "255");
+    EXPECT_EQ(ColorsOf(*w.list, 0), "red on white") << "back colour in the fourth, text in the fifth";
     EXPECT_EQ(w.list->headerItem()->text(3).toStdString(), "Back Color Code");
     EXPECT_EQ(w.list->headerItem()->text(4).toStdString(), "Text Color Code");
-    EXPECT_EQ(w.list->ColumnWidth(3), 0);
-    EXPECT_EQ(w.list->ColumnWidth(4), 0);
+    EXPECT_EQ(w.list->columnWidth(3), 0);
+    EXPECT_EQ(w.list->columnWidth(4), 0);
     w.list->EnableColorColumns();
-    EXPECT_EQ(w.list->ColumnCount(), 5);
+    EXPECT_EQ(w.list->columnCount(), 5);
 }
 
 TEST(EnhancedListColors, NothingIsStoredBeforeTheColourColumnsExist) {
@@ -86,7 +91,7 @@ TEST(EnhancedListColors, NothingIsStoredBeforeTheColourColumnsExist) {
     list.AppendColumn("Name", 100);
     list.InsertRow(0, "row", false);
     list.SetRowColors(0, kColorRed, kColorWhite);
-    EXPECT_EQ(list.ColumnCount(), 1);
+    EXPECT_EQ(list.columnCount(), 1);
     EXPECT_EQ(ColorsOf(list, 0), "none");
 }
 
@@ -107,8 +112,8 @@ TEST(EnhancedListColors, BothCellsOrNoColoursAtAll) {
     ListWindow w;
     w.Fill({{"row", "1"}});
     for (const Case& c : cases) {
-        w.list->SetCell(0, w.list->TextColorColumn(), c.text);
-        w.list->SetCell(0, w.list->BackColorColumn(), c.back);
+        w.list->SetCell(0, kTextColorColumn, c.text);
+        w.list->SetCell(0, kBackColorColumn, c.back);
         EXPECT_EQ(ColorsOf(*w.list, 0), c.expected) << "text '" << c.text << "' back '" << c.back << "'";
     }
 }
@@ -117,10 +122,10 @@ TEST(EnhancedListColors, SetRowColorsWritesSignedDecimalCellsThatTravelWithTheRo
     ListWindow w;
     w.Fill(kRows);
     w.list->SetRowColors(0, kColorRed, kColorWhite);  // "pear"
-    EXPECT_EQ(w.list->Cell(0, w.list->TextColorColumn()), "255");
-    EXPECT_EQ(w.list->Cell(0, w.list->BackColorColumn()), "16777215");
+    EXPECT_EQ(w.list->Cell(0, kTextColorColumn), "255");
+    EXPECT_EQ(w.list->Cell(0, kBackColorColumn), "16777215");
     w.list->SetRowColors(1, 0x00FF6600u, 0xFFFFFFFFu);
-    EXPECT_EQ(w.list->Cell(1, w.list->BackColorColumn()), "-1");
+    EXPECT_EQ(w.list->Cell(1, kBackColorColumn), "-1");
 
     ASSERT_TRUE(w.list->SortByFirstColumn());
     EXPECT_EQ(w.Column(0), (std::vector<std::string>{"Apple", "banana", "fig", "pear"}));
@@ -149,7 +154,7 @@ TEST(EnhancedListColors, RowsAreDrawnInTheirColours) {
     const QImage image = w.list->viewport()->grab().toImage();
     auto rowRect = [&](int row) {
         const QRect rect = w.list->visualItemRect(w.list->topLevelItem(row));
-        return QRect(0, rect.top(), w.list->ColumnWidth(0), rect.height()) & image.rect();
+        return QRect(0, rect.top(), w.list->columnWidth(0), rect.height()) & image.rect();
     };
     EXPECT_TRUE(HasPixelNear(image, rowRect(0), Qt::red)) << "red text";
     EXPECT_FALSE(HasPixelNear(image, rowRect(2), Qt::red));
@@ -247,6 +252,9 @@ TEST(EnhancedListSorting, HeaderClicksAlternateOneDirectionSharedByAllLists) {
 
 TEST(EnhancedListSorting, AColumnWithoutSortKindIgnoresClicks) {
     ListWindow w;
+    // The sort state as its owner shares it.
+    ListSortState shared;
+    w.list->ShareSortState(shared);
     w.Fill(kRows);
     w.Show();
     QApplication::setActiveWindow(&w.window);
@@ -255,14 +263,14 @@ TEST(EnhancedListSorting, AColumnWithoutSortKindIgnoresClicks) {
     w.edit->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.edit->hasFocus(); }));
     const std::vector<std::string> before = w.Column(0);
-    const bool direction = w.list->SortState().Ascending();
+    const bool direction = shared.Ascending();
 
     w.ClickHeader(2);
 
     EXPECT_EQ(w.Column(0), before);
     EXPECT_EQ(w.list->Header().sortIndicatorSection(), 1);
     EXPECT_EQ(w.list->Header().sortIndicatorOrder(), Qt::DescendingOrder);
-    EXPECT_EQ(w.list->SortState().Ascending(), direction);
+    EXPECT_EQ(shared.Ascending(), direction);
     EXPECT_TRUE(w.edit->hasFocus());
 
     w.ClickHeader(0);
@@ -335,12 +343,12 @@ TEST(EnhancedListColumns, ColourColumnsKeepTheirWidthFixedColumnsOnlyRefuseTheUs
     w.Fill(kRows);
     w.Show();
 
-    EXPECT_FALSE(w.list->SetColumnWidth(w.list->BackColorColumn(), 50));
-    EXPECT_FALSE(w.list->SetColumnWidth(w.list->TextColorColumn(), 50));
-    EXPECT_EQ(w.list->ColumnWidth(w.list->BackColorColumn()), 0);
-    EXPECT_EQ(w.list->ColumnWidth(w.list->TextColorColumn()), 0);
+    EXPECT_FALSE(w.list->SetColumnWidth(kBackColorColumn, 50));
+    EXPECT_FALSE(w.list->SetColumnWidth(kTextColorColumn, 50));
+    EXPECT_EQ(w.list->columnWidth(kBackColorColumn), 0);
+    EXPECT_EQ(w.list->columnWidth(kTextColorColumn), 0);
     EXPECT_TRUE(w.list->SetColumnWidth(2, 40)) << "the program may size a fixed column";
-    EXPECT_EQ(w.list->ColumnWidth(2), 40);
+    EXPECT_EQ(w.list->columnWidth(2), 40);
 
     struct Drag {
         int column;
@@ -349,18 +357,18 @@ TEST(EnhancedListColumns, ColourColumnsKeepTheirWidthFixedColumnsOnlyRefuseTheUs
     const Drag drags[] = {{0, true}, {2, false}};
     CHeaderCtrlEx& header = w.list->Header();
     for (const Drag& drag : drags) {
-        const int before = w.list->ColumnWidth(drag.column);
+        const int before = w.list->columnWidth(drag.column);
         const int edge = header.sectionViewportPosition(drag.column) + before - 1;
         const int y = header.height() / 2;
         QTest::mousePress(header.viewport(), Qt::LeftButton, {}, QPoint(edge, y));
         QTest::mouseMove(header.viewport(), QPoint(edge + 30, y));
         QTest::mouseRelease(header.viewport(), Qt::LeftButton, {}, QPoint(edge + 30, y));
-        EXPECT_EQ(w.list->ColumnWidth(drag.column) > before, drag.widens) << "column " << drag.column;
+        EXPECT_EQ(w.list->columnWidth(drag.column) > before, drag.widens) << "column " << drag.column;
     }
     for (int column : {2, 3, 4}) EXPECT_TRUE(w.list->IsTrackRefused(column)) << column;
     for (int column : {0, 1}) EXPECT_FALSE(w.list->IsTrackRefused(column)) << column;
-    EXPECT_EQ(w.list->ColumnWidth(w.list->BackColorColumn()), 0);
-    EXPECT_EQ(w.list->ColumnWidth(w.list->TextColorColumn()), 0);
+    EXPECT_EQ(w.list->columnWidth(kBackColorColumn), 0);
+    EXPECT_EQ(w.list->columnWidth(kTextColorColumn), 0);
 }
 
 TEST(EnhancedListTooltip, OneTextForTheWholeListCutTo79Characters) {

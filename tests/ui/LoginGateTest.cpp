@@ -26,6 +26,7 @@
 #include "ui/controls/CxShadeButton.h"
 #include "ui/controls/DialogBuilder.h"
 #include "ui/main/CLoginDlg.h"
+#include "ui/main/MainWindowSetup.h"
 
 namespace hushline::ui {
 namespace {
@@ -330,7 +331,8 @@ TEST_F(LoginAtStart, WithoutAStoredPasswordNothingIsAsked) {
 TEST_F(LoginAtStart, AStoredPasswordIsAskedForBeforeTheListIsSetUp) {
     StorePassword(dir.Paths(), "secret");
     driver.script = {{Action::Type, "secret"}, {Action::PressEnter}};
-    CRavelinDlg dialog(dir.Paths(), Seams());
+    const std::unique_ptr<CRavelinDlg> window = BuildMainWindow(dir.Paths(), Seams());
+    CRavelinDlg& dialog = *window;
     ASSERT_TRUE(dialog.OnInitDialog());
 
     EXPECT_EQ(driver.created, 1);
@@ -383,7 +385,8 @@ TEST_F(LoginAtStart, GivingUpEndsTheRunWithExitCodeZeroAndNoWindow) {
         driver = GateDriver();
         driver.script = c.script;
         exitCodes.clear();
-        CRavelinDlg dialog(dir.Paths(), Seams());
+        const std::unique_ptr<CRavelinDlg> window = BuildMainWindow(dir.Paths(), Seams());
+        CRavelinDlg& dialog = *window;
         EXPECT_EQ(dialog.DoModal(), CRavelinDlg::kEndProcess);
         EXPECT_EQ(driver.created, 1);
         EXPECT_FALSE(driver.leftOpen);
@@ -416,7 +419,9 @@ void StartAndGiveUp(const TempDir& dir) {
     // Nothing runs after the end of the process, so the folder goes now; the settings
     // have been read by then.
     driver.atGate = [&dir] { fs::remove_all(dir.Path()); };
-    CRavelinDlg dialog(dir.Paths(), MainWindowSeams{&messages, &launcher, nullptr, driver.Factory(), {}});
+    const std::unique_ptr<CRavelinDlg> window = 
+        BuildMainWindow(dir.Paths(), MainWindowSeams{&messages, &launcher, nullptr, driver.Factory(), {}});
+    CRavelinDlg& dialog = *window;
     dialog.DoModal();
     std::_Exit(3);  // not reached when the gate ended the run
 }

@@ -30,13 +30,18 @@ using namespace test;
 
 bool IsRed(const QColor& c) { return c.red() > 180 && c.green() < 90 && c.blue() < 90; }
 
-int CountRed(const QImage& image) {
+// The links' own colour away from the mouse, where the text covers a pixel whole.
+bool IsLinkGrey(const QColor& c) { return c == QColor(40, 40, 40); }
+
+int Count(const QImage& image, bool (*match)(const QColor&)) {
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (IsRed(image.pixelColor(x, y))) ++count;
+            if (match(image.pixelColor(x, y))) ++count;
     return count;
 }
+int CountRed(const QImage& image) { return Count(image, IsRed); }
+int CountLinkGrey(const QImage& image) { return Count(image, IsLinkGrey); }
 
 class MainWindowLook : public ::testing::Test {
 protected:
@@ -186,11 +191,7 @@ TEST_F(MainWindowLook, EnterOnAFocusedButtonGivesItsCommand) {
 TEST_F(MainWindowLook, HelpIsABoldLinkToTheUserGuide) {
     auto* help = Get<CStaticHyperLink>(res::kIdHelpLink);
     ASSERT_NE(help, nullptr);
-    EXPECT_EQ(help->Url(), HUSHLINE_USER_GUIDE_PAGE);
-    EXPECT_EQ(help->LinkTip().toStdString(), "Get more Help on using Hushline");
-    EXPECT_FALSE(help->NotifiesParent());
-    EXPECT_EQ(help->NormalColour(), Rgb(40, 40, 40));
-    EXPECT_EQ(help->HoverColour(), Rgb(255, 0, 0));
+    EXPECT_EQ(help->toolTip().toStdString(), "Get more Help on using Hushline");
     EXPECT_EQ(help->cursor().shape(), Qt::PointingHandCursor);
     for (int id : {res::kIdHelpLink, res::kIdAboutLink}) {
         const QFont font = Get<CStaticHyperLink>(id)->font();
@@ -211,21 +212,24 @@ TEST_F(MainWindowLook, HelpTurnsRedUnderTheMouseAndBackWithoutAClick) {
     auto* help = Get<CStaticHyperLink>(res::kIdHelpLink);
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(CountRed(Grab(*help)), 0);
+    EXPECT_GT(CountLinkGrey(Grab(*help)), 0);
     QTest::mouseMove(help, QPoint(5, help->height() / 2));
-    ASSERT_TRUE(help->IsHover());
+    ASSERT_EQ(QWidget::mouseGrabber(), help) << "hovering, the link holds the mouse";
     EXPECT_GT(CountRed(Grab(*help)), 0);
+    EXPECT_EQ(CountLinkGrey(Grab(*help)), 0);
     QTest::mouseMove(dialog.get(), QPoint(dialog->width() / 2, 30));
-    EXPECT_FALSE(help->IsHover());
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     EXPECT_EQ(CountRed(Grab(*help)), 0);
+    EXPECT_GT(CountLinkGrey(Grab(*help)), 0);
     EXPECT_TRUE(launcher.opened.empty());
 }
 
 TEST_F(MainWindowLook, AboutSendsItsIdToTheWindowWhichOpensTheAboutBox) {
     auto* about = Get<CStaticHyperLink>(res::kIdAboutLink);
     ASSERT_NE(about, nullptr);
-    EXPECT_TRUE(about->NotifiesParent());
-    EXPECT_TRUE(about->LinkTip().isEmpty());
-    EXPECT_EQ(about->NormalColour(), Rgb(40, 40, 40));
+    EXPECT_TRUE(about->toolTip().isEmpty());
+    EXPECT_GT(CountLinkGrey(Grab(*about)), 0);
+    EXPECT_EQ(CountRed(Grab(*about)), 0);
 
     // What reaches the window: message 1125 with the link's id and 0.
     struct Messages : QObject {

@@ -2,6 +2,7 @@
 // CTest label: threads (the worker and the user-interface thread meet here; run under ThreadSanitizer)
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QTest>
 
@@ -13,6 +14,7 @@
 #include "ui/controls/CStaticHyperLink.h"
 #include "ui/controls/CxShadeButton.h"
 #include "ui/controls/DialogBuilder.h"
+#include "ui/main/MainWindowSetup.h"
 
 namespace hushline::ui {
 namespace {
@@ -23,7 +25,8 @@ TEST(MainWindowStart, FirstStartCreatesTheSettingsFileAndShowsTheWindow) {
     TempDir dir;
     RecordingMessageOwner messages;
     RecordingLauncher launcher;
-    CRavelinDlg dialog(dir.Paths(), &messages, &launcher);
+    const std::unique_ptr<CRavelinDlg> window = BuildMainWindow(dir.Paths(), {.messages = &messages, .launcher = &launcher});
+    CRavelinDlg& dialog = *window;
     EXPECT_FALSE(Initialized(dialog));
     EXPECT_EQ(dialog.minimumSize(), QSize(0, 0)) << "no minimum before the initialisation";
 
@@ -40,12 +43,20 @@ TEST(MainWindowTemplate, ControlsAreBuiltFromTheTemplateInDialogUnits) {
     TempDir dir;
     RecordingMessageOwner messages;
     RecordingLauncher launcher;
-    CRavelinDlg dialog(dir.Paths(), &messages, &launcher);
+    const std::unique_ptr<CRavelinDlg> window = BuildMainWindow(dir.Paths(), {.messages = &messages, .launcher = &launcher});
+    CRavelinDlg& dialog = *window;
     const res::DialogTemplate* dialogTemplate = res::FindDialogTemplate(res::kDialogMain);
     ASSERT_NE(dialogTemplate, nullptr);
     const DialogBuilder builder(*dialogTemplate);
-    ASSERT_GT(builder.BaseUnitX(), 0);
-    ASSERT_GT(builder.BaseUnitY(), 0);
+    // The template's units from the window's font, as the templates were drawn: a quarter
+    // of the alphabet's average character width across, an eighth of the height down.
+    const QFontMetrics metrics(dialog.font());
+    EXPECT_EQ(dialog.font().family().toStdString(), dialogTemplate->fontName);
+    const int baseX =
+        (metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
+    const int baseY = metrics.height();
+    ASSERT_GT(baseX, 0);
+    ASSERT_GT(baseY, 0);
 
     struct Expected {
         int id;
@@ -65,8 +76,8 @@ TEST(MainWindowTemplate, ControlsAreBuiltFromTheTemplateInDialogUnits) {
         EXPECT_EQ(button->text().toStdString(), e.text);
         EXPECT_EQ(button->isVisibleTo(&dialog), e.visible) << e.text;
         const res::DialogControl* control = dialogTemplate->Control(e.id);
-        EXPECT_EQ(button->width(), (control->width * builder.BaseUnitX() + 2) / 4) << e.text;
-        EXPECT_EQ(button->height(), (control->height * builder.BaseUnitY() + 4) / 8) << e.text;
+        EXPECT_EQ(button->width(), (control->width * baseX + 2) / 4) << e.text;
+        EXPECT_EQ(button->height(), (control->height * baseY + 4) / 8) << e.text;
     }
     EXPECT_TRUE(qobject_cast<CxShadeButton*>(ControlOf(dialog, res::kIdRefreshStatus))->IsDefault());
     EXPECT_NE(qobject_cast<CEnhancedListCtrl*>(ControlOf(dialog, res::kIdNetworkList)), nullptr);

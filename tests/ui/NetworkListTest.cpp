@@ -73,7 +73,7 @@ TEST_F(NetworkList, ABatchOfChangesIsToldOnceWhenItEnds) {
         EXPECT_EQ(changed.count(), 0);
     }
     ASSERT_EQ(changed.count(), 1);
-    const QModelIndex last = list->model()->index(list->RowCount() - 1, list->ColumnCount() - 1);
+    const QModelIndex last = list->model()->index(list->RowCount() - 1, list->columnCount() - 1);
     EXPECT_EQ(changed.at(0).at(0).value<QModelIndex>(), list->model()->index(0, 0));
     EXPECT_EQ(changed.at(0).at(1).value<QModelIndex>(), last);
     EXPECT_EQ(list->Cell(29, kColumnPending), "Blocked");
@@ -120,17 +120,18 @@ TEST_F(NetworkList, ColumnsHeaderAndTooltipAreSetUp) {
         // After them all: what holds the network, drawn beside its status.
         {"", 0, CEnhancedListCtrl::kSortNone, false},
     };
-    ASSERT_EQ(list->ColumnCount(), static_cast<int>(std::size(columns)));
-    for (int i = 0; i < list->ColumnCount(); ++i) {
+    ASSERT_EQ(list->columnCount(), static_cast<int>(std::size(columns)));
+    for (int i = 0; i < list->columnCount(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(list->headerItem()->text(i).toStdString(), columns[i].title);
-        EXPECT_EQ(list->ColumnWidth(i), columns[i].width);
+        EXPECT_EQ(list->columnWidth(i), columns[i].width);
         EXPECT_EQ(list->SortKindOf(i), columns[i].sortKind);
         EXPECT_EQ(list->IsTrackRefused(i), !columns[i].userMayResize);
     }
-    EXPECT_EQ(list->BackColorColumn(), 4);
-    EXPECT_EQ(list->TextColorColumn(), 5);
-    EXPECT_EQ(list->ExtendedStyle(), 0x430u);
+    EXPECT_TRUE(DrawsColorsFrom(*list, 4, 5)) << "back colour in the fifth column, text in the sixth";
+    // Full-row selection with the focus drawn across the row, columns the user may drag.
+    EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_TRUE(list->allColumnsShowFocus());
     EXPECT_TRUE(list->Header().sectionsMovable()) << "the user may reorder the columns";
     EXPECT_EQ(list->selectionMode(), QAbstractItemView::ExtendedSelection);
     EXPECT_EQ(list->Header().height(), 30);
@@ -138,7 +139,7 @@ TEST_F(NetworkList, ColumnsHeaderAndTooltipAreSetUp) {
     EXPECT_LE(QFontMetrics(list->Header().font()).height(), 12);
     EXPECT_GE(QFontMetrics(list->Header().font()).height(), 10);
     EXPECT_EQ(list->Header().font().weight(), 600);
-    EXPECT_EQ(list->TipText(), "Right click here for more options...");
+    EXPECT_EQ(list->TooltipText(), "Right click here for more options...");
     EXPECT_EQ(list->iconSize(), QSize(24, 24));
     EXPECT_EQ(list->Header().sortIndicatorSection(), 0);
     EXPECT_EQ(list->Header().sortIndicatorOrder(), Qt::AscendingOrder);

@@ -66,7 +66,6 @@ public:
         dialog = std::make_unique<SettingsDlg>(*model, *actions, &messages);
         model->InitCatalogue();
         ASSERT_EQ(store->LoadSettings(*model), LoadOutcome::Loaded);
-        dialog->Create();
         dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
         list = ControlOf<CEnhancedListCtrl>(*dialog, res::kIdCustomList);
@@ -154,14 +153,13 @@ TEST_F(SettingsDialog, OpeningShowsTheCustomNetworksSortedByNameAndThePassword) 
         EXPECT_FALSE(list->RowImage(row).isNull()) << "every row shows the network icon";
     }
     EXPECT_EQ(list->Cell(0, 0), " alpha") << "column 0 is one space and the name";
-    EXPECT_EQ(list->ColumnCount(), 5);
+    EXPECT_EQ(list->columnCount(), 5);
     EXPECT_EQ(list->headerItem()->text(0).toStdString(), "Social Network Name");
     EXPECT_EQ(list->headerItem()->text(1).toStdString(), "Website List");
-    EXPECT_EQ(list->ColumnWidth(0), 200);
-    EXPECT_EQ(list->ColumnWidth(1), 325);
+    EXPECT_EQ(list->columnWidth(0), 200);
+    EXPECT_EQ(list->columnWidth(1), 325);
     EXPECT_TRUE(list->IsTrackRefused(2)) << "the status column cannot be dragged open";
-    EXPECT_EQ(list->BackColorColumn(), 3);
-    EXPECT_EQ(list->TextColorColumn(), 4);
+    EXPECT_TRUE(DrawsColorsFrom(*list, 3, 4)) << "back colour in the fourth column, text in the fifth";
     EXPECT_EQ(list->Header().Height(), 26);
     EXPECT_EQ(list->TooltipText(), "Right click here for more options...");
     EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
@@ -601,12 +599,17 @@ TEST_F(SettingsDialog, RemoveAsksOnlyTheFirstTimeEvenAfterANo) {
 
     // Nor at the next opening of the window.
     dialog->done(QDialog::Rejected);
-    dialog->Create();
-    list = ControlOf<CEnhancedListCtrl>(*dialog, res::kIdCustomList);
-    Select("Gamma");
-    Command(res::kMenuRemove);
-    EXPECT_EQ(Texts().size(), 1u);
-    EXPECT_EQ(RowNames(*list), std::vector<std::string>{"alpha"});
+    WhenShown<SettingsDlg>([&](SettingsDlg& reopened) {
+        list = ControlOf<CEnhancedListCtrl>(reopened, res::kIdCustomList);
+        ASSERT_NE(list, nullptr);
+        Select("Gamma");
+        Command(res::kMenuRemove);
+        EXPECT_EQ(Texts().size(), 1u);
+        EXPECT_EQ(RowNames(*list), std::vector<std::string>{"alpha"});
+        reopened.done(QDialog::Rejected);
+    });
+    dialog->DoModal();
+    EXPECT_EQ(ControlOf(*dialog, res::kIdCustomList), nullptr) << "its controls go with the run";
 }
 
 TEST_F(SettingsDialog, AfterRemoveTheSelectionMovesAsTheRowsAllow) {

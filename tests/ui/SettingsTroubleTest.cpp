@@ -28,6 +28,7 @@
 #include "tests/support/SqlQuery.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/controls/CEnhancedListCtrl.h"
+#include "ui/main/MainWindowSetup.h"
 #include "ui/settings/SettingsDlg.h"
 
 namespace hushline::ui {
@@ -210,8 +211,9 @@ TEST(SettingsOpenToOthers, TheWindowRunAsRootSaysWhereAndEndsBeforeItShows) {
     RecordingMessageOwner messages;
     RecordingLauncher launcher;
     std::vector<int> exitCodes;
-    CRavelinDlg dialog(paths, MainWindowSeams{&messages, &launcher, nullptr, {},
-                                              [&exitCodes](int code) { exitCodes.push_back(code); }});
+    const std::unique_ptr<CRavelinDlg> window = BuildMainWindow(
+        paths, MainWindowSeams{&messages, &launcher, nullptr, {}, [&exitCodes](int code) { exitCodes.push_back(code); }});
+    CRavelinDlg& dialog = *window;
     EXPECT_EQ(dialog.DoModal(), CRavelinDlg::kEndProcess);
     EXPECT_EQ(exitCodes, std::vector<int>{1});
     ASSERT_EQ(messages.messages.size(), 1u);

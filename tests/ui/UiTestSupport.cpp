@@ -24,6 +24,7 @@
 #include "ui/controls/CEnhancedListCtrl.h"
 #include "ui/controls/CHeaderCtrlEx.h"
 #include "ui/main/ChangeRunner.h"
+#include "ui/main/MainWindowSetup.h"
 
 namespace hushline::ui::test {
 
@@ -108,7 +109,7 @@ std::unique_ptr<CRavelinDlg> StartMainWindow(const SystemPaths& paths, MessageOw
 }
 
 std::unique_ptr<CRavelinDlg> StartMainWindow(const SystemPaths& paths, MainWindowSeams seams) {
-    auto dialog = std::make_unique<CRavelinDlg>(paths, std::move(seams));
+    std::unique_ptr<CRavelinDlg> dialog = BuildMainWindow(paths, std::move(seams));
     if (!dialog->OnInitDialog()) return nullptr;
     dialog->show();
     if (!QTest::qWaitForWindowExposed(dialog.get())) return nullptr;
@@ -173,6 +174,18 @@ std::string ColorsOf(const CEnhancedListCtrl& list, int row) {
         }
     };
     return name(text) + " on " + name(back);
+}
+
+bool DrawsColorsFrom(CEnhancedListCtrl& list, int backColumn, int textColumn) {
+    if (list.RowCount() == 0) return false;
+    const std::string back = list.Cell(0, backColumn);
+    const std::string text = list.Cell(0, textColumn);
+    list.SetCell(0, backColumn, "65535");
+    list.SetCell(0, textColumn, "255");
+    const bool taken = ColorsOf(list, 0) == "red on 65535";
+    list.SetCell(0, backColumn, back);
+    list.SetCell(0, textColumn, text);
+    return taken;
 }
 
 std::vector<std::string> SectionLines(const std::string& hostsBytes) {

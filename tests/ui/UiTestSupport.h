@@ -91,6 +91,9 @@ void ClickHeader(CEnhancedListCtrl& list, int column);
 
 // Row colours as text on background, e.g. "red on white"; "none" without own colours.
 std::string ColorsOf(const CEnhancedListCtrl& list, int row);
+// Whether the list takes a row's colours from its cells in these two columns: the first
+// row is given red on yellow there, its colours read, and its cells put back.
+bool DrawsColorsFrom(CEnhancedListCtrl& list, int backColumn, int textColumn);
 
 // The command line on the window's own files, as a user in a terminal runs it, with
 // `input` (UTF-8) on its standard input: its exit status, -1 when it did not end in time.

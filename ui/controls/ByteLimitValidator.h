@@ -16,7 +16,6 @@ class ByteLimitValidator final : public QValidator {
 public:
     ByteLimitValidator(int maxBytes, QObject* parent);
 
-    int MaxBytes() const { return m_nMaxBytes; }
 
     State validate(QString& input, int& pos) const override;
 

@@ -124,8 +124,6 @@ int CEnhancedListCtrl::AppendColumn(const std::string& heading, int width) {
     return column;
 }
 
-int CEnhancedListCtrl::ColumnCount() const { return columnCount(); }
-
 bool CEnhancedListCtrl::IsColorColumn(int column) const {
     return m_bColorColumns && (column == m_nBackColorColumn || column == m_nTextColorColumn);
 }
@@ -144,10 +142,7 @@ bool CEnhancedListCtrl::SetColumnWidth(int column, int width) {
     return true;
 }
 
-int CEnhancedListCtrl::ColumnWidth(int column) const { return m_wndHeader->sectionSize(column); }
-
 void CEnhancedListCtrl::SetExtendedStyle(std::uint32_t style) {
-    m_nExtendedStyle = style;
     const bool fullRow = (style & kStyleFullRowSelect) != 0;
     setSelectionBehavior(fullRow ? SelectRows : SelectItems);
     setAllColumnsShowFocus(fullRow);

@@ -59,7 +59,6 @@ public:
     CHeaderCtrlEx& Header() const { return *m_wndHeader; }
     // Sorts by the given state from now on, shared with the owner's other lists.
     void ShareSortState(ListSortState& state) { m_pSortState = &state; }
-    ListSortState& SortState() const { return *m_pSortState; }
     // The sort kind of a column's header click (columns from 0 to kSortKindSlots - 1).
     void SetSortKind(int column, SortKind kind);
     SortKind SortKindOf(int column) const;
@@ -68,8 +67,6 @@ public:
     void SetFixedColumns(const std::vector<int>& columns);
     // The text every tooltip of the list shows (at most kTipLimit bytes of it).
     void SetTipText(std::string text) { m_strTip = std::move(text); }
-    const std::string& TipText() const { return m_strTip; }
-    bool HasColorColumns() const { return m_bColorColumns; }
     // A hidden column whose text is drawn at the end of another column's cell, after the
     // cell's own text: a note on what that cell shows. The notes of all rows begin in one
     // line, where `alignAfter` would end in the cell, plus a gap.
@@ -77,8 +74,6 @@ public:
     // The note drawn in that cell, and the text it begins after; empty when there is none.
     std::string NoteIn(int row, int column) const;
     const std::string& NoteAlignment() const { return m_strNoteAlignAfter; }
-    int BackColorColumn() const { return m_nBackColorColumn; }
-    int TextColorColumn() const { return m_nTextColorColumn; }
 
     // --- list operations ---
     // Appends the two hidden colour columns (width 0) after the existing ones; once.
@@ -97,12 +92,9 @@ public:
     bool SubclassHeader();
     // Appends a left-aligned column and returns its index.
     int AppendColumn(const std::string& heading, int width);
-    int ColumnCount() const;
     // Refused (false, nothing changed) for a colour column; any other column takes it.
     bool SetColumnWidth(int column, int width);
-    int ColumnWidth(int column) const;
     void SetExtendedStyle(std::uint32_t style);
-    std::uint32_t ExtendedStyle() const { return m_nExtendedStyle; }
     // The small image list: row images are indexes into it.
     void SetSmallImageList(const QList<QPixmap>& images);
     int ItemData(int row) const;
@@ -194,7 +186,6 @@ private:
     int m_nNoteColumn = -1;
     std::string m_strNoteAlignAfter;
     bool m_bHeaderSortEnabled = true;
-    std::uint32_t m_nExtendedStyle = 0;
     QList<QPixmap> m_smallImages;
 };
 

@@ -53,7 +53,6 @@ void CStaticHyperLink::SetLinkTip(const QString& text) {
 }
 
 int CStaticHyperLink::ControlId() const {
-    if (m_nControlId >= 0) return m_nControlId;
     const QString name = objectName();
     if (name.startsWith(QLatin1String("id"))) {
         bool ok = false;

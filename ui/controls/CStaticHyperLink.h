@@ -36,31 +36,20 @@ public:
 
     // Replaces the tooltip's text (at most 1024 characters); an empty text shows no tip.
     void SetLinkTip(const QString& text);
-    QString LinkTip() const { return m_strTip; }
 
     void SetOpener(Opener opener) { m_opener = std::move(opener); }
     void SetParentColourHandler(ColourHandler handler);
 
-    // The id sent with LinkNotifyEvent. Without one set, the id of an object name of the
-    // form "id1016" (as dialogs name their controls), else 0.
-    void SetControlId(int id) { m_nControlId = id; }
+    // The id sent with LinkNotifyEvent: that of an object name of the form "id1016" (as
+    // dialogs name their controls), else 0.
     int ControlId() const;
-
-    bool IsHover() const { return m_bHover; }
-    // The colour the text is drawn in now: the link's own choice, then the dialog's say.
-    ColorRef CurrentTextColour() const;
-    // The underlined copy of the label's font made when it was bound.
-    const QFont& UnderlinedFont() const { return m_underlineFont; }
 
     // What a click does: tell the parent (LinkNotifyEvent) when it notifies, otherwise
     // hand the address to the opener.
     void SetNotifyParent(bool notify) { m_bNotifyParent = notify; }
-    bool NotifiesParent() const { return m_bNotifyParent; }
     void SetUrl(std::string url) { m_strUrl = std::move(url); }
-    const std::string& Url() const { return m_strUrl; }
     // The text colours away from and under the mouse.
     void SetColours(ColorRef normal, ColorRef hover);
-    ColorRef NormalColour() const { return m_crNormal; }
     ColorRef HoverColour() const { return m_crHover; }
 
 protected:
@@ -79,6 +68,8 @@ private:
     void ApplyTextColour();
     void OnClicked();
     void ShowTipWhileInactive();
+    // The colour the text is drawn in now: the link's own choice, then the dialog's say.
+    ColorRef CurrentTextColour() const;
 
     bool m_bNotifyParent = false;
     std::string m_strUrl;
@@ -90,7 +81,6 @@ private:
     QString m_strTip;
     Opener m_opener;
     ColourHandler m_parentColour;
-    int m_nControlId = -1;
     // Qt shows tips only in the active window (it reads the always-show attribute from the
     // top-level window, not from the label), so the label shows its own tip otherwise.
     QTimer m_tipTimer;

@@ -27,10 +27,6 @@ class DialogBuilder {
 public:
     explicit DialogBuilder(const res::DialogTemplate& dialog);
 
-    const QFont& Font() const { return m_font; }
-    int BaseUnitX() const { return m_nBaseX; }
-    int BaseUnitY() const { return m_nBaseY; }
-
     QRect ToPixels(int x, int y, int width, int height) const;
     // The template's client size in pixels.
     QSize ClientSize() const;

@@ -9,7 +9,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <chrono>
 
 #include "BuildSettings.h"
 #include "engine/schedule/LocalCalendar.h"
@@ -17,22 +16,12 @@
 #include "engine/networks/NetworkRows.h"
 #include "engine/OutcomeMessages.h"
 #include "engine/outputs/ReportWriter.h"
-#include "engine/schedule/ScheduledTasks.h"
 #include "engine/outputs/ServiceHints.h"
-#include "engine/schedule/ServiceUnits.h"
 #include "engine/networks/StatusRefresh.h"
-#include "engine/browsers/SystemBrowserPolicies.h"
 #include "platform/FileSystem.h"
 #include "platform/Pause.h"
-#include "platform/ProcessRunner.h"
-#include "platform/Random.h"
-#include "platform/TaskScheduler.h"
 #ifdef _WIN32
-#include "platform/InstalledProgram.h"
 #include "platform/SystemMenu.h"
-#include "platform/Win32TaskScheduler.h"
-#else
-#include "platform/PosixProcessRunner.h"
 #endif
 #include "res/ResourceIds.h"
 #include "res/StringTable.h"
@@ -106,18 +95,6 @@ constexpr int kCommandsDisabledByChange[] = {res::kIdRefreshStatus, res::kIdRefr
 constexpr int kCommandsEnabledAfterChange[] = {res::kIdRefreshStatus, res::kIdSettings, res::kIdBlockAll,
                                                res::kIdUnblockAll,    res::kIdTimedBlock, res::kIdTimetable};
 
-// What the window's own thread waits for a lock or a busy settings.db at most: a window
-// that does not answer for longer looks hung.
-StoreWaits OwnThreadWaits(StoreWaits waits) {
-    constexpr std::chrono::milliseconds kLongest{1000};
-    return {std::min(waits.lock, kLongest), std::min(waits.busy, kLongest)};
-}
-
-unsigned TickCount() {
-    using namespace std::chrono;
-    return static_cast<unsigned>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
 }  // namespace
 
 // What the worker works on and hands back: copies, so that neither thread reaches into
@@ -134,13 +111,13 @@ struct CRavelinDlg::Job {
     ScheduleOutcome scheduled;
 };
 
-CRavelinDlg::CRavelinDlg(SystemPaths paths, MessageOwner* messages, Launcher* launcher, QWidget* parent)
-    : CRavelinDlg(std::move(paths), MainWindowSeams{.messages = messages, .launcher = launcher}, parent) {}
-
-CRavelinDlg::CRavelinDlg(SystemPaths paths, MainWindowSeams seams, QWidget* parent)
+CRavelinDlg::CRavelinDlg(std::unique_ptr<WindowServices> services, MainWindowSeams seams, QWidget* parent)
     : ShadedDialog(parent),
-      m_paths(std::move(paths)),
-      m_files(seams.files != nullptr ? *seams.files : FileSystem::Default()),
+      m_pServices(std::move(services)),
+      m_paths(m_pServices->Paths()),
+      m_files(m_pServices->Files()),
+      m_actions(m_pServices->WindowActions()),
+      m_workerActions(m_pServices->WorkerActions()),
       m_pOwnLauncher(seams.launcher == nullptr ? std::make_unique<DesktopLauncher>() : nullptr),
       m_pLauncher(seams.launcher == nullptr ? m_pOwnLauncher.get() : seams.launcher),
       m_pOwnFileChooser(seams.fileChooser == nullptr ? std::make_unique<QtFileChooser>() : nullptr),
@@ -150,27 +127,11 @@ CRavelinDlg::CRavelinDlg(SystemPaths paths, MainWindowSeams seams, QWidget* pare
       m_reportFiles(seams.reportFiles == nullptr ? FileSystem::Default() : *seams.reportFiles),
       m_messages(this, seams.messages),
       m_pMessageSeam(seams.messages),
-      m_pOwnPolicies(seams.policies == nullptr ? SystemBrowserPolicies::For(m_files, m_paths) : nullptr),
-      m_pPolicies(seams.policies == nullptr ? m_pOwnPolicies.get() : seams.policies),
-      m_store(m_paths.settingsFile, m_files, OwnThreadWaits(seams.storeWaits)),
-      m_workerStore(m_paths.settingsFile, m_files, seams.storeWaits),
-      m_actions(m_files, m_store, m_paths, seams.clock != nullptr ? *seams.clock : m_systemClock, &m_unsaved),
-      m_workerActions(m_files, m_workerStore, m_paths, seams.clock != nullptr ? *seams.clock : m_systemClock,
-                      &m_unsaved),
       m_appIcon(Pictures::IconFamily(res::kIconApplication)),
       m_settings(m_model, m_actions, seams.messages, this, m_pLauncher),
       m_runner(this),
       m_dialogWorker(m_runner, m_workerActions, *this, kCommandsDisabledByChange) {
     m_settings.ShareSortState(m_sortState);
-    // Every change that writes the hosts file, the policies or the fence runs on the worker:
-    // the block commands, the rewrite after Settings, and the timetable's and the options'
-    // changes (DialogWorker). The window's own thread only reads, and the policies' state
-    // is among what it reads.
-    m_workerActions.SetSystemNetwork(seams.network);
-    if (m_pPolicies != nullptr) {
-        m_actions.SetBrowserPolicies(*m_pPolicies);
-        m_workerActions.SetBrowserPolicies(*m_pPolicies);
-    }
     // The window and its controls, as the template describes them.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
@@ -185,34 +146,6 @@ CRavelinDlg::CRavelinDlg(SystemPaths paths, MainWindowSeams seams, QWidget* pare
         };
     }
     if (!m_endProcess) m_endProcess = EndProcessNow;
-    m_pUnits = seams.units;
-#ifndef _WIN32
-    // The package's units run the installed command line on the system's files; only the
-    // installed window, on those files, switches them (as only that command line does).
-    const bool systemFiles = m_paths.hostsFile == SystemPaths::HostsFilePath() &&
-                             m_paths.settingsFile ==
-                                 SystemPaths::SettingsFilePath(HUSHLINE_SETTINGS_DIR, HUSHLINE_INSTALLED_CLI) &&
-                             SystemPaths::ExecutablePath() == HUSHLINE_INSTALLED_EXECUTABLE;
-    if (m_pUnits == nullptr && systemFiles) {
-        m_pOwnRunner = std::make_unique<PosixProcessRunner>();
-        m_pOwnUnits = std::make_unique<ServiceUnits>(*m_pOwnRunner, FileSystem::Default());
-        m_pUnits = m_pOwnUnits.get();
-    }
-#else
-    // The MSI's tasks run the installed command line on the system's files; the installed
-    // window, on those files, switches them as that command line does.
-    const bool systemFiles = m_paths.hostsFile == SystemPaths::HostsFilePath() &&
-                             m_paths.settingsFile == SystemPaths::SettingsFilePath() &&
-                             InstalledProgram::IsThisProgram();
-    if (m_pUnits == nullptr && systemFiles) {
-        m_pOwnTaskScheduler = std::make_unique<Win32TaskScheduler>();
-        m_pOwnUnits = std::make_unique<ScheduledTasks>(*m_pOwnTaskScheduler,
-                                                       SystemPaths::Utf8Path(InstalledProgram::CommandLinePath()));
-        m_pUnits = m_pOwnUnits.get();
-    }
-#endif
-    m_actions.SetSystemScheduler(m_pUnits);
-    m_workerActions.SetSystemScheduler(m_pUnits);
     DoDataExchange();
     ConnectCommands();
 }
@@ -276,7 +209,6 @@ bool CRavelinDlg::OnInitDialog() {
 #endif
 
     setWindowIcon(m_appIcon);
-    Random::Seed(TickCount());
 
     LoadOutcome loaded;
     {
@@ -590,10 +522,11 @@ void CRavelinDlg::OnReport() {
     if (!choice) return;
     // The chosen filter decides the format and the extension, whatever extension was typed.
     std::string path;
-    if (!ReportWriter::BuildReportPath(choice->path, choice->filterIndex, path)) return;
-    const ReportWriter::Outcome saved = ReportWriter::SaveReport(m_reportFiles, choice->filterIndex, *m_list, path);
-    if (saved != ReportWriter::Outcome::Written) {
-        WindowMessages::Show(m_messages, OutcomeMessages::ForReport(saved, choice->filterIndex));
+    const std::optional<ReportWriter::Outcome> saved =
+        Actions::SaveReport(m_reportFiles, choice->filterIndex, *m_list, choice->path, path);
+    if (!saved) return;
+    if (*saved != ReportWriter::Outcome::Written) {
+        WindowMessages::Show(m_messages, OutcomeMessages::ForReport(*saved, choice->filterIndex));
         return;
     }
     OpenReport(choice->filterIndex, path, *m_pLauncher);
@@ -804,7 +737,7 @@ std::string CRavelinDlg::CommandLineForHints() const {
     }
     // As the words are shown, in UTF-8.
     std::vector<std::string> words = {SystemPaths::Utf8Path(program)};
-    if (m_pUnits == nullptr)
+    if (!m_pServices->SwitchesSystemJobs())
         words.insert(words.end(), {"--hosts", SystemPaths::Utf8Path(m_paths.hostsFile), "--settings",
                                    SystemPaths::Utf8Path(m_paths.settingsFile)});
     return ServiceHints::CommandLineOf(words);

@@ -15,16 +15,14 @@
 #include "engine/networks/NetworkModel.h"
 #include "engine/networks/NetworkRow.h"
 #include "engine/OutcomeMessages.h"
-#include "engine/browsers/BrowserPolicies.h"
-#include "platform/SystemClock.h"
 #include "platform/SystemPaths.h"
-#include "store/SettingsStore.h"
 #include "ui/controls/ListSortState.h"
 #include "ui/controls/ShadedDialog.h"
 #include "ui/main/ChangeRunner.h"
 #include "ui/main/DialogWorker.h"
 #include "ui/main/MainWindowSeams.h"
 #include "ui/main/WindowMessageOwner.h"
+#include "ui/main/WindowServices.h"
 #include "ui/settings/SettingsDlg.h"
 
 class QAction;
@@ -36,9 +34,6 @@ class QTimer;
 namespace hushline {
 class FileSystem;
 class MessageOwner;
-class ProcessRunner;
-class SystemScheduler;
-class TaskScheduler;
 }  // namespace hushline
 
 namespace hushline::ui {
@@ -69,12 +64,11 @@ public:
     // The command of the About item in the system menu (Windows).
     static constexpr unsigned kAboutCommand = 16;
 
-    // messages and launcher may be null: then the window shows real message boxes and
-    // uses the desktop. A messages object given here receives every message on the
-    // user-interface thread.
-    explicit CRavelinDlg(SystemPaths paths, MessageOwner* messages = nullptr, Launcher* launcher = nullptr,
-                         QWidget* parent = nullptr);
-    CRavelinDlg(SystemPaths paths, MainWindowSeams seams, QWidget* parent = nullptr);
+    // The window on its services (BuildMainWindow builds both, as the program starts it),
+    // which it owns from then on. Of the seams it takes the messages, the launcher, the
+    // Save dialog, the login gate, the end of the process and the report files; every one
+    // left empty is the real thing (message boxes, the desktop, ...).
+    CRavelinDlg(std::unique_ptr<WindowServices> services, MainWindowSeams seams, QWidget* parent = nullptr);
     ~CRavelinDlg() override;
 
     // Initialises the dialog and runs it modally. kEndProcess when the login gate ended
@@ -177,8 +171,16 @@ private:
     void ReloadAfterDialog();
     void EnableControl(int id, bool enable);
 
-    SystemPaths m_paths;
+    // Declared first, so that it goes last: everything below reaches into it.
+    std::unique_ptr<WindowServices> m_pServices;
+    const SystemPaths& m_paths;
     FileSystem& m_files;
+    // The window's own thread only reads (and the Settings window's changes, which write
+    // no hosts file); every change that writes the hosts file, the policies or the fence
+    // runs on the worker: the block commands, the rewrite after Settings, and the
+    // timetable's and the options' changes (DialogWorker).
+    Actions& m_actions;
+    Actions& m_workerActions;
     std::unique_ptr<Launcher> m_pOwnLauncher;
     Launcher* m_pLauncher;
     std::unique_ptr<FileChooser> m_pOwnFileChooser;
@@ -189,25 +191,6 @@ private:
     WindowMessageOwner m_messages;
     // Where the dialogs this window opens send their messages: null for their own boxes.
     MessageOwner* m_pMessageSeam;
-    // The browsers' policies, followed by both Actions while the browsers option is on: the
-    // system's own, none where the hosts file is not the system's, or a test's.
-    std::unique_ptr<BrowserPolicies> m_pOwnPolicies;
-    BrowserPolicies* m_pPolicies = nullptr;
-    // settings.db as the window's own thread and its worker use it: the same file and the
-    // same unsaved statuses, with waits that keep the window answering.
-    SystemClock m_systemClock;
-    UnsavedStatuses m_unsaved;
-    SettingsStore m_store;
-    SettingsStore m_workerStore;
-    Actions m_actions;
-    Actions m_workerActions;
-    // The system's scheduler the timetable and the guard switch (systemd's units, Windows'
-    // tasks): the system's own where the window works on the system's files, else none (or
-    // a test's).
-    std::unique_ptr<ProcessRunner> m_pOwnRunner;
-    std::unique_ptr<TaskScheduler> m_pOwnTaskScheduler;
-    std::unique_ptr<SystemScheduler> m_pOwnUnits;
-    SystemScheduler* m_pUnits = nullptr;
     // A dialog of the timetable or the options is open: changes made elsewhere wait for it.
     bool m_bDialogOpen = false;
     QTimer* m_pHoldTimer = nullptr;

@@ -89,10 +89,16 @@ SettingsDlg::~SettingsDlg() = default;
 // The window's life
 
 int SettingsDlg::DoModal() {
-    Create();
+    // Showing builds the controls anew (setVisible); exec shows the window.
+    DestroyControls();
     const int result = exec();
     DestroyControls();
     return result;
+}
+
+void SettingsDlg::setVisible(bool visible) {
+    if (visible && m_list == nullptr) Create();
+    ShadedDialog::setVisible(visible);
 }
 
 void SettingsDlg::Create() {

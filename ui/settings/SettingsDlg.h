@@ -65,13 +65,13 @@ public:
                 Launcher* launcher = nullptr);
     ~SettingsDlg() override;
 
-    // Runs the window modally; QDialog::Accepted after Save, Rejected after Close.
+    // Runs the window modally; QDialog::Accepted after Save, Rejected after Close. Each
+    // run opens it with its controls built anew and takes them away at the end.
     int DoModal();
-    // Builds the window's controls from the template and initialises them, without
-    // showing the window. DoModal starts with it; a caller that shows the window itself
-    // (a test, for one) starts here.
-    void Create();
     bool OnInitDialog();
+    // Shown without its controls (at the start of DoModal, or by any other show), the
+    // window first builds them from the template and initialises them.
+    void setVisible(bool visible) override;
 
     // Handlers.
     void OnAddUpdate();
@@ -103,6 +103,8 @@ protected:
     void reject() override;
 
 private:
+    // Builds the window's controls from the template and initialises them (OnInitDialog).
+    void Create();
     void DestroyControls();
     void DoDataExchange();
     void ConnectCommands();

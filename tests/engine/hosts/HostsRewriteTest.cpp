@@ -151,8 +151,11 @@ struct CustomCase {
 
 class CustomHostLinesCases : public ::testing::TestWithParam<CustomCase> {};
 
+// The IPv4 lines the section gets for a custom network with that website list, each
+// preceded by a line break: one per token, in lower case, then the "www." counterpart of
+// the first site when it has one.
 TEST_P(CustomHostLinesCases, EveryTokenThenTheWwwCounterpart) {
-    EXPECT_EQ(HostsRewrite::CustomHostLines(GetParam().key), GetParam().lines) << GetParam().key;
+    EXPECT_EQ(HostLines::ForNetwork("Intranet", true, GetParam().key, false), GetParam().lines) << GetParam().key;
 }
 
 INSTANTIATE_TEST_SUITE_P(

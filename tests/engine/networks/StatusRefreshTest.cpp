@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/networks/MemoryNetworkRows.h"
 #include "engine/networks/NetworkModel.h"
@@ -11,6 +14,30 @@
 namespace hushline {
 namespace {
 
+// A plain table's rows, keeping the sort marks the calls show (the table itself shows
+// none).
+class MarkedRows final : public NetworkRows {
+public:
+    explicit MarkedRows(MemoryNetworkRows& rows) : table(rows) {}
+    int RowCount() const override { return table.RowCount(); }
+    std::string Cell(int row, int column) const override { return table.Cell(row, column); }
+    void SetCell(int row, int column, const std::string& text) override { table.SetCell(row, column, text); }
+    void DeleteAllRows() override { table.DeleteAllRows(); }
+    int InsertRow(int row, const std::string& nameText, bool custom) override {
+        return table.InsertRow(row, nameText, custom);
+    }
+    bool IsCustomRow(int row) const override { return table.IsCustomRow(row); }
+    void SetRowColors(int row, std::uint32_t textColor, std::uint32_t backColor) override {
+        table.SetRowColors(row, textColor, backColor);
+    }
+    bool SortByFirstColumn() override { return table.SortByFirstColumn(); }
+    int RenumberRows() override { return table.RenumberRows(); }
+    void ShowSortMark(int column, bool ascending) override { marks.emplace_back(column, ascending); }
+
+    MemoryNetworkRows& table;
+    std::vector<std::pair<int, bool>> marks;
+};
+
 class StatusRefresh : public ::testing::Test {
 protected:
     void SetUp() override { model->InitCatalogue(); }
@@ -19,7 +46,8 @@ protected:
 };
 
 TEST_F(StatusRefresh, BuiltInRowsComeSortedByNameWithTheirCatalogueIndexAsKey) {
-    RefreshStatusList(rows, *model);
+    MarkedRows marked(rows);
+    RefreshStatusList(marked, *model);
     ASSERT_EQ(rows.RowCount(), 30);
     EXPECT_EQ(rows.Cell(0, kColumnName), " Badoo");
     EXPECT_EQ(rows.Cell(1, kColumnName), " Crunchyroll");
@@ -34,8 +62,7 @@ TEST_F(StatusRefresh, BuiltInRowsComeSortedByNameWithTheirCatalogueIndexAsKey) {
             EXPECT_LT(CompareNoCase(rows.Cell(row - 1, kColumnName), rows.Cell(row, kColumnName)), 0) << row;
         }
     }
-    EXPECT_EQ(rows.SortMarkColumn(), kColumnName);
-    EXPECT_TRUE(rows.SortMarkAscending());
+    EXPECT_EQ(marked.marks, (std::vector<std::pair<int, bool>>{{kColumnName, true}})) << "the name column, ascending";
 }
 
 TEST_F(StatusRefresh, StatusesAndColoursFollowTheModel) {

@@ -78,7 +78,7 @@ TEST(NetworkHostsWebsiteList, NamesTheSameHostsAsTheHostsFileLines) {
         Hosts writable;
         for (const std::string& host : HostLines::CustomHosts(list))
             if (!HasControlByte(host)) writable.push_back(host);
-        EXPECT_EQ(writable, ZeroAddressHosts(HostsRewrite::CustomHostLines(list))) << list;
+        EXPECT_EQ(writable, ZeroAddressHosts(HostLines::ForNetwork("Intranet", true, list, false))) << list;
     }
     // Names that no DNS server takes are still hosts-file names; the exports judge them.
     EXPECT_EQ(HostLines::CustomHosts("2,a.b"), (Hosts{"2", "a.b", "www.2"}));
