@@ -101,7 +101,7 @@ enter_private_network() {
 read_values() {
   local name value
   while IFS=$'\t' read -r name value; do
-    [[ $name =~ ^[a-z_]+$ ]] || fail "not the name of a value: $name"
+    [[ $name =~ ^[a-z][a-z0-9_]*$ ]] || fail "not the name of a value: $name"
     declare -ga "expected_$name+=($(printf %q "$value"))"
   done
 }
