@@ -176,6 +176,23 @@ Table TableUnder(const std::string& heading) {
     return {};
 }
 
+// The rows of the table under a heading that have a cell for each column; a failure names
+// each row that has fewer.
+std::vector<std::vector<std::string>> RowsUnder(const std::string& heading, const std::vector<std::string>& columns) {
+    std::vector<std::vector<std::string>> rows;
+    for (std::vector<std::string>& cells : TableUnder(heading).rows) {
+        if (cells.size() >= columns.size()) {
+            rows.push_back(std::move(cells));
+            continue;
+        }
+        std::string names;
+        for (const std::string& column : columns) names += (names.empty() ? "" : ", ") + column;
+        ADD_FAILURE() << kPage << ", " << heading << ": a row has " << cells.size() << " cells; each has "
+                      << columns.size() << " (" << names << ")";
+    }
+    return rows;
+}
+
 std::vector<std::string> QuotedPaths(const std::string& cell) {
     std::vector<std::string> paths;
     for (const std::string& item : Quoted(cell))
@@ -235,12 +252,7 @@ struct LayoutRow {
 
 std::vector<LayoutRow> LayoutRows() {
     std::vector<LayoutRow> rows;
-    for (const std::vector<std::string>& cells : TableUnder("Layout").rows) {
-        if (cells.size() < 5) {
-            ADD_FAILURE() << kPage << ", Layout: a row has " << cells.size()
-                          << " cells; each has five (folder, target, what, uses, Qt)";
-            continue;
-        }
+    for (const std::vector<std::string>& cells : RowsUnder("Layout", {"folder", "target", "what", "uses", "Qt"})) {
         LayoutRow row;
         row.folders = QuotedPaths(cells[0]);
         row.targets = Quoted(cells[1]);
@@ -301,13 +313,10 @@ std::string Joined(const std::vector<std::string>& items) {
 // What is wrong with the includes of one file, as the layout table rules them.
 std::vector<std::string> LayoutViolations(const std::vector<LayoutRow>& rows, const std::string& path,
                                           const std::string& text) {
-    std::vector<std::string> violations;
     const LayoutRow* row = RowOf(rows, path);
-    if (row == nullptr) {
-        violations.push_back(path + " is in no folder of the layout table: give its folder a row in " +
-                             std::string(kPage) + ", Layout");
-        return violations;
-    }
+    if (row == nullptr)
+        return {path + " is in no folder of the layout table: give its folder a row in " + kPage + ", Layout"};
+    std::vector<std::string> violations;
     if (row->usesAny) return violations;
     for (const Include& include : IncludesOf(text)) {
         const std::string where = path + ":" + std::to_string(include.line) + " includes ";
@@ -344,12 +353,8 @@ struct Room {
 
 std::vector<Room> RoomsOnThePage() {
     std::vector<Room> rooms;
-    for (const std::vector<std::string>& cells : TableUnder("The engine's rooms").rows) {
-        if (cells.size() < 4) {
-            ADD_FAILURE() << kPage << ", The engine's rooms: a row has " << cells.size()
-                          << " cells; each has four (order, room, what, classes)";
-            continue;
-        }
+    for (const std::vector<std::string>& cells :
+         RowsUnder("The engine's rooms", {"order", "room", "what", "classes"})) {
         const std::vector<std::string> places = QuotedPaths(cells[1]);
         if (places.size() != 1 || !std::all_of(cells[0].begin(), cells[0].end(), ::isdigit) || cells[0].empty()) {
             ADD_FAILURE() << kPage << ", The engine's rooms: each row is an order (a number) and one room: "
@@ -389,14 +394,12 @@ std::string RoomName(const Room& room) {
 // What is wrong with one file of engine/, as the rooms table rules it.
 std::vector<std::string> RoomViolations(const std::vector<Room>& rooms, const std::string& path,
                                         const std::string& text) {
-    std::vector<std::string> violations;
     const Room* own = RoomOf(rooms, path);
-    if (own == nullptr) {
-        violations.push_back(path + " is in no room that " + std::string(kPage) +
-                             " lists (The engine's rooms): put it in the folder of the room it belongs to, or give "
-                             "its new room a row with its order");
-        return violations;
-    }
+    if (own == nullptr)
+        return {path + " is in no room that " + kPage +
+                " lists (The engine's rooms): put it in the folder of the room it belongs to, or give its new room "
+                "a row with its order"};
+    std::vector<std::string> violations;
     for (const Include& include : IncludesOf(text)) {
         if (include.angled || include.target.rfind("engine/", 0) != 0) continue;
         const std::string where = path + ":" + std::to_string(include.line) + " includes \"" + include.target + "\"";
@@ -645,10 +648,13 @@ TEST(EngineRooms, TheTestsMirrorTheRooms) {
     }
 }
 
+std::vector<std::vector<std::string>> RuleRows() {
+    return RowsUnder("Rules, where they live, and their tests", {"rule", "where it lives", "its tests"});
+}
+
 TEST(PageRules, EveryPlaceAndClassARuleNamesIsThere) {
     const std::map<std::string, std::string> sources = Sources();
-    for (const std::vector<std::string>& cells : TableUnder("Rules, where they live, and their tests").rows) {
-        ASSERT_GE(cells.size(), 3u) << kPage << ", Rules: each row is a rule, where it lives and its tests";
+    for (const std::vector<std::string>& cells : RuleRows()) {
         std::string place;
         for (const std::string& item : Quoted(cells[1])) {
             if (IsPath(item)) {
@@ -669,8 +675,7 @@ TEST(PageRules, EveryPlaceAndClassARuleNamesIsThere) {
 TEST(PageRules, EveryTestARuleNamesExistsInItsFile) {
     const std::map<std::string, std::string> sources = Sources();
     const std::regex testName("([A-Za-z0-9_]+)\\.([A-Za-z0-9_]+)");
-    for (const std::vector<std::string>& cells : TableUnder("Rules, where they live, and their tests").rows) {
-        ASSERT_GE(cells.size(), 3u) << kPage << ", Rules: each row is a rule, where it lives and its tests";
+    for (const std::vector<std::string>& cells : RuleRows()) {
         std::string file;
         int tests = 0;
         for (const std::string& item : Quoted(cells[2])) {
