@@ -47,7 +47,7 @@ public:
         // shading noise, and on Windows the names of the staging files.
         hushline::Random::Seed(TickCount());
         const std::unique_ptr<hushline::ui::CRavelinDlg> dialog =
-            hushline::ui::BuildMainWindow(hushline::SystemPaths::Production(), seams);
+            hushline::ui::MainWindowSetup::Build(hushline::SystemPaths::Production(), seams);
         dialog->DoModal();
         return false;
     }

@@ -64,7 +64,7 @@
 namespace {
 
 using namespace hushline;
-using hushline::ui::BuildMainWindow;
+using hushline::ui::MainWindowSetup;
 using hushline::ui::CRavelinDlg;
 
 SystemPaths PathsIn(const std::string& dir) {
@@ -185,7 +185,7 @@ int main(int argc, char** argv) {
         return ShowAndPaint(dialog, mode == "rss");
     }
     if (mode == "start" || mode == "rss") {
-        const std::unique_ptr<CRavelinDlg> window = BuildMainWindow(PathsIn(dir), {});
+        const std::unique_ptr<CRavelinDlg> window = MainWindowSetup::Build(PathsIn(dir), {});
         CRavelinDlg& dialog = *window;
         if (!dialog.OnInitDialog()) return 1;
         return ShowAndPaint(dialog, mode == "rss", mode == "start");
@@ -193,7 +193,7 @@ int main(int argc, char** argv) {
     if (mode == "blockall" || mode == "blocktrace") {
         Pause::OverrideDuration(0);
         RecordingOwner owner;
-        const std::unique_ptr<CRavelinDlg> window = BuildMainWindow(PathsIn(dir), {.messages = &owner});
+        const std::unique_ptr<CRavelinDlg> window = MainWindowSetup::Build(PathsIn(dir), {.messages = &owner});
         CRavelinDlg& dialog = *window;
         if (!dialog.OnInitDialog()) return 1;
         // The window is up and painted before the click, as a user sees it.
@@ -236,7 +236,7 @@ int main(int argc, char** argv) {
     }
     if (mode == "listpaint") {
         RecordingOwner owner;
-        const std::unique_ptr<CRavelinDlg> window = BuildMainWindow(PathsIn(dir), {.messages = &owner});
+        const std::unique_ptr<CRavelinDlg> window = MainWindowSetup::Build(PathsIn(dir), {.messages = &owner});
         CRavelinDlg& dialog = *window;
         if (!dialog.OnInitDialog()) return 1;
         ShowAndPaint(dialog, false);
@@ -251,7 +251,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (mode == "buttonpaint") {
-        const std::unique_ptr<CRavelinDlg> window = BuildMainWindow(PathsIn(dir), {});
+        const std::unique_ptr<CRavelinDlg> window = MainWindowSetup::Build(PathsIn(dir), {});
         CRavelinDlg& dialog = *window;
         if (!dialog.OnInitDialog()) return 1;
         ShowAndPaint(dialog, false);
@@ -285,7 +285,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (mode == "settings") {
-        const std::unique_ptr<CRavelinDlg> window = BuildMainWindow(PathsIn(dir), {});
+        const std::unique_ptr<CRavelinDlg> window = MainWindowSetup::Build(PathsIn(dir), {});
         CRavelinDlg& dialog = *window;
         if (!dialog.OnInitDialog()) return 1;
         QElapsedTimer timer;

@@ -331,7 +331,7 @@ TEST_F(LoginAtStart, WithoutAStoredPasswordNothingIsAsked) {
 TEST_F(LoginAtStart, AStoredPasswordIsAskedForBeforeTheListIsSetUp) {
     StorePassword(dir.Paths(), "secret");
     driver.script = {{Action::Type, "secret"}, {Action::PressEnter}};
-    const std::unique_ptr<CRavelinDlg> window = BuildMainWindow(dir.Paths(), Seams());
+    const std::unique_ptr<CRavelinDlg> window = MainWindowSetup::Build(dir.Paths(), Seams());
     CRavelinDlg& dialog = *window;
     ASSERT_TRUE(dialog.OnInitDialog());
 
@@ -385,7 +385,7 @@ TEST_F(LoginAtStart, GivingUpEndsTheRunWithExitCodeZeroAndNoWindow) {
         driver = GateDriver();
         driver.script = c.script;
         exitCodes.clear();
-        const std::unique_ptr<CRavelinDlg> window = BuildMainWindow(dir.Paths(), Seams());
+        const std::unique_ptr<CRavelinDlg> window = MainWindowSetup::Build(dir.Paths(), Seams());
         CRavelinDlg& dialog = *window;
         EXPECT_EQ(dialog.DoModal(), CRavelinDlg::kEndProcess);
         EXPECT_EQ(driver.created, 1);
@@ -420,7 +420,7 @@ void StartAndGiveUp(const TempDir& dir) {
     // have been read by then.
     driver.atGate = [&dir] { fs::remove_all(dir.Path()); };
     const std::unique_ptr<CRavelinDlg> window = 
-        BuildMainWindow(dir.Paths(), MainWindowSeams{&messages, &launcher, nullptr, driver.Factory(), {}});
+        MainWindowSetup::Build(dir.Paths(), MainWindowSeams{&messages, &launcher, nullptr, driver.Factory(), {}});
     CRavelinDlg& dialog = *window;
     dialog.DoModal();
     std::_Exit(3);  // not reached when the gate ended the run

@@ -25,7 +25,7 @@ TEST(MainWindowStart, FirstStartCreatesTheSettingsFileAndShowsTheWindow) {
     TempDir dir;
     RecordingMessageOwner messages;
     RecordingLauncher launcher;
-    const std::unique_ptr<CRavelinDlg> window = BuildMainWindow(dir.Paths(), {.messages = &messages, .launcher = &launcher});
+    const std::unique_ptr<CRavelinDlg> window = MainWindowSetup::Build(dir.Paths(), {.messages = &messages, .launcher = &launcher});
     CRavelinDlg& dialog = *window;
     EXPECT_FALSE(Initialized(dialog));
     EXPECT_EQ(dialog.minimumSize(), QSize(0, 0)) << "no minimum before the initialisation";
@@ -43,7 +43,7 @@ TEST(MainWindowTemplate, ControlsAreBuiltFromTheTemplateInDialogUnits) {
     TempDir dir;
     RecordingMessageOwner messages;
     RecordingLauncher launcher;
-    const std::unique_ptr<CRavelinDlg> window = BuildMainWindow(dir.Paths(), {.messages = &messages, .launcher = &launcher});
+    const std::unique_ptr<CRavelinDlg> window = MainWindowSetup::Build(dir.Paths(), {.messages = &messages, .launcher = &launcher});
     CRavelinDlg& dialog = *window;
     const res::DialogTemplate* dialogTemplate = res::FindDialogTemplate(res::kDialogMain);
     ASSERT_NE(dialogTemplate, nullptr);

@@ -211,7 +211,7 @@ TEST(SettingsOpenToOthers, TheWindowRunAsRootSaysWhereAndEndsBeforeItShows) {
     RecordingMessageOwner messages;
     RecordingLauncher launcher;
     std::vector<int> exitCodes;
-    const std::unique_ptr<CRavelinDlg> window = BuildMainWindow(
+    const std::unique_ptr<CRavelinDlg> window = MainWindowSetup::Build(
         paths, MainWindowSeams{&messages, &launcher, nullptr, {}, [&exitCodes](int code) { exitCodes.push_back(code); }});
     CRavelinDlg& dialog = *window;
     EXPECT_EQ(dialog.DoModal(), CRavelinDlg::kEndProcess);

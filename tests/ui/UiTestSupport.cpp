@@ -109,7 +109,7 @@ std::unique_ptr<CRavelinDlg> StartMainWindow(const SystemPaths& paths, MessageOw
 }
 
 std::unique_ptr<CRavelinDlg> StartMainWindow(const SystemPaths& paths, MainWindowSeams seams) {
-    std::unique_ptr<CRavelinDlg> dialog = BuildMainWindow(paths, std::move(seams));
+    std::unique_ptr<CRavelinDlg> dialog = MainWindowSetup::Build(paths, std::move(seams));
     if (!dialog->OnInitDialog()) return nullptr;
     dialog->show();
     if (!QTest::qWaitForWindowExposed(dialog.get())) return nullptr;

@@ -64,7 +64,7 @@ public:
     // The command of the About item in the system menu (Windows).
     static constexpr unsigned kAboutCommand = 16;
 
-    // The window on its services (BuildMainWindow builds both, as the program starts it),
+    // The window on its services (MainWindowSetup::Build builds both, as the program starts it),
     // which it owns from then on. Of the seams it takes the messages, the launcher, the
     // Save dialog, the login gate, the end of the process and the report files; every one
     // left empty is the real thing (message boxes, the desktop, ...).

@@ -33,7 +33,7 @@ using LoginDlgFactory = std::function<std::unique_ptr<CLoginDlg>(QWidget* parent
 // window uses the real thing (message boxes, the desktop, the Save dialog, the login gate
 // with the window's messages, the end of the process, the machine's files). The files,
 // the store waits, the clock, the units, the network and the policies are its services'
-// (WindowServices); the rest is the window's own. BuildMainWindow hands them on.
+// (WindowServices); the rest is the window's own. MainWindowSetup::Build hands them on.
 struct MainWindowSeams {
     MessageOwner* messages = nullptr;
     Launcher* launcher = nullptr;

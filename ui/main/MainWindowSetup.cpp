@@ -6,7 +6,7 @@
 
 namespace hushline::ui {
 
-std::unique_ptr<CRavelinDlg> BuildMainWindow(SystemPaths paths, MainWindowSeams seams) {
+std::unique_ptr<CRavelinDlg> MainWindowSetup::Build(SystemPaths paths, MainWindowSeams seams) {
     auto services = std::make_unique<WindowServices>(std::move(paths), seams);
     return std::make_unique<CRavelinDlg>(std::move(services), std::move(seams));
 }

@@ -13,6 +13,9 @@ class CRavelinDlg;
 // The main window as the program starts it: its services (WindowServices) built on these
 // paths and seams, then the window on them, which owns them from then on. Not yet
 // initialised: DoModal (or OnInitDialog) loads what is stored and shows it.
-std::unique_ptr<CRavelinDlg> BuildMainWindow(SystemPaths paths, MainWindowSeams seams);
+class MainWindowSetup {
+public:
+    static std::unique_ptr<CRavelinDlg> Build(SystemPaths paths, MainWindowSeams seams);
+};
 
 }  // namespace hushline::ui
