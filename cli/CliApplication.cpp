@@ -6,9 +6,9 @@
 #include "cli/CliOutput.h"
 #include "cli/CliTexts.h"
 #include "cli/CommandLine.h"
+#include "cli/ExportCommand.h"
 #include "cli/PasswordPrompt.h"
-#include "cli/ScheduleCommands.h"
-#include "cli/ScriptCommands.h"
+#include "cli/TimetableCommands.h"
 #include "engine/networks/NetworkModel.h"
 #include "engine/networks/NetworkRows.h"
 #include "engine/outputs/ReportWriter.h"
@@ -36,7 +36,7 @@ std::string StatusField(std::string_view text) {
             case '\t': out += "\\t"; break;
             case '\n': out += "\\n"; break;
             case '\r': out += "\\r"; break;
-            default: out += IsControlCharacter(c) ? ScriptCommands::Printable(std::string_view(&c, 1)) : std::string(1, c);
+            default: out += IsControlCharacter(c) ? ExportCommand::Printable(std::string_view(&c, 1)) : std::string(1, c);
         }
     }
     return out;
@@ -62,7 +62,7 @@ CliApplication::CliApplication(SystemPaths paths, FileSystem& files, FileSystem&
 
 CliApplication::~CliApplication() = default;
 
-ScheduleCommands& CliApplication::Schedule(const CommandLine& line) {
+TimetableCommands& CliApplication::Schedule(const CommandLine& line) {
     if (m_schedule != nullptr) return *m_schedule;
     const std::string program = SystemPaths::ExecutablePath();
     // The words as they are shown, in UTF-8.
@@ -80,7 +80,7 @@ ScheduleCommands& CliApplication::Schedule(const CommandLine& line) {
     const bool systemJobs = !line.HostsFile() && !line.SettingsFile() &&
                             (InstalledProgram::IsThisProgram() || line.GetCommand() == CommandLine::Command::TasksOff);
     m_schedule =
-        std::make_unique<ScheduleCommands>(m_actions, systemJobs, ServiceHints::CommandLineOf(words), m_out, m_err);
+        std::make_unique<TimetableCommands>(m_actions, systemJobs, ServiceHints::CommandLineOf(words), m_out, m_err);
     return *m_schedule;
 }
 
@@ -141,7 +141,7 @@ int CliApplication::Run(const CommandLine& line) {
         case CommandLine::Command::Password: return Password();
         case CommandLine::Command::Export:
             RefreshStatusList(m_rows, model);
-            return ScriptCommands::Export(line, m_rows, m_files, m_out, m_err);
+            return ExportCommand::Export(line, m_rows, m_files, m_out, m_err);
         case CommandLine::Command::Check: return Check();
         case CommandLine::Command::Apply: return Apply();
         case CommandLine::Command::ScheduleAdd: return Schedule(line).Add(line);

@@ -19,7 +19,7 @@ namespace hushline {
 class CommandLine;
 class FileSystem;
 class PasswordPrompt;
-class ScheduleCommands;
+class TimetableCommands;
 struct NetworkModel;
 
 // Runs one command of the command line through the engine's front door (Actions), as the
@@ -64,7 +64,7 @@ private:
     // The network list as the window would show it now.
     std::vector<NetworkRow> Rows();
     // The timetable's, timed blocks' and guard's commands, for this command line's files.
-    ScheduleCommands& Schedule(const CommandLine& line);
+    TimetableCommands& Schedule(const CommandLine& line);
 
     // Prints what the command line tells of an outcome (CliOutput).
     int Say(const OutcomeMessages::Messages& messages);
@@ -83,7 +83,7 @@ private:
     SettingsStore m_store;
     Actions m_actions;
     MemoryNetworkRows m_rows;
-    std::unique_ptr<ScheduleCommands> m_schedule;
+    std::unique_ptr<TimetableCommands> m_schedule;
 };
 
 }  // namespace hushline

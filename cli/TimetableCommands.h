@@ -22,16 +22,16 @@ class TaskScheduler;
 // Windows' tasks) are switched only by the installed program on the system's own files;
 // anywhere else the crontab line that does the same is printed instead, on Windows the
 // schtasks commands.
-class ScheduleCommands {
+class TimetableCommands {
 public:
     // `commandLine` is how a crontab (on Windows, a scheduled task) runs this program on
     // these files: the program's path and the --hosts and --settings options given, quoted
     // for what runs it (ServiceHints::CommandLineOf), in UTF-8. With `systemJobs`, this
     // program switches the system's jobs.
-    ScheduleCommands(Actions& actions, bool systemJobs, std::string commandLine, std::ostream& out, std::ostream& err);
-    ~ScheduleCommands();
-    ScheduleCommands(const ScheduleCommands&) = delete;
-    ScheduleCommands& operator=(const ScheduleCommands&) = delete;
+    TimetableCommands(Actions& actions, bool systemJobs, std::string commandLine, std::ostream& out, std::ostream& err);
+    ~TimetableCommands();
+    TimetableCommands(const TimetableCommands&) = delete;
+    TimetableCommands& operator=(const TimetableCommands&) = delete;
 
     int Add(const CommandLine& line);
     int List();

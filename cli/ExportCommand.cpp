@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/ScriptCommands.h"
+#include "cli/ExportCommand.h"
 
 #include <ctime>
 #include <string>
@@ -17,12 +17,12 @@ namespace hushline {
 namespace {
 
 std::string LeftOutMessage(const std::string& host, HostExport::Format format) {
-    return CliTexts::LeftOut(ScriptCommands::Printable(host), HostExport::NameOf(format));
+    return CliTexts::LeftOut(ExportCommand::Printable(host), HostExport::NameOf(format));
 }
 
 }  // namespace
 
-std::string ScriptCommands::Printable(std::string_view text) {
+std::string ExportCommand::Printable(std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
     out.reserve(text.size());
@@ -39,7 +39,7 @@ std::string ScriptCommands::Printable(std::string_view text) {
     return out;
 }
 
-int ScriptCommands::Export(const CommandLine& line, const NetworkRows& rows, FileSystem& files, std::ostream& out,
+int ExportCommand::Export(const CommandLine& line, const NetworkRows& rows, FileSystem& files, std::ostream& out,
                            std::ostream& err) {
     const HostExport::Format format = line.ExportFormat();
     const std::vector<std::string> hosts =

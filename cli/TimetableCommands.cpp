@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/ScheduleCommands.h"
+#include "cli/TimetableCommands.h"
 
 #include <utility>
 
@@ -36,7 +36,7 @@ std::string Joined(const std::vector<std::string>& names) {
 
 }  // namespace
 
-ScheduleCommands::ScheduleCommands(Actions& actions, bool systemJobs, std::string commandLine, std::ostream& out,
+TimetableCommands::TimetableCommands(Actions& actions, bool systemJobs, std::string commandLine, std::ostream& out,
                                    std::ostream& err)
     : m_actions(actions), m_commandLine(std::move(commandLine)), m_out(out), m_err(err) {
     if (!systemJobs) return;
@@ -54,20 +54,20 @@ ScheduleCommands::ScheduleCommands(Actions& actions, bool systemJobs, std::strin
     m_actions.SetSystemScheduler(m_scheduler.get());
 }
 
-ScheduleCommands::~ScheduleCommands() { m_actions.SetSystemScheduler(nullptr); }
+TimetableCommands::~TimetableCommands() { m_actions.SetSystemScheduler(nullptr); }
 
-void ScheduleCommands::SayWhy() {
+void TimetableCommands::SayWhy() {
     if (m_tasks == nullptr || m_tasks->LastError().empty()) return;
     m_err << CliTexts::SchedulerSaid(m_tasks->LastError()) << '\n' << std::flush;
 }
 
-std::string ScheduleCommands::ListLine(const ScheduleChange::Listed& listed) const {
+std::string TimetableCommands::ListLine(const ScheduleChange::Listed& listed) const {
     const ScheduleListing listing = ScheduleListing::Of(listed, LocalCalendar(m_actions.GetClock()));
     return listing.id + "\t" + listing.when + "\t" + (listing.locked ? kListedLocked : "-") + "\t" + listing.networks +
            "\t" + (listing.next.empty() ? std::string("-") : listing.next);
 }
 
-void ScheduleCommands::PrintEntry(int id) {
+void TimetableCommands::PrintEntry(int id) {
     std::vector<ScheduleChange::Listed> listed;
     m_actions.ListSchedule(listed);
     for (const ScheduleChange::Listed& item : listed)
@@ -75,14 +75,14 @@ void ScheduleCommands::PrintEntry(int id) {
     m_out.flush();
 }
 
-int ScheduleCommands::TimerHint(TimerState timer) {
+int TimetableCommands::TimerHint(TimerState timer) {
     const std::string hint = ServiceHints::Timer(timer, m_commandLine);
     if (hint.empty()) return kExitSuccess;
     m_out << hint << std::flush;
     return m_out ? kExitSuccess : kExitFailure;
 }
 
-int ScheduleCommands::Added(const ScheduleOutcome& outcome) {
+int TimetableCommands::Added(const ScheduleOutcome& outcome) {
     // A stored entry is shown even when blocking its networks now failed.
     if (outcome.EntryStored()) PrintEntry(outcome.entry.id);
     const int said = CliOutput::Say(OutcomeMessages::ForSchedule(outcome), m_err);
@@ -91,7 +91,7 @@ int ScheduleCommands::Added(const ScheduleOutcome& outcome) {
     return TimerHint(outcome.timer) == kExitSuccess ? said : kExitFailure;
 }
 
-int ScheduleCommands::Add(const CommandLine& line) {
+int TimetableCommands::Add(const CommandLine& line) {
     ScheduleEntry entry;
     entry.networks = line.Arguments();
     entry.allNetworks = line.All();
@@ -102,7 +102,7 @@ int ScheduleCommands::Add(const CommandLine& line) {
     return Added(m_actions.AddToSchedule(entry));
 }
 
-int ScheduleCommands::BlockUntil(const CommandLine& line) {
+int TimetableCommands::BlockUntil(const CommandLine& line) {
     const LocalCalendar calendar(m_actions.GetClock());
     ScheduleEntry entry;
     entry.networks = line.Arguments();
@@ -123,7 +123,7 @@ int ScheduleCommands::BlockUntil(const CommandLine& line) {
     return Added(m_actions.BlockUntil(entry));
 }
 
-int ScheduleCommands::List() {
+int TimetableCommands::List() {
     std::vector<ScheduleChange::Listed> listed;
     if (const ReadOutcome read = m_actions.ListSchedule(listed); read != ReadOutcome::Read)
         return CliOutput::Say(OutcomeMessages::ForRead(read), m_err);
@@ -132,13 +132,13 @@ int ScheduleCommands::List() {
     return m_out ? kExitSuccess : kExitFailure;
 }
 
-int ScheduleCommands::Remove(int id) {
+int TimetableCommands::Remove(int id) {
     ScheduleOutcome outcome = m_actions.RemoveFromSchedule(id);
     if (outcome.result == ScheduleOutcome::Result::UnknownEntry) outcome.entry.id = id;
     return CliOutput::Say(OutcomeMessages::ForSchedule(outcome), m_err);
 }
 
-int ScheduleCommands::Run() {
+int TimetableCommands::Run() {
     const ScheduleOutcome outcome = m_actions.RunSchedule();
     // What changed goes to the journal (or cron's mail).
     if (outcome.result != ScheduleOutcome::Result::RewriteFailed) {
@@ -149,7 +149,7 @@ int ScheduleCommands::Run() {
     return CliOutput::Say(OutcomeMessages::ForSchedule(outcome), m_err);
 }
 
-int ScheduleCommands::StatusAsJson(const NetworkRows& rows) {
+int TimetableCommands::StatusAsJson(const NetworkRows& rows) {
     std::string json;
     if (const ReadOutcome read = m_actions.StatusJson(rows, json); read != ReadOutcome::Read)
         return CliOutput::Say(OutcomeMessages::ForRead(read), m_err);
@@ -157,7 +157,7 @@ int ScheduleCommands::StatusAsJson(const NetworkRows& rows) {
     return m_out ? kExitSuccess : kExitFailure;
 }
 
-int ScheduleCommands::Guard(const CommandLine& line) {
+int TimetableCommands::Guard(const CommandLine& line) {
     const std::string hostsPath = SystemPaths::Utf8Path(m_actions.Paths().hostsFile);
     if (line.GetCommand() == CommandLine::Command::GuardRun) {
         const HostsGuard::RunOutcome outcome = m_actions.RunGuard();
@@ -196,7 +196,7 @@ int ScheduleCommands::Guard(const CommandLine& line) {
     return m_out ? kExitSuccess : kExitFailure;
 }
 
-int ScheduleCommands::Tasks(const CommandLine& line) {
+int TimetableCommands::Tasks(const CommandLine& line) {
     const bool on = line.GetCommand() == CommandLine::Command::TasksOn;
     const JobSwitch outcome = on ? m_actions.SwitchJobsOn() : m_actions.SwitchJobsOff();
     if (CliOutput::Say(OutcomeMessages::ForJobs(outcome), m_err) != kExitSuccess) {

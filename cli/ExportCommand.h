@@ -13,8 +13,8 @@ class NetworkRows;
 
 // The command whose output a DNS server reads: "export" hands it the blocked host names,
 // from the network list as the status refresh has just built it. ("status --json", which
-// scripts read, also tells of the timetable: ScheduleCommands.)
-class ScriptCommands {
+// scripts read, also tells of the timetable: TimetableCommands.)
+class ExportCommand {
 public:
     // Writes the export the command line names to its FILE (through `files`), or to `out`
     // without one. Each host name the format cannot carry is reported as a line on `err`,
