@@ -6,6 +6,7 @@
 #include "cli/CliOutput.h"
 #include "cli/CliTexts.h"
 #include "cli/CommandLine.h"
+#include "cli/CommandTable.h"
 #include "cli/ExportCommand.h"
 #include "cli/PasswordPrompt.h"
 #include "cli/TimetableCommands.h"
@@ -112,7 +113,7 @@ int CliApplication::Run(const CommandLine& line) {
     if (line.GetCommand() == CommandLine::Command::GuardRun) return Schedule(line).Guard(line);
     // The installer runs these with no password to give. They make and take away only the
     // tasks that run the installed program, which an administrator could do by hand.
-    if (CommandLine::Family(line.GetCommand()) == CommandLine::Command::Tasks) return Schedule(line).Tasks(line);
+    if (CommandTable::Family(line.GetCommand()) == CommandLine::Command::Tasks) return Schedule(line).Tasks(line);
     if (!LoadSettings()) return kExitFailure;
     if (m_model->loginPassword[0] != '\0' && !PassLoginGate()) return kExitFailure;
 

@@ -12,8 +12,10 @@
 #endif
 
 #include "BuildSettings.h"
+#include "cli/ArgumentParser.h"
 #include "cli/CliApplication.h"
 #include "cli/CommandLine.h"
+#include "cli/HelpLayout.h"
 #include "cli/PasswordPrompt.h"
 #include "platform/FileSystem.h"
 #ifndef _WIN32
@@ -35,20 +37,20 @@ namespace {
 int RunCommandLine(const std::vector<std::string>& args) {
     using namespace hushline;
 
-    CommandLine line = CommandLine::Parse(args);
+    CommandLine line = ArgumentParser::Parse(args);
 #ifdef _WIN32
     // Paths go on in the code page of the file calls, as the window's do.
-    line.ConvertPaths(CodePages::FilePathFromUtf8);
+    ArgumentParser::ConvertPaths(line, CodePages::FilePathFromUtf8);
 #endif
     switch (line.GetAction()) {
         case CommandLine::Action::Help:
-            std::cout << CommandLine::UsageText() << std::flush;
+            std::cout << HelpLayout::UsageText() << std::flush;
             return std::cout ? kExitSuccess : kExitFailure;
         case CommandLine::Action::Version:
             std::cout << "hushline-cli " HUSHLINE_VERSION "\n" << std::flush;
             return std::cout ? kExitSuccess : kExitFailure;
         case CommandLine::Action::UsageError:
-            std::cerr << "hushline-cli: " << line.Error() << "\n\n" << CommandLine::UsageText();
+            std::cerr << "hushline-cli: " << line.Error() << "\n\n" << HelpLayout::UsageText();
             return kExitUsage;
         case CommandLine::Action::Run:
             break;

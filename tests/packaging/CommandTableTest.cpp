@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/CommandLine.h"
+#include "cli/ArgumentParser.h"
+#include "cli/CommandTable.h"
+#include "cli/FormGrammar.h"
+#include "cli/HelpLayout.h"
 #include "tests/packaging/PackagingSupport.h"
 #include "tests/support/FileBytes.h"
 
@@ -21,28 +24,28 @@ std::string Printed(const std::vector<std::string>& words) {
 }
 
 TEST(CommandTable, EveryFormParsesAsItsCommand) {
-    for (const CommandLine::CommandEntry& entry : CommandLine::Commands()) {
-        for (const std::string& form : CommandLine::Forms(entry)) {
+    for (const CommandTable::Entry& entry : CommandTable::Commands()) {
+        for (const std::string& form : FormGrammar::Forms(entry)) {
             std::vector<std::string> args = {entry.word};
-            for (const CommandLine::FormWord& word : CommandLine::WordsOf(form))
+            for (const FormGrammar::Word& word : FormGrammar::WordsOf(form))
                 args.push_back(word.placeholder ? SampleFor(word.bare) : word.bare);
-            const CommandLine line = CommandLine::Parse(args);
+            const CommandLine line = ArgumentParser::Parse(args);
             EXPECT_EQ(line.GetAction(), CommandLine::Action::Run) << Printed(args) << ": " << line.Error();
-            EXPECT_EQ(CommandLine::Family(line.GetCommand()), entry.command) << Printed(args);
+            EXPECT_EQ(CommandTable::Family(line.GetCommand()), entry.command) << Printed(args);
         }
     }
 }
 
 TEST(CommandTable, WordsAreUniqueAndEveryPlaceholderIsKnown) {
     std::set<std::string> placeholders;
-    for (const CommandLine::Placeholder& placeholder : CommandLine::Placeholders())
+    for (const FormGrammar::Placeholder& placeholder : FormGrammar::Placeholders())
         placeholders.insert(placeholder.name);
     std::set<std::string> words;
-    for (const CommandLine::CommandEntry& entry : CommandLine::Commands()) {
+    for (const CommandTable::Entry& entry : CommandTable::Commands()) {
         EXPECT_TRUE(words.insert(entry.word).second) << entry.word;
         EXPECT_FALSE(std::string(entry.summary).empty()) << entry.word;
-        for (const std::string& form : CommandLine::Forms(entry))
-            for (const CommandLine::FormWord& word : CommandLine::WordsOf(form)) {
+        for (const std::string& form : FormGrammar::Forms(entry))
+            for (const FormGrammar::Word& word : FormGrammar::WordsOf(form)) {
                 if (!word.placeholder) continue;
                 EXPECT_TRUE(placeholders.count(word.bare)) << word.bare << " in " << form;
             }
@@ -50,9 +53,9 @@ TEST(CommandTable, WordsAreUniqueAndEveryPlaceholderIsKnown) {
 }
 
 TEST(CommandTable, HelpShowsEveryFormAndTextWithinEightyColumns) {
-    const std::string help = CommandLine::UsageText();
-    for (const CommandLine::CommandEntry& entry : CommandLine::Commands()) {
-        for (const std::string& form : CommandLine::Forms(entry))
+    const std::string help = HelpLayout::UsageText();
+    for (const CommandTable::Entry& entry : CommandTable::Commands()) {
+        for (const std::string& form : FormGrammar::Forms(entry))
             EXPECT_NE(help.find("  " + form), std::string::npos) << form;
         EXPECT_NE(Squeezed(help).find(Squeezed(entry.description)), std::string::npos) << entry.word;
     }
@@ -79,8 +82,8 @@ TEST(ManualPage, ListsEveryFormAndTextOfTheTable) {
     std::string warnings;
     const std::string page = Squeezed(Rendered(run, "man/hushline-cli.1", warnings));
     EXPECT_EQ(warnings, "");
-    for (const CommandLine::CommandEntry& entry : CommandLine::Commands()) {
-        for (const std::string& form : CommandLine::Forms(entry)) EXPECT_NE(page.find(form), std::string::npos) << form;
+    for (const CommandTable::Entry& entry : CommandTable::Commands()) {
+        for (const std::string& form : FormGrammar::Forms(entry)) EXPECT_NE(page.find(form), std::string::npos) << form;
         EXPECT_NE(page.find(Squeezed(entry.description)), std::string::npos) << entry.word;
     }
 }

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/CommandLine.h"
+#include "cli/CommandTable.h"
+#include "cli/FormGrammar.h"
 #include "engine/networks/Catalogue.h"
 #include "engine/outputs/HostExport.h"
 #include "tests/packaging/PackagingSupport.h"
@@ -124,23 +125,23 @@ protected:
     }
 
     // What a completion must offer where a form has this word.
-    std::vector<std::string> Expected(const CommandLine::FormWord& word) const {
+    std::vector<std::string> Expected(const FormGrammar::Word& word) const {
         if (!word.placeholder) return {word.bare};
-        for (const CommandLine::Placeholder& placeholder : CommandLine::Placeholders()) {
+        for (const FormGrammar::Placeholder& placeholder : FormGrammar::Placeholders()) {
             if (word.bare != placeholder.name) continue;
             switch (placeholder.offers) {
-                case CommandLine::Offers::NetworkNames: {
+                case FormGrammar::Offers::NetworkNames: {
                     std::vector<std::string> names;
                     for (int i = 0; i < Catalogue::kCount; ++i) names.emplace_back(Catalogue::Name(i));
                     return names;
                 }
-                case CommandLine::Offers::Files: return {GetParam() == Shell::Zsh ? kZshFiles : kFileInFolder};
-                case CommandLine::Offers::ExportFormats: {
+                case FormGrammar::Offers::Files: return {GetParam() == Shell::Zsh ? kZshFiles : kFileInFolder};
+                case FormGrammar::Offers::ExportFormats: {
                     std::vector<std::string> formats;
                     for (const char* format : HostExport::FormatWords()) formats.emplace_back(format);
                     return formats;
                 }
-                case CommandLine::Offers::Nothing: return {};
+                case FormGrammar::Offers::Nothing: return {};
             }
         }
         ADD_FAILURE() << "a placeholder that is not in the table: " << word.bare;
@@ -160,7 +161,7 @@ protected:
 
 TEST_P(Completion, OffersExactlyTheCommandsOfTheTableAndTheOptions) {
     std::set<std::string> expected = {"--hosts", "--settings", "--help", "--version"};
-    for (const CommandLine::CommandEntry& entry : CommandLine::Commands()) expected.insert(entry.word);
+    for (const CommandTable::Entry& entry : CommandTable::Commands()) expected.insert(entry.word);
     const std::vector<std::string> offered = Complete({""});
     EXPECT_EQ(std::set<std::string>(offered.begin(), offered.end()), expected);
     // The options come before the command, and their files do not count as it.
@@ -169,14 +170,14 @@ TEST_P(Completion, OffersExactlyTheCommandsOfTheTableAndTheOptions) {
 }
 
 TEST_P(Completion, OffersEveryWordOfEveryFormWhereItStands) {
-    for (const CommandLine::CommandEntry& entry : CommandLine::Commands()) {
-        for (const std::string& form : CommandLine::Forms(entry)) {
-            const std::vector<CommandLine::FormWord> formWords = CommandLine::WordsOf(form);
+    for (const CommandTable::Entry& entry : CommandTable::Commands()) {
+        for (const std::string& form : FormGrammar::Forms(entry)) {
+            const std::vector<FormGrammar::Word> formWords = FormGrammar::WordsOf(form);
             std::vector<std::string> typed = {entry.word};
             // Each word in turn, and once more a repeating last one.
             const std::size_t positions = formWords.size() + (!formWords.empty() && formWords.back().repeats ? 1 : 0);
             for (std::size_t i = 0; i < positions; ++i) {
-                const CommandLine::FormWord& word = formWords[std::min(i, formWords.size() - 1)];
+                const FormGrammar::Word& word = formWords[std::min(i, formWords.size() - 1)];
                 std::vector<std::string> words = typed;
                 words.push_back("");
                 const std::vector<std::string> offered = Complete(words);

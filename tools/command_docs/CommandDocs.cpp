@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // hushline-command-docs: makes the parts of the manual page and of the bash, zsh and fish
 // completions that list hushline-cli's commands, from the command table itself
-// (CommandLine::Commands), so that none of them can miss a command. The build runs it:
+// (CommandTable::Commands), so that none of them can miss a command. The build runs it:
 //   hushline-command-docs words                         one command word per line
 //   hushline-command-docs man|bash|zsh|fish TEMPLATE OUT
 // The second form copies TEMPLATE to OUT with the line holding %%COMMAND_TABLE%% replaced
@@ -13,29 +13,31 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/CommandLine.h"
+#include "cli/CommandTable.h"
+#include "cli/FormGrammar.h"
 #include "engine/networks/Catalogue.h"
 #include "engine/outputs/HostExport.h"
 
 namespace {
 
-using hushline::CommandLine;
+using hushline::CommandTable;
+using hushline::FormGrammar;
 
 constexpr std::string_view kMarker = "%%COMMAND_TABLE%%";
 
 // Every placeholder of every synopsis must be one the completions know.
 bool CheckPlaceholders() {
     bool known = true;
-    for (const CommandLine::CommandEntry& entry : CommandLine::Commands()) {
-        for (const std::string& form : CommandLine::Forms(entry)) {
-            for (const CommandLine::FormWord& word : CommandLine::WordsOf(form)) {
+    for (const CommandTable::Entry& entry : CommandTable::Commands()) {
+        for (const std::string& form : FormGrammar::Forms(entry)) {
+            for (const FormGrammar::Word& word : FormGrammar::WordsOf(form)) {
                 if (!word.placeholder) continue;
                 bool found = false;
-                for (const CommandLine::Placeholder& placeholder : CommandLine::Placeholders())
+                for (const FormGrammar::Placeholder& placeholder : FormGrammar::Placeholders())
                     found = found || word.bare == placeholder.name;
                 if (!found) {
                     std::cerr << "hushline-command-docs: the completions do not know the placeholder " << word.bare
-                              << " of \"" << form << "\"; add it to kPlaceholders in cli/CommandLine.cpp\n";
+                              << " of \"" << form << "\"; add it to kPlaceholders in cli/FormGrammar.cpp\n";
                     known = false;
                 }
             }
@@ -45,12 +47,12 @@ bool CheckPlaceholders() {
 }
 
 // The word the completions' scripts know a kind of placeholder by.
-const char* OffersWord(CommandLine::Offers offers) {
+const char* OffersWord(FormGrammar::Offers offers) {
     switch (offers) {
-        case CommandLine::Offers::NetworkNames: return "networks";
-        case CommandLine::Offers::Files: return "files";
-        case CommandLine::Offers::ExportFormats: return "formats";
-        case CommandLine::Offers::Nothing: break;
+        case FormGrammar::Offers::NetworkNames: return "networks";
+        case FormGrammar::Offers::Files: return "files";
+        case FormGrammar::Offers::ExportFormats: return "formats";
+        case FormGrammar::Offers::Nothing: break;
     }
     return "";
 }
@@ -87,9 +89,9 @@ std::string Roff(std::string_view text) {
 }
 
 // A form with its command and literal words in bold, placeholders in italics.
-std::string RoffForm(const CommandLine::CommandEntry& entry, const std::string& form) {
+std::string RoffForm(const CommandTable::Entry& entry, const std::string& form) {
     std::string out = "\\fB" + Roff(entry.word) + "\\fR";
-    for (const CommandLine::FormWord& word : CommandLine::WordsOf(form)) {
+    for (const FormGrammar::Word& word : FormGrammar::WordsOf(form)) {
         out += ' ';
         if (word.optional) out += '[';
         out += (word.placeholder ? "\\fI" : "\\fB") + Roff(word.bare) + "\\fR";
@@ -101,9 +103,9 @@ std::string RoffForm(const CommandLine::CommandEntry& entry, const std::string& 
 
 std::string ManCommands() {
     std::string out;
-    for (const CommandLine::CommandEntry& entry : CommandLine::Commands()) {
+    for (const CommandTable::Entry& entry : CommandTable::Commands()) {
         bool first = true;
-        for (const std::string& form : CommandLine::Forms(entry)) {
+        for (const std::string& form : FormGrammar::Forms(entry)) {
             out += first ? ".TP\n" : ".TQ\n";
             out += RoffForm(entry, form) + "\n";
             first = false;
@@ -144,13 +146,13 @@ struct Lists {
 
 Lists MakeLists() {
     Lists lists;
-    for (const CommandLine::CommandEntry& entry : CommandLine::Commands()) {
+    for (const CommandTable::Entry& entry : CommandTable::Commands()) {
         lists.commands.emplace_back(entry.word);
         lists.described.push_back(std::string(entry.word) + ":" + entry.summary);
         lists.summaries.emplace_back(entry.summary);
-        for (const std::string& form : CommandLine::Forms(entry)) lists.forms.push_back(form);
+        for (const std::string& form : FormGrammar::Forms(entry)) lists.forms.push_back(form);
     }
-    for (const CommandLine::Placeholder& placeholder : CommandLine::Placeholders())
+    for (const FormGrammar::Placeholder& placeholder : FormGrammar::Placeholders())
         lists.kinds.push_back(std::string(placeholder.name) + ":" + OffersWord(placeholder.offers));
     lists.networks = NetworkNames();
     for (const char* word : hushline::HostExport::FormatWords()) lists.formats.emplace_back(word);
@@ -243,7 +245,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     if (!CheckPlaceholders()) return 1;
     if (args.size() == 1 && args[0] == "words") {
-        for (const CommandLine::CommandEntry& entry : CommandLine::Commands()) std::cout << entry.word << "\n";
+        for (const CommandTable::Entry& entry : CommandTable::Commands()) std::cout << entry.word << "\n";
         return std::cout.flush() ? 0 : 1;
     }
     if (args.size() == 3) {
