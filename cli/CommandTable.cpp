@@ -23,8 +23,8 @@ constexpr const char* kGuardDescription =
 // Every command of hushline-cli. A new command is one more row here; the build then puts
 // it into --help, the manual page and the bash, zsh and fish completions, and the tests
 // (tests/packaging) hold them to this table. A new placeholder in a synopsis (an
-// upper-case word) also needs a row in kPlaceholders (cli/FormGrammar.cpp), which says what a completion
-// offers for it; the build of the completions stops until it has one.
+// upper-case word) also needs a row in kPlaceholders (cli/FormGrammar.cpp), which says
+// what a completion offers for it; the build of the completions stops until it has one.
 constexpr CommandTable::Entry kCommands[] = {
     {"status", CommandLine::Command::Status, "[--json]", "print every network and its status",
      "Prints every network and its status, one per line: the name, a tab, and \"Blocked\" or \"Not Blocked\". "

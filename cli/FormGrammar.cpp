@@ -9,12 +9,18 @@ namespace hushline {
 namespace {
 
 constexpr FormGrammar::Placeholder kPlaceholders[] = {
-    {"NAME", FormGrammar::Offers::NetworkNames}, {"OLD-NAME", FormGrammar::Offers::NetworkNames},
-    {"NEW-NAME", FormGrammar::Offers::Nothing},  {"WEBSITE-LIST", FormGrammar::Offers::Nothing},
-    {"FILE", FormGrammar::Offers::Files},        {"FORMAT", FormGrammar::Offers::ExportFormats},
-    {"DURATION", FormGrammar::Offers::Nothing},  {"TIME", FormGrammar::Offers::Nothing},
-    {"DAYS", FormGrammar::Offers::Nothing},      {"START", FormGrammar::Offers::Nothing},
-    {"END", FormGrammar::Offers::Nothing},       {"ID", FormGrammar::Offers::Nothing},
+    {"NAME", FormGrammar::Offers::NetworkNames},
+    {"OLD-NAME", FormGrammar::Offers::NetworkNames},
+    {"NEW-NAME", FormGrammar::Offers::Nothing},
+    {"WEBSITE-LIST", FormGrammar::Offers::Nothing},
+    {"FILE", FormGrammar::Offers::Files},
+    {"FORMAT", FormGrammar::Offers::ExportFormats},
+    {"DURATION", FormGrammar::Offers::Nothing},
+    {"TIME", FormGrammar::Offers::Nothing},
+    {"DAYS", FormGrammar::Offers::Nothing},
+    {"START", FormGrammar::Offers::Nothing},
+    {"END", FormGrammar::Offers::Nothing},
+    {"ID", FormGrammar::Offers::Nothing},
 };
 
 // "[FILE]" -> "FILE" and true; `token` stays as it is otherwise.
