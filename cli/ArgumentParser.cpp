@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "cli/CliTexts.h"
 #include "cli/CommandTable.h"
 #include "engine/outputs/ReportWriter.h"
 #include "platform/SystemPaths.h"
@@ -49,14 +50,6 @@ constexpr SubcommandName kTasksCommands[] = {
     {"off", CommandLine::Command::TasksOff},
 };
 
-// What the guard's and the installer's switches change: the system's own jobs, which run
-// on the system's own files.
-#ifdef _WIN32
-constexpr const char* kSystemJobs = "the system's own tasks, which check ";
-#else
-constexpr const char* kSystemJobs = "the system's own units, which watch ";
-#endif
-
 // The one word after a command that has words of its own ("guard on"): `command` becomes
 // the one `names` gives it. False, with `error` set, for no such word or more words.
 bool TakeOnlySubcommand(std::span<const SubcommandName> names, const std::string& family, const char* choices,
@@ -69,11 +62,11 @@ bool TakeOnlySubcommand(std::span<const SubcommandName> names, const std::string
         found = true;
     }
     if (!found) {
-        error = family + " needs " + choices;
+        error = CliTexts::NeedsWord(family, choices);
         return false;
     }
     if (arguments.size() != 1) {
-        error = family + " " + word + " takes no argument";
+        error = CliTexts::WordTakesNoArgument(family, word);
         return false;
     }
     arguments.clear();
@@ -83,12 +76,8 @@ bool TakeOnlySubcommand(std::span<const SubcommandName> names, const std::string
 // Why `what` takes no other files: the system's jobs check the system's hosts file with
 // the system's settings file.
 std::string OtherFilesRefused(const std::string& what) {
-    return what + " switches " + kSystemJobs + SystemPaths::Utf8Path(SystemPaths::HostsFilePath()) +
-           ": it takes no --hosts or --settings";
+    return CliTexts::SystemJobsTakeNoFiles(what, SystemPaths::Utf8Path(SystemPaths::HostsFilePath()));
 }
-
-constexpr const char* kDurationForm = "--for needs a duration such as 2h, 90m or 1h30m, of at most 366 days";
-constexpr const char* kUntilForm = "--until needs a time such as 17:30, or a date and time such as 2026-12-24 17:30";
 
 // "--hosts FILE" or "--hosts=FILE". Returns false for another option; `error` is set when
 // the option is ours but its value is missing.
@@ -97,7 +86,7 @@ bool TakeFileOption(const std::vector<std::string>& args, std::size_t& i, const 
     const std::string& arg = args[i];
     if (arg == option) {
         if (i + 1 >= args.size() || args[i + 1].empty()) {
-            error = option + " needs a file";
+            error = CliTexts::NeedsFile(option);
             return true;
         }
         value = args[++i];
@@ -105,7 +94,7 @@ bool TakeFileOption(const std::vector<std::string>& args, std::size_t& i, const 
     }
     if (arg.rfind(option + "=", 0) == 0) {
         value = arg.substr(option.size() + 1);
-        if (value->empty()) error = option + " needs a file";
+        if (value->empty()) error = CliTexts::NeedsFile(option);
         return true;
     }
     return false;
@@ -141,15 +130,15 @@ CommandLine ArgumentParser::Parse(const std::vector<std::string>& args) {
             if (!error.empty()) return Usage(error);
             continue;
         }
-        if (!arg.empty() && arg[0] == '-') return Usage("unknown option " + arg);
+        if (!arg.empty() && arg[0] == '-') return Usage(CliTexts::UnknownOption(arg));
         break;
     }
-    if (i >= args.size()) return Usage("no command given");
+    if (i >= args.size()) return Usage(CliTexts::kNoCommand);
 
     const std::string& word = args[i];
     for (const CommandTable::Entry& entry : CommandTable::Commands())
         if (word == entry.word) line.m_command = entry.command;
-    if (line.m_command == CommandLine::Command::None) return Usage("unknown command " + word);
+    if (line.m_command == CommandLine::Command::None) return Usage(CliTexts::UnknownCommand(word));
 
     line.m_arguments.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
     if (!parser.CheckArguments()) return Usage(line.m_error);
@@ -168,9 +157,7 @@ void ArgumentParser::ConvertPaths(CommandLine& line,
     for (std::string* path : paths) {
         std::optional<std::string> converted = convert(*path);
         if (!converted) {
-            line = Usage("the path " + *path +
-                         " has a character that this system's code page cannot hold, so no file of that name can "
-                         "be opened; give a path without it");
+            line = Usage(CliTexts::PathNotInCodePage(*path));
             return;
         }
         *path = std::move(*converted);
@@ -190,27 +177,26 @@ bool ArgumentParser::CheckArguments() {
                 m_line.m_bJson = true;
                 return true;
             }
-            return want(0, "status takes no argument but --json");
-        case CommandLine::Command::Password:
-            return want(0, "password takes no argument; the password is read from standard input");
+            return want(0, CliTexts::kStatusArguments);
+        case CommandLine::Command::Password: return want(0, CliTexts::kPasswordArguments);
         case CommandLine::Command::RemoveSection:
             if (count == 1 && m_line.m_arguments[0] == "--even-if-locked") {
                 m_line.m_bEvenIfLocked = true;
                 return true;
             }
-            return want(0, "remove-section takes no argument but --even-if-locked");
-        case CommandLine::Command::Check: return want(0, "check takes no argument");
-        case CommandLine::Command::Apply: return want(0, "apply takes no argument");
+            return want(0, CliTexts::kRemoveSectionArguments);
+        case CommandLine::Command::Check: return want(0, CliTexts::kCheckArguments);
+        case CommandLine::Command::Apply: return want(0, CliTexts::kApplyArguments);
         case CommandLine::Command::Block: return CheckBlockArguments("block");
         case CommandLine::Command::Unblock: return CheckBlockArguments("unblock");
-        case CommandLine::Command::Add: return want(2, "add needs a NAME and a WEBSITE-LIST");
-        case CommandLine::Command::Update: return want(3, "update needs an OLD-NAME, a NEW-NAME and a WEBSITE-LIST");
-        case CommandLine::Command::Remove: return want(1, "remove needs one NAME");
+        case CommandLine::Command::Add: return want(2, CliTexts::kAddArguments);
+        case CommandLine::Command::Update: return want(3, CliTexts::kUpdateArguments);
+        case CommandLine::Command::Remove: return want(1, CliTexts::kRemoveArguments);
         case CommandLine::Command::Report:
-            if (!want(1, "report needs one FILE")) return false;
+            if (!want(1, CliTexts::kReportArguments)) return false;
             m_line.m_nReportFormat = ReportWriter::FormatOfPath(m_line.m_arguments[0]);
             if (m_line.m_nReportFormat == 0) {
-                m_line.m_error = "the report FILE must end in .html, .csv, .xml or .json";
+                m_line.m_error = CliTexts::kReportExtension;
                 return false;
             }
             return true;
@@ -238,7 +224,7 @@ bool ArgumentParser::CheckArguments() {
         case CommandLine::Command::TasksOff:
         case CommandLine::Command::None: break;
     }
-    m_line.m_error = "no command given";
+    m_line.m_error = CliTexts::kNoCommand;
     return false;
 }
 bool ArgumentParser::TakeNamesAndOptions(const std::string& command, const std::vector<std::string>& valued,
@@ -258,7 +244,7 @@ bool ArgumentParser::TakeNamesAndOptions(const std::string& command, const std::
         }
         if (arg == "--all") {
             if (m_line.m_bAll) {
-                m_line.m_error = command + " --all takes no names";
+                m_line.m_error = CliTexts::AllTakesNoNames(command);
                 return false;
             }
             m_line.m_bAll = true;
@@ -274,7 +260,7 @@ bool ArgumentParser::TakeNamesAndOptions(const std::string& command, const std::
             if (arg == option) {
                 // "--for 2h": the value is the next word.
                 if (i + 1 >= m_line.m_arguments.size()) {
-                    m_line.m_error = option + " needs a value";
+                    m_line.m_error = CliTexts::NeedsValue(option);
                     return false;
                 }
                 value = m_line.m_arguments[++i];
@@ -290,11 +276,11 @@ bool ArgumentParser::TakeNamesAndOptions(const std::string& command, const std::
         if (!taken) names.push_back(arg);
     }
     if (m_line.m_bAll && !names.empty()) {
-        m_line.m_error = command + " --all takes no names";
+        m_line.m_error = CliTexts::AllTakesNoNames(command);
         return false;
     }
     if (!m_line.m_bAll && names.empty()) {
-        m_line.m_error = command + " needs the names of networks, or --all";
+        m_line.m_error = CliTexts::NeedsNames(command);
         return false;
     }
     m_line.m_arguments = std::move(names);
@@ -306,25 +292,25 @@ bool ArgumentParser::CheckBlockArguments(const char* word) {
         TakeNamesAndOptions(word, {"--for", "--until"}, [&](const std::string& option, const std::string& value) {
             if (option == "--for") {
                 m_line.m_forSeconds = ScheduleArguments::ParseDuration(value);
-                if (!m_line.m_forSeconds) m_line.m_error = kDurationForm;
+                if (!m_line.m_forSeconds) m_line.m_error = CliTexts::kDurationForm;
                 return m_line.m_forSeconds.has_value();
             }
             m_line.m_until = ScheduleArguments::ParseUntil(value);
-            if (!m_line.m_until) m_line.m_error = kUntilForm;
+            if (!m_line.m_until) m_line.m_error = CliTexts::kUntilForm;
             return m_line.m_until.has_value();
         });
     if (!names) return false;
     const bool timed = m_line.m_forSeconds || m_line.m_until;
     if (m_line.m_command == CommandLine::Command::Unblock && (timed || m_line.m_bLocked)) {
-        m_line.m_error = "unblock takes no --for, --until or --locked";
+        m_line.m_error = CliTexts::kUnblockTakesNoEnd;
         return false;
     }
     if (m_line.m_forSeconds && m_line.m_until) {
-        m_line.m_error = "block takes --for or --until, not both";
+        m_line.m_error = CliTexts::kForOrUntil;
         return false;
     }
     if (m_line.m_bLocked && !timed) {
-        m_line.m_error = "--locked needs --for or --until: a lock must end";
+        m_line.m_error = CliTexts::kLockNeedsEnd;
         return false;
     }
     return true;
@@ -332,7 +318,7 @@ bool ArgumentParser::CheckBlockArguments(const char* word) {
 
 bool ArgumentParser::CheckScheduleArguments() {
     if (m_line.m_arguments.empty()) {
-        m_line.m_error = "schedule needs add, list, remove or run";
+        m_line.m_error = CliTexts::NeedsWord("schedule", CliTexts::kScheduleWords);
         return false;
     }
     const std::string word = m_line.m_arguments.front();
@@ -343,18 +329,18 @@ bool ArgumentParser::CheckScheduleArguments() {
         case CommandLine::Command::ScheduleAdd: return CheckScheduleAdd();
         case CommandLine::Command::ScheduleList:
             if (m_line.m_arguments.empty()) return true;
-            m_line.m_error = "schedule list takes no argument";
+            m_line.m_error = CliTexts::kScheduleListArguments;
             return false;
         case CommandLine::Command::ScheduleRun:
             if (m_line.m_arguments.empty()) return true;
-            m_line.m_error = "schedule run takes no argument";
+            m_line.m_error = CliTexts::kScheduleRunArguments;
             return false;
         case CommandLine::Command::ScheduleRemove: {
             const std::string& id = m_line.m_arguments.size() == 1 ? m_line.m_arguments[0] : std::string();
             const bool digits =
                 !id.empty() && id.size() <= 9 && id.find_first_not_of("0123456789") == std::string::npos;
             if (!digits || std::stoi(id) == 0) {
-                m_line.m_error = "schedule remove needs the ID of one entry, as schedule list shows it";
+                m_line.m_error = CliTexts::kScheduleRemoveArguments;
                 return false;
             }
             m_line.m_nEntryId = std::stoi(id);
@@ -362,7 +348,7 @@ bool ArgumentParser::CheckScheduleArguments() {
         }
         default: break;
     }
-    m_line.m_error = "unknown schedule command " + word + "; use add, list, remove or run";
+    m_line.m_error = CliTexts::UnknownScheduleCommand(word);
     return false;
 }
 
@@ -371,15 +357,14 @@ bool ArgumentParser::CheckScheduleAdd() {
         "schedule add", {"--days", "--from", "--to"}, [&](const std::string& option, const std::string& value) {
             if (option == "--days") {
                 const std::optional<int> days = ScheduleArguments::ParseDays(value);
-                if (!days) m_line.m_error = "--days needs days such as Mon-Fri, Sat,Sun or daily";
+                if (!days) m_line.m_error = CliTexts::kDaysForm;
                 m_line.m_nDays = days.value_or(0);
                 return days.has_value();
             }
             const bool end = option == "--to";
             const std::optional<int> minute = ScheduleArguments::ParseTimeOfDay(value, end);
             if (!minute) {
-                m_line.m_error = end ? "--to needs a time of day such as 17:00 (24:00 for the end of the day)"
-                                     : "--from needs a time of day such as 09:00";
+                m_line.m_error = end ? CliTexts::kToForm : CliTexts::kFromForm;
                 return false;
             }
             (end ? m_line.m_nToMinute : m_line.m_nFromMinute) = end ? ScheduleArguments::EndMinute(*minute) : *minute;
@@ -387,11 +372,11 @@ bool ArgumentParser::CheckScheduleAdd() {
         });
     if (!names) return false;
     if (m_line.m_nFromMinute < 0 || m_line.m_nToMinute < 0) {
-        m_line.m_error = "schedule add needs --from and --to";
+        m_line.m_error = CliTexts::kScheduleAddNeedsTimes;
         return false;
     }
     if (m_line.m_nFromMinute == m_line.m_nToMinute) {
-        m_line.m_error = "--from and --to must differ";
+        m_line.m_error = CliTexts::kFromAndToDiffer;
         return false;
     }
     return true;
@@ -399,7 +384,7 @@ bool ArgumentParser::CheckScheduleAdd() {
 
 bool ArgumentParser::CheckGuardArguments() {
     const std::string word = m_line.m_arguments.empty() ? std::string() : m_line.m_arguments.front();
-    if (!TakeOnlySubcommand(kGuardCommands, "guard", "on, off, status or run", m_line.m_arguments, m_line.m_command,
+    if (!TakeOnlySubcommand(kGuardCommands, "guard", CliTexts::kGuardWords, m_line.m_arguments, m_line.m_command,
                             m_line.m_error))
         return false;
     if (m_line.m_command != CommandLine::Command::GuardRun && (m_line.m_hostsFile || m_line.m_settingsFile)) {
@@ -411,7 +396,8 @@ bool ArgumentParser::CheckGuardArguments() {
 
 bool ArgumentParser::CheckTasksArguments() {
     const std::string word = m_line.m_arguments.empty() ? std::string() : m_line.m_arguments.front();
-    if (!TakeOnlySubcommand(kTasksCommands, "tasks", "on or off", m_line.m_arguments, m_line.m_command, m_line.m_error))
+    if (!TakeOnlySubcommand(kTasksCommands, "tasks", CliTexts::kTasksWords, m_line.m_arguments, m_line.m_command,
+                            m_line.m_error))
         return false;
     if (m_line.m_hostsFile || m_line.m_settingsFile) {
         m_line.m_error = OtherFilesRefused("tasks " + word);
@@ -421,19 +407,19 @@ bool ArgumentParser::CheckTasksArguments() {
 }
 
 bool ArgumentParser::CheckConnectionsArguments() {
-    return TakeOnlySubcommand(kConnectionsCommands, "connections", "on, off or status", m_line.m_arguments,
+    return TakeOnlySubcommand(kConnectionsCommands, "connections", CliTexts::kSwitchWords, m_line.m_arguments,
                               m_line.m_command, m_line.m_error);
 }
 
 bool ArgumentParser::CheckBrowsersArguments() {
     const std::string word = m_line.m_arguments.empty() ? std::string() : m_line.m_arguments.front();
-    if (!TakeOnlySubcommand(kBrowsersCommands, "browsers", "on, off or status", m_line.m_arguments, m_line.m_command,
+    if (!TakeOnlySubcommand(kBrowsersCommands, "browsers", CliTexts::kSwitchWords, m_line.m_arguments, m_line.m_command,
                             m_line.m_error))
         return false;
     // The browsers' lookups read the system's hosts file, and no other.
     if (m_line.m_hostsFile) {
-        m_line.m_error = "browsers " + word + " keeps the browsers in step with the system's own hosts file, " +
-                         SystemPaths::Utf8Path(SystemPaths::HostsFilePath()) + ": it takes no --hosts";
+        m_line.m_error =
+            CliTexts::BrowsersTakeNoHosts("browsers " + word, SystemPaths::Utf8Path(SystemPaths::HostsFilePath()));
         return false;
     }
     return true;
@@ -447,23 +433,23 @@ bool ArgumentParser::CheckExportArguments() {
         } else if (!arg.empty() && arg[0] == '-') {
             // A FILE that begins with "-" is written "./-...", so a mistyped option is
             // never taken for a file to overwrite.
-            m_line.m_error = "export takes no option " + arg + " (only --all, once)";
+            m_line.m_error = CliTexts::ExportTakesNoOption(arg);
             return false;
         } else {
             positional.push_back(arg);
         }
     }
     if (positional.empty() || positional.size() > 2) {
-        m_line.m_error = "export needs a FORMAT and at most one FILE";
+        m_line.m_error = CliTexts::kExportArguments;
         return false;
     }
     const std::optional<HostExport::Format> format = HostExport::FormatNamed(positional[0]);
     if (!format) {
-        m_line.m_error = "unknown export format " + positional[0] + "; use hosts, dnsmasq, unbound, rpz or domains";
+        m_line.m_error = CliTexts::UnknownExportFormat(positional[0]);
         return false;
     }
     if (positional.size() == 2 && positional[1].empty()) {
-        m_line.m_error = "export needs a FILE that is not empty";
+        m_line.m_error = CliTexts::kExportEmptyFile;
         return false;
     }
     m_line.m_exportFormat = *format;

@@ -20,6 +20,93 @@ struct CliTexts {
     static constexpr const char* kPasswordNotUtf8 =
         "The new Login Password is not UTF-8 text, so it could never be typed in the window. Nothing was changed.";
 
+    // Why a command line was refused: the line after kErrorPrefix, before the usage. The
+    // options before the command.
+    static constexpr const char* kErrorPrefix = "hushline-cli: ";
+    static constexpr const char* kNoCommand = "no command given";
+    static std::string UnknownOption(const std::string& option) { return "unknown option " + option; }
+    static std::string UnknownCommand(const std::string& word) { return "unknown command " + word; }
+    static std::string NeedsFile(const std::string& option) { return option + " needs a file"; }
+    static std::string PathNotInCodePage(const std::string& path) {
+        return "the path " + path +
+               " has a character that this system's code page cannot hold, so no file of that name can be opened; "
+               "give a path without it";
+    }
+    // The commands' arguments.
+    static constexpr const char* kStatusArguments = "status takes no argument but --json";
+    static constexpr const char* kPasswordArguments =
+        "password takes no argument; the password is read from standard input";
+    static constexpr const char* kRemoveSectionArguments = "remove-section takes no argument but --even-if-locked";
+    static constexpr const char* kCheckArguments = "check takes no argument";
+    static constexpr const char* kApplyArguments = "apply takes no argument";
+    static constexpr const char* kAddArguments = "add needs a NAME and a WEBSITE-LIST";
+    static constexpr const char* kUpdateArguments = "update needs an OLD-NAME, a NEW-NAME and a WEBSITE-LIST";
+    static constexpr const char* kRemoveArguments = "remove needs one NAME";
+    static constexpr const char* kReportArguments = "report needs one FILE";
+    static constexpr const char* kReportExtension = "the report FILE must end in .html, .csv, .xml or .json";
+    // Names and options: `command` is "block", "unblock" or "schedule add".
+    static std::string AllTakesNoNames(const std::string& command) { return command + " --all takes no names"; }
+    static std::string NeedsNames(const std::string& command) {
+        return command + " needs the names of networks, or --all";
+    }
+    static std::string NeedsValue(const std::string& option) { return option + " needs a value"; }
+    // Timed blocks.
+    static constexpr const char* kDurationForm = "--for needs a duration such as 2h, 90m or 1h30m, of at most 366 days";
+    static constexpr const char* kUntilForm =
+        "--until needs a time such as 17:30, or a date and time such as 2026-12-24 17:30";
+    static constexpr const char* kUnblockTakesNoEnd = "unblock takes no --for, --until or --locked";
+    static constexpr const char* kForOrUntil = "block takes --for or --until, not both";
+    static constexpr const char* kLockNeedsEnd = "--locked needs --for or --until: a lock must end";
+    // The timetable.
+    static constexpr const char* kScheduleWords = "add, list, remove or run";
+    static std::string UnknownScheduleCommand(const std::string& word) {
+        return "unknown schedule command " + word + "; use " + kScheduleWords;
+    }
+    static constexpr const char* kScheduleListArguments = "schedule list takes no argument";
+    static constexpr const char* kScheduleRunArguments = "schedule run takes no argument";
+    static constexpr const char* kScheduleRemoveArguments =
+        "schedule remove needs the ID of one entry, as schedule list shows it";
+    static constexpr const char* kDaysForm = "--days needs days such as Mon-Fri, Sat,Sun or daily";
+    static constexpr const char* kFromForm = "--from needs a time of day such as 09:00";
+    static constexpr const char* kToForm = "--to needs a time of day such as 17:00 (24:00 for the end of the day)";
+    static constexpr const char* kScheduleAddNeedsTimes = "schedule add needs --from and --to";
+    static constexpr const char* kFromAndToDiffer = "--from and --to must differ";
+    // The switches with words of their own: `family` is "schedule", "guard", ... and
+    // `words` the ones it takes.
+    static constexpr const char* kGuardWords = "on, off, status or run";
+    static constexpr const char* kTasksWords = "on or off";
+    static constexpr const char* kSwitchWords = "on, off or status";
+    static std::string NeedsWord(const std::string& family, const std::string& words) {
+        return family + " needs " + words;
+    }
+    static std::string WordTakesNoArgument(const std::string& family, const std::string& word) {
+        return family + " " + word + " takes no argument";
+    }
+    // `what` ("guard on", "tasks off") switches the system's own jobs, which run on the
+    // system's own files.
+    static std::string SystemJobsTakeNoFiles(const std::string& what, const std::string& hostsPath) {
+#ifdef _WIN32
+        return what + " switches the system's own tasks, which check " + hostsPath +
+               ": it takes no --hosts or --settings";
+#else
+        return what + " switches the system's own units, which watch " + hostsPath +
+               ": it takes no --hosts or --settings";
+#endif
+    }
+    static std::string BrowsersTakeNoHosts(const std::string& what, const std::string& hostsPath) {
+        return what + " keeps the browsers in step with the system's own hosts file, " + hostsPath +
+               ": it takes no --hosts";
+    }
+    // export.
+    static std::string ExportTakesNoOption(const std::string& option) {
+        return "export takes no option " + option + " (only --all, once)";
+    }
+    static constexpr const char* kExportArguments = "export needs a FORMAT and at most one FILE";
+    static std::string UnknownExportFormat(const std::string& name) {
+        return "unknown export format " + name + "; use hosts, dnsmasq, unbound, rpz or domains";
+    }
+    static constexpr const char* kExportEmptyFile = "export needs a FILE that is not empty";
+
     static std::string UnknownNetwork(const std::string& name) { return UnknownNetworkText(name); }
 
     // What "check" prints: one line when the section is gone, one per network that

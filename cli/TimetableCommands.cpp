@@ -113,10 +113,11 @@ int TimetableCommands::BlockUntil(const CommandLine& line) {
     switch (end.result) {
         case TimedBlockEnd::Result::Ends: break;
         case TimedBlockEnd::Result::Passed:
-            m_err << "hushline-cli: " << CliTexts::UntilPassed(calendar.Describe(end.until)) << '\n' << std::flush;
+            m_err << CliTexts::kErrorPrefix << CliTexts::UntilPassed(calendar.Describe(end.until)) << '\n'
+                  << std::flush;
             return kExitUsage;
         case TimedBlockEnd::Result::TooFar:
-            m_err << "hushline-cli: " << CliTexts::kUntilTooFar << '\n' << std::flush;
+            m_err << CliTexts::kErrorPrefix << CliTexts::kUntilTooFar << '\n' << std::flush;
             return kExitUsage;
     }
     entry.until = end.until;

@@ -14,6 +14,7 @@
 #include "BuildSettings.h"
 #include "cli/ArgumentParser.h"
 #include "cli/CliApplication.h"
+#include "cli/CliTexts.h"
 #include "cli/CommandLine.h"
 #include "cli/HelpLayout.h"
 #include "cli/PasswordPrompt.h"
@@ -50,7 +51,7 @@ int RunCommandLine(const std::vector<std::string>& args) {
             std::cout << "hushline-cli " HUSHLINE_VERSION "\n" << std::flush;
             return std::cout ? kExitSuccess : kExitFailure;
         case CommandLine::Action::UsageError:
-            std::cerr << "hushline-cli: " << line.Error() << "\n\n" << HelpLayout::UsageText();
+            std::cerr << CliTexts::kErrorPrefix << line.Error() << "\n\n" << HelpLayout::UsageText();
             return kExitUsage;
         case CommandLine::Action::Run:
             break;
