@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "BuildSettings.h"
+#include "cli/ArgumentParser.h"
 #include "platform/SystemPaths.h"
 #include "tests/cli/CliFixture.h"
 #include "tests/support/FileBytes.h"
@@ -42,6 +43,10 @@ TEST_P(CliUsageError, ExitsWithTwoAndTheUsageBeforeTouchingAnything) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err.rfind("hushline-cli: ", 0), 0u) << run.err;
     EXPECT_NE(run.err.find(std::string("\n\n") + kUsageLine), std::string::npos) << run.err;
+    // The reason is the parser's, on a line of its own before the usage.
+    const std::string reason = ArgumentParser::Parse(Args()).Error();
+    EXPECT_FALSE(reason.empty());
+    EXPECT_EQ(run.err.rfind("hushline-cli: " + reason + "\n\n" + kUsageLine, 0), 0u) << run.err;
     EXPECT_FALSE(fs::exists(settingsPath));
     EXPECT_EQ(Hosts(), kOriginalHosts);
     EXPECT_TRUE(TempDirIsEmpty());
