@@ -147,85 +147,69 @@ TEST(ArgumentParser, EachRefusalSaysWhyInItsOwnWords) {
     }
 }
 
-// What an accepted command line carries: the command, its names and the values of its
-// options, as the commands read them. No --for is 0 seconds here, no --until minute -1.
-struct AcceptedCase {
+// What an accepted command line carries to the commands: the names and the values of the
+// options. No --for is 0 seconds here, no --until minute -1.
+struct NamesCase {
     std::vector<std::string> args;
-    Command command;
-    std::vector<std::string> arguments;
+    std::vector<std::string> names;
     bool all;
     bool locked;
     std::int64_t forSeconds;
     int untilMinute;
+};
+
+TEST(ArgumentParser, NamesAndTheOptionsOfATimedBlockReachTheCommands) {
+    const NamesCase cases[] = {
+        {{"block", "facebook", "x"}, {"facebook", "x"}, false, false, 0, -1},
+        {{"unblock", "--all"}, {}, true, false, 0, -1},
+        // "--" ends the options: what follows is a name, whatever it looks like.
+        {{"block", "--", "--all", "--for"}, {"--all", "--for"}, false, false, 0, -1},
+        {{"block", "x", "--for", "1h30m"}, {"x"}, false, false, 5400, -1},
+        {{"block", "--for=2h", "--locked", "x"}, {"x"}, false, true, 7200, -1},
+        {{"block", "--until", "17:30", "--all", "--locked"}, {}, true, true, 0, 1050},
+        {{"block", "--until=24:00", "x"}, {"x"}, false, false, 0, 1440},
+    };
+    for (const NamesCase& c : cases) {
+        const CommandLine line = ArgumentParser::Parse(c.args);
+        ASSERT_EQ(line.GetAction(), Action::Run) << Printed(c.args) << ": " << line.Error();
+        EXPECT_EQ(line.GetCommand(), c.args[0] == "block" ? Command::Block : Command::Unblock) << Printed(c.args);
+        EXPECT_EQ(line.Arguments(), c.names) << Printed(c.args);
+        EXPECT_EQ(line.All(), c.all) << Printed(c.args);
+        EXPECT_EQ(line.Locked(), c.locked) << Printed(c.args);
+        EXPECT_EQ(line.ForSeconds().value_or(0), c.forSeconds) << Printed(c.args);
+        EXPECT_EQ(line.Until() ? line.Until()->minute : -1, c.untilMinute) << Printed(c.args);
+    }
+}
+
+struct ScheduleAddCase {
+    std::vector<std::string> args;
     int days;
     int fromMinute;
     int toMinute;
 };
 
-TEST(ArgumentParser, AcceptedOptionsReachTheCommandsAsValues) {
+TEST(ArgumentParser, AnEntryOfTheTimetableTakesItsDaysAndTimesAsMinutes) {
     constexpr int kEveryDay = 0x7F;
-    const AcceptedCase cases[] = {
-        {{"block", "facebook", "x"}, Command::Block, {"facebook", "x"}, false, false, 0, -1, kEveryDay, -1, -1},
-        {{"block", "--all"}, Command::Block, {}, true, false, 0, -1, kEveryDay, -1, -1},
-        // "--" ends the options: what follows is a name, whatever it looks like.
-        {{"block", "--", "--all", "--for"}, Command::Block, {"--all", "--for"}, false, false, 0, -1, kEveryDay, -1, -1},
-        {{"block", "x", "--for", "1h30m"}, Command::Block, {"x"}, false, false, 5400, -1, kEveryDay, -1, -1},
-        {{"block", "--for=2h", "--locked", "x"}, Command::Block, {"x"}, false, true, 7200, -1, kEveryDay, -1, -1},
-        {{"block", "--until", "17:30", "--all", "--locked"},
-         Command::Block,
-         {},
-         true,
-         true,
-         0,
-         1050,
-         kEveryDay,
-         -1,
-         -1},
-        {{"unblock", "--all"}, Command::Unblock, {}, true, false, 0, -1, kEveryDay, -1, -1},
-        {{"schedule", "add", "x", "--from", "09:00", "--to", "17:00"},
-         Command::ScheduleAdd,
-         {"x"},
-         false,
-         false,
-         0,
-         -1,
-         kEveryDay,
-         540,
-         1020},
-        // Midnight as an end is the end of the day.
-        {{"schedule", "add", "--all", "--days=Sat,Sun", "--from=22:00", "--to=00:00", "--locked"},
-         Command::ScheduleAdd,
-         {},
-         true,
-         true,
-         0,
-         -1,
-         0x41,
-         1320,
-         1440},
-        {{"schedule", "add", "x", "--from", "00:00", "--to", "24:00"},
-         Command::ScheduleAdd,
-         {"x"},
-         false,
-         false,
-         0,
-         -1,
-         kEveryDay,
-         0,
-         1440},
+    const ScheduleAddCase cases[] = {
+        {{"--from", "09:00", "--to", "17:00"}, kEveryDay, 540, 1020},
+        {{"--days=Sat,Sun", "--from=22:00", "--to=23:30"}, 0x41, 1320, 1410},
+        // Midnight as an end is the end of the day, whichever way it is written.
+        {{"--from", "22:00", "--to", "00:00"}, kEveryDay, 1320, 1440},
+        {{"--from", "00:00", "--to", "24:00"}, kEveryDay, 0, 1440},
+        // An end before the start ends the next day.
+        {{"--days", "Fri", "--to", "02:00", "--from", "22:00"}, 1 << 5, 1320, 120},
     };
-    for (const AcceptedCase& c : cases) {
-        const CommandLine line = ArgumentParser::Parse(c.args);
-        ASSERT_EQ(line.GetAction(), Action::Run) << Printed(c.args) << ": " << line.Error();
-        EXPECT_EQ(line.GetCommand(), c.command) << Printed(c.args);
-        EXPECT_EQ(line.Arguments(), c.arguments) << Printed(c.args);
-        EXPECT_EQ(line.All(), c.all) << Printed(c.args);
-        EXPECT_EQ(line.Locked(), c.locked) << Printed(c.args);
-        EXPECT_EQ(line.ForSeconds().value_or(0), c.forSeconds) << Printed(c.args);
-        EXPECT_EQ(line.Until() ? line.Until()->minute : -1, c.untilMinute) << Printed(c.args);
-        EXPECT_EQ(line.Days(), c.days) << Printed(c.args);
-        EXPECT_EQ(line.FromMinute(), c.fromMinute) << Printed(c.args);
-        EXPECT_EQ(line.ToMinute(), c.toMinute) << Printed(c.args);
+    for (const ScheduleAddCase& c : cases) {
+        std::vector<std::string> args = {"schedule", "add", "x", "--locked"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const CommandLine line = ArgumentParser::Parse(args);
+        ASSERT_EQ(line.GetAction(), Action::Run) << Printed(args) << ": " << line.Error();
+        EXPECT_EQ(line.GetCommand(), Command::ScheduleAdd) << Printed(args);
+        EXPECT_EQ(line.Arguments(), std::vector<std::string>{"x"}) << Printed(args);
+        EXPECT_TRUE(line.Locked()) << Printed(args);
+        EXPECT_EQ(line.Days(), c.days) << Printed(args);
+        EXPECT_EQ(line.FromMinute(), c.fromMinute) << Printed(args);
+        EXPECT_EQ(line.ToMinute(), c.toMinute) << Printed(args);
     }
 }
 
