@@ -8,9 +8,38 @@
 
 namespace hushline {
 
-// The texts only the command line has: its prompts, its own refusals and the lines of its
-// reports. Every message it shares with the window comes from OutcomeMessages.
+// The texts only the command line has: the frame of its help (the commands' own texts are
+// the command table's), its prompts, its own refusals and the lines of its reports. Every
+// message it shares with the window comes from OutcomeMessages.
 struct CliTexts {
+    // --help around the commands' forms and texts, in 80 columns.
+    static constexpr const char* kHelpHead =
+        "Usage: hushline-cli [--hosts FILE] [--settings FILE] COMMAND [ARGUMENT...]\n"
+        "\n"
+        "Blocks social networks through the system hosts file, as the Hushline window does,\n"
+        "on the same settings file.\n"
+        "\n"
+        "Commands:\n";
+    static std::string HelpTail(const std::string& hostsPath, const std::string& settingsPath) {
+        return "\n"
+               "Options:\n"
+               "  --hosts FILE      the hosts file (default: " +
+               hostsPath +
+               ")\n"
+               "  --settings FILE   the settings file (default: " +
+               settingsPath +
+               ")\n"
+               "  --help            show this text\n"
+               "  --version         show the version\n"
+               "\n"
+               "When a login password is stored, every command asks for it first: on a terminal\n"
+               "without echo, otherwise from the first line of standard input (\"password\" then\n"
+               "reads the new password from the next line).\n"
+               "\n"
+               "Exit status: 0 success, 1 an operation failed (its message on standard error) or\n"
+               "check found a disagreement, 2 a usage error.\n";
+    }
+
     static constexpr const char* kLoginPrompt = "Login password: ";
     static constexpr const char* kNewPasswordPrompt = "New login password (an empty line removes it): ";
     static constexpr const char* kNoNewPassword =

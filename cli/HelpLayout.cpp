@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/CliTexts.h"
 #include "cli/CommandTable.h"
 #include "cli/FormGrammar.h"
 #include "platform/SystemPaths.h"
@@ -60,30 +61,9 @@ std::string HelpLayout::UsageText() {
         }
         commands += text;
     }
-    return "Usage: hushline-cli [--hosts FILE] [--settings FILE] COMMAND [ARGUMENT...]\n"
-           "\n"
-           "Blocks social networks through the system hosts file, as the Hushline window does,\n"
-           "on the same settings file.\n"
-           "\n"
-           "Commands:\n" +
-           commands +
-           "\n"
-           "Options:\n"
-           "  --hosts FILE      the hosts file (default: " +
-           SystemPaths::Utf8Path(SystemPaths::HostsFilePath()) +
-           ")\n"
-           "  --settings FILE   the settings file (default: " +
-           SystemPaths::Utf8Path(SystemPaths::SettingsFilePath()) +
-           ")\n"
-           "  --help            show this text\n"
-           "  --version         show the version\n"
-           "\n"
-           "When a login password is stored, every command asks for it first: on a terminal\n"
-           "without echo, otherwise from the first line of standard input (\"password\" then\n"
-           "reads the new password from the next line).\n"
-           "\n"
-           "Exit status: 0 success, 1 an operation failed (its message on standard error) or\n"
-           "check found a disagreement, 2 a usage error.\n";
+    return CliTexts::kHelpHead + commands +
+           CliTexts::HelpTail(SystemPaths::Utf8Path(SystemPaths::HostsFilePath()),
+                              SystemPaths::Utf8Path(SystemPaths::SettingsFilePath()));
 }
 
 }  // namespace hushline
