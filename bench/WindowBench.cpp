@@ -229,7 +229,7 @@ int main(int argc, char** argv) {
         std::vector<int> all(rows.size());
         for (std::size_t i = 0; i < rows.size(); ++i) all[i] = static_cast<int>(i);
         BlockChange::Mark(rows, all, kStatusBlocked);
-        if (actions.Apply(rows, *model) != RewriteOutcome::Written) return 1;
+        if (actions.Apply(rows, *model).result != BlockOutcome::Result::Written) return 1;
         NetworkRow::SettleAll(list, rows);
         std::printf("%.3f\n", static_cast<double>(timer.nsecsElapsed()) / 1e6);
         return 0;

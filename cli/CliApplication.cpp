@@ -102,7 +102,7 @@ int CliApplication::Run(const CommandLine& line) {
             line.EvenIfLocked() ? HostsSectionRemoval::Locks::Overridden : HostsSectionRemoval::Locks::Heeded;
         const HostsSectionRemoval::Outcome removal = m_actions.RemoveSection(locks);
         const int section = Say(OutcomeMessages::ForRemoveSection(removal));
-        if (removal.result == HostsSectionRemoval::Result::Busy || removal.result == HostsSectionRemoval::Result::Locked)
+        if (removal.failure.IsBusy() || removal.result == HostsSectionRemoval::Result::Locked)
             return section;
         const int policies = Say(OutcomeMessages::ForBrowsersRemoved(m_actions.RemoveBrowserPolicies()));
         return section != kExitSuccess ? section : policies;
@@ -230,7 +230,7 @@ int CliApplication::Mark(const CommandLine& line, const char* pending) {
 
     BlockChange::Mark(rows, chosen, pending);
     std::optional<BlockLocks::Lock> refusal;
-    const RewriteOutcome outcome = m_actions.Apply(rows, *m_model, &refusal);
+    const BlockOutcome outcome = m_actions.Apply(rows, *m_model, &refusal);
     return Say(OutcomeMessages::ForBlockChange(outcome, refusal));
 }
 
@@ -286,7 +286,7 @@ int CliApplication::Apply() {
 int CliApplication::Browsers(CommandLine::Command command) {
     if (command == CommandLine::Command::BrowsersStatus) {
         const BrowserPolicyChange::State state = m_actions.BrowsersStatus();
-        if (!state.managed) return Say(OutcomeMessages::ForBrowsers({BrowserPolicyChange::Outcome::Result::Unmanaged, {}, std::nullopt}, false));
+        if (!state.managed) return Say(OutcomeMessages::ForBrowsers({BrowserPolicyChange::Outcome::Result::Unmanaged, {}, {}, std::nullopt}, false));
         if (!state.readable) return Fail(kMessageStoreOpenAtStart);
         m_out << (state.on ? CliTexts::kBrowsersOn : CliTexts::kBrowsersOff) << '\n' << std::flush;
         for (const std::string& place : state.disagreeing)

@@ -141,8 +141,8 @@ int TimetableCommands::Remove(int id) {
 
 int TimetableCommands::Run() {
     const ScheduleOutcome outcome = m_actions.RunSchedule();
-    // What changed goes to the journal (or cron's mail).
-    if (outcome.result != ScheduleOutcome::Result::RewriteFailed) {
+    // What changed goes to the journal (or cron's mail): all of it but a failed rewrite.
+    if (outcome.failure.kind != ChangeFailure::Kind::RewriteFailed) {
         if (!outcome.blocked.empty()) m_out << CliTexts::kRunBlocked << Joined(outcome.blocked) << '\n';
         if (!outcome.unblocked.empty()) m_out << CliTexts::kRunUnblocked << Joined(outcome.unblocked) << '\n';
         m_out.flush();

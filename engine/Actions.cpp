@@ -4,7 +4,7 @@
 #include "engine/networks/Catalogue.h"
 #include "engine/hosts/HostLines.h"
 #include "engine/schedule/LocalCalendar.h"
-#include "engine/networks/ChangeLock.h"
+#include "engine/hosts/ChangeLock.h"
 #include "engine/networks/NetworkModel.h"
 #include "engine/networks/NetworkRows.h"
 #include "engine/networks/NetworkStore.h"
@@ -77,17 +77,17 @@ bool Actions::LoginAccepts(std::string_view storedPassword, std::string_view ent
     return entry.size() <= kTextBytes && entry == CutToBytes(storedPassword, kTextBytes);
 }
 
-RewriteOutcome Actions::Apply(std::vector<NetworkRow>& rows, NetworkModel& model,
+BlockOutcome Actions::Apply(std::vector<NetworkRow>& rows, NetworkModel& model,
                               std::optional<BlockLocks::Lock>* refusal) {
     // A change of its own, so that what it refused stays with this call.
     BlockChange change(m_rewrite, m_store);
     change.SetLocks(&m_locks);
-    const RewriteOutcome outcome = change.Apply(rows, model);
+    const BlockOutcome outcome = change.Apply(rows, model);
     if (refusal != nullptr) *refusal = change.Refusal();
     return outcome;
 }
 
-RewriteOutcome Actions::Reapply(std::vector<NetworkRow>& rows, NetworkModel& model) {
+BlockOutcome Actions::Reapply(std::vector<NetworkRow>& rows, NetworkModel& model) {
     return m_blockChange.Reapply(rows, model);
 }
 
@@ -136,8 +136,7 @@ HostsSectionRemoval::Outcome Actions::RemoveSection(HostsSectionRemoval::Locks l
         m_paths, m_files, m_store, locks == HostsSectionRemoval::Locks::Heeded ? &m_locks : nullptr);
     // The uninstall runs this: firewall rules would outlive the program otherwise. A
     // removal that was refused keeps the blocks, and so their fence.
-    const bool refused = outcome.result == HostsSectionRemoval::Result::Busy ||
-                         outcome.result == HostsSectionRemoval::Result::Locked;
+    const bool refused = outcome.failure.IsBusy() || outcome.result == HostsSectionRemoval::Result::Locked;
     if (m_network != nullptr && !refused) m_network->RemoveFence();
     return outcome;
 }
@@ -152,12 +151,13 @@ std::optional<bool> Actions::ConnectionClosingIsOn() {
     return on;
 }
 
-StoreOutcome Actions::SwitchConnectionClosing(bool on) {
-    return ChangeLock::Hold(m_store, StoreOutcome::Busy, [&] {
+ChangeFailure Actions::SwitchConnectionClosing(bool on) {
+    return ChangeLock::Hold(m_store, [&] {
         const StoreOutcome stored = m_store.Options().SaveOption(Option::CloseConnections, on);
+        if (stored != StoreOutcome::Saved) return ChangeFailure::Store(stored);
         // Switched off, what a block fenced off passes again now, not when its time ends.
-        if (stored == StoreOutcome::Saved && !on && m_network != nullptr) m_network->RemoveFence();
-        return stored;
+        if (!on && m_network != nullptr) m_network->RemoveFence();
+        return ChangeFailure();
     });
 }
 

@@ -96,11 +96,11 @@ public:
     // rewritten from every row, the statuses are stored (BlockChange::Apply). A network
     // that a locked block holds is not unblocked: Locked, nothing written, and `refusal`
     // (when given) tells which and until when.
-    RewriteOutcome Apply(std::vector<NetworkRow>& rows, NetworkModel& model,
+    BlockOutcome Apply(std::vector<NetworkRow>& rows, NetworkModel& model,
                          std::optional<BlockLocks::Lock>* refusal = nullptr);
     // The hosts file rewritten from the stored statuses without storing them, after the
     // custom networks changed (BlockChange::Reapply).
-    RewriteOutcome Reapply(std::vector<NetworkRow>& rows, NetworkModel& model);
+    BlockOutcome Reapply(std::vector<NetworkRow>& rows, NetworkModel& model);
 
     // The custom networks (CustomNetworkChange). Add never needs a rewrite; Update and
     // Remove say in `rewriteNeeded` whether the hosts file must follow with Reapply. A
@@ -115,7 +115,7 @@ public:
     struct CustomChange {
         CustomNetworkOutcome change;
         // The rewrite's outcome; empty when the change was refused or needs none.
-        std::optional<RewriteOutcome> rewrite;
+        std::optional<BlockOutcome> rewrite;
     };
     CustomChange UpdateCustomAndApply(NetworkModel& model, const std::string& oldName, const std::string& newName,
                                       const std::string& siteList);
@@ -135,8 +135,9 @@ public:
     // addresses for a while (on until switched off). Empty when settings.db cannot be read.
     std::optional<bool> ConnectionClosingIsOn();
     // Stores the switch, under the change lock so that no change is following its write
-    // meanwhile; switched off, every address fenced off passes again at once.
-    StoreOutcome SwitchConnectionClosing(bool on);
+    // meanwhile; switched off, every address fenced off passes again at once. Kind None
+    // when it is stored.
+    ChangeFailure SwitchConnectionClosing(bool on);
     // The blocked host names that the system's resolver does not answer with 0.0.0.0 or
     // :: only (ResolverCheck); nothing is asked without the system's network.
     struct ResolverCheckResult {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/OutcomeMessages.h"
 
+#include <functional>
+
 #include "engine/MessageTexts.h"
 #include "engine/outputs/ReportWriter.h"
 
@@ -20,15 +22,13 @@ Message Refusal(const std::optional<BlockLocks::Lock>& lock) {
 }
 
 // A rewrite that did not happen, or whose statuses were not stored.
-Messages RewriteFailure(RewriteOutcome outcome, const std::optional<BlockLocks::Lock>& refusal = std::nullopt) {
+Messages RewriteFailure(RewriteOutcome outcome) {
     switch (outcome) {
         case RewriteOutcome::Written: return {};
         case RewriteOutcome::HostsNotFound: return {{kMessageHostsNotFound, Severity::Error}};
         case RewriteOutcome::CopyFailed: return {{kMessageCopyFailed, Severity::Error}};
         case RewriteOutcome::ReplaceFailed: return {{kMessageReplaceFailed, Severity::Error}};
         case RewriteOutcome::NotStored: return {{kMessageNotStored, Severity::Warning}};
-        case RewriteOutcome::Busy: return {{kMessageChangeLocked, Severity::Warning}};
-        case RewriteOutcome::Locked: return {Refusal(refusal)};
     }
     return {};
 }
@@ -40,9 +40,38 @@ Messages StoreRefusal(StoreOutcome outcome, const char* failed) {
         case StoreOutcome::NotFound: return {{kMessageStoreNotFound, Severity::Warning}};
         case StoreOutcome::NotOpened: return {{kMessageStoreOpenForChange, Severity::Warning}};
         case StoreOutcome::Failed: return {{failed, Severity::Warning}};
-        case StoreOutcome::Busy: return {{kMessageChangeLocked, Severity::Warning}};
         case StoreOutcome::Saved:
         case StoreOutcome::Full: break;
+    }
+    return {};
+}
+
+// How an action tells that settings.db refused it: the texts differ from action to action.
+using StoreRefusalTexts = std::function<Messages(StoreOutcome)>;
+
+// The failures every change shares, told alike for all: the lock another change kept,
+// settings.db's refusal in the action's own words, the rewrite's failure.
+Messages ChangeFailureMessages(const ChangeFailure& failure, const StoreRefusalTexts& storeRefusal) {
+    switch (failure.kind) {
+        case ChangeFailure::Kind::None: return {};
+        case ChangeFailure::Kind::Busy: return {{kMessageChangeLocked, Severity::Warning}};
+        case ChangeFailure::Kind::StoreFailed: return storeRefusal(failure.store);
+        case ChangeFailure::Kind::RewriteFailed: return RewriteFailure(failure.rewrite);
+    }
+    return {};
+}
+
+// For the changes that store nothing but the statuses the rewrite stores (and report
+// through it): settings.db's general warning.
+Messages StatusStoreRefusal(StoreOutcome outcome) { return StoreRefusal(outcome, kMessageStoreOpenForChange); }
+
+// The messages of a block change or a rewrite after custom networks changed, but for the
+// confirmation.
+Messages BlockFailure(const BlockOutcome& outcome, const std::optional<BlockLocks::Lock>& refusal) {
+    switch (outcome.result) {
+        case BlockOutcome::Result::Written: return {};
+        case BlockOutcome::Result::Locked: return {Refusal(refusal)};
+        case BlockOutcome::Result::Failed: return ChangeFailureMessages(outcome.failure, StatusStoreRefusal);
     }
     return {};
 }
@@ -62,13 +91,15 @@ Messages CustomRefusal(const CustomNetworkOutcome& outcome, const std::string& n
         case CustomNetworkResult::UnknownNetwork:
             return {{UnknownCustomNetworkText(name), Severity::Warning, Audience::CommandLineOnly}};
         case CustomNetworkResult::Locked: return {Refusal(outcome.lock)};
-        case CustomNetworkResult::StoreFailed: break;
+        case CustomNetworkResult::Failed: break;
     }
-    Messages messages = StoreRefusal(outcome.store, storeFailed);
-    // A change refused for the lock failed at nothing: no second message.
-    if (actionFailed != nullptr && outcome.store != StoreOutcome::Busy)
-        messages.push_back({actionFailed, Severity::Error});
-    return messages;
+    // A change refused for the lock failed at nothing: the action's error follows only
+    // what settings.db said.
+    return ChangeFailureMessages(outcome.failure, [&](StoreOutcome store) {
+        Messages messages = StoreRefusal(store, storeFailed);
+        if (actionFailed != nullptr) messages.push_back({actionFailed, Severity::Error});
+        return messages;
+    });
 }
 
 }  // namespace
@@ -96,12 +127,12 @@ Messages OutcomeMessages::ForLogin(bool accepted) {
     return {{kMessageWrongPassword, Severity::Warning}};
 }
 
-Messages OutcomeMessages::ForBlockChange(RewriteOutcome outcome, const std::optional<BlockLocks::Lock>& refusal) {
-    if (outcome == RewriteOutcome::Written) return {{kMessageBlockSuccess, Severity::Information}};
-    return RewriteFailure(outcome, refusal);
+Messages OutcomeMessages::ForBlockChange(const BlockOutcome& outcome, const std::optional<BlockLocks::Lock>& refusal) {
+    if (outcome.result == BlockOutcome::Result::Written) return {{kMessageBlockSuccess, Severity::Information}};
+    return BlockFailure(outcome, refusal);
 }
 
-Messages OutcomeMessages::ForReapply(RewriteOutcome outcome) { return RewriteFailure(outcome); }
+Messages OutcomeMessages::ForReapply(const BlockOutcome& outcome) { return BlockFailure(outcome, std::nullopt); }
 
 Messages OutcomeMessages::ForAdd(const CustomNetworkOutcome& outcome) {
     return CustomRefusal(outcome, outcome.name, kMessageStoreAddFailed, kMessageAddFailed);
@@ -119,17 +150,18 @@ Messages OutcomeMessages::ForPassword(const PasswordChange::Outcome& outcome) {
     switch (outcome.result) {
         case PasswordChange::Result::Saved: return {{kMessagePasswordSaved, Severity::Information}};
         case PasswordChange::Result::TooLong: return {{kMessagePasswordTooLong, Severity::Warning}};
-        case PasswordChange::Result::StoreFailed: break;
+        case PasswordChange::Result::Failed: break;
     }
-    switch (outcome.store) {
-        case StoreOutcome::Busy: return {{kMessageChangeLocked, Severity::Warning}};
-        case StoreOutcome::NotFound: return {{kMessageStorePasswordNotFound, Severity::Warning}};
-        case StoreOutcome::NotOpened: return {{kMessageStorePasswordOpen, Severity::Warning}};
-        case StoreOutcome::Saved:
-        case StoreOutcome::Failed:
-        case StoreOutcome::Full: break;
-    }
-    return {{kMessagePasswordNotSaved, Severity::Warning}};
+    return ChangeFailureMessages(outcome.failure, [](StoreOutcome store) -> Messages {
+        switch (store) {
+            case StoreOutcome::NotFound: return {{kMessageStorePasswordNotFound, Severity::Warning}};
+            case StoreOutcome::NotOpened: return {{kMessageStorePasswordOpen, Severity::Warning}};
+            case StoreOutcome::Saved:
+            case StoreOutcome::Failed:
+            case StoreOutcome::Full: break;
+        }
+        return {{kMessagePasswordNotSaved, Severity::Warning}};
+    });
 }
 
 Messages OutcomeMessages::ForReportFailed(int format) {
@@ -155,10 +187,8 @@ Messages OutcomeMessages::ForRemoveSection(const HostsSectionRemoval::Outcome& o
     switch (outcome.result) {
         case Result::Removed:
         case Result::NothingToRemove: return {};
-        case Result::CopyFailed: return {{kMessageCopyFailed, Severity::Error}};
-        case Result::ReplaceFailed: return {{kMessageReplaceFailed, Severity::Error}};
-        case Result::Busy: return {{kMessageChangeLocked, Severity::Warning}};
         case Result::Locked: return {Refusal(outcome.lock)};
+        case Result::Failed: return ChangeFailureMessages(outcome.failure, StatusStoreRefusal);
     }
     return {};
 }
@@ -196,10 +226,11 @@ Messages OutcomeMessages::ForSchedule(const ScheduleOutcome& outcome) {
                                                 outcome.lock ? outcome.lock->untilText : kMessageBlockLockedSomeTime),
                                 Severity::Warning});
             break;
-        case Result::StoreFailed: messages = StoreRefusal(outcome.store, kMessageScheduleStoreFailed); break;
-        case Result::RewriteFailed:
-        case Result::StoredNotApplied: messages = RewriteFailure(outcome.rewrite); break;
-        case Result::Busy: messages.push_back({kMessageChangeLocked, Severity::Warning}); break;
+        case Result::Failed:
+        case Result::StoredNotApplied:
+            messages = ChangeFailureMessages(
+                outcome.failure, [](StoreOutcome store) { return StoreRefusal(store, kMessageScheduleStoreFailed); });
+            break;
     }
     if (outcome.timer == TimerState::EnableFailed || outcome.timer == TimerState::DisableFailed)
         messages.push_back({TimerSwitchFailedText(outcome.timer == TimerState::EnableFailed), Severity::Error});
@@ -232,15 +263,18 @@ Messages OutcomeMessages::ForGuardRun(const HostsGuard::RunOutcome& outcome, con
         case Result::Agreed:
         case Result::Repaired: return {};
         case Result::CheckFailed: return ForCheck(outcome.check.outcome, hostsPath);
-        case Result::StoreFailed: return {{kMessageStoreOpenAtStart, Severity::Warning}};
-        case Result::RewriteFailed: return RewriteFailure(outcome.rewrite);
-        case Result::Busy: return {{kMessageChangeLocked, Severity::Warning}};
+        // Nothing was to be stored: settings.db could not be read.
+        case Result::Failed:
+            return ChangeFailureMessages(outcome.failure, [](StoreOutcome) -> Messages {
+                return {{kMessageStoreOpenAtStart, Severity::Warning}};
+            });
     }
     return {};
 }
 
-Messages OutcomeMessages::ForOptionSwitch(StoreOutcome outcome) {
-    return StoreRefusal(outcome, kMessageOptionStoreFailed);
+Messages OutcomeMessages::ForOptionSwitch(const ChangeFailure& failure) {
+    return ChangeFailureMessages(failure,
+                                 [](StoreOutcome store) { return StoreRefusal(store, kMessageOptionStoreFailed); });
 }
 
 Messages OutcomeMessages::ForOptionRead(bool read) { return ForRead(read ? ReadOutcome::Read : ReadOutcome::Unreadable); }
@@ -256,6 +290,9 @@ Messages OutcomeMessages::ForResolverCheck(const std::vector<ResolverCheck::Stra
 }
 
 namespace {
+
+// The browsers option is told as not stored however settings.db refused it.
+Messages BrowsersStoreRefusal(StoreOutcome) { return {{kMessageBrowsersNotStored, Severity::Error}}; }
 
 Messages PlaceFailures(const BrowserPolicies::Outcome& places) {
     Messages messages;
@@ -277,9 +314,8 @@ Messages OutcomeMessages::ForBrowsers(const BrowserPolicyChange::Outcome& outcom
             return messages;
         }
         case Result::Unmanaged: return {{kMessageBrowsersUnmanaged, Severity::Warning}};
-        case Result::Busy: return {{kMessageChangeLocked, Severity::Warning}};
-        case Result::StoreFailed: return {{kMessageBrowsersNotStored, Severity::Error}};
         case Result::Locked: return {Refusal(outcome.lock)};
+        case Result::Failed: return ChangeFailureMessages(outcome.failure, BrowsersStoreRefusal);
     }
     return {};
 }
@@ -289,9 +325,8 @@ Messages OutcomeMessages::ForBrowsersRemoved(const BrowserPolicyChange::Outcome&
     switch (outcome.result) {
         case Result::Done: return PlaceFailures(outcome.places);
         case Result::Unmanaged: return {};
-        case Result::Busy: return {{kMessageChangeLocked, Severity::Warning}};
-        case Result::StoreFailed: return {{kMessageBrowsersNotStored, Severity::Error}};
         case Result::Locked: return {Refusal(outcome.lock)};
+        case Result::Failed: return ChangeFailureMessages(outcome.failure, BrowsersStoreRefusal);
     }
     return {};
 }

@@ -6,7 +6,9 @@
 
 #include <optional>
 
+#include "engine/changes/BlockChange.h"
 #include "engine/hosts/BlockCheck.h"
+#include "engine/hosts/ChangeFailure.h"
 #include "engine/schedule/BlockLocks.h"
 #include "engine/changes/CustomNetworkChange.h"
 #include "engine/changes/HostsGuard.h"
@@ -53,10 +55,10 @@ public:
     static Messages ForLogin(bool accepted);
     // A block or unblock change: its failure, or the confirmation that it is written. A
     // change refused for a lock names the network and the lock's end from `refusal`.
-    static Messages ForBlockChange(RewriteOutcome outcome,
+    static Messages ForBlockChange(const BlockOutcome& outcome,
                                    const std::optional<BlockLocks::Lock>& refusal = std::nullopt);
     // The rewrite after custom networks changed: failures only.
-    static Messages ForReapply(RewriteOutcome outcome);
+    static Messages ForReapply(const BlockOutcome& outcome);
     // Adding, updating and removing a custom network; `name` is the one the user asked to
     // update or remove.
     static Messages ForAdd(const CustomNetworkOutcome& outcome);
@@ -83,7 +85,7 @@ public:
     static Messages ForJobs(JobSwitch outcome);
     static Messages ForGuardRun(const HostsGuard::RunOutcome& outcome, const std::string& hostsPath);
     // Storing a switch (closing connections): what failed.
-    static Messages ForOptionSwitch(StoreOutcome outcome);
+    static Messages ForOptionSwitch(const ChangeFailure& failure);
     // Reading a switch: nothing when it was read, else that settings.db could not be.
     static Messages ForOptionRead(bool read);
     // The blocked host names the system's resolver answers otherwise: a warning each.

@@ -47,7 +47,7 @@ int main() {
     std::vector<NetworkRow> rows = RowsOfModel(*model);
     BlockChange::Mark(rows, BlockChange::RowsNamed(rows, "Facebook"), kStatusBlocked);
 
-    const bool ok = actions.Apply(rows, *model) == RewriteOutcome::Written;
+    const bool ok = actions.Apply(rows, *model).result == BlockOutcome::Result::Written;
 
     for (const NetworkRow& row : rows) std::cout << row.name << '\t' << row.status << '\n';
     std::ifstream hosts(paths.hostsFile);

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/networks/ChangeLock.h"
+#include "engine/hosts/ChangeLock.h"
 #include "engine/networks/NetworkModel.h"
 #include "engine/networks/NetworkRows.h"
 #include "engine/networks/NetworkStore.h"
@@ -32,13 +32,12 @@ BrowserPolicyChange::Outcome BrowserPolicyChange::On() { return Switch(true); }
 BrowserPolicyChange::Outcome BrowserPolicyChange::Off() { return Switch(false); }
 
 BrowserPolicyChange::Outcome BrowserPolicyChange::HoldingLock(const std::function<Outcome()>& change) {
-    Outcome refused;
     if (m_policies == nullptr) {
+        Outcome refused;
         refused.result = Outcome::Result::Unmanaged;
         return refused;
     }
-    refused.result = Outcome::Result::Busy;
-    return ChangeLock::Hold(m_store, refused, change);
+    return ChangeLock::Hold(m_store, change);
 }
 
 BrowserPolicyChange::Outcome BrowserPolicyChange::Switch(bool on) {
@@ -49,10 +48,7 @@ BrowserPolicyChange::Outcome BrowserPolicyChange::SwitchHoldingLock(bool on) {
     Outcome outcome;
     std::vector<NetworkRow> rows;
     if (!on && m_locks != nullptr) {
-        if (!StoredRows(m_store, rows)) {
-            outcome.result = Outcome::Result::StoreFailed;
-            return outcome;
-        }
+        if (!StoredRows(m_store, rows)) return FailedOutcome<Outcome>(ChangeFailure::Store(StoreOutcome::NotOpened));
         for (const NetworkRow& row : rows) {
             if (!IsBlockedText(row.status)) continue;
             outcome.lock = m_locks->LockOf(row.name);
@@ -63,11 +59,9 @@ BrowserPolicyChange::Outcome BrowserPolicyChange::SwitchHoldingLock(bool on) {
         }
     }
     // The option is stored first: a change that comes after this one follows it.
-    if ((on && !StoredRows(m_store, rows)) || m_store.Options().SaveOption(Option::BrowserPolicies, on) !=
-                                                  StoreOutcome::Saved) {
-        outcome.result = Outcome::Result::StoreFailed;
-        return outcome;
-    }
+    if (on && !StoredRows(m_store, rows)) return FailedOutcome<Outcome>(ChangeFailure::Store(StoreOutcome::NotOpened));
+    const StoreOutcome stored = m_store.Options().SaveOption(Option::BrowserPolicies, on);
+    if (stored != StoreOutcome::Saved) return FailedOutcome<Outcome>(ChangeFailure::Store(stored));
     outcome.places = on ? m_policies->Write(BrowserBlockList::ForRows(rows)) : m_policies->Remove();
     return outcome;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/schedule/BlockLocks.h"
+#include "engine/hosts/ChangeFailure.h"
 #include "engine/browsers/BrowserPolicies.h"
 
 namespace hushline {
@@ -26,11 +27,13 @@ public:
         enum class Result {
             Done,         // switched; `places` tells what could not be written or taken out
             Unmanaged,    // the hosts file is not the system's: no browser follows it, nothing was done
-            Busy,         // another change kept the change lock: nothing was done
-            StoreFailed,  // settings.db could not be read or did not take the switch: nothing was changed
             Locked,       // off, while a lock holds a blocked network: nothing was changed
+            // See `failure`: another change kept the change lock, or settings.db could not
+            // be read or did not take the switch. Nothing was changed.
+            Failed,
         };
         Result result = Result::Done;
+        ChangeFailure failure;
         BrowserPolicies::Outcome places;
         // Locked: the lock that refused it.
         std::optional<BlockLocks::Lock> lock;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/networks/ChangeLock.h"
+#include "engine/hosts/ChangeLock.h"
 #include "engine/networks/NetworkModel.h"
 #include "engine/networks/NetworkRows.h"
 #include "engine/networks/NetworkStore.h"
@@ -65,7 +65,7 @@ std::vector<NetworkRow> BlockChange::RowsOf(const std::vector<NetworkRow>& rows,
     return result;
 }
 
-RewriteOutcome BlockChange::ChangeHoldingLock(std::vector<NetworkRow>& rows, NetworkModel& model,
+BlockOutcome BlockChange::ChangeHoldingLock(std::vector<NetworkRow>& rows, NetworkModel& model,
                                               StatusSaving saving) {
     // What is stored now, not the caller's older copy, is what the change starts from. A
     // reload that fails leaves the model as it was.
@@ -73,29 +73,28 @@ RewriteOutcome BlockChange::ChangeHoldingLock(std::vector<NetworkRow>& rows, Net
     m_refusal.reset();
     if (m_locks != nullptr && saving == StatusSaving::Store) {
         m_refusal = m_locks->FirstRefused(rows);
-        if (m_refusal) return RewriteOutcome::Locked;
+        if (m_refusal) return {BlockOutcome::Result::Locked, {}};
     }
-    return m_rewrite.ApplyBlocking(rows, model, saving);
+    return BlockOutcome::Of(m_rewrite.ApplyBlocking(rows, model, saving));
 }
 
-RewriteOutcome BlockChange::Change(std::vector<NetworkRow>& rows, NetworkModel& model, StatusSaving saving) {
-    const RewriteOutcome outcome =
-        ChangeLock::Hold(m_store, RewriteOutcome::Busy, [&] { return ChangeHoldingLock(rows, model, saving); });
+BlockOutcome BlockChange::Change(std::vector<NetworkRow>& rows, NetworkModel& model, StatusSaving saving) {
+    const BlockOutcome outcome = ChangeLock::Hold(m_store, [&] { return ChangeHoldingLock(rows, model, saving); });
     for (NetworkRow& row : rows) row.pending.clear();
     return outcome;
 }
 
-RewriteOutcome BlockChange::Apply(std::vector<NetworkRow>& rows, NetworkModel& model) {
+BlockOutcome BlockChange::Apply(std::vector<NetworkRow>& rows, NetworkModel& model) {
     return Change(rows, model, StatusSaving::Store);
 }
 
-RewriteOutcome BlockChange::ApplyHoldingLock(std::vector<NetworkRow>& rows, NetworkModel& model) {
-    const RewriteOutcome outcome = ChangeHoldingLock(rows, model, StatusSaving::Store);
+BlockOutcome BlockChange::ApplyHoldingLock(std::vector<NetworkRow>& rows, NetworkModel& model) {
+    const BlockOutcome outcome = ChangeHoldingLock(rows, model, StatusSaving::Store);
     for (NetworkRow& row : rows) row.pending.clear();
     return outcome;
 }
 
-RewriteOutcome BlockChange::Reapply(std::vector<NetworkRow>& rows, NetworkModel& model) {
+BlockOutcome BlockChange::Reapply(std::vector<NetworkRow>& rows, NetworkModel& model) {
     return Change(rows, model, StatusSaving::Skip);
 }
 

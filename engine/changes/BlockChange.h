@@ -6,12 +6,37 @@
 #include <vector>
 
 #include "engine/schedule/BlockLocks.h"
+#include "engine/hosts/ChangeFailure.h"
 #include "engine/hosts/HostsRewrite.h"
 #include "engine/networks/NetworkRow.h"
 
 namespace hushline {
 
 class NetworkStore;
+
+// What a block or unblock change (or the rewrite after custom networks changed) came to.
+struct BlockOutcome {
+    enum class Result {
+        Written,  // the hosts file holds the change (or the list was empty), settings.db its statuses
+        Locked,   // a network to be unblocked is held by a locked block: nothing was done
+        Failed,   // see `failure`: another change kept the lock, or the rewrite failed
+    };
+    Result result = Result::Written;
+    ChangeFailure failure;
+
+    // The rewrite's own outcome: Written, or how it failed.
+    static BlockOutcome Of(RewriteOutcome rewrite) {
+        if (rewrite == RewriteOutcome::Written) return {};
+        return {Result::Failed, ChangeFailure::Rewrite(rewrite)};
+    }
+    // Whether the hosts file holds the change now, its statuses stored or not (NotStored):
+    // then the rows and the model have taken them.
+    bool HostsWritten() const {
+        return result == Result::Written ||
+               (failure.kind == ChangeFailure::Kind::RewriteFailed && failure.rewrite == RewriteOutcome::NotStored);
+    }
+    bool operator==(const BlockOutcome&) const = default;
+};
 
 // The block and unblock commands' work, shared by the window and the command line: the
 // chosen rows are marked with the status asked for, the hosts file is rewritten from
@@ -38,12 +63,12 @@ public:
     // dropped and every row keeps its stored status. The rows and the model are those of
     // settings.db: a network removed elsewhere has no row any more, one added elsewhere
     // has one after the others.
-    RewriteOutcome Apply(std::vector<NetworkRow>& rows, NetworkModel& model);
+    BlockOutcome Apply(std::vector<NetworkRow>& rows, NetworkModel& model);
     // Apply, for a caller that holds the store's change lock already (NetworkStore::LockChanges).
-    RewriteOutcome ApplyHoldingLock(std::vector<NetworkRow>& rows, NetworkModel& model);
+    BlockOutcome ApplyHoldingLock(std::vector<NetworkRow>& rows, NetworkModel& model);
     // Rewrites the hosts file from the stored statuses without storing them, after the
     // custom networks changed (a network went, a website list changed).
-    RewriteOutcome Reapply(std::vector<NetworkRow>& rows, NetworkModel& model);
+    BlockOutcome Reapply(std::vector<NetworkRow>& rows, NetworkModel& model);
 
     // The rows for the stored model: those of `rows` whose network is still there, in their
     // order, with the stored status and website list and their own pending mark, then the
@@ -56,9 +81,9 @@ public:
     const std::optional<BlockLocks::Lock>& Refusal() const { return m_refusal; }
 
 private:
-    RewriteOutcome Change(std::vector<NetworkRow>& rows, NetworkModel& model, StatusSaving saving);
+    BlockOutcome Change(std::vector<NetworkRow>& rows, NetworkModel& model, StatusSaving saving);
     // The change itself, under the lock: what is stored, the locks, the rewrite.
-    RewriteOutcome ChangeHoldingLock(std::vector<NetworkRow>& rows, NetworkModel& model, StatusSaving saving);
+    BlockOutcome ChangeHoldingLock(std::vector<NetworkRow>& rows, NetworkModel& model, StatusSaving saving);
 
     HostsRewrite& m_rewrite;
     NetworkStore& m_store;

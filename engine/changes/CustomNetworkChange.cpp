@@ -6,12 +6,24 @@
 #include <utility>
 #include <vector>
 
-#include "engine/networks/ChangeLock.h"
+#include "engine/hosts/ChangeLock.h"
 #include "engine/networks/NetworkStore.h"
 #include "engine/networks/TextUtil.h"
 #include "engine/networks/WebsiteList.h"
 
 namespace hushline {
+
+namespace {
+
+// Whether settings.db took the change; marks the outcome failed when it did not.
+bool Stored(StoreOutcome stored, CustomNetworkOutcome& outcome) {
+    if (stored == StoreOutcome::Saved) return true;
+    outcome.result = CustomNetworkResult::Failed;
+    outcome.failure = ChangeFailure::Store(stored);
+    return false;
+}
+
+}  // namespace
 
 CustomNetworkChange::CustomNetworkChange(NetworkStore& store, NetworkModel& model) : m_store(store), m_model(model) {}
 
@@ -22,14 +34,18 @@ std::string CustomNetworkChange::NormaliseName(std::string name) {
 
 CustomNetworkOutcome CustomNetworkChange::HoldingLock(
     CustomNetworkOutcome outcome, const std::function<CustomNetworkOutcome(CustomNetworkOutcome&)>& change) {
-    CustomNetworkOutcome busy = outcome;
-    busy.result = CustomNetworkResult::StoreFailed;
-    busy.store = StoreOutcome::Busy;
-    return Finish(ChangeLock::Hold(m_store, std::move(busy), [&] {
+    CustomNetworkOutcome changed = ChangeLock::Hold(m_store, [&] {
         m_before = std::make_unique<NetworkModel>(m_model);
         m_store.ReloadNetworks(m_model);
         return change(outcome);
-    }));
+    });
+    // Refused the lock, the outcome still holds the values as they were checked.
+    if (changed.failure.IsBusy()) {
+        outcome.result = changed.result;
+        outcome.failure = changed.failure;
+        return Finish(std::move(outcome));
+    }
+    return Finish(std::move(changed));
 }
 
 CustomNetworkOutcome CustomNetworkChange::Finish(CustomNetworkOutcome outcome) {
@@ -95,8 +111,7 @@ CustomNetworkOutcome CustomNetworkChange::Add(const std::string& name, const std
             outcome.result = CustomNetworkResult::NameTaken;
             return outcome;
         }
-        outcome.store = m_store.InsertCustomNetwork(m_model, outcome.name, outcome.siteList);
-        if (outcome.store != StoreOutcome::Saved) outcome.result = CustomNetworkResult::StoreFailed;
+        Stored(m_store.InsertCustomNetwork(m_model, outcome.name, outcome.siteList), outcome);
         // A new network starts unblocked: the hosts file has nothing to gain from a rewrite.
         return outcome;
     });
@@ -134,11 +149,8 @@ CustomNetworkOutcome CustomNetworkChange::Update(const std::string& oldName, con
         // A new letter case is a change of the name: it is stored like any other, so that
         // what the user sees is what settings.db holds.
         if (storedName == outcome.name && !listChanged) return outcome;
-        outcome.store = m_store.UpdateCustomNetwork(m_model, outcome.name, outcome.siteList, storedName);
-        if (outcome.store != StoreOutcome::Saved) {
-            outcome.result = CustomNetworkResult::StoreFailed;
+        if (!Stored(m_store.UpdateCustomNetwork(m_model, outcome.name, outcome.siteList, storedName), outcome))
             return outcome;
-        }
         outcome.rewriteNeeded = listChanged;
         return outcome;
     });
@@ -151,11 +163,7 @@ CustomNetworkOutcome CustomNetworkChange::Remove(const std::string& name) {
         if (HeldByLock(index, outcome)) return outcome;
         outcome.name = m_model.customNames[index];
         outcome.siteList = m_model.customSiteLists[index];
-        outcome.store = m_store.DeleteCustomNetwork(m_model, outcome.name);
-        if (outcome.store != StoreOutcome::Saved) {
-            outcome.result = CustomNetworkResult::StoreFailed;
-            return outcome;
-        }
+        if (!Stored(m_store.DeleteCustomNetwork(m_model, outcome.name), outcome)) return outcome;
         m_model.RemoveCustom(outcome.name.c_str());
         outcome.rewriteNeeded = true;
         return outcome;
@@ -174,8 +182,7 @@ CustomNetworkOutcome CustomNetworkChange::RemoveUnloaded(const std::string& name
         return outcome;
     }
     outcome.name = *found;
-    outcome.store = m_store.DeleteCustomNetwork(m_model, outcome.name);
-    if (outcome.store != StoreOutcome::Saved) outcome.result = CustomNetworkResult::StoreFailed;
+    Stored(m_store.DeleteCustomNetwork(m_model, outcome.name), outcome);
     // No load took it, so no rewrite ever wrote its lines: the hosts file stays as it is.
     return outcome;
 }

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/schedule/BlockLocks.h"
+#include "engine/hosts/ChangeFailure.h"
 #include "engine/networks/NetworkModel.h"
-#include "engine/networks/StoreOutcome.h"
 #include "platform/FileSystem.h"
 
 namespace hushline {
@@ -26,12 +26,12 @@ enum class CustomNetworkResult {
     NameTaken,       // another custom network has that name, ignoring case and blanks around it
     UnknownNetwork,  // no custom network of that name to update or remove
     Locked,          // a locked block holds the network to update or remove: see `lock`
-    StoreFailed,     // settings.db refused the change: see `store`
+    Failed,          // another change kept the lock, or settings.db refused the change: see `failure`
 };
 
 struct CustomNetworkOutcome {
     CustomNetworkResult result = CustomNetworkResult::Done;
-    StoreOutcome store = StoreOutcome::Saved;
+    ChangeFailure failure;
     // The hosts file must be rewritten from the current statuses (without storing them):
     // a network's website list changed, or a network went.
     bool rewriteNeeded = false;

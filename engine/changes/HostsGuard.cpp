@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/changes/BlockChange.h"
-#include "engine/networks/ChangeLock.h"
+#include "engine/hosts/ChangeLock.h"
 #include "engine/networks/NetworkModel.h"
 #include "engine/networks/NetworkStore.h"
 #include "engine/networks/StatusRefresh.h"
@@ -30,9 +30,7 @@ bool HostsGuard::IsOn() { return m_scheduler.Running() && m_scheduler.IsOn(Syste
 
 HostsGuard::RunOutcome HostsGuard::Run(FileSystem& files, NetworkStore& store, HostsRewrite& rewrite,
                                        const std::string& hostsPath) {
-    RunOutcome busy;
-    busy.result = RunOutcome::Result::Busy;
-    return ChangeLock::Hold(store, busy, [&] { return RunHoldingLock(files, store, rewrite, hostsPath); });
+    return ChangeLock::Hold(store, [&] { return RunHoldingLock(files, store, rewrite, hostsPath); });
 }
 
 HostsGuard::RunOutcome HostsGuard::RunHoldingLock(FileSystem& files, NetworkStore& store, HostsRewrite& rewrite,
@@ -41,10 +39,7 @@ HostsGuard::RunOutcome HostsGuard::RunHoldingLock(FileSystem& files, NetworkStor
     auto model = std::make_unique<NetworkModel>();
     std::vector<NetworkRow> rows;
     // Without what is stored, a rewrite would lift every block: nothing is done then.
-    if (!LoadStoredRows(store, *model, rows)) {
-        outcome.result = RunOutcome::Result::StoreFailed;
-        return outcome;
-    }
+    if (!LoadStoredRows(store, *model, rows)) return FailedOutcome<RunOutcome>(ChangeFailure::Store(StoreOutcome::NotOpened));
     outcome.check = BlockCheck(files).Compare(hostsPath, *model);
     switch (outcome.check.outcome) {
         case BlockCheck::Outcome::Agree: return outcome;
@@ -52,9 +47,10 @@ HostsGuard::RunOutcome HostsGuard::RunHoldingLock(FileSystem& files, NetworkStor
         case BlockCheck::Outcome::HostsUnreadable: outcome.result = RunOutcome::Result::CheckFailed; return outcome;
         case BlockCheck::Outcome::Disagree: break;
     }
-    outcome.rewrite = BlockChange(rewrite, store).ApplyHoldingLock(rows, *model);
-    outcome.result =
-        outcome.rewrite == RewriteOutcome::Written ? RunOutcome::Result::Repaired : RunOutcome::Result::RewriteFailed;
+    const BlockOutcome repair = BlockChange(rewrite, store).ApplyHoldingLock(rows, *model);
+    outcome.result = repair.result == BlockOutcome::Result::Written ? RunOutcome::Result::Repaired
+                                                                    : RunOutcome::Result::Failed;
+    outcome.failure = repair.failure;
     return outcome;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/hosts/BlockCheck.h"
+#include "engine/hosts/ChangeFailure.h"
 #include "engine/hosts/HostsRewrite.h"
 
 namespace hushline {
@@ -33,14 +34,14 @@ public:
         enum class Result {
             Agreed,    // the section holds what settings.db says: nothing was written
             Repaired,  // it did not: the hosts file was rewritten from the stored statuses
-            CheckFailed,    // the hosts file could not be found or read (see check.outcome)
-            StoreFailed,    // settings.db could not be read: nothing is known to put back
-            RewriteFailed,  // the rewrite failed (see rewrite)
-            Busy,           // another change kept the change lock
+            CheckFailed,  // the hosts file could not be found or read (see check.outcome)
+            // See `failure`: another change kept the change lock, settings.db could not be
+            // read (nothing is known to put back), or the rewrite failed.
+            Failed,
         };
         Result result = Result::Agreed;
         BlockCheck::Result check;
-        RewriteOutcome rewrite = RewriteOutcome::Written;
+        ChangeFailure failure;
     };
 
     explicit HostsGuard(SystemScheduler& scheduler);

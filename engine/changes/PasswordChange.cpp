@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "engine/networks/ChangeLock.h"
+#include "engine/hosts/ChangeLock.h"
 #include "engine/networks/NetworkModel.h"
 #include "engine/networks/NetworkStore.h"
 
@@ -17,14 +17,18 @@ PasswordChange::Outcome PasswordChange::Save(const std::string& password) {
         outcome.result = Result::TooLong;
         return outcome;
     }
-    return ChangeLock::Hold(m_store, Outcome{Result::StoreFailed, StoreOutcome::Busy}, [&] {
+    return ChangeLock::Hold(m_store, [&] {
         // An unchanged password is judged against what is stored now; a failure leaves the
         // model as it was.
         auto stored = std::make_unique<NetworkModel>(m_model);
         m_store.ReloadNetworks(*stored);
-        outcome.store = m_store.SaveLoginPassword(*stored, password);
-        if (outcome.store == StoreOutcome::Saved) m_model = *stored;
-        if (outcome.store != StoreOutcome::Saved) outcome.result = Result::StoreFailed;
+        const StoreOutcome saved = m_store.SaveLoginPassword(*stored, password);
+        if (saved == StoreOutcome::Saved) {
+            m_model = *stored;
+        } else {
+            outcome.result = Result::Failed;
+            outcome.failure = ChangeFailure::Store(saved);
+        }
         return outcome;
     });
 }

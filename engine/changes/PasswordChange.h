@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/networks/StoreOutcome.h"
+#include "engine/hosts/ChangeFailure.h"
 
 namespace hushline {
 
@@ -18,16 +18,18 @@ public:
     // The longest login password the program saves, in bytes.
     static constexpr std::size_t kMaxPasswordBytes = 499;
 
-    enum class Result { Saved, TooLong, StoreFailed };
+    // Failed: another change kept the lock, or settings.db refused it (see `failure`).
+    enum class Result { Saved, TooLong, Failed };
     struct Outcome {
         Result result = Result::Saved;
-        StoreOutcome store = StoreOutcome::Saved;
+        ChangeFailure failure;
 
         // settings.db could not be opened, or another change kept it: nothing was tried,
         // so the same password may be saved by trying again.
         bool MayTryAgain() const {
-            return result == Result::StoreFailed &&
-                   (store == StoreOutcome::NotFound || store == StoreOutcome::NotOpened || store == StoreOutcome::Busy);
+            return result == Result::Failed &&
+                   (failure.IsBusy() || failure.store == StoreOutcome::NotFound ||
+                    failure.store == StoreOutcome::NotOpened);
         }
     };
 

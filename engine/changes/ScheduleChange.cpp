@@ -7,7 +7,7 @@
 
 #include "engine/changes/BlockChange.h"
 #include "engine/schedule/LocalCalendar.h"
-#include "engine/networks/ChangeLock.h"
+#include "engine/hosts/ChangeLock.h"
 #include "engine/networks/NetworkModel.h"
 #include "engine/networks/NetworkRows.h"
 #include "engine/networks/NetworkStore.h"
@@ -46,17 +46,17 @@ std::int64_t EarliestCheck(const std::vector<ScheduleEntry>& entries) {
     return since;
 }
 
-// Another change kept the change lock.
-ScheduleOutcome Busy() {
-    ScheduleOutcome outcome;
-    outcome.result = ScheduleOutcome::Result::Busy;
-    return outcome;
+// Whether settings.db took the change; marks the outcome failed when it did not.
+bool Stored(StoreOutcome stored, ScheduleOutcome& outcome) {
+    if (stored == StoreOutcome::Saved) return true;
+    outcome.result = ScheduleOutcome::Result::Failed;
+    outcome.failure = ChangeFailure::Store(stored);
+    return false;
 }
 
 // settings.db could not be read.
 ScheduleOutcome& Unreadable(ScheduleOutcome& outcome) {
-    outcome.result = ScheduleOutcome::Result::StoreFailed;
-    outcome.store = StoreOutcome::NotOpened;
+    Stored(StoreOutcome::NotOpened, outcome);
     return outcome;
 }
 
@@ -118,14 +118,15 @@ bool ScheduleChange::BlockNamed(const ScheduleEntry& entry, std::vector<NetworkR
         if (!IsBlockedText(rows[i].status)) outcome.blocked.push_back(rows[i].name);
     }
     BlockChange::Mark(rows, chosen, kStatusBlocked);
-    outcome.rewrite = BlockChange(m_rewrite, m_store).ApplyHoldingLock(rows, model);
-    if (outcome.rewrite == RewriteOutcome::Written) return true;
-    outcome.result = ScheduleOutcome::Result::RewriteFailed;
+    const BlockOutcome blocked = BlockChange(m_rewrite, m_store).ApplyHoldingLock(rows, model);
+    if (blocked.result == BlockOutcome::Result::Written) return true;
+    outcome.result = ScheduleOutcome::Result::Failed;
+    outcome.failure = blocked.failure;
     return false;
 }
 
 ScheduleOutcome ScheduleChange::Store(ScheduleEntry entry, bool timed) {
-    return ChangeLock::Hold(m_store, Busy(), [&] { return StoreHoldingLock(std::move(entry), timed); });
+    return ChangeLock::Hold(m_store, [&] { return StoreHoldingLock(std::move(entry), timed); });
 }
 
 ScheduleOutcome ScheduleChange::StoreHoldingLock(ScheduleEntry entry, bool timed) {
@@ -157,18 +158,15 @@ ScheduleOutcome ScheduleChange::StoreHoldingLock(ScheduleEntry entry, bool timed
     const bool blockNow = timed || Timetable({}, calendar).Holds(entry, now);
     if (timed) {
         // A timed block is first of all a block: the networks are blocked before it is kept.
-        if (!BlockNamed(entry, rows, *model, outcome) && outcome.rewrite != RewriteOutcome::NotStored) return outcome;
+        if (!BlockNamed(entry, rows, *model, outcome) && outcome.failure.rewrite != RewriteOutcome::NotStored)
+            return outcome;
     }
-    outcome.store = m_schedule.AddScheduleEntry(entry);
-    if (outcome.store != StoreOutcome::Saved) {
-        outcome.result = ScheduleOutcome::Result::StoreFailed;
-        return outcome;
-    }
+    if (!Stored(m_schedule.AddScheduleEntry(entry), outcome)) return outcome;
     outcome.entry = entry;
     if (timed || blockNow) {
         // A timed block's failed save of the statuses comes to this point too.
         const bool blocked =
-            timed ? outcome.rewrite == RewriteOutcome::Written : BlockNamed(entry, rows, *model, outcome);
+            timed ? outcome.failure.kind == ChangeFailure::Kind::None : BlockNamed(entry, rows, *model, outcome);
         if (!blocked) outcome.result = ScheduleOutcome::Result::StoredNotApplied;
     }
     outcome.timer = SwitchTimer(true);
@@ -183,7 +181,7 @@ ScheduleOutcome ScheduleChange::Add(ScheduleEntry entry) {
 ScheduleOutcome ScheduleChange::BlockUntil(ScheduleEntry entry) { return Store(std::move(entry), true); }
 
 ScheduleOutcome ScheduleChange::Remove(int id) {
-    return ChangeLock::Hold(m_store, Busy(), [&] { return RemoveHoldingLock(id); });
+    return ChangeLock::Hold(m_store, [&] { return RemoveHoldingLock(id); });
 }
 
 ScheduleOutcome ScheduleChange::RemoveHoldingLock(int id) {
@@ -207,11 +205,7 @@ ScheduleOutcome ScheduleChange::RemoveHoldingLock(int id) {
         outcome.lock = BlockLocks::Lock{found->NetworksText(), until, calendar.Describe(until)};
         return outcome;
     }
-    outcome.store = m_schedule.RemoveScheduleEntries({id});
-    if (outcome.store != StoreOutcome::Saved) {
-        outcome.result = ScheduleOutcome::Result::StoreFailed;
-        return outcome;
-    }
+    if (!Stored(m_schedule.RemoveScheduleEntries({id}), outcome)) return outcome;
     if (entries.size() == 1) outcome.timer = SwitchTimer(false);
     return outcome;
 }
@@ -230,7 +224,7 @@ ScheduleOutcome ScheduleChange::Run() {
         const bool clockWentBack = now < since;
         if (!clockWentBack && !AnythingDue(Timetable(std::move(entries), calendar), since, now)) return outcome;
     }
-    return ChangeLock::Hold(m_store, Busy(), [&] { return RunHoldingLock(outcome); });
+    return ChangeLock::Hold(m_store, [&] { return RunHoldingLock(outcome); });
 }
 
 ScheduleOutcome ScheduleChange::RunHoldingLock(ScheduleOutcome outcome) {
@@ -242,8 +236,7 @@ ScheduleOutcome ScheduleChange::RunHoldingLock(ScheduleOutcome outcome) {
     if (entries.empty()) return outcome;
     const std::int64_t since = EarliestCheck(entries);
     if (now < since) {
-        outcome.store = m_schedule.MarkScheduleChecked(now, {});
-        if (outcome.store != StoreOutcome::Saved) outcome.result = ScheduleOutcome::Result::StoreFailed;
+        Stored(m_schedule.MarkScheduleChecked(now, {}), outcome);
         return outcome;
     }
 
@@ -272,18 +265,15 @@ ScheduleOutcome ScheduleChange::RunHoldingLock(ScheduleOutcome outcome) {
     if (!toBlock.empty() || !toUnblock.empty()) {
         BlockChange::Mark(rows, toBlock, kStatusBlocked);
         BlockChange::Mark(rows, toUnblock, kStatusNotBlocked);
-        outcome.rewrite = BlockChange(m_rewrite, m_store).ApplyHoldingLock(rows, *model);
+        const BlockOutcome changed = BlockChange(m_rewrite, m_store).ApplyHoldingLock(rows, *model);
         // Not marked as done: the next run tries again.
-        if (outcome.rewrite != RewriteOutcome::Written) {
-            outcome.result = ScheduleOutcome::Result::RewriteFailed;
+        if (changed.result != BlockOutcome::Result::Written) {
+            outcome.result = ScheduleOutcome::Result::Failed;
+            outcome.failure = changed.failure;
             return outcome;
         }
     }
-    outcome.store = m_schedule.MarkScheduleChecked(now, expired);
-    if (outcome.store != StoreOutcome::Saved) {
-        outcome.result = ScheduleOutcome::Result::StoreFailed;
-        return outcome;
-    }
+    if (!Stored(m_schedule.MarkScheduleChecked(now, expired), outcome)) return outcome;
     if (expired.size() == timetable.Entries().size()) outcome.timer = SwitchTimer(false);
     return outcome;
 }

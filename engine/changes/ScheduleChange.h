@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/schedule/BlockLocks.h"
+#include "engine/hosts/ChangeFailure.h"
 #include "engine/hosts/HostsRewrite.h"
 #include "engine/schedule/ScheduleEntry.h"
 #include "engine/networks/StoreOutcome.h"
@@ -40,18 +41,17 @@ struct ScheduleOutcome {
         UnknownEntry,    // Remove: no entry has that id
         NeverEnds,       // a locked entry would hold `lock.network` without end: nothing was stored
         EntryLocked,     // Remove: the entry holds its networks locked (see `lock`): nothing was changed
-        StoreFailed,     // settings.db refused the change (see `store`)
-        RewriteFailed,   // the hosts file could not be rewritten (see `rewrite`): nothing was stored
+        // See `failure`: another change kept the change lock, settings.db refused the
+        // change, or the hosts file could not be rewritten (then nothing was stored).
+        Failed,
         // Add and BlockUntil: the entry is stored (see `entry`), but blocking its networks
-        // now failed (see `rewrite`; NotStored: the hosts file blocks them, but settings.db
-        // kept the old statuses).
+        // now failed (see failure.rewrite; NotStored: the hosts file blocks them, but
+        // settings.db kept the old statuses).
         StoredNotApplied,
-        Busy,            // another change kept the change lock: nothing was done
     };
 
     Result result = Result::Done;
-    StoreOutcome store = StoreOutcome::Saved;
-    RewriteOutcome rewrite = RewriteOutcome::Written;
+    ChangeFailure failure;
     std::vector<std::string> unknown;
     std::optional<BlockLocks::Lock> lock;
     // The entry added or removed.

@@ -26,8 +26,6 @@ enum class RewriteOutcome {
     CopyFailed,     // the hosts file could not be read
     ReplaceFailed,  // the new content could not replace the hosts file
     NotStored,      // written, rows and model updated, but settings.db kept the old statuses
-    Busy,           // another change (another window or command) kept the lock: nothing was done
-    Locked,         // a network to be unblocked is held by a locked block: nothing was done
 };
 
 // Whether a rewrite stores the statuses afterwards. The Settings command skips it: only

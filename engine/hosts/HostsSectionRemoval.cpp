@@ -8,7 +8,7 @@
 
 #include "engine/hosts/HostsRewrite.h"
 #include "engine/hosts/HostsSection.h"
-#include "engine/networks/ChangeLock.h"
+#include "engine/hosts/ChangeLock.h"
 #include "engine/networks/NetworkModel.h"
 #include "engine/networks/NetworkRow.h"
 #include "engine/networks/NetworkRows.h"
@@ -36,8 +36,7 @@ std::optional<BlockLocks::Lock> HeldByLock(NetworkStore& store, BlockLocks& lock
 HostsSectionRemoval::Outcome HostsSectionRemoval::Remove(const SystemPaths& paths, FileSystem& files,
                                                          NetworkStore& store, BlockLocks* locks) {
     // A rewrite of a window or a command running meanwhile would otherwise be undone half-way.
-    return ChangeLock::Hold(store, Outcome{Result::Busy, std::nullopt},
-                            [&] { return RemoveHoldingLock(paths, files, store, locks); });
+    return ChangeLock::Hold(store, [&] { return RemoveHoldingLock(paths, files, store, locks); });
 }
 
 HostsSectionRemoval::Outcome HostsSectionRemoval::RemoveHoldingLock(const SystemPaths& paths, FileSystem& files,
@@ -53,10 +52,7 @@ HostsSectionRemoval::Outcome HostsSectionRemoval::RemoveHoldingLock(const System
     bool found = false;
     const HostsSection::Read read = HostsSection::ReadSectionLines(
         files, hostsPath, kNativeLineEnding, [](std::string_view) {}, found);
-    if (read == HostsSection::Read::Unreadable) {
-        outcome.result = Result::CopyFailed;
-        return outcome;
-    }
+    if (read == HostsSection::Read::Unreadable) return FailedOutcome<Outcome>(ChangeFailure::Rewrite(RewriteOutcome::CopyFailed));
     if (read == HostsSection::Read::NotFound || !found) {
         outcome.result = Result::NothingToRemove;
         return outcome;
@@ -74,7 +70,8 @@ HostsSectionRemoval::Outcome HostsSectionRemoval::RemoveHoldingLock(const System
         case FileSystem::Replacement::Replaced: outcome.result = Result::Removed; break;
         case FileSystem::Replacement::Unchanged: outcome.result = Result::NothingToRemove; break;
         case FileSystem::Replacement::Failed:
-            outcome.result = replaced.unreadable ? Result::CopyFailed : Result::ReplaceFailed;
+            outcome = FailedOutcome<Outcome>(ChangeFailure::Rewrite(replaced.unreadable ? RewriteOutcome::CopyFailed
+                                                                                        : RewriteOutcome::ReplaceFailed));
             break;
     }
     return outcome;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/schedule/BlockLocks.h"
+#include "engine/hosts/ChangeFailure.h"
 #include "platform/SystemPaths.h"
 
 namespace hushline {
@@ -24,14 +25,15 @@ public:
     enum class Result {
         Removed,          // the section was there and the file has been replaced
         NothingToRemove,  // no section (or no hosts file): nothing was written
-        CopyFailed,       // the hosts file could not be read; it is as it was
-        ReplaceFailed,    // the file without the section could not replace the hosts file; it is as it was
-        Busy,             // another change kept the lock (NetworkStore::LockChanges); nothing was touched
         Locked,           // a locked block holds a network of the section (see `lock`); nothing was touched
+        // See `failure`: another change kept the lock (NetworkStore::LockChanges), or the
+        // hosts file could not be read (CopyFailed) or replaced (ReplaceFailed). It is as it was.
+        Failed,
     };
     struct Outcome {
         Result result = Result::Removed;
         std::optional<BlockLocks::Lock> lock;
+        ChangeFailure failure;
     };
     // Whether the locks refuse the removal, as they refuse every other way out, or are
     // overridden: only the package's purge and the MSI's uninstall override them.

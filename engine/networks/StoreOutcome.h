@@ -31,7 +31,6 @@ enum class StoreOutcome {
     NotOpened,  // settings.db exists but could not be opened for the change
     Failed,     // opened, but the change itself failed (a byte-identical name among others)
     Full,       // 100 custom networks exist already: nothing was tried
-    Busy,       // another change (another window or command) kept the lock: nothing was tried
 };
 
 }  // namespace hushline

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/Actions.h"
-#include "engine/networks/ChangeLock.h"
+#include "engine/hosts/ChangeLock.h"
 #include "engine/networks/MemoryNetworkRows.h"
 #include "engine/networks/NetworkModel.h"
 #include "engine/networks/NetworkRows.h"
@@ -46,7 +46,7 @@ TEST(Actions, ACustomChangeIsFollowedByTheRewriteOnlyWhereItNeedsOne) {
     RefreshStatusList(list, *model);
     std::vector<NetworkRow> rows = NetworkRow::TakeAll(list);
     BlockChange::Mark(rows, BlockChange::RowsNamed(rows, "Forum"), kStatusBlocked);
-    ASSERT_EQ(actions.Apply(rows, *model), RewriteOutcome::Written);
+    ASSERT_EQ(actions.Apply(rows, *model).result, BlockOutcome::Result::Written);
     const std::string blocked = test::ReadBytes(paths.hostsFile);
     ASSERT_NE(blocked.find("0.0.0.0 forum.example"), std::string::npos);
 
@@ -59,7 +59,7 @@ TEST(Actions, ACustomChangeIsFollowedByTheRewriteOnlyWhereItNeedsOne) {
     // A new list rewrites the hosts file from the stored statuses.
     Actions::CustomChange relisted = actions.UpdateCustomAndApply(*model, "Board", "Board", "board.example");
     ASSERT_TRUE(relisted.rewrite.has_value());
-    EXPECT_EQ(*relisted.rewrite, RewriteOutcome::Written);
+    EXPECT_EQ(relisted.rewrite->result, BlockOutcome::Result::Written);
     const std::string after = test::ReadBytes(paths.hostsFile);
     EXPECT_EQ(after.find("forum.example"), std::string::npos);
     EXPECT_NE(after.find("0.0.0.0 board.example"), std::string::npos);
@@ -69,7 +69,7 @@ TEST(Actions, ACustomChangeIsFollowedByTheRewriteOnlyWhereItNeedsOne) {
     Actions::CustomChange removed = actions.RemoveCustomAndApply(*model, "BOARD");
     EXPECT_EQ(removed.change.result, Result::Done);
     ASSERT_TRUE(removed.rewrite.has_value());
-    EXPECT_EQ(*removed.rewrite, RewriteOutcome::Written);
+    EXPECT_EQ(removed.rewrite->result, BlockOutcome::Result::Written);
     EXPECT_EQ(test::ReadBytes(paths.hostsFile).find("board.example"), std::string::npos);
     EXPECT_EQ(model->customCount, 0u);
 }
@@ -113,20 +113,20 @@ TEST(Actions, EachChangeFlushesTheDiskOnceForTheHostsFileAndOnceForSettings) {
         {"block one",
          [&] {
              std::vector<NetworkRow> rows = blockRows("Facebook");
-             ASSERT_EQ(actions.Apply(rows, *model), RewriteOutcome::Written);
+             ASSERT_EQ(actions.Apply(rows, *model).result, BlockOutcome::Result::Written);
          },
          2},
         {"block all",
          [&] {
              std::vector<NetworkRow> rows = blockRows(nullptr);
-             ASSERT_EQ(actions.Apply(rows, *model), RewriteOutcome::Written);
+             ASSERT_EQ(actions.Apply(rows, *model).result, BlockOutcome::Result::Written);
          },
          2},
         {"the custom network removed, the hosts file rewritten",
          [&] {
              const Actions::CustomChange removed = actions.RemoveCustomAndApply(*model, "Forum");
              ASSERT_TRUE(removed.rewrite.has_value());
-             ASSERT_EQ(*removed.rewrite, RewriteOutcome::Written);
+             ASSERT_EQ(removed.rewrite->result, BlockOutcome::Result::Written);
          },
          2},
         {"the password",
@@ -185,35 +185,42 @@ TEST(Actions, EveryChangeAnswersBusyWhileAnotherProcessHoldsTheLock) {
 
     std::vector<NetworkRow> rows = RowsOfModel(*model);
     BlockChange::Mark(rows, BlockChange::RowsNamed(rows, "Facebook"), kStatusBlocked);
-    EXPECT_EQ(actions.Apply(rows, *model), RewriteOutcome::Busy);
+    const ChangeFailure busy = ChangeFailure::Busy();
+    EXPECT_EQ(actions.Apply(rows, *model), FailedOutcome<BlockOutcome>(busy));
     std::vector<NetworkRow> again = RowsOfModel(*model);
-    EXPECT_EQ(actions.Reapply(again, *model), RewriteOutcome::Busy);
+    EXPECT_EQ(actions.Reapply(again, *model), FailedOutcome<BlockOutcome>(busy));
     const CustomNetworkOutcome added = actions.AddCustom(*model, "Board", "board.example");
-    EXPECT_EQ(added.result, CustomNetworkResult::StoreFailed);
-    EXPECT_EQ(added.store, StoreOutcome::Busy);
+    EXPECT_EQ(added.result, CustomNetworkResult::Failed);
+    EXPECT_EQ(added.failure, busy);
     const CustomNetworkOutcome removed = actions.RemoveCustom(*model, "Forum");
-    EXPECT_EQ(removed.result, CustomNetworkResult::StoreFailed);
-    EXPECT_EQ(removed.store, StoreOutcome::Busy);
+    EXPECT_EQ(removed.result, CustomNetworkResult::Failed);
+    EXPECT_EQ(removed.failure, busy);
     const PasswordChange::Outcome password = actions.SavePassword(*model, "secret");
-    EXPECT_EQ(password.result, PasswordChange::Result::StoreFailed);
-    EXPECT_EQ(password.store, StoreOutcome::Busy);
-    EXPECT_EQ(actions.RemoveSection(HostsSectionRemoval::Locks::Overridden).result,
-              HostsSectionRemoval::Result::Busy);
-    EXPECT_EQ(actions.SwitchConnectionClosing(false), StoreOutcome::Busy);
-    EXPECT_EQ(actions.RunGuard().result, HostsGuard::RunOutcome::Result::Busy);
+    EXPECT_EQ(password.result, PasswordChange::Result::Failed);
+    EXPECT_EQ(password.failure, busy);
+    EXPECT_TRUE(password.MayTryAgain());
+    const HostsSectionRemoval::Outcome removal = actions.RemoveSection(HostsSectionRemoval::Locks::Overridden);
+    EXPECT_EQ(removal.result, HostsSectionRemoval::Result::Failed);
+    EXPECT_EQ(removal.failure, busy);
+    EXPECT_EQ(actions.SwitchConnectionClosing(false), busy);
+    const HostsGuard::RunOutcome guard = actions.RunGuard();
+    EXPECT_EQ(guard.result, HostsGuard::RunOutcome::Result::Failed);
+    EXPECT_EQ(guard.failure, busy);
     ScheduleEntry entry;
     entry.networks = {"Facebook"};
     entry.days = 0x7F;
     entry.startMinute = 0;
     entry.endMinute = 1439;
-    EXPECT_EQ(actions.AddToSchedule(entry).result, ScheduleOutcome::Result::Busy);
-    EXPECT_EQ(actions.RemoveFromSchedule(1).result, ScheduleOutcome::Result::Busy);
+    for (const ScheduleOutcome& scheduled : {actions.AddToSchedule(entry), actions.RemoveFromSchedule(1)}) {
+        EXPECT_EQ(scheduled.result, ScheduleOutcome::Result::Failed);
+        EXPECT_EQ(scheduled.failure, busy);
+    }
     bool ran = false;
-    EXPECT_EQ(ChangeLock::Hold(store, 0, [&] {
+    EXPECT_EQ(ChangeLock::Hold(store, [&] {
                   ran = true;
-                  return 1;
+                  return ChangeFailure::Store(StoreOutcome::Failed);
               }),
-              0);
+              busy);
     EXPECT_FALSE(ran) << "a change refused the lock does nothing";
 
     EXPECT_EQ(test::ReadBytes(paths.hostsFile), hosts);
@@ -226,8 +233,8 @@ TEST(Actions, EveryChangeAnswersBusyWhileAnotherProcessHoldsTheLock) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     for (int end : {toParent[0], toParent[1], toChild[0], toChild[1]}) close(end);
     // Once it is free, the same change goes through.
-    EXPECT_EQ(actions.Apply(rows, *model), RewriteOutcome::Written);
-    EXPECT_TRUE(ChangeLock::Hold(store, false, [] { return true; }));
+    EXPECT_EQ(actions.Apply(rows, *model).result, BlockOutcome::Result::Written);
+    EXPECT_EQ(ChangeLock::Hold(store, [] { return ChangeFailure(); }), ChangeFailure());
 }
 
 #endif

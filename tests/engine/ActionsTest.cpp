@@ -68,8 +68,8 @@ TEST_P(CustomNetworkChangeCases, TellWhatHappened) {
         case ChangeCase::Remove: outcome = change.Remove(c.oldName); break;
     }
     EXPECT_EQ(outcome.result, c.result);
-    if (c.result == Result::StoreFailed) {
-        EXPECT_EQ(outcome.store, c.store);
+    if (c.result == Result::Failed) {
+        EXPECT_EQ(outcome.failure, ChangeFailure::Store(c.store));
     }
     EXPECT_EQ(outcome.rewriteNeeded, c.rewriteNeeded);
     EXPECT_EQ(CustomNames(*model), c.namesAfter);
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"AddTakenIgnoringBlanks", ChangeCase::Add, "", "chat", "a.example", StoreOutcome::Saved,
                    Result::NameTaken, false, {"Forum", " Chat "}, 0},
         ChangeCase{"AddThatTheStoreRefuses", ChangeCase::Add, "", "News", "a.example", StoreOutcome::NotOpened,
-                   Result::StoreFailed, false, {"Forum", " Chat "}, 1},
+                   Result::Failed, false, {"Forum", " Chat "}, 1},
         ChangeCase{"UpdateOfTheListRewrites", ChangeCase::Update, "forum", "Forum", "forum.example,cdn.example",
                    StoreOutcome::Saved, Result::Done, true, {"Forum", " Chat "}, 1},
         ChangeCase{"UpdateOfTheNameAlone", ChangeCase::Update, "Forum", "Board", "FORUM.example",
@@ -114,13 +114,13 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"UpdateOfNoNetwork", ChangeCase::Update, "Ghost", "Ghost", "g.example", StoreOutcome::Saved,
                    Result::UnknownNetwork, false, {"Forum", " Chat "}, 0},
         ChangeCase{"UpdateThatTheStoreRefuses", ChangeCase::Update, "Forum", "Board", "b.example",
-                   StoreOutcome::Failed, Result::StoreFailed, false, {"Forum", " Chat "}, 1},
+                   StoreOutcome::Failed, Result::Failed, false, {"Forum", " Chat "}, 1},
         ChangeCase{"RemoveRewrites", ChangeCase::Remove, "FORUM", "", "", StoreOutcome::Saved, Result::Done, true,
                    {" Chat "}, 1},
         ChangeCase{"RemoveOfNoNetwork", ChangeCase::Remove, "Ghost", "", "", StoreOutcome::Saved,
                    Result::UnknownNetwork, false, {"Forum", " Chat "}, 0},
         ChangeCase{"RemoveThatTheStoreRefuses", ChangeCase::Remove, "Forum", "", "", StoreOutcome::NotFound,
-                   Result::StoreFailed, false, {"Forum", " Chat "}, 1}),
+                   Result::Failed, false, {"Forum", " Chat "}, 1}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(CustomNetworkChange, AFullListIsRefusedByTheStoreWithoutAFile) {
@@ -128,8 +128,8 @@ TEST(CustomNetworkChange, AFullListIsRefusedByTheStoreWithoutAFile) {
     for (int i = 0; i < NetworkModel::kMaxCustom; ++i) model->AddCustom(("N" + std::to_string(i)).c_str(), "a.b", 0);
     test::FakeNetworkStore store;
     const CustomNetworkOutcome outcome = CustomNetworkChange(store, *model).Add("Extra", "extra.example");
-    EXPECT_EQ(outcome.result, Result::StoreFailed);
-    EXPECT_EQ(outcome.store, StoreOutcome::Full);
+    EXPECT_EQ(outcome.result, Result::Failed);
+    EXPECT_EQ(outcome.failure, ChangeFailure::Store(StoreOutcome::Full));
     EXPECT_EQ(model->customCount, 100u);
 }
 
@@ -143,8 +143,8 @@ TEST(PasswordChange, TooLongIsRefusedBeforeTheStoreAndTheStoresReasonPassesOn) {
     EXPECT_EQ(std::string(model->loginPassword), std::string(499, 'p'));
     store.changeOutcome = StoreOutcome::NotFound;
     const PasswordChange::Outcome refused = change.Save("other");
-    EXPECT_EQ(refused.result, PasswordChange::Result::StoreFailed);
-    EXPECT_EQ(refused.store, StoreOutcome::NotFound);
+    EXPECT_EQ(refused.result, PasswordChange::Result::Failed);
+    EXPECT_EQ(refused.failure, ChangeFailure::Store(StoreOutcome::NotFound));
     EXPECT_EQ(std::string(model->loginPassword), std::string(499, 'p'));
 }
 
@@ -164,7 +164,7 @@ TEST(BlockChange, MarksAreDroppedAfterAFailureAndSettledAfterAStoreThatFailed) {
     ASSERT_EQ(chosen.size(), 1u);
     BlockChange::Mark(rows, chosen, kStatusBlocked);
     // No hosts file: nothing happens.
-    EXPECT_EQ(BlockChange(rewrite, store).Apply(rows, *model), RewriteOutcome::HostsNotFound);
+    EXPECT_EQ(BlockChange(rewrite, store).Apply(rows, *model), BlockOutcome::Of(RewriteOutcome::HostsNotFound));
     for (const NetworkRow& row : rows) EXPECT_EQ(row.pending, "") << row.name;
     EXPECT_EQ(rows[static_cast<std::size_t>(chosen[0])].status, kStatusNotBlocked);
     EXPECT_EQ(model->customStatus[0], 0);
@@ -172,7 +172,7 @@ TEST(BlockChange, MarksAreDroppedAfterAFailureAndSettledAfterAStoreThatFailed) {
     test::WriteBytes(paths.hostsFile, "127.0.0.1 localhost\n");
     store.savesSucceed = false;
     BlockChange::Mark(rows, chosen, kStatusBlocked);
-    EXPECT_EQ(BlockChange(rewrite, store).Apply(rows, *model), RewriteOutcome::NotStored);
+    EXPECT_EQ(BlockChange(rewrite, store).Apply(rows, *model), BlockOutcome::Of(RewriteOutcome::NotStored));
     EXPECT_EQ(rows[static_cast<std::size_t>(chosen[0])].status, kStatusBlocked);
     EXPECT_EQ(rows[static_cast<std::size_t>(chosen[0])].pending, "");
     EXPECT_EQ(model->customStatus[0], 1);

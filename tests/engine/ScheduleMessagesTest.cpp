@@ -22,10 +22,10 @@ const std::string kRefusal =
 
 TEST(LockMessages, NameTheNetworkAndTheEndOfItsLock) {
     EXPECT_EQ(BlockLockedMessage(kLock.network, kLock.untilText), kRefusal);
-    EXPECT_EQ(OutcomeMessages::ForBlockChange(RewriteOutcome::Locked, kLock),
+    EXPECT_EQ(OutcomeMessages::ForBlockChange({BlockOutcome::Result::Locked, {}}, kLock),
               (Messages{{kRefusal, Severity::Warning}}));
     // Where nothing says which network, the message still says what happened.
-    EXPECT_EQ(OutcomeMessages::ForBlockChange(RewriteOutcome::Locked),
+    EXPECT_EQ(OutcomeMessages::ForBlockChange({BlockOutcome::Result::Locked, {}}),
               (Messages{{"A Social Network stays blocked until the end of its lock: its block is locked and cannot be "
                          "lifted before then. Nothing was changed.",
                          Severity::Warning}}));
@@ -55,6 +55,11 @@ ScheduleOutcome Outcome(ScheduleOutcome::Result result) {
 ScheduleOutcome With(ScheduleOutcome outcome, const std::function<void(ScheduleOutcome&)>& change) {
     change(outcome);
     return outcome;
+}
+
+// An outcome that failed as every change can.
+ScheduleOutcome Failed(ChangeFailure failure) {
+    return With(Outcome(ScheduleOutcome::Result::Failed), [&](ScheduleOutcome& o) { o.failure = failure; });
 }
 
 using Result = ScheduleOutcome::Result;
@@ -92,14 +97,17 @@ INSTANTIATE_TEST_SUITE_P(
          {{"Entry 3 is locked and holds Facebook blocked until Tue 2026-12-15 17:30: it cannot be removed before "
            "then. Nothing was changed.",
            Severity::Warning}}},
-        {"StoreNotOpened", With(Outcome(Result::StoreFailed), [](ScheduleOutcome& o) { o.store = StoreOutcome::NotOpened; }),
+        {"StoreNotOpened", Failed(ChangeFailure::Store(StoreOutcome::NotOpened)),
          {{kMessageStoreOpenForChange, Severity::Warning}}},
-        {"StoreFailed", With(Outcome(Result::StoreFailed), [](ScheduleOutcome& o) { o.store = StoreOutcome::Failed; }),
+        {"StoreFailed", Failed(ChangeFailure::Store(StoreOutcome::Failed)),
          {{kMessageScheduleStoreFailed, Severity::Warning}}},
-        {"RewriteFailed",
-         With(Outcome(Result::RewriteFailed), [](ScheduleOutcome& o) { o.rewrite = RewriteOutcome::ReplaceFailed; }),
+        {"RewriteFailed", Failed(ChangeFailure::Rewrite(RewriteOutcome::ReplaceFailed)),
          {{kMessageReplaceFailed, Severity::Error}}},
-        {"Busy", Outcome(Result::Busy), {{kMessageChangeLocked, Severity::Warning}}},
+        {"Busy", Failed(ChangeFailure::Busy()), {{kMessageChangeLocked, Severity::Warning}}},
+        {"StoredNotApplied",
+         With(Outcome(Result::StoredNotApplied),
+              [](ScheduleOutcome& o) { o.failure = ChangeFailure::Rewrite(RewriteOutcome::NotStored); }),
+         {{kMessageNotStored, Severity::Warning}}},
         {"TimerNotSwitchedOn", With(Outcome(Result::Done), [](ScheduleOutcome& o) { o.timer = TimerState::EnableFailed; }),
          {{kTimerNotSwitchedOn, Severity::Error}}},
         {"TimerNotSwitchedOff",
@@ -120,10 +128,12 @@ TEST(GuardMessages, SayWhatStoppedTheGuard) {
     run.check.outcome = BlockCheck::Outcome::HostsUnreadable;
     EXPECT_EQ(OutcomeMessages::ForGuardRun(run, "/etc/hosts"),
               (Messages{{"The hosts file /etc/hosts could not be read.", Severity::Error}}));
-    run.result = Run::Result::StoreFailed;
+    run = FailedOutcome<Run>(ChangeFailure::Store(StoreOutcome::NotOpened));
     EXPECT_EQ(OutcomeMessages::ForGuardRun(run, "/etc/hosts"), (Messages{{kMessageStoreOpenAtStart, Severity::Warning}}));
-    run.result = Run::Result::Busy;
+    run = FailedOutcome<Run>(ChangeFailure::Busy());
     EXPECT_EQ(OutcomeMessages::ForGuardRun(run, "/etc/hosts"), (Messages{{kMessageChangeLocked, Severity::Warning}}));
+    run = FailedOutcome<Run>(ChangeFailure::Rewrite(RewriteOutcome::CopyFailed));
+    EXPECT_EQ(OutcomeMessages::ForGuardRun(run, "/etc/hosts"), (Messages{{kMessageCopyFailed, Severity::Error}}));
 
     EXPECT_TRUE(OutcomeMessages::ForGuardSwitch(HostsGuard::Switch::Done).empty());
     EXPECT_EQ(OutcomeMessages::ForGuardSwitch(HostsGuard::Switch::NoSystemd),

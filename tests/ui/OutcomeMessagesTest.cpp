@@ -31,6 +31,19 @@ std::vector<Enum> AllUpTo(Enum last) {
     return values;
 }
 
+// Every way a change can fail alike, and none.
+std::vector<ChangeFailure> EveryFailure() {
+    std::vector<ChangeFailure> all = {ChangeFailure(), ChangeFailure::Busy()};
+    for (StoreOutcome s : AllUpTo(StoreOutcome::Full)) all.push_back(ChangeFailure::Store(s));
+    for (RewriteOutcome r : AllUpTo(RewriteOutcome::NotStored)) all.push_back(ChangeFailure::Rewrite(r));
+    return all;
+}
+
+std::string Named(const ChangeFailure& failure) {
+    return std::to_string(static_cast<int>(failure.kind)) + "." + std::to_string(static_cast<int>(failure.store)) +
+           "." + std::to_string(static_cast<int>(failure.rewrite));
+}
+
 struct Walked {
     std::string what;
     Messages messages;
@@ -42,26 +55,29 @@ std::vector<Walked> EveryOutcome() {
         all.push_back({"load " + std::to_string(static_cast<int>(o)), OutcomeMessages::ForLoad(o, "/srv/shared")});
     for (bool accepted : {true, false})
         all.push_back({std::string("login ") + (accepted ? "accepted" : "refused"), OutcomeMessages::ForLogin(accepted)});
-    for (RewriteOutcome o : AllUpTo(RewriteOutcome::Locked)) {
-        const std::string n = std::to_string(static_cast<int>(o));
-        all.push_back({"block " + n, OutcomeMessages::ForBlockChange(o)});
-        all.push_back({"reapply " + n, OutcomeMessages::ForReapply(o)});
+    for (BlockOutcome::Result r : AllUpTo(BlockOutcome::Result::Failed)) {
+        for (const ChangeFailure& f : EveryFailure()) {
+            const BlockOutcome o{r, f};
+            const std::string n = std::to_string(static_cast<int>(r)) + "/" + Named(f);
+            all.push_back({"block " + n, OutcomeMessages::ForBlockChange(o)});
+            all.push_back({"reapply " + n, OutcomeMessages::ForReapply(o)});
+        }
     }
-    for (CustomNetworkResult r : AllUpTo(CustomNetworkResult::StoreFailed)) {
-        for (StoreOutcome s : AllUpTo(StoreOutcome::Busy)) {
+    for (CustomNetworkResult r : AllUpTo(CustomNetworkResult::Failed)) {
+        for (const ChangeFailure& f : EveryFailure()) {
             CustomNetworkOutcome o;
             o.result = r;
-            o.store = s;
-            const std::string n = std::to_string(static_cast<int>(r)) + "/" + std::to_string(static_cast<int>(s));
+            o.failure = f;
+            const std::string n = std::to_string(static_cast<int>(r)) + "/" + Named(f);
             all.push_back({"add " + n, OutcomeMessages::ForAdd(o)});
             all.push_back({"update " + n, OutcomeMessages::ForUpdate(o, "Forum")});
             all.push_back({"remove " + n, OutcomeMessages::ForRemove(o, "Forum")});
         }
     }
-    for (PasswordChange::Result r : AllUpTo(PasswordChange::Result::StoreFailed)) {
-        for (StoreOutcome s : AllUpTo(StoreOutcome::Busy)) {
-            all.push_back({"password " + std::to_string(static_cast<int>(r)) + "/" + std::to_string(static_cast<int>(s)),
-                           OutcomeMessages::ForPassword({r, s})});
+    for (PasswordChange::Result r : AllUpTo(PasswordChange::Result::Failed)) {
+        for (const ChangeFailure& f : EveryFailure()) {
+            all.push_back({"password " + std::to_string(static_cast<int>(r)) + "/" + Named(f),
+                           OutcomeMessages::ForPassword({r, f})});
         }
     }
     for (int format : {ReportWriter::Html, ReportWriter::Csv, ReportWriter::Xml, ReportWriter::Json}) {
@@ -70,36 +86,42 @@ std::vector<Walked> EveryOutcome() {
             all.push_back({"saved report " + std::to_string(format) + "/" + std::to_string(static_cast<int>(o)),
                            OutcomeMessages::ForReport(o, format)});
     }
-    for (HostsSectionRemoval::Result r : AllUpTo(HostsSectionRemoval::Result::Locked))
-        all.push_back({"remove-section " + std::to_string(static_cast<int>(r)),
-                       OutcomeMessages::ForRemoveSection({r, std::nullopt})});
+    for (HostsSectionRemoval::Result r : AllUpTo(HostsSectionRemoval::Result::Failed))
+        for (const ChangeFailure& f : EveryFailure())
+            all.push_back({"remove-section " + std::to_string(static_cast<int>(r)) + "/" + Named(f),
+                           OutcomeMessages::ForRemoveSection({r, std::nullopt, f})});
     for (BlockCheck::Outcome o : AllUpTo(BlockCheck::Outcome::HostsUnreadable))
         all.push_back({"check " + std::to_string(static_cast<int>(o)), OutcomeMessages::ForCheck(o, "/etc/hosts")});
-    for (ScheduleOutcome::Result r : AllUpTo(ScheduleOutcome::Result::Busy)) {
+    for (ScheduleOutcome::Result r : AllUpTo(ScheduleOutcome::Result::StoredNotApplied)) {
         for (TimerState t : AllUpTo(TimerState::DisableFailed)) {
-            ScheduleOutcome o;
-            o.result = r;
-            o.timer = t;
-            o.store = StoreOutcome::Failed;
-            o.rewrite = RewriteOutcome::ReplaceFailed;
-            o.unknown = {"Nope"};
-            all.push_back({"schedule " + std::to_string(static_cast<int>(r)) + "/" + std::to_string(static_cast<int>(t)),
-                           OutcomeMessages::ForSchedule(o)});
+            for (const ChangeFailure& f : EveryFailure()) {
+                ScheduleOutcome o;
+                o.result = r;
+                o.timer = t;
+                o.failure = f;
+                o.unknown = {"Nope"};
+                all.push_back({"schedule " + std::to_string(static_cast<int>(r)) + "/" +
+                                   std::to_string(static_cast<int>(t)) + "/" + Named(f),
+                               OutcomeMessages::ForSchedule(o)});
+            }
         }
     }
     for (HostsGuard::Switch o : AllUpTo(HostsGuard::Switch::Unmanaged))
         all.push_back({"guard switch " + std::to_string(static_cast<int>(o)), OutcomeMessages::ForGuardSwitch(o)});
     for (JobSwitch o : AllUpTo(JobSwitch::Unmanaged))
         all.push_back({"jobs " + std::to_string(static_cast<int>(o)), OutcomeMessages::ForJobs(o)});
-    for (HostsGuard::RunOutcome::Result r : AllUpTo(HostsGuard::RunOutcome::Result::Busy)) {
-        HostsGuard::RunOutcome o;
-        o.result = r;
-        o.rewrite = RewriteOutcome::CopyFailed;
-        o.check.outcome = BlockCheck::Outcome::HostsNotFound;
-        all.push_back({"guard run " + std::to_string(static_cast<int>(r)), OutcomeMessages::ForGuardRun(o, "/etc/hosts")});
+    for (HostsGuard::RunOutcome::Result r : AllUpTo(HostsGuard::RunOutcome::Result::Failed)) {
+        for (const ChangeFailure& f : EveryFailure()) {
+            HostsGuard::RunOutcome o;
+            o.result = r;
+            o.failure = f;
+            o.check.outcome = BlockCheck::Outcome::HostsNotFound;
+            all.push_back({"guard run " + std::to_string(static_cast<int>(r)) + "/" + Named(f),
+                           OutcomeMessages::ForGuardRun(o, "/etc/hosts")});
+        }
     }
-    for (StoreOutcome o : AllUpTo(StoreOutcome::Busy))
-        all.push_back({"option switch " + std::to_string(static_cast<int>(o)), OutcomeMessages::ForOptionSwitch(o)});
+    for (const ChangeFailure& f : EveryFailure())
+        all.push_back({"option switch " + Named(f), OutcomeMessages::ForOptionSwitch(f)});
     for (bool read : {true, false})
         all.push_back({std::string("option read ") + (read ? "read" : "failed"), OutcomeMessages::ForOptionRead(read)});
     for (ReadOutcome o : AllUpTo(ReadOutcome::Unreadable))
@@ -109,18 +131,20 @@ std::vector<Walked> EveryOutcome() {
     ResolverCheck::Stray noAddress{"facebook.com", {}, true};
     all.push_back({"resolver agrees", OutcomeMessages::ForResolverCheck({})});
     all.push_back({"resolver strays", OutcomeMessages::ForResolverCheck({answered, unanswered, noAddress})});
-    for (BrowserPolicyChange::Outcome::Result r : AllUpTo(BrowserPolicyChange::Outcome::Result::Locked)) {
-        BrowserPolicyChange::Outcome o;
-        o.result = r;
-        o.places.unreadable = {"/etc/firefox/policies/policies.json"};
-        o.places.failed = {"/etc/opt/edge/policies/managed/hushline.json"};
-        o.places.leftOut = 3;
-        for (bool on : {true, false})
-            all.push_back({"browsers " + std::to_string(static_cast<int>(r)) + (on ? " on" : " off"),
-                           OutcomeMessages::ForBrowsers(o, on)});
-        all.push_back({"browsers removed " + std::to_string(static_cast<int>(r)), OutcomeMessages::ForBrowsersRemoved(o)});
-        all.push_back({"browsers done " + std::to_string(static_cast<int>(r)),
-                       OutcomeMessages::ForBrowsers({r, {}, std::nullopt}, true)});
+    for (BrowserPolicyChange::Outcome::Result r : AllUpTo(BrowserPolicyChange::Outcome::Result::Failed)) {
+        for (const ChangeFailure& f : EveryFailure()) {
+            BrowserPolicyChange::Outcome o;
+            o.result = r;
+            o.failure = f;
+            o.places.unreadable = {"/etc/firefox/policies/policies.json"};
+            o.places.failed = {"/etc/opt/edge/policies/managed/hushline.json"};
+            o.places.leftOut = 3;
+            const std::string n = std::to_string(static_cast<int>(r)) + "/" + Named(f);
+            for (bool on : {true, false})
+                all.push_back({"browsers " + n + (on ? " on" : " off"), OutcomeMessages::ForBrowsers(o, on)});
+            all.push_back({"browsers removed " + n, OutcomeMessages::ForBrowsersRemoved(o)});
+            all.push_back({"browsers done " + n, OutcomeMessages::ForBrowsers({r, f, {}, std::nullopt}, true)});
+        }
     }
     return all;
 }
@@ -166,10 +190,10 @@ TEST(OutcomeMessages, EveryOutcomeReachesBothFrontEndsAsTheTableSays) {
 // The rules the table holds, one row each.
 TEST(OutcomeMessages, TheRulesOfTheTable) {
     CustomNetworkOutcome busy;
-    busy.result = CustomNetworkResult::StoreFailed;
-    busy.store = StoreOutcome::Busy;
+    busy.result = CustomNetworkResult::Failed;
+    busy.failure = ChangeFailure::Busy();
     CustomNetworkOutcome failed = busy;
-    failed.store = StoreOutcome::Failed;
+    failed.failure = ChangeFailure::Store(StoreOutcome::Failed);
     CustomNetworkOutcome unknown;
     unknown.result = CustomNetworkResult::UnknownNetwork;
     const struct {
@@ -181,11 +205,15 @@ TEST(OutcomeMessages, TheRulesOfTheTable) {
          OutcomeMessages::ForRead(ReadOutcome::Unreadable), OutcomeMessages::ForLoad(LoadOutcome::OpenFailed)},
         {"a settings file that held nothing to read starts as quietly as a new one",
          OutcomeMessages::ForLoad(LoadOutcome::NothingRead), OutcomeMessages::ForLoad(LoadOutcome::Loaded)},
-        {"a written block change is confirmed", OutcomeMessages::ForBlockChange(RewriteOutcome::Written),
+        {"a written block change is confirmed", OutcomeMessages::ForBlockChange(BlockOutcome()),
          {{kMessageBlockSuccess, Severity::Information}}},
-        {"a rewrite after the Settings window is not", OutcomeMessages::ForReapply(RewriteOutcome::Written), {}},
-        {"statuses that were not stored warn", OutcomeMessages::ForBlockChange(RewriteOutcome::NotStored),
+        {"a rewrite after the Settings window is not", OutcomeMessages::ForReapply(BlockOutcome()), {}},
+        {"statuses that were not stored warn",
+         OutcomeMessages::ForBlockChange(BlockOutcome::Of(RewriteOutcome::NotStored)),
          {{kMessageNotStored, Severity::Warning}}},
+        {"a block change another change kept waiting is told the lock, as every change is",
+         OutcomeMessages::ForBlockChange(FailedOutcome<BlockOutcome>(ChangeFailure::Busy())),
+         OutcomeMessages::ForOptionSwitch(ChangeFailure::Busy())},
         {"a refusal for the lock has no second message", OutcomeMessages::ForAdd(busy),
          {{kMessageChangeLocked, Severity::Warning}}},
         {"a store failure names the store, then the action", OutcomeMessages::ForUpdate(failed, "Forum"),
@@ -195,7 +223,7 @@ TEST(OutcomeMessages, TheRulesOfTheTable) {
         {"only the command line names a network that is not there", OutcomeMessages::ForRemove(unknown, "Forum"),
          {{UnknownCustomNetworkText("Forum"), Severity::Warning, Audience::CommandLineOnly}}},
         {"a saved password is confirmed",
-         OutcomeMessages::ForPassword({PasswordChange::Result::Saved, StoreOutcome::Saved}),
+         OutcomeMessages::ForPassword({PasswordChange::Result::Saved, ChangeFailure()}),
          {{kMessagePasswordSaved, Severity::Information}}},
         {"a wrong login password warns", OutcomeMessages::ForLogin(false), {{kMessageWrongPassword, Severity::Warning}}},
         {"a written report says nothing", OutcomeMessages::ForReport(ReportWriter::Outcome::Written, ReportWriter::Csv),
@@ -207,11 +235,12 @@ TEST(OutcomeMessages, TheRulesOfTheTable) {
          OutcomeMessages::ForReport(ReportWriter::Outcome::Failed, ReportWriter::Json),
          {{kMessageJsonReportFailed, Severity::Error}}},
         {"an unblock a lock refuses names the network and its end, to both front ends",
-         OutcomeMessages::ForBlockChange(RewriteOutcome::Locked, BlockLocks::Lock{"Facebook", 0, "Tue 2026-12-15 17:30"}),
+         OutcomeMessages::ForBlockChange({BlockOutcome::Result::Locked, {}},
+                                         BlockLocks::Lock{"Facebook", 0, "Tue 2026-12-15 17:30"}),
          {{BlockLockedMessage("Facebook", "Tue 2026-12-15 17:30"), Severity::Warning}}},
         {"a removal of the section a lock refuses says it as an unblock does",
          OutcomeMessages::ForRemoveSection({HostsSectionRemoval::Result::Locked,
-                                            BlockLocks::Lock{"Twitter", 0, "Tue 2026-12-15 19:30"}}),
+                                            BlockLocks::Lock{"Twitter", 0, "Tue 2026-12-15 19:30"}, {}}),
          {{BlockLockedMessage("Twitter", "Tue 2026-12-15 19:30"), Severity::Warning}}},
     };
     for (const auto& c : cases) EXPECT_EQ(c.messages, c.expected) << c.rule;

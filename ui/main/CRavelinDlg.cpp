@@ -103,7 +103,7 @@ struct CRavelinDlg::Job {
     bool reapply = false;
     std::vector<NetworkRow> rows;
     std::unique_ptr<NetworkModel> model;
-    RewriteOutcome outcome = RewriteOutcome::Written;
+    BlockOutcome outcome;
     // Locked: the network a locked block holds, and until when.
     std::optional<BlockLocks::Lock> refusal;
     // A timed block: the entry to store, and what came of it.
@@ -679,11 +679,11 @@ void CRavelinDlg::FinishChange(Job& job) {
         EndChange(messages);
         return;
     }
-    const RewriteOutcome outcome = job.outcome;
+    const BlockOutcome& outcome = job.outcome;
     const OutcomeMessages::Messages messages =
         job.reapply ? OutcomeMessages::ForReapply(outcome) : OutcomeMessages::ForBlockChange(outcome, job.refusal);
     using Severity = OutcomeMessages::Severity;
-    if (outcome == RewriteOutcome::Written || outcome == RewriteOutcome::NotStored) {
+    if (outcome.HostsWritten()) {
         // The hosts file holds the change: the rows and the model take it, then a store
         // that failed says so.
         m_model = *job.model;
@@ -692,7 +692,7 @@ void CRavelinDlg::FinishChange(Job& job) {
     } else {
         // The change did not happen: its message, then every row shows its stored status.
         WindowMessages::ShowOnly(m_messages, messages, Severity::Information, false);
-        if (outcome != RewriteOutcome::Busy) m_model = *job.model;
+        if (!outcome.failure.IsBusy()) m_model = *job.model;
         ShowRows(job.rows, false);
     }
     EndChange(messages);

@@ -186,7 +186,7 @@ void OptionsDlg::OnGuardSwitched(bool on) {
 
 void OptionsDlg::OnConnectionsSwitched(bool on) {
     struct Result {
-        StoreOutcome stored = StoreOutcome::Saved;
+        ChangeFailure stored;
         std::optional<bool> now;
     };
     auto result = std::make_shared<Result>();

@@ -36,12 +36,12 @@ protected:
         actions.SetBrowserPolicies(policies);
         EXPECT_EQ(actions.Load(*model), LoadOutcome::Created);
     }
-    RewriteOutcome Mark(const char* name, const char* status) {
+    BlockOutcome::Result Mark(const char* name, const char* status) {
         MemoryNetworkRows list;
         RefreshStatusList(list, *model);
         std::vector<NetworkRow> rows = NetworkRow::TakeAll(list);
         BlockChange::Mark(rows, BlockChange::RowsNamed(rows, name), status);
-        return actions.Apply(rows, *model);
+        return actions.Apply(rows, *model).result;
     }
     std::string Chromium() const { return test::ReadBytes(locations.chromiumFolders[0] + "/hushline.json"); }
     std::string Firefox() const { return test::ReadBytes(locations.firefoxFile); }
@@ -56,7 +56,7 @@ protected:
 };
 
 TEST_F(BrowsersActions, EveryRewriteCarriesThePoliciesWhileTheOptionIsOn) {
-    ASSERT_EQ(Mark("Reddit", kStatusBlocked), RewriteOutcome::Written);
+    ASSERT_EQ(Mark("Reddit", kStatusBlocked), BlockOutcome::Result::Written);
     EXPECT_FALSE(FileSystem::Default().Attributes(dir.File("root")).valid) << "off: nothing is written";
 
     // On writes what is blocked now, as stored.
@@ -68,17 +68,17 @@ TEST_F(BrowsersActions, EveryRewriteCarriesThePoliciesWhileTheOptionIsOn) {
     EXPECT_TRUE(actions.BrowsersStatus().disagreeing.empty());
 
     // A block, an unblock.
-    ASSERT_EQ(Mark("VK", kStatusBlocked), RewriteOutcome::Written);
+    ASSERT_EQ(Mark("VK", kStatusBlocked), BlockOutcome::Result::Written);
     EXPECT_NE(Chromium().find("\"vk.com\""), std::string::npos);
-    ASSERT_EQ(Mark("Reddit", kStatusNotBlocked), RewriteOutcome::Written);
+    ASSERT_EQ(Mark("Reddit", kStatusNotBlocked), BlockOutcome::Result::Written);
     EXPECT_EQ(Chromium().find("reddit"), std::string::npos);
     EXPECT_EQ(Firefox().find("reddit"), std::string::npos);
 
     // A custom network's new list, rewritten without storing the statuses.
     ASSERT_EQ(actions.AddCustom(*model, "Forum", "forum.example").result, CustomNetworkResult::Done);
-    ASSERT_EQ(Mark("Forum", kStatusBlocked), RewriteOutcome::Written);
+    ASSERT_EQ(Mark("Forum", kStatusBlocked), BlockOutcome::Result::Written);
     const Actions::CustomChange relisted = actions.UpdateCustomAndApply(*model, "Forum", "Forum", "board.example");
-    ASSERT_EQ(relisted.rewrite, RewriteOutcome::Written);
+    ASSERT_EQ(relisted.rewrite, BlockOutcome{});
     EXPECT_EQ(Chromium().find("forum.example"), std::string::npos);
     EXPECT_NE(Chromium().find("\"board.example\""), std::string::npos);
 
@@ -96,7 +96,7 @@ TEST_F(BrowsersActions, EveryRewriteCarriesThePoliciesWhileTheOptionIsOn) {
     const BrowserPolicyChange::Outcome off = actions.BrowsersOff();
     EXPECT_EQ(off.result, Result::Done);
     EXPECT_FALSE(FileSystem::Default().Attributes(dir.File("root")).valid);
-    ASSERT_EQ(Mark("Reddit", kStatusBlocked), RewriteOutcome::Written);
+    ASSERT_EQ(Mark("Reddit", kStatusBlocked), BlockOutcome::Result::Written);
     EXPECT_FALSE(FileSystem::Default().Attributes(dir.File("root")).valid);
     const BrowserPolicyChange::State state = actions.BrowsersStatus();
     EXPECT_TRUE(state.managed);
@@ -134,7 +134,9 @@ TEST_F(BrowsersActions, ABusyChangeLockSwitchesNothing) {
     SettingsStore other(paths.settingsFile, FileSystem::Default(), StoreWaits{std::chrono::milliseconds(50), std::chrono::milliseconds(50)});
     Actions elsewhere(FileSystem::Default(), other, paths);
     elsewhere.SetBrowserPolicies(policies);
-    EXPECT_EQ(elsewhere.BrowsersOn().result, Result::Busy);
+    const BrowserPolicyChange::Outcome on = elsewhere.BrowsersOn();
+    EXPECT_EQ(on.result, Result::Failed);
+    EXPECT_EQ(on.failure, ChangeFailure::Busy());
     EXPECT_FALSE(FileSystem::Default().Attributes(dir.File("root")).valid);
 }
 

@@ -297,8 +297,8 @@ TEST(TimetableFollowsInOneTransaction, AFailureHalfWayLeavesBothAsTheyWere) {
         CustomNetworkChange change(store, *model);
         const CustomNetworkOutcome outcome =
             c.remove ? change.Remove("Games") : change.Update("Games", "Gaming", "games.example");
-        EXPECT_EQ(outcome.result, Result::StoreFailed);
-        EXPECT_EQ(outcome.store, StoreOutcome::Failed);
+        EXPECT_EQ(outcome.result, Result::Failed);
+        EXPECT_EQ(outcome.failure, ChangeFailure::Store(StoreOutcome::Failed));
         EXPECT_EQ(test::Query(path, "SELECT * FROM CustomSites"), custom);
         EXPECT_EQ(test::Query(path, "SELECT * FROM Schedule"), schedule);
         EXPECT_TRUE(model->SameNetworksAs(*before));

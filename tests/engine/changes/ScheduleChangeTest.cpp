@@ -77,8 +77,8 @@ protected:
     }
 
     // The window's or the command line's block or unblock of one network, with the lock check.
-    RewriteOutcome ByHand(const std::string& name, const char* status,
-                          std::optional<BlockLocks::Lock>* refusal = nullptr) {
+    BlockOutcome ByHand(const std::string& name, const char* status,
+                        std::optional<BlockLocks::Lock>* refusal = nullptr) {
         auto model = std::make_unique<NetworkModel>();
         model->InitCatalogue();
         store.ReloadNetworks(*model);
@@ -88,11 +88,11 @@ protected:
         BlockChange::Mark(rows, BlockChange::RowsNamed(rows, name), status);
         BlockChange block(rewrite, store);
         block.SetLocks(&locks);
-        const RewriteOutcome outcome = block.Apply(rows, *model);
+        const BlockOutcome outcome = block.Apply(rows, *model);
         if (refusal != nullptr) *refusal = block.Refusal();
         return outcome;
     }
-    RewriteOutcome Unblock(const std::string& name, std::optional<BlockLocks::Lock>* refusal = nullptr) {
+    BlockOutcome Unblock(const std::string& name, std::optional<BlockLocks::Lock>* refusal = nullptr) {
         return ByHand(name, kStatusNotBlocked, refusal);
     }
 
@@ -163,7 +163,7 @@ TEST_F(Schedule, AnEntryStoredWhoseBlockFailedSaysItIsStored) {
         {"timed, statuses refused", true, Fault::StatusesRefused, Result::StoredNotApplied, RewriteOutcome::NotStored, 1},
         {"weekly, no hosts file", false, Fault::HostsMissing, Result::StoredNotApplied, RewriteOutcome::HostsNotFound, 1},
         // A timed block is a block first: without it, nothing is kept.
-        {"timed, no hosts file", true, Fault::HostsMissing, Result::RewriteFailed, RewriteOutcome::HostsNotFound, 0},
+        {"timed, no hosts file", true, Fault::HostsMissing, Result::Failed, RewriteOutcome::HostsNotFound, 0},
     };
     clock.Set(Berlin(14, 10, 0));
     for (const auto& c : cases) {
@@ -179,7 +179,7 @@ TEST_F(Schedule, AnEntryStoredWhoseBlockFailedSaysItIsStored) {
         entry.until = Berlin(14, 12, 0);
         const ScheduleOutcome outcome = c.timed ? change.BlockUntil(entry) : change.Add(entry);
         EXPECT_EQ(outcome.result, c.result);
-        EXPECT_EQ(outcome.rewrite, c.rewrite);
+        EXPECT_EQ(outcome.failure, ChangeFailure::Rewrite(c.rewrite));
         EXPECT_EQ(outcome.EntryStored(), c.storedEntries == 1);
         EXPECT_EQ(Stored().size(), c.storedEntries);
         if (c.storedEntries == 1) {
@@ -218,7 +218,7 @@ TEST_F(Schedule, AChangeByHandHoldsUntilTheNextEdge) {
 
     // Unblocked by hand at 10: every run until the next day's 9 leaves it so.
     clock.Set(Berlin(14, 10, 0));
-    ASSERT_EQ(Unblock("Facebook"), RewriteOutcome::Written);
+    ASSERT_EQ(Unblock("Facebook").result, BlockOutcome::Result::Written);
     for (const std::int64_t at : {Berlin(14, 10, 1), Berlin(14, 16, 59), Berlin(14, 17, 0), Berlin(15, 8, 59)}) {
         RunAt(at);
         EXPECT_FALSE(Blocked("Facebook")) << at;
@@ -229,7 +229,7 @@ TEST_F(Schedule, AChangeByHandHoldsUntilTheNextEdge) {
     // Blocked by hand in the evening: the next start changes nothing, the end after it unblocks.
     RunAt(Berlin(15, 17, 0));
     ASSERT_FALSE(Blocked("Facebook"));
-    ASSERT_EQ(ByHand("Facebook", kStatusBlocked), RewriteOutcome::Written);
+    ASSERT_EQ(ByHand("Facebook", kStatusBlocked).result, BlockOutcome::Result::Written);
     const ScheduleOutcome start = RunAt(Berlin(16, 9, 0));
     EXPECT_EQ(start.result, Result::Done);
     EXPECT_TRUE(start.blocked.empty());
@@ -257,14 +257,14 @@ TEST_F(Schedule, ALockedEntryRefusesToBeLiftedBeforeItsEnd) {
     const std::string hosts = ReadBytes(paths.hostsFile);
 
     std::optional<BlockLocks::Lock> refusal;
-    EXPECT_EQ(Unblock("Facebook", &refusal), RewriteOutcome::Locked);
+    EXPECT_EQ(Unblock("Facebook", &refusal).result, BlockOutcome::Result::Locked);
     ASSERT_TRUE(refusal);
     EXPECT_EQ(refusal->network, "Facebook");
     EXPECT_EQ(refusal->untilText, "Mon 2026-12-14 17:00");
     EXPECT_TRUE(Blocked("Facebook"));
     EXPECT_EQ(ReadBytes(paths.hostsFile), hosts);
     // Other networks are not held.
-    EXPECT_EQ(Unblock("Twitter"), RewriteOutcome::Written);
+    EXPECT_EQ(Unblock("Twitter").result, BlockOutcome::Result::Written);
 
     // Nor can the entry go while it holds.
     const ScheduleOutcome removal = change.Remove(1);
@@ -418,7 +418,9 @@ TEST_F(Schedule, NothingDueOnlyReadsAndTakesNoLock) {
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
     // When something is due, it waits for the lock like every change.
-    EXPECT_EQ(RunAt(Berlin(14, 9, 0)).result, Result::Busy);
+    const ScheduleOutcome waited = RunAt(Berlin(14, 9, 0));
+    EXPECT_EQ(waited.result, Result::Failed);
+    EXPECT_EQ(waited.failure, ChangeFailure::Busy());
     EXPECT_FALSE(Blocked("Facebook"));
 }
 
@@ -554,7 +556,8 @@ TEST_F(Guard, NeverLiftsBlocksWhenSettingsCannotBeRead) {
     const std::string bytes = ReadBytes(paths.hostsFile);
     std::filesystem::remove(paths.settingsFile);
     const HostsGuard::RunOutcome outcome = HostsGuard::Run(FileSystem::Default(), store, rewrite, paths.hostsFile);
-    EXPECT_EQ(outcome.result, HostsGuard::RunOutcome::Result::StoreFailed);
+    EXPECT_EQ(outcome.result, HostsGuard::RunOutcome::Result::Failed);
+    EXPECT_EQ(outcome.failure.kind, ChangeFailure::Kind::StoreFailed);
     EXPECT_EQ(ReadBytes(paths.hostsFile), bytes);
 }
 

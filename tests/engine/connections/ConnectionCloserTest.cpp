@@ -69,7 +69,7 @@ TEST_F(ConnectionCloserTest, ABlockWritesTheFileThenFencesAndClosesTheNewHostsSi
     RefreshStatusList(list, *model);
     std::vector<NetworkRow> rows = NetworkRow::TakeAll(list);
     BlockChange::Mark(rows, BlockChange::RowsNamed(rows, "Forum"), kStatusBlocked);
-    ASSERT_EQ(real.Apply(rows, *model), RewriteOutcome::Written);
+    ASSERT_EQ(real.Apply(rows, *model).result, BlockOutcome::Result::Written);
 
     EXPECT_EQ(network.calls, (std::vector<std::string>{
                                  "look up forum.example,cdn.example,www.forum.example within 500 ms",
@@ -91,17 +91,17 @@ TEST_F(ConnectionCloserTest, OnlyWhatTheChangeBlocksAnewIsLookedUpAndUnblockingL
         RefreshStatusList(list, *model);
         std::vector<NetworkRow> rows = NetworkRow::TakeAll(list);
         BlockChange::Mark(rows, BlockChange::RowsNamed(rows, name), status);
-        return real.Apply(rows, *model);
+        return real.Apply(rows, *model).result;
     };
-    ASSERT_EQ(apply("Forum", kStatusBlocked), RewriteOutcome::Written);
+    ASSERT_EQ(apply("Forum", kStatusBlocked), BlockOutcome::Result::Written);
     network.calls.clear();
     // Forum stays blocked: only Facebook's names are new.
-    ASSERT_EQ(apply("Facebook", kStatusBlocked), RewriteOutcome::Written);
+    ASSERT_EQ(apply("Facebook", kStatusBlocked), BlockOutcome::Result::Written);
     ASSERT_FALSE(network.calls.empty());
     EXPECT_EQ(network.calls[0].rfind("look up www.facebook.com,facebook.com,", 0), 0u) << network.calls[0];
     EXPECT_EQ(network.calls[0].find("forum"), std::string::npos) << network.calls[0];
     network.calls.clear();
-    ASSERT_EQ(apply("Forum", kStatusNotBlocked), RewriteOutcome::Written);
+    ASSERT_EQ(apply("Forum", kStatusNotBlocked), BlockOutcome::Result::Written);
     EXPECT_EQ(network.calls, (std::vector<std::string>{
                                  "look up forum.example,cdn.example,www.forum.example within 500 ms",
                                  "lift 192.0.2.10 2001:db8::10",
@@ -117,9 +117,9 @@ TEST_F(ConnectionCloserTest, UnblockingWhileNothingIsFencedAsksNothing) {
     RefreshStatusList(list, *model);
     std::vector<NetworkRow> rows = NetworkRow::TakeAll(list);
     BlockChange::Mark(rows, BlockChange::RowsNamed(rows, "Forum"), kStatusBlocked);
-    ASSERT_EQ(real.Apply(rows, *model), RewriteOutcome::Written);
+    ASSERT_EQ(real.Apply(rows, *model).result, BlockOutcome::Result::Written);
     BlockChange::Mark(rows, BlockChange::RowsNamed(rows, "Forum"), kStatusNotBlocked);
-    ASSERT_EQ(real.Apply(rows, *model), RewriteOutcome::Written);
+    ASSERT_EQ(real.Apply(rows, *model).result, BlockOutcome::Result::Written);
     // Switched off: no lookup, no close, no fence; the caches are emptied all the same.
     EXPECT_EQ(network.calls, (std::vector<std::string>{"flush caches", "flush caches"}));
 }
@@ -132,7 +132,7 @@ TEST_F(ConnectionCloserTest, ASettingsFileThatCannotBeReadKeepsTheDefaultOn) {
     RefreshStatusList(list, *model);
     std::vector<NetworkRow> rows = NetworkRow::TakeAll(list);
     BlockChange::Mark(rows, BlockChange::RowsNamed(rows, "Forum"), kStatusBlocked);
-    ASSERT_EQ(real.Apply(rows, *model), RewriteOutcome::Written);
+    ASSERT_EQ(real.Apply(rows, *model).result, BlockOutcome::Result::Written);
     ASSERT_GE(network.calls.size(), 3u);
     EXPECT_EQ(network.calls[2], "fence 192.0.2.10 2001:db8::10 for 90 s");
 }
@@ -145,7 +145,7 @@ TEST_F(ConnectionCloserTest, AChangeThatFailsAsksNothing) {
     RefreshStatusList(list, *model);
     std::vector<NetworkRow> rows = NetworkRow::TakeAll(list);
     BlockChange::Mark(rows, BlockChange::RowsNamed(rows, "Forum"), kStatusBlocked);
-    EXPECT_EQ(real.Apply(rows, *model), RewriteOutcome::Busy);
+    EXPECT_EQ(real.Apply(rows, *model), FailedOutcome<BlockOutcome>(ChangeFailure::Busy()));
     EXPECT_TRUE(network.calls.empty());
 }
 
@@ -155,22 +155,22 @@ TEST_F(ConnectionCloserTest, WithoutTheSystemsNetworkAChangeReachesOnlyTheHostsF
     RefreshStatusList(list, *model);
     std::vector<NetworkRow> rows = NetworkRow::TakeAll(list);
     BlockChange::Mark(rows, BlockChange::RowsNamed(rows, "Forum"), kStatusBlocked);
-    EXPECT_EQ(own.Apply(rows, *model), RewriteOutcome::Written);
+    EXPECT_EQ(own.Apply(rows, *model).result, BlockOutcome::Result::Written);
     EXPECT_TRUE(network.calls.empty());
     EXPECT_FALSE(own.CheckResolver(*model).asked);
 }
 
 TEST_F(ConnectionCloserTest, TheSwitchIsStoredAndSwitchingOffLetsTheFencedAddressesThroughAtOnce) {
     EXPECT_EQ(actions.ConnectionClosingIsOn(), std::optional<bool>(true));
-    EXPECT_EQ(actions.SwitchConnectionClosing(false), StoreOutcome::Saved);
+    EXPECT_EQ(actions.SwitchConnectionClosing(false), ChangeFailure());
     EXPECT_EQ(actions.ConnectionClosingIsOn(), std::optional<bool>(false));
     EXPECT_EQ(network.calls, std::vector<std::string>{"remove fence"});
-    EXPECT_EQ(actions.SwitchConnectionClosing(true), StoreOutcome::Saved);
+    EXPECT_EQ(actions.SwitchConnectionClosing(true), ChangeFailure());
     EXPECT_EQ(actions.ConnectionClosingIsOn(), std::optional<bool>(true));
     EXPECT_EQ(network.calls, std::vector<std::string>{"remove fence"});
 
     store.locked = true;
-    EXPECT_EQ(actions.SwitchConnectionClosing(false), StoreOutcome::Busy);
+    EXPECT_EQ(actions.SwitchConnectionClosing(false), ChangeFailure::Busy());
     EXPECT_EQ(actions.ConnectionClosingIsOn(), std::optional<bool>(true));
     store.locked = false;
     store.options.readable = false;
@@ -185,7 +185,7 @@ TEST_F(ConnectionCloserTest, ChangesAndTimetableRunsTakeEndedFencesAwayAndTheSec
     real.SetSystemNetwork(&network);
     store.options.values[Option::CloseConnections] = false;
     std::vector<NetworkRow> rows = Marked("Forum", kStatusBlocked);
-    ASSERT_EQ(real.Apply(rows, *model), RewriteOutcome::Written);
+    ASSERT_EQ(real.Apply(rows, *model).result, BlockOutcome::Result::Written);
     // Switched off too: a fence made before may still have rules left to end.
     EXPECT_EQ(network.endedFenceRemovals, 1);
 
@@ -197,7 +197,7 @@ TEST_F(ConnectionCloserTest, ChangesAndTimetableRunsTakeEndedFencesAwayAndTheSec
     using Removal = HostsSectionRemoval;
     network.calls.clear();
     store.locked = true;
-    EXPECT_EQ(real.RemoveSection(Removal::Locks::Overridden).result, Removal::Result::Busy);
+    EXPECT_EQ(real.RemoveSection(Removal::Locks::Overridden).failure, ChangeFailure::Busy());
     EXPECT_TRUE(network.calls.empty());
     store.locked = false;
     EXPECT_EQ(real.RemoveSection(Removal::Locks::Overridden).result, Removal::Result::Removed);

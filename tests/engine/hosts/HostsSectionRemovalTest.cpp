@@ -128,27 +128,29 @@ TEST_F(SectionRemoval, AFileThatCannotBeReadOrReplacedStaysAsItWas) {
     struct Case {
         const char* what;
         void (*arrange)(test::FaultyFileSystem& files, const std::string& hosts);
-        HostsSectionRemoval::Result result;
+        RewriteOutcome failure;
     };
     const Case cases[] = {
         {"unreadable",
          [](test::FaultyFileSystem& files, const std::string& hosts) {
              files.FailOpen([hosts](const std::string& path) { return path == hosts; });
          },
-         HostsSectionRemoval::Result::CopyFailed},
+         RewriteOutcome::CopyFailed},
         {"neither renamed over nor written in place",
          [](test::FaultyFileSystem& files, const std::string&) {
              files.FailRename();
              files.FailOverwriteInPlace();
          },
-         HostsSectionRemoval::Result::ReplaceFailed},
+         RewriteOutcome::ReplaceFailed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WriteBytes(dir.File("hosts"), content);
         test::FaultyFileSystem files;
         c.arrange(files, dir.File("hosts"));
-        EXPECT_EQ(HostsSectionRemoval::Remove(dir.Paths(), files, store, nullptr).result, c.result);
+        const HostsSectionRemoval::Outcome outcome = HostsSectionRemoval::Remove(dir.Paths(), files, store, nullptr);
+        EXPECT_EQ(outcome.result, HostsSectionRemoval::Result::Failed);
+        EXPECT_EQ(outcome.failure, ChangeFailure::Rewrite(c.failure));
         EXPECT_EQ(Hosts(), content);
     }
 }
@@ -160,7 +162,9 @@ TEST_F(SectionRemoval, WhileAnotherChangeHoldsTheLockNothingIsTouched) {
     WriteBytes(dir.File("hosts"), content);
     const ino_t before = InodeOf(dir.File("hosts"));
     store.locked = true;
-    EXPECT_EQ(Remove(), HostsSectionRemoval::Result::Busy);
+    const HostsSectionRemoval::Outcome outcome = HostsSectionRemoval::Remove(dir.Paths(), FileSystem::Default(), store, nullptr);
+    EXPECT_EQ(outcome.result, HostsSectionRemoval::Result::Failed);
+    EXPECT_EQ(outcome.failure, ChangeFailure::Busy());
     EXPECT_EQ(Hosts(), content);
     EXPECT_EQ(InodeOf(dir.File("hosts")), before);
     EXPECT_TRUE(TempDirEmpty());

@@ -50,12 +50,12 @@ protected:
         actions->SetSystemNetwork(SystemNetwork::Default());
     }
 
-    RewriteOutcome Apply(const char* status) {
+    BlockOutcome::Result Apply(const char* status) {
         MemoryNetworkRows list;
         RefreshStatusList(list, *model);
         std::vector<NetworkRow> rows = NetworkRow::TakeAll(list);
         BlockChange::Mark(rows, BlockChange::RowsNamed(rows, "Forum"), status);
-        return actions->Apply(rows, *model);
+        return actions->Apply(rows, *model).result;
     }
 
     test::TempDir dir;
@@ -72,7 +72,7 @@ TEST_F(WindowsSystemNetworkTest, ABlockAsksTheDnsClientForTheNewNamesAndClosesWh
     test::Connection other = test::Connect(test::kOtherSiteV4, 0);
     ASSERT_TRUE(site.ok && other.ok);
 
-    ASSERT_EQ(Apply(kStatusBlocked), RewriteOutcome::Written);
+    ASSERT_EQ(Apply(kStatusBlocked), BlockOutcome::Result::Written);
     EXPECT_NE(test::ReadBytes(paths.hostsFile).find("0.0.0.0 forum.example"), std::string::npos);
     const std::vector<std::string> questions = server.Questions();
     for (const char* question : {"forum.example A", "forum.example AAAA"})
@@ -82,7 +82,7 @@ TEST_F(WindowsSystemNetworkTest, ABlockAsksTheDnsClientForTheNewNamesAndClosesWh
     EXPECT_TRUE(test::StillConnected(other));
     ::testing::Test::RecordProperty("site's connection", test::StillConnected(site) ? "open" : "closed");
 
-    ASSERT_EQ(Apply(kStatusNotBlocked), RewriteOutcome::Written);
+    ASSERT_EQ(Apply(kStatusNotBlocked), BlockOutcome::Result::Written);
     EXPECT_EQ(test::ReadBytes(paths.hostsFile).find("forum.example"), std::string::npos);
     SystemNetwork::Default()->RemoveFence();
     test::Close(site);
@@ -93,7 +93,7 @@ TEST_F(WindowsSystemNetworkTest, ANameServerThatNeverAnswersHoldsTheChangeUpByTh
     const Server server(kForumAtTheSite, Server::Replies::None);
     ASSERT_TRUE(server.Listening());
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(Apply(kStatusBlocked), RewriteOutcome::Written);
+    EXPECT_EQ(Apply(kStatusBlocked), BlockOutcome::Result::Written);
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_NE(test::ReadBytes(paths.hostsFile).find("0.0.0.0 forum.example"), std::string::npos);
     EXPECT_FALSE(server.Questions().empty());
@@ -106,7 +106,7 @@ TEST_F(WindowsSystemNetworkTest, CheckNamesTheBlockedNamesTheResolverAnswersWith
     const Server server(kForumAtTheSite);
     ASSERT_TRUE(server.Listening());
     model->AddCustom("Gone", "gone.example", 1);
-    ASSERT_EQ(Apply(kStatusBlocked), RewriteOutcome::Written);
+    ASSERT_EQ(Apply(kStatusBlocked), BlockOutcome::Result::Written);
     // The test's hosts file is no hosts file of the system: the resolver answers from DNS.
     const Actions::ResolverCheckResult result = actions->CheckResolver(*model);
     ASSERT_TRUE(result.asked);
