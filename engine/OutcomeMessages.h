@@ -8,7 +8,7 @@
 
 #include "engine/changes/BlockChange.h"
 #include "engine/hosts/BlockCheck.h"
-#include "engine/hosts/ChangeFailure.h"
+#include "engine/networks/ChangeFailure.h"
 #include "engine/schedule/BlockLocks.h"
 #include "engine/changes/CustomNetworkChange.h"
 #include "engine/changes/HostsGuard.h"

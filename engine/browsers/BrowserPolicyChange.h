@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/schedule/BlockLocks.h"
-#include "engine/hosts/ChangeFailure.h"
+#include "engine/networks/ChangeFailure.h"
 #include "engine/browsers/BrowserPolicies.h"
 
 namespace hushline {

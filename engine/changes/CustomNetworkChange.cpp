@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/hosts/ChangeLock.h"
+#include "engine/networks/ChangeLock.h"
 #include "engine/networks/NetworkStore.h"
 #include "engine/networks/TextUtil.h"
 #include "engine/networks/WebsiteList.h"

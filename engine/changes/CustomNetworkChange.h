@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/schedule/BlockLocks.h"
-#include "engine/hosts/ChangeFailure.h"
+#include "engine/networks/ChangeFailure.h"
 #include "engine/networks/NetworkModel.h"
 #include "platform/FileSystem.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/changes/BlockChange.h"
-#include "engine/hosts/ChangeLock.h"
+#include "engine/networks/ChangeLock.h"
 #include "engine/networks/NetworkModel.h"
 #include "engine/networks/NetworkStore.h"
 #include "engine/networks/StatusRefresh.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/hosts/BlockCheck.h"
-#include "engine/hosts/ChangeFailure.h"
+#include "engine/networks/ChangeFailure.h"
 #include "engine/hosts/HostsRewrite.h"
 
 namespace hushline {

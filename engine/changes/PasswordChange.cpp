@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "engine/hosts/ChangeLock.h"
+#include "engine/networks/ChangeLock.h"
 #include "engine/networks/NetworkModel.h"
 #include "engine/networks/NetworkStore.h"
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/hosts/ChangeFailure.h"
+#include "engine/networks/ChangeFailure.h"
 
 namespace hushline {
 

@@ -7,7 +7,7 @@
 
 #include "engine/changes/BlockChange.h"
 #include "engine/schedule/LocalCalendar.h"
-#include "engine/hosts/ChangeLock.h"
+#include "engine/networks/ChangeLock.h"
 #include "engine/networks/NetworkModel.h"
 #include "engine/networks/NetworkRows.h"
 #include "engine/networks/NetworkStore.h"

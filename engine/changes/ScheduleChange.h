@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/schedule/BlockLocks.h"
-#include "engine/hosts/ChangeFailure.h"
+#include "engine/networks/ChangeFailure.h"
 #include "engine/hosts/HostsRewrite.h"
 #include "engine/schedule/ScheduleEntry.h"
 #include "engine/networks/StoreOutcome.h"

@@ -19,7 +19,7 @@ class WritableFile;
 struct NetworkModel;
 
 // What a rewrite of the hosts file came to. Each failure but the last leaves the hosts
-// file, the rows and the model as they were.
+// file, the rows and the model as they were. (ChangeFailure carries it; Written stays 0.)
 enum class RewriteOutcome {
     Written,        // the hosts file holds the new section (or the list was empty)
     HostsNotFound,  // nothing at the hosts path
@@ -27,6 +27,7 @@ enum class RewriteOutcome {
     ReplaceFailed,  // the new content could not replace the hosts file
     NotStored,      // written, rows and model updated, but settings.db kept the old statuses
 };
+static_assert(RewriteOutcome{} == RewriteOutcome::Written, "ChangeFailure's rewrite is Written by default");
 
 // Whether a rewrite stores the statuses afterwards. The Settings command skips it: only
 // its custom networks changed, and those are stored already.

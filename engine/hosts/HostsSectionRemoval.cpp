@@ -8,7 +8,7 @@
 
 #include "engine/hosts/HostsRewrite.h"
 #include "engine/hosts/HostsSection.h"
-#include "engine/hosts/ChangeLock.h"
+#include "engine/networks/ChangeLock.h"
 #include "engine/networks/NetworkModel.h"
 #include "engine/networks/NetworkRow.h"
 #include "engine/networks/NetworkRows.h"

@@ -4,7 +4,8 @@
 #include <optional>
 
 #include "engine/schedule/BlockLocks.h"
-#include "engine/hosts/ChangeFailure.h"
+#include "engine/hosts/HostsRewrite.h"
+#include "engine/networks/ChangeFailure.h"
 #include "platform/SystemPaths.h"
 
 namespace hushline {

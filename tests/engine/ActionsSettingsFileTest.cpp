@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/Actions.h"
-#include "engine/hosts/ChangeLock.h"
+#include "engine/networks/ChangeLock.h"
 #include "engine/networks/MemoryNetworkRows.h"
 #include "engine/networks/NetworkModel.h"
 #include "engine/networks/NetworkRows.h"

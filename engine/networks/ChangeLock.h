@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "engine/hosts/ChangeFailure.h"
+#include "engine/networks/ChangeFailure.h"
 #include "engine/networks/NetworkStore.h"
 
 namespace hushline {

@@ -3,10 +3,13 @@
 
 #include <type_traits>
 
-#include "engine/hosts/HostsRewrite.h"
 #include "engine/networks/StoreOutcome.h"
 
 namespace hushline {
+
+// What a rewrite of the hosts file came to (HostsRewrite.h holds its values): carried here,
+// below the hosts file's room, as the value it is; 0 is Written.
+enum class RewriteOutcome;
 
 // The ways every change can fail alike, whatever it changes: another change kept the
 // change lock, settings.db refused it, or the hosts file could not be rewritten. Each
@@ -22,11 +25,11 @@ struct ChangeFailure {
     Kind kind = Kind::None;
     // StoreFailed: what settings.db said (NotOpened also where it could not be read).
     StoreOutcome store = StoreOutcome::Saved;
-    // RewriteFailed: what the rewrite came to.
-    RewriteOutcome rewrite = RewriteOutcome::Written;
+    // RewriteFailed: what the rewrite came to (Written otherwise).
+    RewriteOutcome rewrite{};
 
-    static ChangeFailure Busy() { return {Kind::Busy, StoreOutcome::Saved, RewriteOutcome::Written}; }
-    static ChangeFailure Store(StoreOutcome store) { return {Kind::StoreFailed, store, RewriteOutcome::Written}; }
+    static ChangeFailure Busy() { return {Kind::Busy, StoreOutcome::Saved, RewriteOutcome{}}; }
+    static ChangeFailure Store(StoreOutcome store) { return {Kind::StoreFailed, store, RewriteOutcome{}}; }
     static ChangeFailure Rewrite(RewriteOutcome rewrite) {
         return {Kind::RewriteFailed, StoreOutcome::Saved, rewrite};
     }
