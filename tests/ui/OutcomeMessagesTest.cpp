@@ -246,5 +246,33 @@ TEST(OutcomeMessages, TheRulesOfTheTable) {
     for (const auto& c : cases) EXPECT_EQ(c.messages, c.expected) << c.rule;
 }
 
+// A change that another kept waiting changed nothing, whatever it was: every action says
+// so in the same one warning, and nothing of its own after it.
+TEST(OutcomeMessages, EveryChangeKeptWaitingSaysTheSame) {
+    const ChangeFailure busy = ChangeFailure::Busy();
+    const Messages locked = {{kMessageChangeLocked, Severity::Warning}};
+    ScheduleOutcome schedule = FailedOutcome<ScheduleOutcome>(busy);
+    schedule.unknown = {"Nope"};
+    const struct {
+        const char* action;
+        Messages messages;
+    } cases[] = {
+        {"block", OutcomeMessages::ForBlockChange(FailedOutcome<BlockOutcome>(busy))},
+        {"reapply", OutcomeMessages::ForReapply(FailedOutcome<BlockOutcome>(busy))},
+        {"add", OutcomeMessages::ForAdd(FailedOutcome<CustomNetworkOutcome>(busy))},
+        {"update", OutcomeMessages::ForUpdate(FailedOutcome<CustomNetworkOutcome>(busy), "Forum")},
+        {"remove", OutcomeMessages::ForRemove(FailedOutcome<CustomNetworkOutcome>(busy), "Forum")},
+        {"password", OutcomeMessages::ForPassword(FailedOutcome<PasswordChange::Outcome>(busy))},
+        {"remove-section", OutcomeMessages::ForRemoveSection(FailedOutcome<HostsSectionRemoval::Outcome>(busy))},
+        {"schedule", OutcomeMessages::ForSchedule(schedule)},
+        {"guard run", OutcomeMessages::ForGuardRun(FailedOutcome<HostsGuard::RunOutcome>(busy), "/etc/hosts")},
+        {"option switch", OutcomeMessages::ForOptionSwitch(busy)},
+        {"browsers on", OutcomeMessages::ForBrowsers(FailedOutcome<BrowserPolicyChange::Outcome>(busy), true)},
+        {"browsers off", OutcomeMessages::ForBrowsers(FailedOutcome<BrowserPolicyChange::Outcome>(busy), false)},
+        {"browsers removed", OutcomeMessages::ForBrowsersRemoved(FailedOutcome<BrowserPolicyChange::Outcome>(busy))},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.messages, locked) << c.action;
+}
+
 }  // namespace
 }  // namespace hushline
