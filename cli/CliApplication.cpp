@@ -102,8 +102,7 @@ int CliApplication::Run(const CommandLine& line) {
             line.EvenIfLocked() ? HostsSectionRemoval::Locks::Overridden : HostsSectionRemoval::Locks::Heeded;
         const HostsSectionRemoval::Outcome removal = m_actions.RemoveSection(locks);
         const int section = Say(OutcomeMessages::ForRemoveSection(removal));
-        if (removal.failure.IsBusy() || removal.result == HostsSectionRemoval::Result::Locked)
-            return section;
+        if (removal.failure.IsBusy() || removal.result == HostsSectionRemoval::Result::Locked) return section;
         const int policies = Say(OutcomeMessages::ForBrowsersRemoved(m_actions.RemoveBrowserPolicies()));
         return section != kExitSuccess ? section : policies;
     }
@@ -286,7 +285,9 @@ int CliApplication::Apply() {
 int CliApplication::Browsers(CommandLine::Command command) {
     if (command == CommandLine::Command::BrowsersStatus) {
         const BrowserPolicyChange::State state = m_actions.BrowsersStatus();
-        if (!state.managed) return Say(OutcomeMessages::ForBrowsers({BrowserPolicyChange::Outcome::Result::Unmanaged, {}, {}, std::nullopt}, false));
+        if (!state.managed)
+            return Say(OutcomeMessages::ForBrowsers(
+                {BrowserPolicyChange::Outcome::Result::Unmanaged, {}, {}, std::nullopt}, false));
         if (!state.readable) return Fail(kMessageStoreOpenAtStart);
         m_out << (state.on ? CliTexts::kBrowsersOn : CliTexts::kBrowsersOff) << '\n' << std::flush;
         for (const std::string& place : state.disagreeing)

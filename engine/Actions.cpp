@@ -78,7 +78,7 @@ bool Actions::LoginAccepts(std::string_view storedPassword, std::string_view ent
 }
 
 BlockOutcome Actions::Apply(std::vector<NetworkRow>& rows, NetworkModel& model,
-                              std::optional<BlockLocks::Lock>* refusal) {
+                            std::optional<BlockLocks::Lock>* refusal) {
     // A change of its own, so that what it refused stays with this call.
     BlockChange change(m_rewrite, m_store);
     change.SetLocks(&m_locks);

@@ -97,7 +97,7 @@ public:
     // that a locked block holds is not unblocked: Locked, nothing written, and `refusal`
     // (when given) tells which and until when.
     BlockOutcome Apply(std::vector<NetworkRow>& rows, NetworkModel& model,
-                         std::optional<BlockLocks::Lock>* refusal = nullptr);
+                       std::optional<BlockLocks::Lock>* refusal = nullptr);
     // The hosts file rewritten from the stored statuses without storing them, after the
     // custom networks changed (BlockChange::Reapply).
     BlockOutcome Reapply(std::vector<NetworkRow>& rows, NetworkModel& model);

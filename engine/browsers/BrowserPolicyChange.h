@@ -25,9 +25,9 @@ class BrowserPolicyChange {
 public:
     struct Outcome {
         enum class Result {
-            Done,         // switched; `places` tells what could not be written or taken out
-            Unmanaged,    // the hosts file is not the system's: no browser follows it, nothing was done
-            Locked,       // off, while a lock holds a blocked network: nothing was changed
+            Done,       // switched; `places` tells what could not be written or taken out
+            Unmanaged,  // the hosts file is not the system's: no browser follows it, nothing was done
+            Locked,     // off, while a lock holds a blocked network: nothing was changed
             // See `failure`: another change kept the change lock, or settings.db could not
             // be read or did not take the switch. Nothing was changed.
             Failed,

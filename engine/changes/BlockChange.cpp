@@ -65,8 +65,7 @@ std::vector<NetworkRow> BlockChange::RowsOf(const std::vector<NetworkRow>& rows,
     return result;
 }
 
-BlockOutcome BlockChange::ChangeHoldingLock(std::vector<NetworkRow>& rows, NetworkModel& model,
-                                              StatusSaving saving) {
+BlockOutcome BlockChange::ChangeHoldingLock(std::vector<NetworkRow>& rows, NetworkModel& model, StatusSaving saving) {
     // What is stored now, not the caller's older copy, is what the change starts from. A
     // reload that fails leaves the model as it was.
     if (m_store.ReloadNetworks(model)) rows = RowsOf(rows, model);

@@ -39,7 +39,8 @@ HostsGuard::RunOutcome HostsGuard::RunHoldingLock(FileSystem& files, NetworkStor
     auto model = std::make_unique<NetworkModel>();
     std::vector<NetworkRow> rows;
     // Without what is stored, a rewrite would lift every block: nothing is done then.
-    if (!LoadStoredRows(store, *model, rows)) return FailedOutcome<RunOutcome>(ChangeFailure::Store(StoreOutcome::NotOpened));
+    if (!LoadStoredRows(store, *model, rows))
+        return FailedOutcome<RunOutcome>(ChangeFailure::Store(StoreOutcome::NotOpened));
     outcome.check = BlockCheck(files).Compare(hostsPath, *model);
     switch (outcome.check.outcome) {
         case BlockCheck::Outcome::Agree: return outcome;
@@ -48,8 +49,8 @@ HostsGuard::RunOutcome HostsGuard::RunHoldingLock(FileSystem& files, NetworkStor
         case BlockCheck::Outcome::Disagree: break;
     }
     const BlockOutcome repair = BlockChange(rewrite, store).ApplyHoldingLock(rows, *model);
-    outcome.result = repair.result == BlockOutcome::Result::Written ? RunOutcome::Result::Repaired
-                                                                    : RunOutcome::Result::Failed;
+    outcome.result =
+        repair.result == BlockOutcome::Result::Written ? RunOutcome::Result::Repaired : RunOutcome::Result::Failed;
     outcome.failure = repair.failure;
     return outcome;
 }

@@ -32,8 +32,8 @@ public:
     // What one run of the guard came to.
     struct RunOutcome {
         enum class Result {
-            Agreed,    // the section holds what settings.db says: nothing was written
-            Repaired,  // it did not: the hosts file was rewritten from the stored statuses
+            Agreed,       // the section holds what settings.db says: nothing was written
+            Repaired,     // it did not: the hosts file was rewritten from the stored statuses
             CheckFailed,  // the hosts file could not be found or read (see check.outcome)
             // See `failure`: another change kept the change lock, settings.db could not be
             // read (nothing is known to put back), or the rewrite failed.

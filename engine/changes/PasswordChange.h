@@ -27,9 +27,8 @@ public:
         // settings.db could not be opened, or another change kept it: nothing was tried,
         // so the same password may be saved by trying again.
         bool MayTryAgain() const {
-            return result == Result::Failed &&
-                   (failure.IsBusy() || failure.store == StoreOutcome::NotFound ||
-                    failure.store == StoreOutcome::NotOpened);
+            return result == Result::Failed && (failure.IsBusy() || failure.store == StoreOutcome::NotFound ||
+                                                failure.store == StoreOutcome::NotOpened);
         }
     };
 

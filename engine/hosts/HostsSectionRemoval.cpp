@@ -52,7 +52,8 @@ HostsSectionRemoval::Outcome HostsSectionRemoval::RemoveHoldingLock(const System
     bool found = false;
     const HostsSection::Read read = HostsSection::ReadSectionLines(
         files, hostsPath, kNativeLineEnding, [](std::string_view) {}, found);
-    if (read == HostsSection::Read::Unreadable) return FailedOutcome<Outcome>(ChangeFailure::Rewrite(RewriteOutcome::CopyFailed));
+    if (read == HostsSection::Read::Unreadable)
+        return FailedOutcome<Outcome>(ChangeFailure::Rewrite(RewriteOutcome::CopyFailed));
     if (read == HostsSection::Read::NotFound || !found) {
         outcome.result = Result::NothingToRemove;
         return outcome;
@@ -70,8 +71,8 @@ HostsSectionRemoval::Outcome HostsSectionRemoval::RemoveHoldingLock(const System
         case FileSystem::Replacement::Replaced: outcome.result = Result::Removed; break;
         case FileSystem::Replacement::Unchanged: outcome.result = Result::NothingToRemove; break;
         case FileSystem::Replacement::Failed:
-            outcome = FailedOutcome<Outcome>(ChangeFailure::Rewrite(replaced.unreadable ? RewriteOutcome::CopyFailed
-                                                                                        : RewriteOutcome::ReplaceFailed));
+            outcome = FailedOutcome<Outcome>(ChangeFailure::Rewrite(
+                replaced.unreadable ? RewriteOutcome::CopyFailed : RewriteOutcome::ReplaceFailed));
             break;
     }
     return outcome;

@@ -30,9 +30,7 @@ struct ChangeFailure {
 
     static ChangeFailure Busy() { return {Kind::Busy, StoreOutcome::Saved, RewriteOutcome{}}; }
     static ChangeFailure Store(StoreOutcome store) { return {Kind::StoreFailed, store, RewriteOutcome{}}; }
-    static ChangeFailure Rewrite(RewriteOutcome rewrite) {
-        return {Kind::RewriteFailed, StoreOutcome::Saved, rewrite};
-    }
+    static ChangeFailure Rewrite(RewriteOutcome rewrite) { return {Kind::RewriteFailed, StoreOutcome::Saved, rewrite}; }
 
     bool IsBusy() const { return kind == Kind::Busy; }
     bool operator==(const ChangeFailure&) const = default;

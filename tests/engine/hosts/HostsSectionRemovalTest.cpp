@@ -162,7 +162,8 @@ TEST_F(SectionRemoval, WhileAnotherChangeHoldsTheLockNothingIsTouched) {
     WriteBytes(dir.File("hosts"), content);
     const ino_t before = InodeOf(dir.File("hosts"));
     store.locked = true;
-    const HostsSectionRemoval::Outcome outcome = HostsSectionRemoval::Remove(dir.Paths(), FileSystem::Default(), store, nullptr);
+    const HostsSectionRemoval::Outcome outcome =
+        HostsSectionRemoval::Remove(dir.Paths(), FileSystem::Default(), store, nullptr);
     EXPECT_EQ(outcome.result, HostsSectionRemoval::Result::Failed);
     EXPECT_EQ(outcome.failure, ChangeFailure::Busy());
     EXPECT_EQ(Hosts(), content);
